@@ -1,0 +1,54 @@
+#include "sandbox/Faults.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace KilnSandbox {
+namespace {
+
+constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
+    {"none", FaultKind::None}, {"status", FaultKind::Status},   {"stall", FaultKind::Stall},
+    {"drop", FaultKind::Drop}, {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
+};
+constexpr double kLargestValue = 1e9;
+
+void Validate(const Fault& fault) {
+    if (fault.times && *fault.times < 1) throw std::invalid_argument("a fault's times must be at least 1");
+    if (!fault.value) return;
+    const double value = *fault.value;
+    const bool fits =
+        fault.kind == FaultKind::Status ? value >= 200 && value <= 599 : value >= 0 && value <= kLargestValue;
+    if (!fits) throw std::invalid_argument("the fault's value is out of range");
+}
+
+}  // namespace
+
+FaultKind ParseFaultKind(std::string_view name) {
+    for (const auto& [text, kind] : kKinds) {
+        if (text == name) return kind;
+    }
+    throw std::invalid_argument("unknown kind of fault: " + std::string(name));
+}
+
+void Faults::Set(Fault fault) {
+    Validate(fault);
+    const bool isLifting = fault.kind == FaultKind::None;
+    std::erase_if(faults, [&](const Fault& old) {
+        return isLifting ? old.path.starts_with(fault.path) : old.path == fault.path;
+    });
+    if (!isLifting) faults.insert(faults.begin(), std::move(fault));
+}
+
+Fault Faults::Take(std::string_view path) {
+    const auto match = std::ranges::find_if(faults, [&](const Fault& fault) { return path.starts_with(fault.path); });
+    if (match == faults.end()) return {};
+    if (match->skip > 0) {
+        --match->skip;
+        return {};
+    }
+    Fault hit = *match;
+    if (match->times && --*match->times == 0) faults.erase(match);
+    return hit;
+}
+
+}  // namespace KilnSandbox

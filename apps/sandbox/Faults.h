@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace KilnSandbox {
+
+enum class FaultKind {
+    None,     ///< Lifts the faults on the path and below it.
+    Status,   ///< Answers with the HTTP status `value` (500) without handling the request.
+    Stall,    ///< Never answers. With a `value`: handles the request and falls silent after that many body bytes.
+    Drop,     ///< Hangs up. With a `value`: handles the request and hangs up after that many body bytes.
+    Corrupt,  ///< Handles the request and damages the body, whose length stays.
+    Delay,    ///< Handles the request after `value` seconds (1).
+};
+
+/// Reads the lower-case name of a kind; throws `std::invalid_argument` for any other text.
+FaultKind ParseFaultKind(std::string_view name);
+
+struct Fault {
+    std::string path;  ///< A prefix.
+    FaultKind kind = FaultKind::None;
+    std::optional<int> times;  ///< How many requests it hits; all of them when absent.
+    std::optional<double> value;
+    int skip = 0;  ///< How many matching requests pass unharmed first.
+};
+
+/// The faults in force. Where several match a request, the newest decides.
+class Faults {
+public:
+    /// Replaces an earlier fault on the same prefix. Throws `std::invalid_argument` for a count or value out of range.
+    void Set(Fault fault);
+    /// The fault that hits this request (of kind `None` when there is none), counted against its `times`.
+    Fault Take(std::string_view path);
+
+private:
+    std::vector<Fault> faults;
+};
+
+}  // namespace KilnSandbox

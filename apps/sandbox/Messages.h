@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace KilnSandbox {
+
+using Json = nlohmann::ordered_json;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+using UserId = std::int64_t;
+
+/// Error numbers that the sandbox itself puts into an envelope. Services choose their own from 2000 up.
+enum ErrorNumber : int { kBadParameter = 1001, kBadToken = 1002, kBadSignature = 1003, kNotEnoughGold = 1004 };
+
+/// Thrown by a handler to answer with status 200 and an envelope of this error number and text.
+struct ApiError : std::runtime_error {
+    ApiError(int errorNumber, const std::string& text) : std::runtime_error(text), number(errorNumber) {}
+
+    int number;
+};
+
+struct Request {
+    std::string method;
+    std::string path;   ///< Percent-decoded, without the query.
+    std::string query;  ///< As it arrived, without the question mark.
+    Pairs headers;
+    std::string body;
+    /// The query's pairs, then a form's fields or a JSON object's members (those that are no text as JSON text).
+    Pairs parameters;
+    /// Whom the token names. Set for routes that demand one.
+    UserId user = 0;
+
+    /// Matches the name in any letter case.
+    std::optional<std::string> Header(std::string_view name) const;
+    std::optional<std::string> Find(std::string_view parameter) const;
+
+    /// These throw `ApiError` with `kBadParameter` when the parameter is missing or of another form.
+    std::string Text(std::string_view parameter) const;
+    std::int64_t Integer(std::string_view parameter) const;
+    /// Gives `fallback` for a missing or empty parameter.
+    std::int64_t Integer(std::string_view parameter, std::int64_t fallback) const;
+};
+
+struct Response {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+    Pairs headers;
+    /// When set, this file is streamed in place of `body`.
+    std::filesystem::path file;
+};
+
+}  // namespace KilnSandbox

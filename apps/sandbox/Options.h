@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace KilnSandbox {
+
+struct Options {
+    /// Receives the database, the CA certificate and the settings file. It is created when missing.
+    std::filesystem::path dataFolder;
+    /// Served as "/Bundles" and "/static". Empty: the built content, found from the program's own place.
+    std::filesystem::path bundlesFolder;
+    std::filesystem::path staticFolder;
+    /// 0 takes a free port.
+    int httpsPort = 0;
+    int httpPort = 0;
+    std::uint64_t seed = 1;
+    /// Seconds since 1970. With a clock the sandbox starts no thread and works only inside `Sandbox::Poll`; without
+    /// one it runs on a thread of its own, in real time.
+    std::function<double()> clock;
+    /// Whom the server certificate is made out to.
+    std::vector<std::string> certificateNames = {"IP:127.0.0.1", "DNS:localhost"};
+};
+
+}  // namespace KilnSandbox
