@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/Delegate.h"
+
+namespace Kiln {
+
+using Seconds = double;
+
+/// A clock that the host supplies in place of the real one. It must be readable from any thread.
+class TimeSource {
+public:
+    virtual ~TimeSource() = default;
+    virtual Seconds Monotonic() const = 0;
+    virtual std::int64_t WallMs() const = 0;
+
+    /// The frame thread is blocked and has nothing to do: let others work, or else move time on.
+    virtual void Advance(Seconds step) = 0;
+};
+
+/// All time, monotonic and wall. Any thread.
+namespace Clock {
+
+/// Monotonic, since the module was created.
+Seconds Now();
+
+/// Since the Unix epoch.
+std::int64_t WallMs();
+
+/// What to add to the wall time to get local time, in seconds.
+int LocalOffsetSeconds();
+
+/// True under a `TimeSource`: no I/O thread runs then, and the host pumps `Background` between frames.
+bool IsStepped();
+
+}  // namespace Clock
+
+/// A call that waits on the `Clock`. It runs on the main thread, early in the first frame at or after its time, and
+/// is cancelled when this handle is destroyed or assigned to. May be started and cancelled on any thread.
+class ClockTimer {
+public:
+    ClockTimer() = default;
+    ClockTimer(ClockTimer&& other) noexcept : id(std::exchange(other.id, 0)) {}
+    ClockTimer& operator=(ClockTimer&& other) noexcept;
+    ~ClockTimer() { Cancel(); }
+
+    [[nodiscard]] static ClockTimer After(Seconds delay, Action callback);
+
+    /// Periods missed during a stall give one call, not several.
+    [[nodiscard]] static ClockTimer Every(Seconds period, Action callback);
+
+    void Cancel();
+    bool IsPending() const;
+
+    /// Lets the timer go on without this handle; only its delegate's owner can stop it then.
+    void Detach() { id = 0; }
+
+    /// Runs the timers that are due, earliest first.
+    static void RunDue();
+
+private:
+    std::uint64_t id = 0;
+};
+
+}  // namespace Kiln

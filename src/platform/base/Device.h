@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// What the module runs on. Any thread, but for `UniqueId`.
+namespace Kiln::Device {
+
+std::string Model();
+std::string OperatingSystem();
+int ProcessorCount();
+int MemoryMb();
+
+/// The system's language as a locale name such as "zh_TW"; empty when unknown.
+std::string Locale();
+
+/// Random, made once for this installation and kept in the preferences.
+std::string UniqueId();
+
+/// Heap in use, and heap held from the system, in bytes.
+std::uint64_t AllocatedBytes();
+std::uint64_t ReservedBytes();
+
+/// Gives free heap back to the system.
+void TrimHeap();
+
+}  // namespace Kiln::Device

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/base/Object.h"
+#include "platform/base/Task.h"
+#include "platform/engine/scene/Fields.h"
+
+namespace Kiln {
+
+class SceneObject;
+class Transform;
+struct ComponentType;
+
+/// The hooks that run every frame, for the components that override them.
+enum class FrameHook { Frame, LateFrame, EndOfFrame };
+inline constexpr std::size_t kFrameHookCount = 3;
+
+/// Behaviour on a scene object. Made by `SceneObject::AddComponent`, by a layout or by cloning; its constructor must
+/// not touch the scene. An exception in a hook is logged and the frame goes on. Main thread only.
+///
+/// Include SceneObject.h to use one: the templates below are defined there.
+class Component : public Object {
+public:
+    Ref<SceneObject> GetSceneObject() const;
+    Ref<Transform> GetTransform() const;
+
+    /// The same without a handle, for walks that run every frame.
+    SceneObject& Host() const { return *host; }
+
+    /// The scene object's name.
+    const std::string& Name() const;
+    const ComponentType& Type() const { return *type; }
+
+    bool IsEnabled() const { return enabled; }
+    void SetEnabled(bool value);
+
+    /// Between `OnEnable` and `OnDisable`.
+    bool IsActiveAndEnabled() const { return running; }
+
+    template <class T>
+    Ref<T> GetComponent() const;
+    template <class T>
+    Ref<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    Ref<T> GetComponentInParent() const;
+
+    /// Runs `task` to its first wait. It ends when this component is destroyed or its object is deactivated.
+    /// On an inactive object it does not start, and a warning says so.
+    Routine StartRoutine(Task<> task);
+    void StopAllRoutines() { routines.StopAll(); }
+
+    /// Once, inside the call that first makes the object active in the scene. When a whole tree is cloned or loaded,
+    /// all of it exists and has its fields by then, and the hooks run in document order.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+
+    /// Once, before its first `OnFrame`.
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnEndOfFrame() {}
+    virtual void OnDisable() {}
+
+    /// Only if `OnCreate` has run.
+    virtual void OnDestroy() {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppQuit() {}
+
+    /// Its object, or an ancestor, has a new parent. Also for inactive objects.
+    virtual void OnParentChanged() {}
+
+    /// A child was added, removed, moved, activated or deactivated. Also for inactive objects.
+    virtual void OnChildrenChanged() {}
+
+    /// The host delivers a text to this object by name. False when it has no such method.
+    virtual bool OnHostCall(const std::string& /*method*/, const std::string& /*text*/) { return false; }
+
+protected:
+    void OnTearDown() final;
+
+private:
+    friend class SceneObject;
+    friend class ComponentScheduler;
+
+    /// Runs the hooks that its state and its object's now call for.
+    void Refresh();
+
+    SceneObject* host = nullptr;
+    const ComponentType* type = nullptr;
+    RoutineSet routines;
+    std::array<int, kFrameHookCount> frameSlots{-1, -1, -1};
+    bool enabled = true;
+    bool created = false;
+    bool running = false;
+    bool started = false;
+
+    BOOST_DESCRIBE_CLASS(Component, (), (), (), (enabled))
+};
+
+}  // namespace Kiln
