@@ -1,0 +1,111 @@
+#include "platform/engine/audio/SoundData.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+namespace Kiln {
+namespace {
+
+constexpr int kMinFrequency = 4000;
+constexpr int kMaxFrequency = 192000;
+constexpr sf_count_t kChunkFrames = 4096;
+
+using SoundFile = std::unique_ptr<SNDFILE, decltype(&sf_close)>;
+
+/// Presents bytes in memory to the decoder as a file.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& From(void* user) { return *static_cast<MemoryFile*>(user); }
+    static sf_count_t Length(void* user) { return std::ssize(From(user).bytes); }
+    static sf_count_t Tell(void* user) { return From(user).position; }
+
+    static sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+        const sf_count_t length = Length(user);
+        const sf_count_t origin = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? Tell(user) : length;
+        return From(user).position = origin + std::clamp(offset, -origin, length - origin);
+    }
+
+    static sf_count_t Read(void* target, sf_count_t wanted, void* user) {
+        MemoryFile& file = From(user);
+        const sf_count_t count = std::clamp<sf_count_t>(wanted, 0, Length(user) - file.position);
+        std::copy_n(file.bytes.begin() + file.position, count, static_cast<uint8_t*>(target));
+        file.position += count;
+        return count;
+    }
+};
+
+[[noreturn]] void Refuse(const std::string& reason) {
+    throw std::runtime_error("cannot decode the sound: " + reason);
+}
+
+SoundFile Open(MemoryFile& memory, SF_INFO& info) {
+    // The library keeps the error of a failed open in one global.
+    static std::mutex opening;
+    const std::lock_guard lock(opening);
+    SF_VIRTUAL_IO io{&MemoryFile::Length, &MemoryFile::Seek, &MemoryFile::Read, nullptr, &MemoryFile::Tell};
+    SoundFile file(sf_open_virtual(&io, SFM_READ, &info, &memory), &sf_close);
+    if (!file) {
+        Refuse(sf_strerror(nullptr));
+    }
+    return file;
+}
+
+void CheckFormat(const SF_INFO& info) {
+    const int type = info.format & SF_FORMAT_TYPEMASK;
+    if (type != SF_FORMAT_MPEG && type != SF_FORMAT_OGG && type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) {
+        Refuse("it is not MP3, Ogg or WAV");
+    }
+    if (info.channels < 1 || info.channels > 2) {
+        Refuse("it is neither mono nor stereo");
+    }
+    if (info.samplerate < kMinFrequency || info.samplerate > kMaxFrequency) {
+        Refuse("its sample rate is out of range");
+    }
+}
+
+/// Lossy formats overshoot full scale, which the library's own 16-bit conversion would wrap around.
+int16_t ToSample(float value) {
+    if (!(value > -1.0f)) {
+        return std::isnan(value) ? 0 : -32767;
+    }
+    return static_cast<int16_t>((value < 1.0f ? value : 1.0f) * 32767.0f);
+}
+
+}  // namespace
+
+SoundData DecodeSound(std::span<const uint8_t> encoded, size_t maxSamples) {
+    MemoryFile memory{encoded};
+    SF_INFO info{};
+    const SoundFile file = Open(memory, info);
+    CheckFormat(info);
+
+    // The stated length is not trusted: memory grows only with what really decodes.
+    SoundData sound{{}, info.channels, info.samplerate};
+    std::vector<float> chunk(kChunkFrames * info.channels);
+    for (sf_count_t frames; (frames = sf_readf_float(file.get(), chunk.data(), kChunkFrames)) > 0;) {
+        const size_t start = sound.samples.size();
+        const size_t count = frames * info.channels;
+        if (start + count > maxSamples) {
+            Refuse("it is too long");
+        }
+        sound.samples.resize(start + count);
+        std::transform(chunk.data(), chunk.data() + count, sound.samples.data() + start, ToSample);
+    }
+    if (sound.samples.empty()) {
+        Refuse("it holds no samples");
+    }
+    sound.samples.shrink_to_fit();
+    return sound;
+}
+
+}  // namespace Kiln
