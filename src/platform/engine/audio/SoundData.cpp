@@ -22,7 +22,7 @@ using SoundFile = std::unique_ptr<SNDFILE, decltype(&sf_close)>;
 
 /// Presents bytes in memory to the decoder as a file.
 struct MemoryFile {
-    std::span<const uint8_t> bytes;
+    std::string_view bytes;
     sf_count_t position = 0;
 
     static MemoryFile& From(void* user) { return *static_cast<MemoryFile*>(user); }
@@ -38,7 +38,7 @@ struct MemoryFile {
     static sf_count_t Read(void* target, sf_count_t wanted, void* user) {
         MemoryFile& file = From(user);
         const sf_count_t count = std::clamp<sf_count_t>(wanted, 0, Length(user) - file.position);
-        std::copy_n(file.bytes.begin() + file.position, count, static_cast<uint8_t*>(target));
+        std::copy_n(file.bytes.begin() + file.position, count, static_cast<char*>(target));
         file.position += count;
         return count;
     }
@@ -83,7 +83,7 @@ int16_t ToSample(float value) {
 
 }  // namespace
 
-SoundData DecodeSound(std::span<const uint8_t> encoded, size_t maxSamples) {
+SoundData DecodeSound(std::string_view encoded, size_t maxSamples) {
     MemoryFile memory{encoded};
     SF_INFO info{};
     const SoundFile file = Open(memory, info);

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <string_view>
 #include <vector>
 
 namespace Kiln {
@@ -21,6 +21,6 @@ inline constexpr size_t kMaxSoundSamples = size_t{15} * 60 * 48000 * 2;
 
 /// Decodes MP3, Ogg or WAV, told apart by content. Any thread.
 /// Throws std::runtime_error for other formats and for a damaged, empty or oversized sound.
-SoundData DecodeSound(std::span<const uint8_t> encoded, size_t maxSamples = kMaxSoundSamples);
+SoundData DecodeSound(std::string_view encoded, size_t maxSamples = kMaxSoundSamples);
 
 }  // namespace Kiln
