@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Object.h"
+#include "platform/engine/render/Bitmap.h"
+#include "platform/engine/render/GlName.h"
+
+namespace Kiln {
+
+/// An `RGB24` texture is opaque whatever is written to it, and encodes without alpha.
+enum class TextureFormat { RGBA32, RGB24 };
+enum class TextureFilter { Point, Bilinear, Trilinear };
+enum class TextureWrap { Clamp, Repeat };
+
+/// A picture to draw with. Its pixels stay readable, and reach the GL context only when it is drawn, so it works
+/// without one. Pixel and texture coordinates count from the bottom-left corner. Main thread only.
+class Texture : public Object {
+public:
+    explicit Texture(Bitmap pixels, TextureFormat format = TextureFormat::RGBA32);
+    /// Clear, or black for `RGB24`. Throws for a size out of range.
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+    ~Texture() override;
+
+    /// From a PNG or JPEG file. Throws when it is damaged or oversized.
+    static Ref<Texture> FromBytes(std::string_view bytes);
+    /// How many exist.
+    static int Count();
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    Vec2 Size() const { return {width, height}; }
+    TextureFormat Format() const { return format; }
+    void SetFilter(TextureFilter value);
+    void SetWrap(TextureWrap value);
+
+    /// Takes the picture and size of a PNG or JPEG file. False, and unchanged, when it cannot be decoded.
+    bool LoadImage(std::string_view bytes);
+    std::string EncodeToPng() const;
+
+    /// Rows from the top. Empty for a render target: see `RenderTarget::Read`.
+    const Bitmap& Pixels() const { return pixels; }
+    /// Outside the texture: the nearest pixel.
+    Color GetPixel(int x, int y) const;
+    /// Outside the texture: nothing. Shows after `Apply`.
+    void SetPixel(int x, int y, Color color);
+    /// Copies `source` with its bottom-left corner at (x, y). Shows after `Apply`.
+    void SetPixels(const Bitmap& source, int x = 0, int y = 0);
+    void Apply();
+
+    /// While drawing: uploads what has changed and binds the premultiplied picture to that texture unit.
+    void Bind(int unit);
+
+protected:
+    struct OnlyInContext {};
+    /// A texture with no pixels in memory.
+    Texture(OnlyInContext, int width, int height);
+
+    void OnTearDown() override;
+    unsigned GlId() const { return glTexture.Id(); }
+
+private:
+    void Replace(Bitmap picture);
+    void MarkRows(int first, int end);
+    void UploadChangedRows();
+    void ApplySampling();
+
+    std::string name;
+    Bitmap pixels;
+    int width = 0;
+    int height = 0;
+    TextureFormat format = TextureFormat::RGBA32;
+    TextureFilter filter = TextureFilter::Bilinear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    GlName glTexture;
+    int firstChangedRow = 0;
+    int endOfChangedRows = 0;
+    bool samplingChanged = true;
+};
+
+}  // namespace Kiln
