@@ -2,6 +2,8 @@
 #include "sandbox/Service.h"
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
+#include "sandbox/services/Rankings.h"
+#include "sandbox/services/Releases.h"
 
 namespace KilnSandbox {
 
@@ -10,6 +12,8 @@ void AddServices(Context& context) {
     context.ServeFolder("/static", context.GetOptions().staticFolder);
     context.Add<Accounts>();
     context.Add<Analytics>();
+    context.Add<Releases>();
+    context.Add<Rankings>();
 }
 
 }  // namespace KilnSandbox
