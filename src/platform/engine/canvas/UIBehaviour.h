@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/engine/canvas/RectTransform.h"
+
+namespace Kiln {
+
+class Batcher;
+class Graphic;
+
+/// A component of a canvas object. A class that overrides one of its hooks calls the base's as well.
+class UIBehaviour : public Component {
+public:
+    /// Its object's; one is added when that has none.
+    Ref<RectTransform> GetRectTransform();
+
+    /// The camera of the canvas it is on; empty for an overlay.
+    Ref<Camera> CanvasCamera() const;
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// Its rectangle has a new size or pivot.
+    virtual void OnRectChanged() {}
+
+    /// Fills `part`, unless a layout has, with the `T` of the descendant at `path`, if there is one.
+    template <class T>
+    void FindPart(Ref<T>& part, std::string_view path) const {
+        if (part) return;
+        if (const Ref<SceneObject> child = Host().Find(path)) part = child->GetComponent<T>();
+    }
+
+private:
+    Ref<RectTransform> rectTransform;
+};
+
+/// What the objects above a graphic have made of the way it is drawn.
+struct DrawState {
+    Color tint;
+    Mat4 adjustment{1};               ///< Applied after the object's own matrix.
+    const Graphic* hidden = nullptr;  ///< Serves as a mask only.
+};
+
+/// For a component that changes how its object and all below it are drawn. Asked only while it is enabled.
+class IDrawScope {
+public:
+    virtual ~IDrawScope() = default;
+    virtual void BeginDraw(Batcher& batcher, DrawState& state) = 0;
+    virtual void EndDraw(Batcher& /*batcher*/) {}
+};
+
+/// For a component that can keep a point from hitting its object and all below it. Asked only while it is enabled.
+class IRaycastFilter {
+public:
+    virtual ~IRaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(Vec2 screenPoint, const Ref<Camera>& eventCamera) = 0;
+};
+
+}  // namespace Kiln
