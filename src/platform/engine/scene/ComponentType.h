@@ -43,9 +43,9 @@ void RegisterComponents() {
 
 namespace Reflection {
 
-/// The nearest class, from `T` upward, that has a `KILN_FIELDS` line.
 template <class T>
-using Fields = boost::describe::describe_members<T, boost::describe::mod_any_access | boost::describe::mod_inherited>;
+using Fields =
+    boost::describe::describe_members<WithFields<T>, boost::describe::mod_any_access | boost::describe::mod_inherited>;
 
 template <class T, class Member>
 FieldInfo Describe() {

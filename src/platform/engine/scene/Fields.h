@@ -16,11 +16,20 @@
 
 /// Names, inside a component's class, the members that layouts can set and that cloning copies. They may be private;
 /// those of the base come along. Clones start with every other member at its default.
-#define KILN_FIELDS(Type, Base, ...) BOOST_DESCRIBE_CLASS(Type, (Base), (), (), (__VA_ARGS__))
+#define KILN_FIELDS(Type, Base, ...)                              \
+    [[maybe_unused]] friend Type* NearestWithFields(Type* self) { \
+        return self;                                              \
+    }                                                             \
+    BOOST_DESCRIBE_CLASS(Type, (::Kiln::WithFields<Base>), (), (), (__VA_ARGS__))
 
 namespace Kiln {
 
 class Component;
+
+Component* NearestWithFields(Component*);
+/// The nearest class, from `T` upward, that has a `KILN_FIELDS` line.
+template <class T>
+using WithFields = std::remove_pointer_t<decltype(NearestWithFields(static_cast<T*>(nullptr)))>;
 
 /// Turns the references in a layout into objects.
 class ReferenceResolver {

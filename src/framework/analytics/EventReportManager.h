@@ -1,0 +1,123 @@
+#pragma once
+
+#include <deque>
+#include <set>
+
+#include "framework/analytics/AnalyticsHeader.h"
+#include "framework/tree/TreeNodeMono.h"
+#include "platform/base/JsonRecord.h"
+#include "platform/base/Log.h"
+
+namespace KavriFramework {
+
+/// Reports error lines, log lines and track events to the analytics server: one envelope at a time, with three
+/// attempts. What is unsent when a game is left is saved, and sent by the next run. Main thread only.
+///
+/// Details are JSON text (`DumpJson`, `ToJsonText`); any text that is no JSON object travels as {"details": text}.
+class EventReportManager : public TreeNodeMono {
+public:
+    enum class EventType { KilnErrorOrException = 0, KilnLog = 1, KilnTrack = 2 };
+    BOOST_DESCRIBE_NESTED_ENUM(EventType, KilnErrorOrException, KilnLog, KilnTrack)
+
+    struct EventData {
+        std::string ToString() const;
+
+        std::string event;
+        std::int64_t eventTime = 0;  ///< Unix milliseconds.
+        RawJson details;
+
+        BOOST_DESCRIBE_CLASS(EventData, (), (event, eventTime, details), (), ())
+    };
+
+    struct EventReportData : AnalyticsHeader {
+        EventReportData& AddEventData(EventData data);
+        std::string ToString() const;
+
+        std::vector<EventData> events;
+
+        BOOST_DESCRIBE_CLASS(EventReportData, (AnalyticsHeader), (events), (), ())
+    };
+    using Envelope = std::shared_ptr<EventReportData>;
+
+    static Ref<EventReportManager> Instance() { return RootManager<EventReportManager>(); }
+
+    bool Init(const std::any& parameter) override;
+    bool Dispose(bool isForceClearAll) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    /// Reports are dropped while the app name or the code version is empty, and wait while the URL is.
+    EventReportManager& SetAppName(std::string value);
+    EventReportManager& SetCodeVersion(std::string value);
+    EventReportManager& SetEnvironment(std::string value);
+    EventReportManager& SetResVersion(std::string value);
+    EventReportManager& SetUserId(int value);
+    EventReportManager& SetIsBridge(bool value);
+    EventReportManager& SetLogServerUrl(std::string value);
+    /// Where unsent reports are kept; empty for the persistent folder. The first call loads them.
+    EventReportManager& SetSaveCacheRootPath(const std::string& root);
+
+    /// The queued envelope; null when the event was dropped, or went to the host (`isReportByApp`, when hosted).
+    Envelope Report(const std::string& eventName, std::string_view details, bool isReportByApp = false);
+    Envelope ReportLog(std::string_view details, bool isReportByApp = false);
+    Envelope ReportTrack(std::string_view details, bool isReportByApp = false);
+    /// Queues again the envelopes that have failed three times.
+    void ReSubmitFailedReportData(bool isSubmitByApp = false);
+
+    /// The batching channel: events collect in one envelope until `SubmitCacheReport`.
+    void CacheReport(const std::string& eventName, std::string_view details);
+    void CacheReportLog(std::string_view details);
+    void CacheReportTrack(std::string_view details);
+    void SubmitCacheReport();
+
+    /// Reports an error or exception line, or counts it on its report if that is still waiting.
+    void KilnErrorListener(std::string_view condition, std::string_view stackTrace, LogLevel logType);
+
+private:
+    struct WaitingReport {
+        Envelope envelope;
+        std::string errorKey;  ///< Empty unless it reports an error line.
+    };
+
+    bool CanReport() const;
+    EventData MakeEvent(const std::string& eventName, std::string_view details) const;
+    Envelope MakeEnvelope() const;
+    void CountRepeat(const std::string& errorKey);
+    Envelope TakeWaiting();
+
+    void StartSender();
+    Task<> SendWaiting();
+    Task<> SendBatch();
+    Task<bool> Send(std::string logPrefix, Envelope envelope);
+    void CollectQueuedEvents();
+
+    void SaveEnvelopes();
+    void SaveBatchEvents();
+    void LoadEnvelopes();
+    void LoadBatchEvents();
+
+    AnalyticsHeader m_device;
+    std::string m_appName = "Unknown";
+    std::string m_resVersion = "Unknown";
+    std::string m_codeVersion = "Unknown";
+    std::string m_environment = "Unknown";
+    int m_userId = 0;
+    bool m_isBridge = false;
+    std::string m_logServerUrl;
+    std::string m_saveFailedReportDataPath;
+    std::string m_saveCacheEventsPath;
+    bool m_areCacheFilesLoaded = false;
+    Log::Listener m_logHook;
+
+    std::set<std::string> m_stackTraceCahe;
+    std::deque<WaitingReport> m_eventReportWaitQueue;
+    std::vector<Envelope> m_eventReportFailedQueue;
+    Routine m_sender;
+
+    Envelope m_eventReportDataCache;
+    std::vector<EventData> m_eventReportDataEventsWaitQueue;
+    std::vector<EventData> m_eventReportDataEventsFailedQueue;
+    Routine m_batchSender;
+};
+
+}  // namespace KavriFramework
