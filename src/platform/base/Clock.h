@@ -34,6 +34,9 @@ int LocalOffsetSeconds();
 /// True under a `TimeSource`: no I/O thread runs then, and the host pumps `Background` between frames.
 bool IsStepped();
 
+/// For a blocking wait: lets a stepped clock move on. Does nothing under the real one.
+void Advance(Seconds step);
+
 }  // namespace Clock
 
 /// A call that waits on the `Clock`. It runs on the main thread, early in the first frame at or after its time, and

@@ -97,6 +97,7 @@ public:
     static void StopAll();
 
 private:
+    friend class RoutineSet;
     std::weak_ptr<RoutineState> state;
 };
 
@@ -133,6 +134,9 @@ public:
     bool IsWaiting() const;
 
 private:
+    friend struct FrameWait;
+    bool HasLostOwner() const;
+
     std::weak_ptr<RoutineState> state;
     unsigned wait = 0;
 };

@@ -12,6 +12,8 @@ namespace Kiln {
 /// The thread that calls `kiln_frame`. These work from any thread.
 namespace MainThread {
 
+/// Makes the caller the main thread; the runtime does so at its start.
+void Claim();
 bool IsCurrent();
 
 /// Runs in the next frame's `Posted` phase, never inside this call.
@@ -80,7 +82,7 @@ namespace Background {
 /// thread, and only under a stepped clock.
 void AddPoller(Delegate<bool()> poll);
 
-/// Raised at shutdown, after the objects are gone and before module state is reset: join your thread here.
+/// Runs at shutdown, after the objects are gone and before module state is reset: join your thread here.
 void OnShutdown(Action join);
 
 /// Polls once and waits for runnable pool jobs. True when anything ran, so that more may follow.

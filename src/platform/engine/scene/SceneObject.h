@@ -24,6 +24,9 @@ public:
     /// It is placed before any hook runs.
     Ref<SceneObject> Clone(const Ref<Transform>& parent = nullptr) const;
 
+    /// Copies each child into the scene as a root, all of them before any hook runs.
+    void CloneChildrenAsRoots() const;
+
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
 
@@ -121,6 +124,7 @@ private:
     static SceneObject* Make(std::string name, Transform* parent, bool isTemplate);
     Component* Attach(const ComponentType& type);
     SceneObject* CopyTree(Transform* parent, Copies& copies) const;
+    static void CopyFields(Copies& copies);
     void RefreshActivity();
     void PropagateActivity(std::vector<Ref<Component>>& changed);
 

@@ -60,7 +60,9 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
 
+    std::vector<Transform*>& Siblings() const;
     void Moved();
     void InvalidateWorld();
     void Attach(Transform* newParent);

@@ -1,0 +1,72 @@
+#include "platform/base/Device.h"
+
+#include <malloc.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/base/Preferences.h"
+#include "platform/base/Random.h"
+
+namespace Kiln {
+namespace {
+
+utsname SystemNames() {
+    utsname names{};
+    uname(&names);
+    return names;
+}
+
+}  // namespace
+
+std::string Device::Model() {
+    return fmt::format("{} computer", SystemNames().machine);
+}
+
+std::string Device::OperatingSystem() {
+    const utsname names = SystemNames();
+    return fmt::format("{} {}", names.sysname, names.release);
+}
+
+int Device::ProcessorCount() {
+    return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+int Device::MemoryMb() {
+    return static_cast<int>((sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE)) >> 20);
+}
+
+std::string Device::Locale() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (!value || *value == '\0') continue;
+        const std::string_view name = value;
+        return std::string(name.substr(0, name.find_first_of(".@")));
+    }
+    return {};
+}
+
+std::string Device::UniqueId() {
+    const std::string key = "DeviceId";
+    if (!Preferences::HasKey(key)) Preferences::SetString(key, Random::GuidDigits());
+    return Preferences::GetString(key);
+}
+
+std::uint64_t Device::AllocatedBytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+std::uint64_t Device::ReservedBytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.arena + heap.hblkhd;
+}
+
+void Device::TrimHeap() {
+    malloc_trim(0);
+}
+
+}  // namespace Kiln
