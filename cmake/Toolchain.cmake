@@ -14,6 +14,8 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 # Everything that must agree between a precompiled header and its users lives in these variables.
 set(common_flags "-fPIC -pthread -fvisibility=hidden -ffunction-sections -fdata-sections -fdebug-compilation-dir=.")
 string(APPEND common_flags " -Wall -Wextra -Werror -Wno-missing-field-initializers")
+# libstdc++ 12 trips over its own deprecations in std::stable_sort.
+string(APPEND common_flags " -Wno-deprecated-declarations")
 if(KILN_SANITIZE)
     string(APPEND common_flags " -fsanitize=${KILN_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer")
     string(APPEND common_flags " -fno-sanitize=vptr,alignment,pointer-overflow")

@@ -88,9 +88,6 @@ private:
     /// Runs the hooks that its state and its object's now call for.
     void Refresh();
 
-    /// Runs the last hooks, once.
-    void Finish();
-
     SceneObject* host = nullptr;
     const ComponentType* type = nullptr;
     RoutineSet routines;
@@ -99,7 +96,6 @@ private:
     bool created = false;
     bool running = false;
     bool started = false;
-    bool finished = false;
 
     BOOST_DESCRIBE_CLASS(Component, (), (), (), (enabled))
 };
