@@ -16,7 +16,9 @@ RuntimeTest::RuntimeTest() {
     options.builtInFolder = BuildFolder() / "content" / "builtin";
     options.timeSource = this;
     options.seed = 1;
-    options.callHost = [this](const std::string& method, const std::string& text) { hostCalls.push_back({method, text}); };
+    options.callHost = [this](const std::string& method, const std::string& text) {
+        hostCalls.push_back({method, text});
+    };
 }
 
 std::int64_t RuntimeTest::WallMs() const {

@@ -121,7 +121,8 @@ std::string Strings::ToUpper(std::string_view text) {
 }
 
 bool Strings::EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool Strings::Contains(std::string_view text, std::string_view part) {
@@ -175,8 +176,9 @@ std::string Strings::Substitute(std::string_view pattern, const std::vector<std:
     std::string result;
     for (std::size_t place = 0; place < pattern.size(); ++place) {
         const std::size_t close = pattern[place] == '{' ? pattern.find('}', place) : std::string_view::npos;
-        const auto index = close == std::string_view::npos ? std::nullopt
-                                                           : Parse<unsigned>(pattern.substr(place + 1, close - place - 1));
+        const auto index = close == std::string_view::npos
+                               ? std::nullopt
+                               : Parse<unsigned>(pattern.substr(place + 1, close - place - 1));
         if (index && *index < values.size()) {
             result += values[*index];
             place = close;

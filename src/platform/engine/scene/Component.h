@@ -88,6 +88,9 @@ private:
     /// Runs the hooks that its state and its object's now call for.
     void Refresh();
 
+    /// Runs the last hooks, once.
+    void Finish();
+
     SceneObject* host = nullptr;
     const ComponentType* type = nullptr;
     RoutineSet routines;
@@ -96,6 +99,7 @@ private:
     bool created = false;
     bool running = false;
     bool started = false;
+    bool finished = false;
 
     BOOST_DESCRIBE_CLASS(Component, (), (), (), (enabled))
 };

@@ -25,13 +25,15 @@ void ParseVector(std::string_view text, glm::vec<Size, float>& value) {
         throw std::invalid_argument(fmt::format("\"{}\" is not a list of up to {} numbers", text, Size));
     }
     if (words.size() == 1) value = glm::vec<Size, float>(ParseFloat(words[0]));
-    for (std::size_t index = 0; index < words.size(); ++index) value[static_cast<int>(index)] = ParseFloat(words[index]);
+    for (std::size_t index = 0; index < words.size(); ++index)
+        value[static_cast<int>(index)] = ParseFloat(words[index]);
 }
 
 }  // namespace
 
 void ParseField(std::string_view text, bool& value, ReferenceResolver& /*resolver*/) {
-    value = Require(text == "true" || text == "false" ? std::optional(text == "true") : std::nullopt, text, "true or false");
+    value = Require(text == "true" || text == "false" ? std::optional(text == "true") : std::nullopt, text,
+                    "true or false");
 }
 
 void ParseField(std::string_view text, int& value, ReferenceResolver& /*resolver*/) {

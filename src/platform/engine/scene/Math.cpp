@@ -11,9 +11,9 @@ namespace Kiln {
 namespace {
 
 constexpr std::pair<std::string_view, std::string_view> kNamedColors[] = {
-    {"black", "#000"},    {"white", "#fff"},     {"red", "#f00"},       {"green", "#008000"}, {"blue", "#00f"},
-    {"yellow", "#ff0"},   {"orange", "#ffa500"}, {"purple", "#800080"}, {"cyan", "#0ff"},     {"magenta", "#f0f"},
-    {"gray", "#808080"},  {"grey", "#808080"},   {"clear", "#0000"}};
+    {"black", "#000"},   {"white", "#fff"},     {"red", "#f00"},       {"green", "#008000"}, {"blue", "#00f"},
+    {"yellow", "#ff0"},  {"orange", "#ffa500"}, {"purple", "#800080"}, {"cyan", "#0ff"},     {"magenta", "#f0f"},
+    {"gray", "#808080"}, {"grey", "#808080"},   {"clear", "#0000"}};
 
 }  // namespace
 
@@ -27,7 +27,8 @@ Vec3 ToEuler(Quat rotation) {
     const glm::mat3 basis = glm::mat3_cast(rotation);
     const float sinX = std::clamp(-basis[2][1], -1.0F, 1.0F);
     const bool looksStraightUpOrDown = std::abs(sinX) > 0.99999F;
-    const float y = looksStraightUpOrDown ? std::atan2(-basis[0][2], basis[0][0]) : std::atan2(basis[2][0], basis[2][2]);
+    const float y =
+        looksStraightUpOrDown ? std::atan2(-basis[0][2], basis[0][0]) : std::atan2(basis[2][0], basis[2][2]);
     const float z = looksStraightUpOrDown ? 0 : std::atan2(basis[0][1], basis[1][1]);
     const Vec3 degrees = glm::degrees(Vec3(std::asin(sinX), y, z));
     return {WrapDegrees(degrees.x), WrapDegrees(degrees.y), WrapDegrees(degrees.z)};

@@ -159,7 +159,8 @@ void SceneObject::OnTearDown() {
     leaving = true;
     RefreshActivity();
     // The last hooks of the whole tree run while all of it can still be reached.
-    for (const Ref<Component>& component : isTopmost ? GetComponentsInChildren<Component>(true) : std::vector<Ref<Component>>()) {
+    for (const Ref<Component>& component :
+         isTopmost ? GetComponentsInChildren<Component>(true) : std::vector<Ref<Component>>()) {
         if (component && component->Host().transform->IsChildOf(*transform)) component->Finish();
     }
     const std::vector<Transform*> children = transform->children;

@@ -65,7 +65,7 @@ void ComponentScheduler::Run(FrameHook which) {
     std::vector<Component*>& components = lists[hook].components;
     if (std::exchange(lists[hook].hasHoles, false)) {
         std::erase(components, nullptr);
-        for (int slot = 0; Component* component : components) component->frameSlots[hook] = slot++;
+        for (int slot = 0; Component * component : components) component->frameSlots[hook] = slot++;
     }
     for (std::size_t slot = 0, count = components.size(); slot < count; ++slot) {
         Component* component = components[slot];

@@ -36,7 +36,8 @@ void ApplyPendingChanges() {
 
 void Broadcast(std::string_view hookName, FunctionRef<void(Component&)> hook) {
     for (const Ref<Component>& component : Scenes::FindAllOfType<Component>()) {
-        if (component && component->Host().IsActiveInHierarchy()) RunHook(*component, hookName, [&] { hook(*component); });
+        if (component && component->Host().IsActiveInHierarchy())
+            RunHook(*component, hookName, [&] { hook(*component); });
     }
 }
 
@@ -72,8 +73,8 @@ void Scenes::Replace(std::string name, Ref<SceneObject> content, Action done) {
 }
 
 void Scenes::Add(std::string name, Ref<SceneObject> content, Action done) {
-    SceneState::Get().pendingChanges.emplace_back(
-        [name = std::move(name), content = std::move(content), done = std::move(done)] { Populate(name, content, done); });
+    SceneState::Get().pendingChanges.emplace_back([name = std::move(name), content = std::move(content),
+                                                   done = std::move(done)] { Populate(name, content, done); });
 }
 
 Event<void(const std::string&)>& Scenes::Loaded() {
@@ -100,7 +101,8 @@ void Scenes::DeliverHostCall(const std::string& objectName, const std::string& m
     const Ref<SceneObject> object = Find(objectName);
     if (!object) return Log::Error(fmt::format("The host called {} on {}, which does not exist", method, objectName));
     bool taken = false;
-    for (const Ref<Component>& component : std::vector<Ref<Component>>(object->Components().begin(), object->Components().end())) {
+    for (const Ref<Component>& component :
+         std::vector<Ref<Component>>(object->Components().begin(), object->Components().end())) {
         if (!component || taken) continue;
         taken = true;  // Stays so when the method throws.
         RunHook(*component, method, [&] { taken = component->OnHostCall(method, text); });
