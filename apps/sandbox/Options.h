@@ -11,9 +11,8 @@ namespace KilnSandbox {
 struct Options {
     /// Receives the database, the CA certificate and the settings file. It is created when missing.
     std::filesystem::path dataFolder;
-    /// Served as "/Bundles" and "/static". Empty: the built content, found from the program's own place.
-    std::filesystem::path bundlesFolder;
-    std::filesystem::path staticFolder;
+    /// Static files, among them the content host's "Bundles". Empty: the built content, found from the program's place.
+    std::filesystem::path servedFolder;
     /// 0 takes a free port.
     int httpsPort = 0;
     int httpPort = 0;

@@ -8,8 +8,7 @@
 namespace KilnSandbox {
 
 void AddServices(Context& context) {
-    context.ServeFolder("/Bundles", context.GetOptions().bundlesFolder);
-    context.ServeFolder("/static", context.GetOptions().staticFolder);
+    context.ServeFolder("", context.GetOptions().servedFolder);
     context.Add<Accounts>();
     context.Add<Analytics>();
     context.Add<Releases>();

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Kiln {
+
+/// Headers or form fields, in the order in which they travel. A name may occur more than once.
+using HttpFields = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    /// http, https or file. Bytes that are illegal in a URL are percent-encoded; nothing else is touched.
+    std::string url;
+    std::string method = "GET";
+    HttpFields headers;
+    std::string body;
+    /// Seconds on `Clock` for the whole exchange; 0 for no limit.
+    double timeout = 0;
+    /// Seconds on `Clock` in which no byte moves; 0 for no limit.
+    double stallTimeout = 0;
+    /// A longer body fails the exchange. What goes to `sink` does not count.
+    std::uint64_t maxBodyBytes = 256u << 20;
+    /// Takes the body of a successful (2xx) reply piece by piece, in place of `HttpResult::body`. It runs on the I/O
+    /// thread, perhaps once more after an abort, so it must own what it uses. An exception fails the exchange.
+    std::function<void(std::string_view piece)> sink;
+
+    /// Replaces every header of that name, in any letter case.
+    void SetHeader(std::string name, std::string value);
+    void SetJsonBody(std::string json);
+    void SetFormBody(const HttpFields& fields);
+    void SetMultipartBody(const HttpFields& fields);
+};
+
+struct HttpProgress {
+    bool isConnected = false;
+    /// The final reply's status, once its head has arrived; 0 before.
+    int status = 0;
+    std::uint64_t uploadedBytes = 0;
+    std::uint64_t downloadedBytes = 0;
+    /// The announced length of the body.
+    std::optional<std::uint64_t> expectedBytes;
+
+    bool operator==(const HttpProgress&) const = default;
+};
+
+enum class HttpEnding {
+    Completed,  ///< A whole reply arrived, of whatever status.
+    Refused,    ///< No connection: unknown host, closed port or a certificate that is not accepted.
+    Broken,     ///< The exchange began and went wrong, or the file could not be read.
+    Invalid,    ///< Nothing was sent: a bad URL, method or header.
+    ConnectTimedOut,
+    TimedOut,
+    Aborted,
+};
+
+struct HttpResult {
+    HttpEnding ending = HttpEnding::Completed;
+    /// 0 until a reply's head has arrived. A file that can be read has status 200.
+    int status = 0;
+    std::string reason;
+    HttpFields headers;
+    /// As much as arrived.
+    std::string body;
+    /// Empty on success; "HTTP/1.1 404 Not Found" for such a status; otherwise what went wrong.
+    std::string error;
+
+    bool HasSuccessStatus() const { return status >= 200 && status < 300; }
+    bool IsSuccess() const { return ending == HttpEnding::Completed && HasSuccessStatus(); }
+    std::optional<std::string> Header(std::string_view name) const;
+};
+
+/// Whether a header can be sent as it stands: its name is a token and its value holds no CR, LF or NUL.
+bool IsValidHeader(std::string_view name, std::string_view value);
+
+}  // namespace Kiln

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Kiln {
+
+/// The pieces of an absolute URL. Path and query stay percent-encoded.
+struct Url {
+    std::string scheme;  ///< In lower case.
+    std::string host;    ///< An IPv6 literal without its brackets. Empty for a file.
+    std::optional<int> port;
+    std::string path;   ///< At least "/".
+    std::string query;  ///< Without the question mark.
+
+    /// Nothing for a text that is no absolute URL. Any scheme will do.
+    static std::optional<Url> Parse(std::string_view text);
+
+    /// The host, and the port if the URL names one, as they stand in a URL.
+    std::string Authority() const;
+};
+
+/// Percent-encodes the bytes that may not stand in a URL and leaves all others, existing escapes included.
+std::string EncodeIllegalUrlBytes(std::string_view url);
+/// Percent-encodes everything but letters, digits and "-._~".
+std::string EncodeUrlComponent(std::string_view text);
+std::string DecodeUrlComponent(std::string_view text);
+
+}  // namespace Kiln
