@@ -1,0 +1,171 @@
+#include "host/DriveProtocol.h"
+
+#include <istream>
+#include <map>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/app/App.h"
+#include "sandbox/Sandbox.h"
+
+namespace KilnHost {
+namespace {
+
+constexpr double kLongestWait = 7 * 24 * 3600;
+constexpr int kDeepestLine = 64;
+
+const Json& Need(const Json& command, const std::string& member) {
+    if (!command.contains(member)) throw std::invalid_argument("the command needs \"" + member + "\"");
+    return command.at(member);
+}
+
+double Duration(const Json& value) {
+    const double seconds = value;
+    if (seconds < 0 || seconds > kLongestWait) throw std::invalid_argument("\"seconds\" is out of range");
+    return seconds;
+}
+
+Point ToPoint(const Json& pair) {
+    return {pair.at(0), pair.at(1)};
+}
+
+Json ToJson(const Percentiles& values) {
+    return {{"p50", values.p50}, {"p99", values.p99}, {"max", values.max}};
+}
+
+KilnSandbox::Sandbox& SandboxOf(Driver& driver) {
+    if (!driver.GetHost().GetSandbox()) throw std::runtime_error("there is no sandbox in this host");
+    return *driver.GetHost().GetSandbox();
+}
+
+std::function<bool()> Condition(Driver& driver, const Json& until) {
+    if (until.contains("scene")) {
+        return [&driver, name = until.at("scene").get<std::string>()] { return driver.Scene() == name; };
+    }
+    if (until.contains("visible")) {
+        return [&driver, name = until.at("visible").get<std::string>()] { return driver.Find(name).has_value(); };
+    }
+    throw std::invalid_argument(R"("until" needs "loadState", "scene" or "visible")");
+}
+
+void Wait(Driver& driver, const Json& command, Json& answer) {
+    const double seconds = Duration(Need(command, "seconds"));
+    const double start = driver.GetHost().Now();
+    if (!command.contains("until")) {
+        driver.Wait(seconds);
+    } else if (!driver.WaitUntil(Condition(driver, command.at("until")), seconds)) {
+        answer = {{"ok", false}, {"error", "not met in time: " + command.at("until").dump()}};
+    }
+    answer["elapsed"] = driver.GetHost().Now() - start;
+}
+
+void Send(Driver& driver, const Json& command, Json& /*answer*/) {
+    driver.GetHost().Deliver(Need(command, "method"), Need(command, "text"));
+}
+
+void Calls(Driver& driver, const Json& /*command*/, Json& answer) {
+    Json& calls = answer["calls"] = Json::array();
+    for (const ModuleCall& call : driver.GetHost().TakeCalls()) calls.push_back({{"method", call.method}, {"text", call.text}});
+}
+
+void Tree(Driver& driver, const Json& /*command*/, Json& answer) {
+    const Json inspection = driver.GetHost().Inspect(true);
+    answer["scene"] = inspection.at("scene");
+    answer["objects"] = inspection.at("objects");
+}
+
+void Tap(Driver& driver, const Json& command, Json& /*answer*/) {
+    if (command.contains("at")) return driver.Tap(ToPoint(command.at("at")));
+    driver.Tap(Need(command, "on").get<std::string>());
+}
+
+void Drag(Driver& driver, const Json& command, Json& /*answer*/) {
+    std::vector<Point> through;
+    for (const Json& pair : Need(command, "through")) through.push_back(ToPoint(pair));
+    command.contains("seconds") ? driver.Drag(through, Duration(command.at("seconds"))) : driver.Drag(through);
+}
+
+void SetFault(Driver& driver, const Json& command, Json& /*answer*/) {
+    KilnSandbox::Fault fault{Need(command, "path"), KilnSandbox::ParseFaultKind(Need(command, "kind").get<std::string>())};
+    if (command.contains("times")) fault.times = command.at("times").get<int>();
+    if (command.contains("value")) fault.value = command.at("value").get<double>();
+    SandboxOf(driver).SetFault(std::move(fault));
+}
+
+void Requests(Driver& driver, const Json& /*command*/, Json& answer) {
+    Json& requests = answer["requests"] = Json::array();
+    for (const auto& request : SandboxOf(driver).TakeRequests()) {
+        requests.push_back({{"method", request.method}, {"path", request.path}, {"status", request.status}});
+    }
+}
+
+void Shot(Driver& driver, const Json& command, Json& /*answer*/) {
+    const std::string file = Need(command, "file");
+    driver.Shot().SavePng(file);
+}
+
+void Stats(Driver& driver, const Json& /*command*/, Json& answer) {
+    Host& host = driver.GetHost();
+    const FrameStats stats = host.TakeStats();
+    answer["frames"] = stats.frameMs.size();
+    answer["drawnFrames"] = stats.drawnFrames;
+    answer["frameMs"] = ToJson(Percentiles::Of(stats.frameMs));
+    answer["cpuMs"] = ToJson(Percentiles::Of(stats.cpuMs));
+    answer["drawCalls"] = stats.drawCalls;
+    answer["errors"] = host.TakeErrorCount();
+    const Json counters = host.Inspect(false).at("counters");
+    for (const char* name : {"sceneObjects", "uiObjects", "nodes", "textures"}) answer[name] = counters.value(name, 0);
+}
+
+using Command = void (*)(Driver& driver, const Json& command, Json& answer);
+
+const std::map<std::string, Command> kCommands = {
+    {"send", &Send},
+    {"wait", &Wait},
+    {"calls", &Calls},
+    {"tree", &Tree},
+    {"tap", &Tap},
+    {"drag", &Drag},
+    {"pause", [](Driver& driver, const Json&, Json&) { driver.Pause(); }},
+    {"resume", [](Driver& driver, const Json&, Json&) { driver.Resume(); }},
+    {"fault", &SetFault},
+    {"requests", &Requests},
+    {"shot", &Shot},
+    {"stats", &Stats},
+};
+
+Json ParseLine(const std::string& line) {
+    const auto limitDepth = [](int depth, Json::parse_event_t /*event*/, Json& /*value*/) {
+        if (depth > kDeepestLine) throw std::invalid_argument("the line is nested too deeply");
+        return true;
+    };
+    Json command = Json::parse(line, limitDepth, false);
+    if (!command.is_object()) throw std::invalid_argument("the line is not a JSON object");
+    return command;
+}
+
+}  // namespace
+
+Json ExecuteDriveLine(Driver& driver, const std::string& line) {
+    try {
+        const Json command = ParseLine(line);
+        const std::string name = Need(command, "do");
+        const auto found = kCommands.find(name);
+        if (found == kCommands.end()) throw std::invalid_argument("there is no command \"" + name + "\"");
+        Json answer = {{"ok", true}};
+        found->second(driver, command, answer);
+        return answer;
+    } catch (const std::exception& error) {
+        return {{"ok", false}, {"error", error.what()}};
+    }
+}
+
+void RunDriveProtocol(Driver& driver, std::istream& in, std::ostream& out) {
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << ExecuteDriveLine(driver, line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+    }
+}
+
+}  // namespace KilnHost

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Host.h"
+
+namespace KilnHost {
+
+/// Screen pixels from the top left.
+struct Point {
+    float x = 0, y = 0;
+};
+
+struct ScreenObject {
+    Point Center() const { return {x + width / 2, y + height / 2}; }
+
+    /// Whether `name` is the last names of its path, or its whole text.
+    bool Matches(const std::string& name) const;
+
+    std::string path;
+    std::string text;
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+/// Operates a host as a person would. The drive protocol and the journey tests are both made of these calls.
+/// Frames run only inside them, and what cannot be done throws.
+class Driver {
+public:
+    /// Under the virtual clock only an operation's last frame is drawn; without `drawsLastFrames`, only screenshots.
+    explicit Driver(Host& host, bool drawsLastFrames = true) : host(host), drawsLastFrames(drawsLastFrames) {}
+
+    void Wait(double seconds);
+
+    /// False when `done` has not held within `limit` seconds.
+    [[nodiscard]] bool WaitUntil(const std::function<bool()>& done, double limit);
+
+    std::string Scene();
+
+    /// All that is visible, back to front.
+    std::vector<ScreenObject> Tree();
+
+    /// The frontmost visible match.
+    std::optional<ScreenObject> Find(const std::string& name);
+    ScreenObject Require(const std::string& name);
+
+    void Tap(Point at);
+    void Tap(const std::string& name) { Tap(Require(name).Center()); }
+
+    /// Presses at the first point, passes through each of the others, and lets go.
+    void Drag(const std::vector<Point>& through, double seconds = 0.3);
+
+    /// One pointer event and one frame, for a gesture that has to stop halfway.
+    void Pointer(kiln_pointer_phase phase, Point at);
+
+    void Pause();
+    void Resume();
+
+    /// Runs one frame and gives its picture.
+    Picture Shot();
+
+    Host& GetHost() { return host; }
+
+private:
+    void Frame(bool isLast = false);
+
+    Host& host;
+    bool drawsLastFrames;
+};
+
+}  // namespace KilnHost
