@@ -66,7 +66,8 @@ void Send(Driver& driver, const Json& command, Json& /*answer*/) {
 
 void Calls(Driver& driver, const Json& /*command*/, Json& answer) {
     Json& calls = answer["calls"] = Json::array();
-    for (const ModuleCall& call : driver.GetHost().TakeCalls()) calls.push_back({{"method", call.method}, {"text", call.text}});
+    for (const ModuleCall& call : driver.GetHost().TakeCalls())
+        calls.push_back({{"method", call.method}, {"text", call.text}});
 }
 
 void Tree(Driver& driver, const Json& /*command*/, Json& answer) {
@@ -87,7 +88,8 @@ void Drag(Driver& driver, const Json& command, Json& /*answer*/) {
 }
 
 void SetFault(Driver& driver, const Json& command, Json& /*answer*/) {
-    KilnSandbox::Fault fault{Need(command, "path"), KilnSandbox::ParseFaultKind(Need(command, "kind").get<std::string>())};
+    KilnSandbox::Fault fault{Need(command, "path"),
+                             KilnSandbox::ParseFaultKind(Need(command, "kind").get<std::string>())};
     if (command.contains("times")) fault.times = command.at("times").get<int>();
     if (command.contains("value")) fault.value = command.at("value").get<double>();
     SandboxOf(driver).SetFault(std::move(fault));
@@ -164,7 +166,8 @@ Json ExecuteDriveLine(Driver& driver, const std::string& line) {
 void RunDriveProtocol(Driver& driver, std::istream& in, std::ostream& out) {
     for (std::string line; std::getline(in, line);) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << ExecuteDriveLine(driver, line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
+        out << ExecuteDriveLine(driver, line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
+            << std::flush;
     }
 }
 

@@ -53,7 +53,8 @@ std::vector<ScreenObject> Driver::Tree() {
 
 std::optional<ScreenObject> Driver::Find(const std::string& name) {
     const std::vector<ScreenObject> objects = Tree();
-    const auto found = std::find_if(objects.rbegin(), objects.rend(), [&](const auto& one) { return one.Matches(name); });
+    const auto found =
+        std::find_if(objects.rbegin(), objects.rend(), [&](const auto& one) { return one.Matches(name); });
     return found == objects.rend() ? std::nullopt : std::optional(*found);
 }
 

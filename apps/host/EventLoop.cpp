@@ -43,7 +43,9 @@ public:
     }
 
 private:
-    int MillisecondsUntil(double time) const { return std::max(0, static_cast<int>(std::lround((time - host.Now()) * 1000))); }
+    int MillisecondsUntil(double time) const {
+        return std::max(0, static_cast<int>(std::lround((time - host.Now()) * 1000)));
+    }
 
     void Handle(const SDL_Event& event) {
         const bool taken = host.GetApp().HandleEvent(event);
@@ -74,10 +76,12 @@ private:
             case SDL_MOUSEMOTION: return Point(KILN_POINTER_MOVE, event.motion.x, event.motion.y);
             case SDL_MOUSEWHEEL:
                 return Check(kiln_wheel(host.Module(), static_cast<float>(event.wheel.mouseX),
-                                        static_cast<float>(event.wheel.mouseY), event.wheel.preciseX, event.wheel.preciseY));
+                                        static_cast<float>(event.wheel.mouseY), event.wheel.preciseX,
+                                        event.wheel.preciseY));
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (const int key = KeyCodeOf(event.key.keysym.sym)) Check(kiln_key(host.Module(), key, event.key.state));
+                if (const int key = KeyCodeOf(event.key.keysym.sym))
+                    Check(kiln_key(host.Module(), key, event.key.state));
                 return;
             case SDL_TEXTINPUT: return Check(kiln_text(host.Module(), event.text.text));
             default: return;

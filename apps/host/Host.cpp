@@ -66,14 +66,15 @@ void Host::StartSandbox() {
 }
 
 void Host::CreateModule() {
-    const kiln_clock clock{.user = this,
-                           .monotonic = [](void* user) { return HostOf(user).Now(); },
-                           .wall_ms = [](void* user) -> std::int64_t { return std::llround(HostOf(user).WallTime() * 1000); },
-                           .advance =
-                               [](void* user, double seconds) {
-                                   Host& host = HostOf(user);
-                                   if (!host.PollPeers()) host.virtualNow = host.virtualNow + seconds;
-                               }};
+    const kiln_clock clock{
+        .user = this,
+        .monotonic = [](void* user) { return HostOf(user).Now(); },
+        .wall_ms = [](void* user) -> std::int64_t { return std::llround(HostOf(user).WallTime() * 1000); },
+        .advance =
+            [](void* user, double seconds) {
+                Host& host = HostOf(user);
+                if (!host.PollPeers()) host.virtualNow = host.virtualNow + seconds;
+            }};
     const std::filesystem::path persistent = options.dataFolder / "module";
     const std::filesystem::path builtIn = InstallFolder() / "content" / "builtin";
     const kiln_config config{

@@ -54,8 +54,9 @@ Window::Window(bool headless) : headless(headless) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
     const double scale = headless ? 1 : ScaleToFitScreen();
-    window = SDL_CreateWindow("Kiln", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(kDesignWidth * scale),
-                              static_cast<int>(kDesignHeight * scale), SDL_WINDOW_OPENGL | (headless ? 0 : SDL_WINDOW_RESIZABLE));
+    window = SDL_CreateWindow("Kiln", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              static_cast<int>(kDesignWidth * scale), static_cast<int>(kDesignHeight * scale),
+                              SDL_WINDOW_OPENGL | (headless ? 0 : SDL_WINDOW_RESIZABLE));
     if (!window) Fail("cannot open a window");
     context = SDL_GL_CreateContext(window);
     if (!context) Fail("cannot make an OpenGL ES 3 context");
@@ -103,7 +104,8 @@ Picture Window::Read() const {
     picture.bytes.resize(width * picture.height * 3);
     std::uint8_t* out = picture.bytes.data();
     for (int row = picture.height - 1; row >= 0; --row) {
-        for (const std::uint8_t *in = rgba.data() + row * width * 4, *end = in + width * 4; in != end; in += 4, out += 3) {
+        for (const std::uint8_t* in = rgba.data() + row * width * 4, *end = in + width * 4; in != end;
+             in += 4, out += 3) {
             __builtin_memcpy(out, in, 3);
         }
     }

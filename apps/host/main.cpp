@@ -30,7 +30,8 @@ int main(int argc, char** argv) try {
     cli.add_option("--user", options.user, "Who plays")->check(CLI::PositiveNumber);
     cli.add_option("--language", options.language, "The language's number")->check(CLI::NonNegativeNumber);
     cli.add_option("--data", options.dataFolder, "The folder for all state");
-    cli.add_option("--settings", options.settingsFile, "Use these servers, and start no sandbox")->check(CLI::ExistingFile);
+    cli.add_option("--settings", options.settingsFile, "Use these servers, and start no sandbox")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--standalone", options.standalone, "Run with the bridge off, showing the debug login");
     cli.add_flag("--headless", headless, "No window and no sound card");
     CLI::Option* drive = cli.add_flag("--drive", options.driven, "Take commands on standard input");

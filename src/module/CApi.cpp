@@ -97,7 +97,8 @@ bool IsValid(const kiln_config& config) {
     const kiln_clock* clock = config.clock;
     return config.persistent_folder && config.built_in_folder && IsAtMost(config.platform, KILN_PLATFORM_DESKTOP) &&
            IsAtMost(config.audio, KILN_AUDIO_LOOPBACK) && IsSurfaceSize(config.width, config.height, 0) &&
-           std::isfinite(config.wall_clock_offset) && (!clock || (clock->monotonic && clock->wall_ms && clock->advance));
+           std::isfinite(config.wall_clock_offset) &&
+           (!clock || (clock->monotonic && clock->wall_ms && clock->advance));
 }
 
 }  // namespace
@@ -166,7 +167,8 @@ kiln_result kiln_wheel(kiln_module* module, float x, float y, float steps_x, flo
 
 kiln_result kiln_key(kiln_module* module, int key, int is_down) {
     return Enter(module, key > 0, [&] {
-        HostInput::Push({.kind = is_down != 0 ? HostInputEvent::Kind::KeyDown : HostInputEvent::Kind::KeyUp, .key = key});
+        HostInput::Push(
+            {.kind = is_down != 0 ? HostInputEvent::Kind::KeyDown : HostInputEvent::Kind::KeyUp, .key = key});
     });
 }
 

@@ -46,7 +46,8 @@ RuntimeOptions ToOptions(const kiln_config& config, TimeSource* clock) {
     if (config.settings_file) options.settings = ReadSettings(config.settings_file);
     if (config.seed != 0) options.seed = config.seed;
     if (config.on_call && config.standalone == 0) {
-        options.callHost = [call = config.on_call, user = config.user](const std::string& method, const std::string& text) {
+        options.callHost = [call = config.on_call, user = config.user](const std::string& method,
+                                                                       const std::string& text) {
             if (call(user, method.c_str(), text.c_str()) != 0) throw std::runtime_error("the host failed in " + method);
         };
     }
@@ -62,7 +63,8 @@ void SendLogToHost(const kiln_config& config) {
 }  // namespace
 
 Module::Module(const kiln_config& config)
-    : clock(config.clock ? std::make_unique<HostClock>(*config.clock) : nullptr), runtime(ToOptions(config, clock.get())) {
+    : clock(config.clock ? std::make_unique<HostClock>(*config.clock) : nullptr),
+      runtime(ToOptions(config, clock.get())) {
     if (config.on_log) SendLogToHost(config);
     Screen::SetHasGraphics(config.no_graphics == 0);
     if (config.width > 0 && config.height > 0) Screen::Resize(config.width, config.height);
