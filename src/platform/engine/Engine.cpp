@@ -1,11 +1,14 @@
 #include "platform/engine/Engine.h"
 
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/scene/Scenes.h"
 
 namespace Kiln {
 
 void RegisterEngine() {
     Scenes::Install();
+    RegisterComponents<Animator, AudioSource>();
 }
 
 }  // namespace Kiln
