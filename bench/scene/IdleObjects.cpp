@@ -28,6 +28,7 @@ int main() {
     const double few = Bench::MedianSeconds(101, RunFrames);
     AddIdleObjects(9900);
     const double many = Bench::MedianSeconds(101, RunFrames);
-    Bench::AtMost("Frame with 10,000 idle scene objects / with 100", many / few, 1.2, "x", fmt::format("{:.2f} us", many * 1000));
+    Bench::AtMost("Frame with 10,000 idle scene objects / with 100", many / few, 1.2, "x",
+                  fmt::format("{:.2f} us", many * 1000));
     Bench::AtMost("Allocations in 1,000 such frames", Bench::AllocationsOf(RunFrames), 0, "");
 }

@@ -16,11 +16,13 @@ inline void PrintRow(std::string_view what, double value, std::string_view unit,
     std::fflush(stdout);
 }
 
-inline void AtMost(std::string_view what, double value, double limit, std::string_view unit = "x", std::string_view note = "") {
+inline void AtMost(std::string_view what, double value, double limit, std::string_view unit = "x",
+                   std::string_view note = "") {
     PrintRow(what, value, unit, fmt::format("<= {}", limit), value <= limit ? "ok" : "MISS", note);
 }
 
-inline void AtLeast(std::string_view what, double value, double limit, std::string_view unit = "x", std::string_view note = "") {
+inline void AtLeast(std::string_view what, double value, double limit, std::string_view unit = "x",
+                    std::string_view note = "") {
     PrintRow(what, value, unit, fmt::format(">= {}", limit), value >= limit ? "ok" : "MISS", note);
 }
 

@@ -12,8 +12,11 @@ static int on_call(void* user, const char* method, const char* text) {
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     /* A real host makes its OpenGL ES 3 context current first, and leaves no_graphics at 0. */
-    kiln_config config = {.persistent_folder = argv[1], .built_in_folder = argv[2], .on_call = on_call,
-                          .audio = KILN_AUDIO_NONE, .no_graphics = 1};
+    kiln_config config = {.persistent_folder = argv[1],
+                          .built_in_folder = argv[2],
+                          .on_call = on_call,
+                          .audio = KILN_AUDIO_NONE,
+                          .no_graphics = 1};
     kiln_module* kiln = NULL;
     if (kiln_create(&config, &kiln) != KILN_OK) {
         fprintf(stderr, "%s\n", kiln_last_error());

@@ -39,14 +39,16 @@ TEST_F(Data, ARecordIsReadLeniently) {
     const auto level = FromJsonText<Level>(
         "\xEF\xBB\xBF"
         R"({"ERRNO":"7","Name":12,"rating":null,"prize":0,"rewards":{"Acorn":3,"0":4},"stages":[1,2.0],"other":{}})");
-    EXPECT_EQ(ToJsonText(level), R"({"errno":7,"name":"12","rating":0.1,"prize":0,"rewards":{"Acorn":3,"Gold":4},"stages":[1,2]})");
+    EXPECT_EQ(ToJsonText(level),
+              R"({"errno":7,"name":"12","rating":0.1,"prize":0,"rewards":{"Acorn":3,"Gold":4},"stages":[1,2]})");
 }
 
 TEST_F(Data, UnusableJsonIsRefusedWithoutBeingQuoted) {
     const std::string tooDeep = R"({"other":)" + std::string(64, '[') + std::string(64, ']') + "}";
-    for (const std::string& text : {std::string(R"({"name":"secret)"), std::string("[]"), std::string(R"({"errno":"secret"})"),
-                                   std::string(R"({"errno":4294967296})"), std::string(R"({"errno":1.5})"),
-                                   std::string(R"({"rating":1e999})"), std::string(), tooDeep}) {
+    for (const std::string& text :
+         {std::string(R"({"name":"secret)"), std::string("[]"), std::string(R"({"errno":"secret"})"),
+          std::string(R"({"errno":4294967296})"), std::string(R"({"errno":1.5})"), std::string(R"({"rating":1e999})"),
+          std::string(), tooDeep}) {
         EXPECT_THAT([&] { FromJsonText<Level>(text); }, ThrowsMessage<JsonError>(Not(HasSubstr("secret")))) << text;
     }
 }
