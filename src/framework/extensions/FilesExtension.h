@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,9 @@ void MoveFiles(const std::string& sourceDir, const std::string& targetDir, bool 
 
 /// The file's text without its byte-order mark, every line ended by CR LF. "" when the file cannot be read.
 std::string ReadTxtFile(const std::string& path);
-/// Writes the byte-order mark, the text and one LF; the folder must exist. A failed write leaves the old file whole.
+/// The same, for a caller that must tell an unreadable file from an empty one.
+std::optional<std::string> TryReadTxtFile(const std::string& path);
+/// Writes the byte-order mark, the text and one LF. A failed write leaves the old file whole.
 bool WriteStrToTxtFile(const std::string& path, std::string_view text, FileMode mode = FileMode::Create);
 /// Makes the folder when missing. False, with nothing written, for an empty path or no bytes.
 bool WriteFile(const std::string& path, std::string_view bytes);

@@ -1,0 +1,107 @@
+#include "framework/FrameworkTest.h"
+#include "framework/scheduling/FrameTaskRunner.h"
+#include "framework/scheduling/ServerTime.h"
+#include "framework/scheduling/TimerManager.h"
+#include "platform/base/Scope.h"
+
+namespace KavriFramework {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class Timers : public FrameworkTest {
+protected:
+    void FrameAfter(Seconds stall) {
+        Advance(stall - 1.0 / 60);
+        Frame();
+    }
+
+    int fired = 0;
+    const Action count = [this] { ++fired; };
+};
+
+TEST_F(Timers, ALateRepeatingTimerCatchesUpAndStaysOnItsGrid) {
+    TimerManager::Register("tick", 0.1, count);
+    TimerManager::Register(std::string("tick"), 0.01, [] { FAIL(); });
+    FrameAfter(0.23);
+    EXPECT_EQ(fired, 2);
+    FrameAfter(0.06);
+    EXPECT_EQ(fired, 2);
+    FrameAfter(0.02);
+    EXPECT_EQ(fired, 3);
+}
+
+TEST_F(Timers, CatchingUpStopsWhenTheCallbackUnregisters) {
+    TimerManager::Register(this, 0.1, [this] {
+        if (++fired == 2) TimerManager::UnRegister(this);
+    });
+    FrameAfter(0.45);
+    FrameAfter(0.45);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(Timers, AOneShotFiresOnceEvenWhenLateOrThrowingAndMayRegisterItsKeyAgain) {
+    const Action first = [this] {
+        TimerManager::Register("once", 0.1, count, true);
+        throw std::runtime_error("boom");
+    };
+    TimerManager::Register("once", 0.1, first, true);
+    FrameAfter(0.35);
+    EXPECT_EQ(fired, 0);
+    FrameAfter(0.35);
+    FrameAfter(0.35);
+    EXPECT_EQ(fired, 1);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(".Run() error:boom\n")));
+}
+
+TEST_F(Timers, ATimerEndsWithItsOwnerOrWithTheGame) {
+    Scope owner;
+    TimerManager::Register("owned", 0.1, {owner, [] { FAIL(); }});
+    owner.End();
+    TimerManager::Register("owned", 0.1, [this] { LeaveGame(); });
+    TimerManager::Register("later in the same tick", 0.1, count);
+    TimerManager::Register("refused", 0, count);
+    RunFor(1);
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(TimerManager::IsRegistered("owned"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Register fail! delayTime is unusable")));
+}
+
+TEST_F(Timers, ADelayInFramesWaitsThatManyAndAtLeastOne) {
+    FrameTaskRunner::StartDelayRunFrame(count, 3);
+    FrameTaskRunner::StartDelayRunFrame(count, 0);
+    for (const int expected : {0, 1, 1, 2, 2}) {
+        EXPECT_EQ(fired, expected);
+        Frame();
+    }
+}
+
+using ServerClock = FrameworkTest;
+
+TEST_F(ServerClock, TheFirstRecordIsTheReferenceAndTheMedianDelayCorrectsCountdowns) {
+    constexpr std::int64_t kNoonMs = 1'800'000'000'000;
+    const auto time = ServerTime::Instance();
+    EXPECT_EQ(time->GetLocalUniversalTimestamp(true), WallMs());
+
+    time->RecordServerTimestamp(kNoonMs / 1000, false);
+    Advance(60.5);
+    time->RecordServerTimestamp(std::to_string(kNoonMs + 60'000), true);
+    time->RecordServerTimestamp("abc", true);
+    Advance(9.5);
+    EXPECT_EQ(time->GetLocalUniversalTimestamp(true), kNoonMs + 70'000);
+    EXPECT_NEAR(time->GetLocalTimeMinusTargetServerTime(kNoonMs + 90'000, true), 20.5, 1e-6);
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("abc change type string to long failed")));
+
+    // Of delays 1 to 25, the last twenty remain, and 16 is the upper of their middle two.
+    for (int delay = 1; delay <= 25; ++delay) time->RecordServerTimestamp(kNoonMs / 1000 + 70 - delay, false);
+    EXPECT_NEAR(time->GetServerGuessSendSeconds(), 16, 1e-6);
+    EXPECT_EQ(time->GetLocalUniversalTimestamp(true), kNoonMs + 70'000);
+
+    time->RecordServerTimestamp(INT64_MAX, false);
+    EXPECT_NEAR(time->GetServerGuessSendSeconds(), 16, 1e-6);
+}
+
+}  // namespace
+}  // namespace KavriFramework
