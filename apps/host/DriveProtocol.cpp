@@ -40,6 +40,9 @@ KilnSandbox::Sandbox& SandboxOf(Driver& driver) {
 }
 
 std::function<bool()> Condition(Driver& driver, const Json& until) {
+    if (until.contains("loadState")) {
+        return [&driver, state = until.at("loadState").get<int>()] { return driver.LoadState() == state; };
+    }
     if (until.contains("scene")) {
         return [&driver, name = until.at("scene").get<std::string>()] { return driver.Scene() == name; };
     }
@@ -58,6 +61,17 @@ void Wait(Driver& driver, const Json& command, Json& answer) {
         answer = {{"ok", false}, {"error", "not met in time: " + command.at("until").dump()}};
     }
     answer["elapsed"] = driver.GetHost().Now() - start;
+}
+
+void Start(Driver& driver, const Json& command, Json& /*answer*/) {
+    const Options& options = driver.GetHost().GetOptions();
+    driver.Start({Need(command, "game"), command.value("user", options.user),
+                  command.value("language", options.language), command.value("extra", Json())});
+}
+
+void Answer(Driver& driver, const Json& command, Json& /*answer*/) {
+    if (!command.contains("amount")) return driver.Answer(Need(command, "accept"));
+    driver.Answer(command.value("accept", true), command.at("amount").get<std::int64_t>());
 }
 
 void Send(Driver& driver, const Json& command, Json& /*answer*/) {
@@ -123,6 +137,9 @@ void Stats(Driver& driver, const Json& /*command*/, Json& answer) {
 using Command = void (*)(Driver& driver, const Json& command, Json& answer);
 
 const std::map<std::string, Command> kCommands = {
+    {"start", &Start},
+    {"close", [](Driver& driver, const Json&, Json&) { driver.Close(); }},
+    {"answer", &Answer},
     {"send", &Send},
     {"wait", &Wait},
     {"calls", &Calls},

@@ -6,11 +6,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/app/App.h"
+
 namespace KilnHost {
 namespace {
 
 constexpr double kTolerance = 1e-6;
 constexpr double kMovesPerSecond = 60;
+constexpr double kLongestStartWait = 30;
 
 }  // namespace
 
@@ -22,6 +25,23 @@ void Driver::Frame(bool isLast) {
     host.AwaitNextFrame();
     const bool isSeen = !host.GetOptions().virtualClock || (isLast && drawsLastFrames);
     host.Frame(isSeen ? KILN_DRAW_WHEN_CHANGED : KILN_DRAW_ONLY_FOR_CAPTURE);
+}
+
+PhoneApp& Driver::Phone() {
+    return host.GetApp().Phone();
+}
+
+void Driver::Start(Launch launch) {
+    if (host.GetOptions().standalone) throw std::runtime_error("the module's bridge is off");
+    Phone().Start(std::move(launch));
+    if (!WaitUntil([this] { return !Phone().IsStartWaiting(); }, kLongestStartWait)) {
+        throw std::runtime_error("the module has not reported load state 1");
+    }
+    if (Phone().Server().Token().empty()) throw std::runtime_error("the user could not be signed in");
+}
+
+void Driver::Answer(bool accept, std::optional<std::int64_t> amount) {
+    if (!Phone().GetOverlays().Answer(accept, amount)) throw std::runtime_error("no dialog is open");
 }
 
 void Driver::Wait(double seconds) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/Host.h"
+#include "host/app/PhoneApp.h"
 
 namespace KilnHost {
 
@@ -31,6 +32,16 @@ class Driver {
 public:
     /// Under the virtual clock only an operation's last frame is drawn; without `drawsLastFrames`, only screenshots.
     explicit Driver(Host& host, bool drawsLastFrames = true) : host(host), drawsLastFrames(drawsLastFrames) {}
+
+    /// Runs frames until the start command has gone out, which is at once after load state 1.
+    void Start(Launch launch);
+    void Close() { Phone().Close(); }
+
+    /// Answers the host's open dialog. An amount is a stake, a top-up or a friend's user id.
+    void Answer(bool accept, std::optional<std::int64_t> amount = std::nullopt);
+
+    /// The latest that the module reported; 0 before the first.
+    int LoadState() { return Phone().LoadState(); }
 
     void Wait(double seconds);
 
@@ -62,6 +73,7 @@ public:
     Picture Shot();
 
     Host& GetHost() { return host; }
+    PhoneApp& Phone();
 
 private:
     void Frame(bool isLast = false);

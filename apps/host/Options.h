@@ -15,6 +15,7 @@ enum class Display {
 struct Options {
     std::filesystem::path dataFolder;
     std::filesystem::path settingsFile;  ///< Empty: start the sandbox and use its settings.
+    std::filesystem::path modelFile;     ///< What the model viewer shows. Empty: the sample.
     std::string game;                    ///< Empty: show the home screen.
     std::int64_t user = 1;
     int language = 0;

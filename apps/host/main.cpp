@@ -29,6 +29,7 @@ int main(int argc, char** argv) try {
     cli.add_option("--game", options.game, "Skip the home screen and open this game");
     cli.add_option("--user", options.user, "Who plays")->check(CLI::PositiveNumber);
     cli.add_option("--language", options.language, "The language's number")->check(CLI::NonNegativeNumber);
+    cli.add_option("--model", options.modelFile, "The file that the model viewer shows");
     cli.add_option("--data", options.dataFolder, "The folder for all state");
     cli.add_option("--settings", options.settingsFile, "Use these servers, and start no sandbox")
         ->check(CLI::ExistingFile);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "host/app/PhoneScreen.h"
 
 union SDL_Event;
 
@@ -8,27 +8,40 @@ namespace KilnHost {
 
 class Host;
 
-/// The phone app's side of the bridge, and its own screens.
+/// Joins the phone app and its screens to a host's module, clock and window.
 class App {
 public:
-    explicit App(Host& /*host*/) {}
+    explicit App(Host& host);
 
-    /// From inside the module's frame. An exception tells the module that the call failed.
-    void OnModuleCall(const std::string& /*method*/, const std::string& /*text*/) {}
+    /// From inside the module's frame.
+    void OnModuleCall(const std::string& method, const std::string& text);
 
     /// Before each frame.
-    void Update() {}
+    void Update();
 
     /// Under the virtual clock: does the network work that is ready, and tells whether there was any.
-    bool Poll() { return false; }
+    bool Poll() { return phone.Poll(); }
 
     /// True when its overlays took the event, so that the module must not see it.
-    bool HandleEvent(const SDL_Event& /*event*/) { return false; }
+    bool HandleEvent(const SDL_Event& event);
 
-    bool NeedsRedraw() const { return false; }
+    bool NeedsRedraw() const { return screen.NeedsRedraw(); }
 
     /// Over what the module has drawn.
-    void Draw() {}
+    void Draw();
+
+    PhoneApp& Phone() { return phone; }
+
+private:
+    PhoneApp::Options PhoneOptions();
+
+    /// The module may ask before `kiln_create` has returned it, so texts wait until there is one.
+    void FlushTexts();
+
+    Host& host;
+    std::vector<std::pair<std::string, std::string>> waitingTexts;
+    PhoneApp phone;
+    PhoneScreen screen;
 };
 
 }  // namespace KilnHost

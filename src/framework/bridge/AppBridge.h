@@ -1,11 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -52,11 +50,10 @@ public:
     /// 16 lower-case hexadecimal digits.
     static std::string GenerateRequestUuid();
 
-    /// URL-safe and unpadded. Decoding takes the plain form too, and throws for anything else.
+    /// Of a text or of bytes: URL-safe and unpadded. Decoding takes the plain form too, and throws for anything else.
     static std::string ToBase64Str(std::string_view originStr);
-    static std::string ToBase64Str(std::span<const std::uint8_t> bytes);
     static std::string FromBase64StrToStr(std::string_view str);
-    static std::vector<std::uint8_t> FromBase64StrToByteArray(std::string_view str);
+    static std::string FromBase64StrToByteArray(std::string_view str);
 
     // The host's state.
     void LoadFinish(int state);

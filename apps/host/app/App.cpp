@@ -1,0 +1,71 @@
+#include "host/app/App.h"
+
+#include <SDL.h>
+
+#include "host/Host.h"
+#include "sandbox/Sandbox.h"
+
+namespace KilnHost {
+namespace {
+
+Launch LaunchOf(const Options& options) {
+    return {options.game, options.user, options.language};
+}
+
+}  // namespace
+
+App::App(Host& host)
+    : host(host),
+      phone(PhoneOptions()),
+      screen(phone, LaunchOf(host.GetOptions()), !host.GetOptions().driven && !host.GetOptions().standalone) {
+    if (!host.GetOptions().game.empty()) phone.Start(LaunchOf(host.GetOptions()));
+}
+
+PhoneApp::Options App::PhoneOptions() {
+    const Options& given = host.GetOptions();
+    PhoneApp::Options options{.dataFolder = given.dataFolder,
+                              .settingsFile = host.SettingsFile(),
+                              .modelFile = given.modelFile.empty()
+                                               ? InstallFolder() / "content/builtin/OrvikModel/orvik"
+                                               : absolute(given.modelFile),
+                              .deliver =
+                                  [this](const std::string& method, const std::string& text) {
+                                      waitingTexts.emplace_back(method, text);
+                                      FlushTexts();
+                                  },
+                              .now = [this] { return host.WallTime(); }};
+    if (auto* sandbox = host.GetSandbox())
+        options.tokenFor = [sandbox](std::int64_t user) { return sandbox->TokenFor(user); };
+    return options;
+}
+
+void App::FlushTexts() {
+    if (!host.Module()) return;
+    for (const auto& [method, text] : std::exchange(waitingTexts, {})) host.Deliver(method, text);
+}
+
+void App::OnModuleCall(const std::string& method, const std::string& text) {
+    phone.OnCall(method, text);
+}
+
+void App::Update() {
+    FlushTexts();
+    phone.Update();
+}
+
+bool App::HandleEvent(const SDL_Event& event) {
+    const auto offer = [this](int x, int y, bool isDown) {
+        return screen.Pointer(static_cast<float>(x), static_cast<float>(y), isDown);
+    };
+    if (event.type == SDL_MOUSEMOTION)
+        return offer(event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
+    const bool isButton = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+    return isButton && event.button.button == SDL_BUTTON_LEFT &&
+           offer(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN);
+}
+
+void App::Draw() {
+    screen.Draw(host.GetWindow()->Width(), host.GetWindow()->Height());
+}
+
+}  // namespace KilnHost

@@ -1,0 +1,48 @@
+#include "host/app/Overlays.h"
+
+#include <algorithm>
+
+namespace KilnHost {
+namespace {
+
+constexpr double kToastSeconds = 2;
+
+}  // namespace
+
+void Overlays::ShowToast(std::string text) {
+    toast = std::move(text);
+    toastEnd = now() + kToastSeconds;
+}
+
+std::string Overlays::Toast() const {
+    return now() < toastEnd ? toast : std::string();
+}
+
+void Overlays::Open(Prompt prompt) {
+    Decline(prompt.kind);
+    prompts.push_back(std::move(prompt));
+}
+
+bool Overlays::Answer(bool accept, std::optional<std::int64_t> amount) {
+    if (prompts.empty()) return false;
+    const Prompt prompt = std::move(prompts.back());
+    prompts.pop_back();
+    if (accept && prompt.accepted)
+        prompt.accepted(amount.value_or(prompt.choices.empty() ? 0 : prompt.choices[0].amount));
+    if (!accept && prompt.declined) prompt.declined();
+    return true;
+}
+
+void Overlays::Decline(const std::string& kind) {
+    const auto open = std::ranges::find(prompts, kind, &Prompt::kind);
+    if (open == prompts.end()) return;
+    std::rotate(open, open + 1, prompts.end());
+    Answer(false);
+}
+
+void Overlays::DeclineAll() {
+    while (Answer(false)) {
+    }
+}
+
+}  // namespace KilnHost

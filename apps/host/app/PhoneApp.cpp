@@ -1,0 +1,152 @@
+#include "host/app/PhoneApp.h"
+
+#include <fmt/format.h>
+
+#include "host/app/RequestHandlers.h"
+
+namespace KilnHost {
+namespace {
+
+constexpr std::string_view kRequestPrefix = "com.qv.kiln.";
+constexpr const char* kActionPrefix = "kiln.kilnlobby.";
+constexpr int kGameEntered = 2;
+constexpr int kGameLeft = 3;
+
+}  // namespace
+
+PhoneApp::PhoneApp(Options given)
+    : options(std::move(given)), server(options.settingsFile, options.now), overlays(options.now) {
+    HandleStateRequests();
+    HandleServerRequests(*this);
+    HandleDeviceRequests(*this);
+    HandleSharingRequests(*this);
+    HandleBettingRequests(*this);
+}
+
+void PhoneApp::OnCall(const std::string& method, const std::string& text) {
+    const Json frame = Json::parse(text, nullptr, false);
+    if (method != "call" || !frame.contains("api")) return;  // An acknowledgement, or the current game's name.
+
+    const ModuleRequest request(frame, options.deliver);
+    const std::string api = frame.value("api", "");
+    try {
+        const auto handler = handlers.find(api.starts_with(kRequestPrefix) ? api.substr(kRequestPrefix.size()) : "");
+        if (handler == handlers.end()) throw std::invalid_argument("unknown request");
+        handler->second(request);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "host: {}: {}\n", api, error.what());
+        request.Fail(error.what());
+    }
+}
+
+void PhoneApp::Update() {
+    server.Http().Poll();
+    server.Http().Deliver();
+    SendWaitingStart();
+}
+
+void PhoneApp::Start(Launch next) {
+    if (next.game == "Orvik" && next.extra.is_null()) next.extra = {{"filePath", options.modelFile.string()}};
+    SignIn(next.user);
+    waitingLaunch = std::move(next);
+    SendWaitingStart();
+}
+
+void PhoneApp::SendWaitingStart() {
+    if (!waitingLaunch || loadState == 0 || server.Token().empty()) return;
+    launch = *std::exchange(waitingLaunch, std::nullopt);
+    isGameOpen = true;
+    Push("startGame", {{"content", EncodedStartText()}});
+}
+
+std::string PhoneApp::EncodedStartText() const {
+    Json start = {{"name", launch.game},
+                  {"languageSettings", launch.language},
+                  {"environment", AppServer::kEnvironment},
+                  {"token", server.Token()}};
+    if (!launch.extra.is_null()) start["extra"] = launch.extra;
+    return ToBase64Url(Dump(start));
+}
+
+void PhoneApp::Close() {
+    waitingLaunch.reset();
+    overlays.DeclineAll();
+    Push("endCurrentGame", {{"name", launch.game}});
+}
+
+void PhoneApp::Push(const std::string& action, const Json& data) {
+    Json message = {{"api", kActionPrefix + action}, {"data", data}};
+    message["callback"] = "call";
+    message["callbackId"] = std::to_string(++actionCount);
+    options.deliver("OnAppInitiativeCall", Dump(message));
+}
+
+void PhoneApp::SignIn(std::int64_t user) {
+    if (user == signedInUser) return;
+    balance.reset();
+    server.SetToken(options.tokenFor ? options.tokenFor(user) : "");
+    if (!options.tokenFor) {
+        server.LogIn(user, [this, user](const ServerReply& reply) {
+            if (user != signedInUser) return;
+            if (reply.Succeeded()) {
+                server.SetToken(reply.data);
+                return RefreshBalance();
+            }
+            fmt::print(stderr, "host: cannot sign in: {}\n", reply.error);
+            overlays.ShowToast("Cannot sign in: " + reply.error);
+            signedInUser = 0;
+            waitingLaunch.reset();
+        });
+    }
+    signedInUser = user;
+}
+
+void PhoneApp::RefreshBalance() {
+    if (server.Token().empty()) return;
+    server.Call({.path = "/api/user/wallet"}, [this, user = signedInUser](const ServerReply& reply) {
+        if (const auto gold = GoldOf(reply); gold && user == signedInUser) balance = gold;
+    });
+}
+
+void PhoneApp::OnLoadState(int state) {
+    loadState = state;
+    if (state == kGameEntered) isGameOpen = true;
+    if (state == kGameLeft) {
+        isGameOpen = false;
+        overlays.DeclineAll();
+    }
+}
+
+void PhoneApp::AskToClose(const ModuleRequest& request) {
+    if (request.Data().at("isShowDialog") != 1) return Close();
+    overlays.Open({.kind = "close",
+                   .title = "Leave the game?",
+                   .message = request.Data().value("showMsg", ""),
+                   .acceptText = "Leave",
+                   .declineText = "Stay",
+                   .accepted = [this](std::int64_t) { Close(); }});
+}
+
+void PhoneApp::HandleStateRequests() {
+    using Request = const ModuleRequest&;
+    Handle("loadFinish", [this](Request request) { OnLoadState(request.Data().at("state")); });
+    Handle("kilnGameClose", [this](Request request) { AskToClose(request); });
+    Handle("getToken", [this](Request request) { request.Succeed({{"token", server.Token()}}); });
+    Handle("getGameInfo", [this](Request request) { request.Succeed({{"info", EncodedStartText()}}); });
+    Handle("getLanguageSettings",
+           [this](Request request) { request.Succeed({{"languageSettings", launch.language}}); });
+    Handle("getEnvironment", [](Request request) { request.Succeed({{"environment", AppServer::kEnvironment}}); });
+
+    // The first user owns the room, so that both roles can be tried.
+    Handle("isRoomAdmin", [this](Request request) { request.Succeed({{"isRoomAdmin", int{launch.user == 1}}}); });
+    Handle("getCacheDir", [this](Request request) {
+        const std::filesystem::path folder = std::filesystem::absolute(options.dataFolder / "cache");
+        std::filesystem::create_directories(folder);
+        request.Succeed({{"dir", folder.string()}});
+    });
+
+    // The model viewer's events need no answer.
+    Handle("orvik", [](Request) {});
+}
+
+}  // namespace KilnHost

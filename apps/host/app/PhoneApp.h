@@ -1,0 +1,99 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+
+#include "host/app/AppServer.h"
+#include "host/app/ModuleRequest.h"
+#include "host/app/Overlays.h"
+
+namespace KilnHost {
+
+/// What a start command names.
+struct Launch {
+    std::string game;
+    std::int64_t user = 1;
+    int language = 0;
+    Json extra;  ///< Null for none.
+};
+
+/// The phone app's side of the bridge: it starts and closes games and answers the module's requests.
+/// It knows the module only by the JSON texts. One thread.
+class PhoneApp {
+public:
+    struct Options {
+        std::filesystem::path dataFolder;
+        std::filesystem::path settingsFile;
+        std::filesystem::path modelFile;  ///< What the model viewer shows when a launch has no `extra`.
+        Deliver deliver;
+        std::function<double()> now;  ///< Seconds since 1970.
+
+        /// Knows a user's token without asking the server. Optional.
+        std::function<std::string(std::int64_t user)> tokenFor;
+    };
+    using Handler = std::function<void(const ModuleRequest&)>;
+
+    explicit PhoneApp(Options options);
+    PhoneApp(const PhoneApp&) = delete;
+    PhoneApp& operator=(const PhoneApp&) = delete;
+
+    /// Takes a call of the module, and never throws.
+    void OnCall(const std::string& method, const std::string& text);
+
+    /// Moves the bytes of its own HTTP calls. True when there were any.
+    bool Poll() { return server.Http().Poll(); }
+
+    /// Once a frame.
+    void Update();
+
+    /// Sends the start command as soon as the module has reported load state 1 and the user is signed in.
+    void Start(Launch launch);
+    bool IsStartWaiting() const { return waitingLaunch.has_value(); }
+    void Close();
+
+    /// The latest that the module reported; 0 before the first.
+    int LoadState() const { return loadState; }
+    bool IsGameOpen() const { return isGameOpen || IsStartWaiting(); }
+
+    /// The running game, or the last one.
+    const Launch& CurrentLaunch() const { return launch; }
+
+    /// Sends one of the host's own actions, such as "openPostCard".
+    void Push(const std::string& action, const Json& data);
+
+    /// Answers the requests of one api, named without the common prefix. It replaces an earlier handler.
+    void Handle(const std::string& api, Handler handler) { handlers[api] = std::move(handler); }
+
+    void SignIn(std::int64_t user);
+
+    /// The user's play money as last heard; none before that.
+    std::optional<std::int64_t> Balance() const { return balance; }
+    void SetBalance(std::int64_t gold) { balance = gold; }
+    void RefreshBalance();
+
+    AppServer& Server() { return server; }
+    Overlays& GetOverlays() { return overlays; }
+    const std::filesystem::path& DataFolder() const { return options.dataFolder; }
+
+private:
+    void HandleStateRequests();
+    void OnLoadState(int state);
+    void AskToClose(const ModuleRequest& request);
+    void SendWaitingStart();
+    std::string EncodedStartText() const;
+
+    Options options;
+    AppServer server;
+    Overlays overlays;
+    std::map<std::string, Handler> handlers;
+
+    Launch launch;
+    std::optional<Launch> waitingLaunch;
+    std::int64_t signedInUser = 0;
+    std::optional<std::int64_t> balance;
+    int loadState = 0;
+    bool isGameOpen = false;
+    int actionCount = 0;
+};
+
+}  // namespace KilnHost

@@ -1,0 +1,304 @@
+#include "host/app/PhoneScreen.h"
+
+#include <GLES3/gl3.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace KilnHost {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr int kSimplifiedChineseFace = 2;
+
+// In design pixels.
+constexpr float kDesignWidth = 750;
+constexpr float kTextSize = 44;
+constexpr float kTitleSize = 64;
+constexpr float kMargin = 48;
+constexpr float kGap = 24;
+constexpr float kButtonHeight = 92;
+constexpr float kGameButtonHeight = 170;
+constexpr float kCorner = 24;
+
+constexpr ImU32 kInk = IM_COL32(14, 24, 45, 255);
+constexpr ImU32 kCard = IM_COL32(26, 40, 70, 255);
+constexpr ImU32 kQuiet = IM_COL32(45, 63, 102, 255);
+constexpr ImU32 kEmber = IM_COL32(226, 110, 48, 255);
+constexpr ImU32 kPressed = IM_COL32(176, 84, 36, 255);
+constexpr ImU32 kShade = IM_COL32(0, 0, 0, 150);
+constexpr ImU32 kFaintText = IM_COL32(160, 175, 205, 255);
+
+constexpr ImGuiWindowFlags kFixed =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
+
+constexpr std::pair<const char*, const char*> kGames[] = {
+    {"Zambo", "Card betting"}, {"Quillon", "Lyric puzzle"}, {"Orvik", "3D viewer"}};
+constexpr const char* kLanguages[] = {"简体", "繁體", "English", "香港"};
+
+float Px(float designPixels) {
+    return designPixels * ImGui::GetIO().DisplaySize.x / kDesignWidth;
+}
+
+void ApplyStyle(float scale) {
+    ImGuiStyle style;
+    style.WindowPadding = {kMargin, kMargin};
+    style.ItemSpacing = {kGap, kGap};
+    style.WindowRounding = style.FrameRounding = kCorner;
+    style.WindowBorderSize = 0;
+    style.ScaleAllSizes(scale);
+    const std::pair<ImGuiCol, ImU32> colors[] = {{ImGuiCol_WindowBg, kCard},
+                                                 {ImGuiCol_Button, kQuiet},
+                                                 {ImGuiCol_ButtonHovered, kEmber},
+                                                 {ImGuiCol_ButtonActive, kPressed},
+                                                 {ImGuiCol_TextDisabled, kFaintText}};
+    for (const auto& [role, color] : colors) style.Colors[role] = ImColor(color);
+    ImGui::GetStyle() = style;
+}
+
+void Title(const std::string& text) {
+    ImGui::PushFont(ImGui::GetIO().Fonts->Fonts.back());
+    ImGui::TextWrapped("%s", text.c_str());
+    ImGui::PopFont();
+}
+
+/// One of `across` equally wide buttons of a row.
+bool Button(const std::string& label, int across = 1, bool isAccented = false, float height = kButtonHeight) {
+    const float width = (ImGui::GetWindowWidth() - 2 * Px(kMargin) - (across - 1) * Px(kGap)) / across;
+    ImGui::PushStyleColor(ImGuiCol_Button, isAccented ? kEmber : kQuiet);
+    const bool pressed = ImGui::Button(label.c_str(), {width, Px(height)});
+    ImGui::PopStyleColor();
+    return pressed;
+}
+
+void BeginBackdrop(const char* name, ImU32 color) {
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, color);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+    ImGui::Begin(name, nullptr, kFixed | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+}
+
+/// Every text that a prompt shows.
+std::string TextsOf(const Prompt& prompt) {
+    std::string texts = prompt.title + prompt.message + prompt.acceptText + prompt.declineText;
+    for (const Prompt::Choice& choice : prompt.choices) texts += choice.label;
+    return texts;
+}
+
+}  // namespace
+
+PhoneScreen::PhoneScreen(PhoneApp& app, Launch defaults, bool hasHome)
+    : app(app), choice(std::move(defaults)), hasHome(hasHome) {
+    for (char32_t ascii = ' '; ascii <= '~'; ++ascii) characters.insert(ascii);
+    for (const char* language : kLanguages) LearnCharacters(language);
+}
+
+PhoneScreen::~PhoneScreen() {
+    if (!context) return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context);
+}
+
+std::string PhoneScreen::Appearance() const {
+    const Prompt* prompt = app.GetOverlays().Front();
+    const std::string toast = app.GetOverlays().Toast();
+    if (!IsHomeShowing() && !IsPanelShowing() && !prompt && toast.empty()) return {};
+    return fmt::format("{} {} {} {} {} {}|{}", IsHomeShowing(), IsPanelShowing(), choice.user, choice.language,
+                       app.Balance().value_or(-1), prompt ? TextsOf(*prompt) : "", toast);
+}
+
+bool PhoneScreen::NeedsRedraw() const {
+    return Appearance() != drawnAppearance || !pointerStates.empty();
+}
+
+bool PhoneScreen::Pointer(float x, float y, bool isDown) {
+    if (isDown && !isPressed) {
+        const bool isOverPanel = IsPanelShowing() && context && ImGui::GetIO().WantCaptureMouse;
+        ownsPress = IsHomeShowing() || app.GetOverlays().Front() || isOverPanel;
+    }
+    const bool isTaken = ownsPress;
+    isPressed = isDown;
+    ownsPress = ownsPress && isDown;
+
+    if (drawnAppearance.empty()) return isTaken;
+
+    // A press and its release may come within one frame, but each needs a frame of its own.
+    const PointerState state{x, y, ownsPress};
+    if (pointerStates.size() > 1 && pointerStates.back().isDown == state.isDown) pointerStates.pop_back();
+    pointerStates.push_back(state);
+    return isTaken;
+}
+
+void PhoneScreen::Draw(int width, int height) {
+    if (IsHomeShowing() && !wasHomeShowing) {
+        app.SignIn(choice.user);
+        app.RefreshBalance();
+    }
+    wasHomeShowing = IsHomeShowing();
+    drawnAppearance = Appearance();
+    if (drawnAppearance.empty()) return pointerStates.clear();
+
+    Prepare(static_cast<float>(width) / kDesignWidth);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+
+    // A window finds its size in its first frame and shows in its second, so each picture takes two.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!pointerStates.empty()) {
+            Invalidate();
+            io.MousePos = {pointerStates.front().x, pointerStates.front().y};
+            io.MouseDown[0] = pointerStates.front().isDown;
+            pointerStates.pop_front();
+        }
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui::NewFrame();
+        if (IsHomeShowing()) DrawHome();
+        if (IsPanelShowing()) panels.at(app.CurrentLaunch().game)();
+        if (const Prompt* prompt = app.GetOverlays().Front()) DrawPrompt(*prompt);
+        DrawToast(app.GetOverlays().Toast());
+        ImGui::Render();
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+    // The back end is built for desktop GL, and asks an ES context for state that it does not have.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+void PhoneScreen::Prepare(float newScale) {
+    if (!context) {
+        context = ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+        ImGui_ImplOpenGL3_CreateDeviceObjects();
+        fontFile = (std::ostringstream() << std::ifstream(kFontPath, std::ios::binary).rdbuf()).str();
+    }
+    const Prompt* prompt = app.GetOverlays().Front();
+    const bool hasNewCharacters = LearnCharacters(app.GetOverlays().Toast() + (prompt ? TextsOf(*prompt) : ""));
+    if (!hasNewCharacters && newScale == scale) return;
+    scale = newScale;
+    ApplyStyle(scale);
+    BuildFont();
+}
+
+bool PhoneScreen::LearnCharacters(const std::string& text) {
+    const std::size_t known = characters.size();
+    for (const char* next = text.c_str(); *next;) {
+        unsigned character = 0;
+        next += ImTextCharFromUtf8(&character, next, nullptr);
+        characters.insert(character);
+    }
+    return characters.size() > known;
+}
+
+/// The atlas holds only the characters met so far: all of Chinese would take seconds to draw.
+void PhoneScreen::BuildFont() {
+    std::vector<ImWchar> ranges;
+    for (const char32_t character : characters) ranges.insert(ranges.end(), 2, static_cast<ImWchar>(character));
+    ranges.push_back(0);
+
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    atlas.Clear();
+    for (const float size : {kTextSize, kTitleSize}) {
+        ImFontConfig config;
+        config.SizePixels = size * scale;
+        if (fontFile.empty()) {
+            atlas.AddFontDefault(&config);
+            continue;
+        }
+        config.FontNo = kSimplifiedChineseFace;
+        config.FontDataOwnedByAtlas = false;
+        atlas.AddFontFromMemoryTTF(fontFile.data(), static_cast<int>(fontFile.size()), config.SizePixels, &config,
+                                   ranges.data());
+    }
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+    atlas.ClearInputData();
+}
+
+void PhoneScreen::DrawHome() {
+    BeginBackdrop("home", kInk);
+    ImGui::Dummy({0, Px(2 * kMargin)});
+    Title("Kiln");
+    DrawBalance();
+    ImGui::Dummy({0, Px(kGap)});
+    for (const auto& [game, description] : kGames) {
+        if (Button(fmt::format("{}  -  {}", game, description), 1, true, kGameButtonHeight)) {
+            app.Start({game, choice.user, choice.language});
+        }
+    }
+    ImGui::Dummy({0, Px(kGap)});
+    DrawPlayerSettings();
+    ImGui::End();
+}
+
+void PhoneScreen::DrawPlayerSettings() {
+    constexpr int kAcross = std::size(kLanguages);
+    ImGui::TextDisabled("User");
+    for (int index = 0; index < kAcross; ++index) {
+        const std::int64_t user = index == kAcross - 1 ? std::max<std::int64_t>(choice.user, kAcross) : index + 1;
+        if (index > 0) ImGui::SameLine();
+        if (Button(std::to_string(user), kAcross, user == choice.user)) {
+            choice.user = user;
+            app.SignIn(user);
+            app.RefreshBalance();
+        }
+    }
+    ImGui::TextDisabled("Language");
+    for (int language = 0; language < kAcross; ++language) {
+        if (language > 0) ImGui::SameLine();
+        if (Button(kLanguages[language], kAcross, language == choice.language)) choice.language = language;
+    }
+}
+
+void PhoneScreen::DrawBalance() const {
+    ImGui::TextDisabled("Balance: %s", app.Balance() ? std::to_string(*app.Balance()).c_str() : "...");
+}
+
+void PhoneScreen::DrawPrompt(const Prompt& prompt) {
+    BeginBackdrop("shade", kShade);
+    ImGui::End();
+
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    if (prompt.sheetHeight > 0) {
+        ImGui::SetNextWindowPos({0, screen.y * (1 - prompt.sheetHeight) - Px(kCorner)});
+        ImGui::SetNextWindowSize({screen.x, screen.y * prompt.sheetHeight + 2 * Px(kCorner)});
+    } else {
+        ImGui::SetNextWindowPos({screen.x / 2, screen.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
+        ImGui::SetNextWindowSize({screen.x - 2 * Px(kMargin), 0});
+    }
+    ImGui::Begin(prompt.kind.c_str(), nullptr, kFixed);
+    if (!prompt.title.empty()) Title(prompt.title);
+    if (!prompt.message.empty()) ImGui::TextWrapped("%s", prompt.message.c_str());
+    if (prompt.showsBalance) DrawBalance();
+
+    std::optional<std::int64_t> accepted;
+    for (const Prompt::Choice& option : prompt.choices) {
+        if (Button(option.label, 1, true)) accepted = option.amount;
+    }
+    if (prompt.choices.empty() && Button(prompt.acceptText, 1, true)) accepted = 0;
+    const bool declined = !prompt.declineText.empty() && Button(prompt.declineText);
+    ImGui::End();
+    if (accepted || declined) app.GetOverlays().Answer(!declined, accepted);
+}
+
+void PhoneScreen::DrawToast(const std::string& text) {
+    if (text.empty()) return;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float wrapWidth = screen.x - 4 * Px(kMargin);
+    const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrapWidth);
+    const ImVec2 corner{(screen.x - size.x) / 2, screen.y * 0.8f - size.y};
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled({corner.x - Px(kMargin), corner.y - Px(kGap)},
+                       {corner.x + size.x + Px(kMargin), corner.y + size.y + Px(kGap)}, kQuiet, Px(kCorner));
+    list.AddText(nullptr, 0, corner, IM_COL32_WHITE, text.c_str(), nullptr, wrapWidth);
+}
+
+}  // namespace KilnHost

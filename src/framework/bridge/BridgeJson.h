@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Json.h"
+
+/// Reading the host's texts. Keys match exactly, and a null member counts as missing. Failures throw `JsonError`.
+namespace KavriFramework::BridgeJson {
+
+Kiln::Json ParseObject(std::string_view text);
+
+/// Null when missing, or when `object` is none.
+const Kiln::Json* Find(const Kiln::Json& object, const char* key);
+const Kiln::Json& Require(const Kiln::Json& object, const char* key);
+
+/// A text without its quotes; anything else as JSON.
+std::string ToText(const Kiln::Json& value);
+
+/// Empty when missing.
+std::string MemberText(const Kiln::Json& object, const char* key);
+
+/// Hosts send "data" as an object or as a text that holds one.
+Kiln::Json ToObject(const Kiln::Json& value);
+
+}  // namespace KavriFramework::BridgeJson

@@ -1,0 +1,141 @@
+#include "platform/engine/audio/AudioSource.h"
+
+#include <sndfile.h>
+
+#include "platform/base/FrameLoop.h"
+#include "support/EngineTest.h"
+#include "support/Hearing.h"
+
+namespace Kiln::Testing {
+namespace {
+
+constexpr int kMp3 = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+constexpr int kWav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+
+class Sound : public EngineTest {
+protected:
+    void OnStart() override {
+        EngineTest::OnStart();
+        source = SceneObject::Create("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Create("scale", Tones({300, 500, 700}, 1)));
+    }
+
+    std::string Encoded(int format) {
+        const SoundData& sound = source->Clip()->Sound();
+        SF_INFO info{.samplerate = sound.frequency, .channels = 1, .format = format};
+        SNDFILE* file = sf_open((folder / "sound").c_str(), SFM_WRITE, &info);
+        sf_write_short(file, sound.samples.data(), std::ssize(sound.samples));
+        sf_close(file);
+        return Files::Read(folder / "sound");
+    }
+
+    Heard Listen(Seconds duration = 0.2) {
+        return Hear([&] { RunFor(duration); });
+    }
+
+    Ref<AudioSource> source;
+};
+
+TEST_F(Sound, EveryFormatPlaysFromASeekPointAtItsPitch) {
+    for (const std::string& bytes : {Encoded(kMp3), Encoded(kOgg), Encoded(kWav)}) {
+        source->SetClip(AudioClip::Decode("song", bytes));
+        EXPECT_NEAR(source->Clip()->Length(), 3, 0.06);
+        source->SetTime(1.5);
+        source->Play();
+        const Heard heard = Listen(1);
+        EXPECT_NEAR(heard.Between(0.05, 0.45).Pitch(), 500, 3);
+        EXPECT_NEAR(heard.Between(0.55, 0.95).Pitch(), 700, 3);
+        EXPECT_NEAR(heard.Level(), kToneLevel, 0.05);
+        EXPECT_NEAR(source->Time(), 2.5, 0.02);
+    }
+}
+
+TEST_F(Sound, DamagedForeignAndOversizedFilesAreRefused) {
+    const std::string wav = Encoded(kWav);
+    for (const std::string& bytes : {std::string(), std::string(500, 'x'), wav.substr(0, 44),
+                                     Encoded(kOgg).substr(0, 200), Encoded(SF_FORMAT_AIFF | SF_FORMAT_PCM_16)}) {
+        EXPECT_THROW(DecodeSound(bytes), std::runtime_error);
+    }
+    EXPECT_THROW(DecodeSound(wav, 1000), std::runtime_error);
+
+    std::string boastful = wav;
+    boastful.replace(40, 4, "\xf0\xff\xff\x7f");
+    EXPECT_EQ(DecodeSound(boastful).Frames(), 66150U);
+}
+
+TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {
+    source->Play();
+    const Heard heard = Hear([&] {
+        source->SetVolume(0.5f);
+        RunFor(0.2);
+        source->SetMute(true);
+        RunFor(0.2);
+        source->SetMute(false);
+        source->PlayOneShot(AudioClip::Create("tap", Tones({1000}, 0.2)));
+        RunFor(0.5);
+    });
+    EXPECT_NEAR(heard.Between(0.05, 0.2).Level(), 0.25, 0.02);
+    EXPECT_LT(heard.Between(0.27, 0.4).Level(), 0.001);
+    EXPECT_NEAR(heard.Between(0.47, 0.6).Level(), 0.35, 0.02);
+    EXPECT_NEAR(heard.Between(0.7, 0.9).Level(), 0.25, 0.02);
+}
+
+TEST_F(Sound, WithoutADeviceClipsEndAndLoopWithTheClock) {
+    source->Play();
+    RunFor(2.9);
+    EXPECT_TRUE(source->IsPlaying());
+    RunFor(0.2);
+    EXPECT_FALSE(source->IsPlaying());
+
+    source->SetLoop(true);
+    EXPECT_FALSE(source->IsPlaying());
+    source->Play();
+    Advance(3 * 3600 + 1.2);
+    EXPECT_NEAR(Listen().Pitch(), 500, 3);
+    source->SetLoop(false);
+    RunFor(1.4);
+    EXPECT_TRUE(source->IsPlaying());
+    RunFor(0.3);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(Sound, PausesAndTheBackgroundKeepThePositionAndTheDelay) {
+    source->Play(0.5);
+    EXPECT_LT(Listen().Level(), 0.001);
+    source->Pause();
+    Advance(10);
+    source->Resume();
+    const Heard heard = Listen(0.6);
+    EXPECT_LT(heard.Between(0, 0.25).Level(), 0.001);
+    EXPECT_NEAR(heard.Between(0.35, 0.6).Pitch(), 300, 3);
+
+    const Seconds before = source->Time();
+    FrameLoop::SetPaused(true);
+    EXPECT_LT(Listen(1).Level(), 0.001);
+    FrameLoop::SetPaused(false);
+    source->Pause();
+    EXPECT_LT(Listen().Level(), 0.001);
+    source->Play();
+    EXPECT_NEAR(source->Time(), before, 1e-6);
+    EXPECT_NEAR(Listen().Pitch(), 300, 3);
+}
+
+TEST_F(Sound, DisablingTheSourceOrDestroyingTheClipSilencesIt) {
+    const Heard heard = Hear([&] {
+        source->Play();
+        source->SetEnabled(false);
+        source->Play();
+        RunFor(0.1);
+        source->SetEnabled(true);
+        source->Play();
+        source->PlayOneShot(source->Clip());
+        DestroyNow(source->Clip());
+        RunFor(0.1);
+    });
+    EXPECT_LT(heard.Level(), 0.001);
+    EXPECT_FALSE(source->IsPlaying());
+}
+
+}  // namespace
+}  // namespace Kiln::Testing
