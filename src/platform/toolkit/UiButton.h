@@ -24,7 +24,7 @@ public:
 
 protected:
     void DrawContent(const UiDrawContext& context) override;
-    void OnPressed(bool down) override;
+    bool OnPressed(bool down) override;
     void OnClicked(UiEvent& event) override;
 
 private:

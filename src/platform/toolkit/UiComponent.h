@@ -103,8 +103,8 @@ protected:
     /// Runs `changes`, and then the layout once.
     void Batch(FunctionRef<void()> changes);
 
-    /// `Layout().align`, but the start along the axis that scrolls.
-    Vec2 Alignment() const;
+    /// Where a block of children of this size begins.
+    Vec2 BlockCorner(Vec2 blockSize) const;
 
     /// How many children of this width a row of the layout holds.
     int ColumnsFor(float childWidth, int childCount) const;

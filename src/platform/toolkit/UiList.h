@@ -68,6 +68,7 @@ private:
     float Pitch() const;
     Vec2 SlotCorner(int slot) const;
     std::pair<int, int> SlotsInView() const;
+    std::vector<int> AssignSlots();
     void FillView(bool renderAll);
 
     std::string itemUrl;
@@ -78,6 +79,7 @@ private:
     bool isVirtual = false;
     bool looping = false;
     bool snapping = false;
+    bool filling = false;
 };
 
 }  // namespace Kiln

@@ -77,7 +77,7 @@ public:
     /// In its parent, or without one in the root; it stays centred when that resizes.
     void Center();
 
-    /// Gives it the root's size, and keeps it as large as the parent that it has or gets.
+    /// Gives it the root's size. Unless it lies inside another component, it then follows its parent's.
     void MakeFullScreen();
 
     /// Where it is drawn and touched: its top-left corner as (x, -y, z), and a scale about that corner. Setting them
@@ -163,15 +163,18 @@ protected:
     virtual UiObject* HitContent(Vec2 point);
 
     virtual void OnResized() {}
-    virtual void OnPressed(bool /*down*/) {}
     virtual void OnClicked(UiEvent&) {}
 
-    /// Runs before any behaviour hears of it, and must call nothing outside the toolkit.
+    /// Answers whether it shows the press, which its ancestors then do not.
+    virtual bool OnPressed(bool /*down*/) { return false; }
+
+    /// Runs before any behaviour hears of it.
     virtual void OnShownChanged() {}
 
     /// Changes the size without touching the pins.
     void Resize(Vec2 value);
     Rect Box() const { return {0, 0, size.x, size.y}; }
+    Vec2 OriginInBox() const { return pivotIsOrigin ? pivot * size : Vec2(0); }
     void Invalidate() const;
 
 private:
@@ -183,12 +186,11 @@ private:
     friend class UiRoot;
     friend class UiStage;
 
-    Vec2 OriginInBox() const { return pivotIsOrigin ? pivot * size : Vec2(0); }
     void MoveAlong(UiAxis axis, float value);
     void PlaceCorner(Vec2 corner);
     void SyncDisplay();
     void ApplyPins();
-    void FollowParent(Vec2 growth);
+    void FollowParent();
     void SetOnPage(bool value);
     bool IsDisplayed() const;
     void RefreshShown();

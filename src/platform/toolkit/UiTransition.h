@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,13 @@ private:
     void OwnerShownChanged();
     void Begin();
     void Step();
+    void Complete();
+
+    /// False when a hook has stopped, paused or restarted it on the way.
+    bool RunTo(Seconds goal, bool silently);
     void ShowValues(Seconds at);
     void ShowTween(const UiStep& step, StepState& state, Seconds at);
-    void Fire(const UiStep& step, const StepState& state);
+    void Fire(const UiStep& step, StepState& state);
     bool IsStill(unsigned thatRun) const { return IsAlive() && run == thatRun; }
 
     UiComponent& owner;
