@@ -2,6 +2,7 @@
 
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/Graphics.h"
 #include "platform/engine/scene/Scenes.h"
 
 namespace Kiln {
@@ -9,6 +10,7 @@ namespace Kiln {
 void RegisterEngine() {
     Scenes::Install();
     RegisterComponents<Animator, AudioSource>();
+    Graphics::Install();
 }
 
 }  // namespace Kiln

@@ -41,6 +41,7 @@ public:
     ~Batcher();
 
     /// Size in pixels of what is being drawn into: the camera's viewport, or the screen in the overlay pass.
+    /// The render scale does not count here.
     Vec2 TargetSize() const;
     /// Maps what a model matrix yields to clip space. Each drawable starts with its camera's; in the overlay pass it
     /// starts with screen pixels, origin bottom-left.

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace Kiln {
@@ -29,6 +30,9 @@ public:
     Drawable(const Drawable&) = delete;
     Drawable& operator=(const Drawable&) = delete;
     virtual ~Drawable();
+
+    /// The listed ones, oldest first. Invalid after one is listed or unlisted.
+    static std::span<Drawable* const> All();
 
     /// Its place in the pass of `camera`, or none to stay out of it. A null camera asks about the overlay pass, which
     /// covers the screen after all cameras, at full resolution.

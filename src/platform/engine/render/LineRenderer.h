@@ -5,7 +5,7 @@
 namespace Kiln {
 
 /// A band with round ends and corners through a list of points, flat in the XY plane. The texture coordinate u runs
-/// from 0 at its start to 1 at its end. A translucent line is evenly so, also where it overlaps itself.
+/// from 0 at its start to 1 at its end. It does not overlap itself at corners.
 class LineRenderer : public Renderer {
 public:
     const std::vector<Vec3>& Points() const { return points; }
@@ -26,7 +26,7 @@ private:
     float width = 0.1f;
     Color color;
     bool worldSpace = true;
-    std::vector<Vertex> triangles;
+    std::vector<Vertex> quads;
 
     KILN_FIELDS(LineRenderer, Renderer, points, width, color, worldSpace)
 };

@@ -10,7 +10,7 @@ namespace Kiln {
 ///  - "Sprites/Additive": the same, added to what lies behind;
 ///  - "Lines/Reveal": shows only where u is below "_CutOff", so a line appears from its start;
 ///  - "Custom/UI/RoundConor": a rectangle of "_Width" by "_Height" over uv 0 to 1, with the radii "_RoundedCorner"
-///    (top left, top right, bottom left, bottom right), a border of "_BorderWidth" and "_BorderColor", and "_Alpha".
+///    (anticlockwise from the bottom left), a border of "_BorderWidth" and "_BorderColor", and "_Alpha".
 struct Shader {
     /// Null when unknown. The pointer lasts as long as the module. Main thread only.
     static const Shader* Find(std::string_view name);

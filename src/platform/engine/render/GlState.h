@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/engine/render/Bitmap.h"
+
+namespace Kiln {
+
+/// Binds a framebuffer for as long as it lives, and then the ones that were bound before.
+class FramebufferBinding {
+public:
+    explicit FramebufferBinding(unsigned framebuffer);
+    FramebufferBinding(const FramebufferBinding&) = delete;
+    FramebufferBinding& operator=(const FramebufferBinding&) = delete;
+    ~FramebufferBinding();
+
+private:
+    int formerDraw = 0;
+    int formerRead = 0;
+};
+
+/// A rectangle of whole pixels, from the bottom left.
+struct PixelArea {
+    /// Drops fractions, and limits what is absurdly large or not a number.
+    static PixelArea Truncate(const Rect& rect);
+
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// Puts the context, whatever the host left in it, into the state that all drawing starts from: premultiplied
+/// blending, all channels written, and no tests or culling.
+void ResetGlState();
+
+/// These act on the bound framebuffer.
+void ClearArea(PixelArea area, Color color);
+Bitmap ReadFramebuffer(int width, int height);
+
+}  // namespace Kiln

@@ -1,0 +1,183 @@
+#include "platform/engine/render/Texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/engine/render/Redraw.h"
+
+namespace Kiln {
+namespace {
+
+int textureCount = 0;
+
+void MakeOpaque(Bitmap& bitmap) {
+    const std::span<Color32> pixels = bitmap.Pixels();
+    for (Color32 *pixel = pixels.data(), *end = pixel + pixels.size(); pixel != end; ++pixel) pixel->a = 255;
+}
+
+void Premultiply(Color32* pixels, size_t count) {
+    for (Color32 *pixel = pixels, *end = pixels + count; pixel != end; ++pixel) {
+        const unsigned alpha = pixel->a;
+        if (alpha == 255) continue;
+        pixel->r = static_cast<uint8_t>((pixel->r * alpha + 127) / 255);
+        pixel->g = static_cast<uint8_t>((pixel->g * alpha + 127) / 255);
+        pixel->b = static_cast<uint8_t>((pixel->b * alpha + 127) / 255);
+    }
+}
+
+/// The host may have left any way of reading pixel data in force.
+void UseTightUnpacking() {
+    glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    for (const GLenum setting : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS}) {
+        glPixelStorei(setting, 0);
+    }
+}
+
+void AllocateClear(int width, int height) {
+    const std::unique_ptr<void, decltype(&std::free)> zeros(
+        std::calloc(static_cast<size_t>(width) * height, sizeof(Color32)), std::free);
+    UseTightUnpacking();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.get());
+}
+
+}  // namespace
+
+Texture::Texture(Bitmap picture, TextureFormat format) : format(format) {
+    Replace(std::move(picture));
+    ++textureCount;
+}
+
+Texture::Texture(int width, int height, TextureFormat format) : Texture(Bitmap(width, height), format) {
+    // The context's copy starts clear as well.
+    if (format == TextureFormat::RGBA32) endOfChangedRows = 0;
+}
+
+Texture::Texture(OnlyInContext, int width, int height) : width(std::max(width, 1)), height(std::max(height, 1)) {
+    if (std::min(width, height) < 0 || std::max(width, height) > kMaxPictureSide) {
+        throw std::runtime_error("The size of a render target is out of range");
+    }
+    ++textureCount;
+}
+
+Texture::~Texture() {
+    --textureCount;
+}
+
+Ref<Texture> Texture::FromBytes(std::string_view bytes) {
+    return New<Texture>(DecodeImage(bytes));
+}
+
+int Texture::Count() {
+    return textureCount;
+}
+
+void Texture::SetFilter(TextureFilter value) {
+    SetVisibleValue(filter, value);
+    samplingChanged = true;
+}
+
+void Texture::SetWrap(TextureWrap value) {
+    SetVisibleValue(wrap, value);
+    samplingChanged = true;
+}
+
+bool Texture::LoadImage(std::string_view bytes) {
+    try {
+        Replace(DecodeImage(bytes));
+    } catch (const std::runtime_error&) {
+        return false;
+    }
+    Apply();
+    return true;
+}
+
+std::string Texture::EncodeToPng() const {
+    return EncodePng(pixels, format == TextureFormat::RGBA32);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (pixels.Empty()) return Color::Clear();
+    return pixels.At(std::clamp(x, 0, width - 1), height - 1 - std::clamp(y, 0, height - 1)).ToColor();
+}
+
+void Texture::SetPixel(int x, int y, Color color) {
+    if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height()) return;
+    pixels.At(x, height - 1 - y) = Color32::From(format == TextureFormat::RGB24 ? color.WithAlpha(1) : color);
+    MarkRows(y, y + 1);
+}
+
+void Texture::SetPixels(const Bitmap& source, int x, int y) {
+    pixels.Paste(source, x, height - y - source.Height());
+    if (format == TextureFormat::RGB24) MakeOpaque(pixels);
+    MarkRows(std::max(y, 0), std::min(y + source.Height(), pixels.Height()));
+}
+
+void Texture::Apply() {
+    Screen::RequestRedraw();
+}
+
+void Texture::Bind(int unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glBindSampler(unit, 0);
+    const bool fresh = !glTexture;
+    if (fresh) glTexture = GlName(GlName::Kind::Texture);
+    glBindTexture(GL_TEXTURE_2D, glTexture.Id());
+    if (fresh) AllocateClear(width, height);
+    if (firstChangedRow < endOfChangedRows) UploadChangedRows();
+    if (fresh || samplingChanged) ApplySampling();
+}
+
+void Texture::OnTearDown() {
+    if (glTexture) Screen::RequestRedraw();
+}
+
+void Texture::Replace(Bitmap picture) {
+    pixels = std::move(picture);
+    if (format == TextureFormat::RGB24) MakeOpaque(pixels);
+    width = pixels.Width();
+    height = pixels.Height();
+    glTexture = {};
+    firstChangedRow = 0;
+    endOfChangedRows = pixels.Empty() ? 0 : height;
+}
+
+void Texture::MarkRows(int first, int end) {
+    if (first >= end || pixels.Empty()) return;
+    const bool none = firstChangedRow >= endOfChangedRows;
+    firstChangedRow = none ? first : std::min(firstChangedRow, first);
+    endOfChangedRows = none ? end : std::max(endOfChangedRows, end);
+}
+
+void Texture::UploadChangedRows() {
+    const int rows = endOfChangedRows - firstChangedRow;
+    const size_t count = static_cast<size_t>(width) * rows;
+    const auto bottomUp = std::make_unique_for_overwrite<Color32[]>(count);
+    for (int row = 0; row < rows; ++row) {
+        std::copy_n(&pixels.At(0, height - 1 - firstChangedRow - row), width,
+                    &bottomUp[static_cast<size_t>(row) * width]);
+    }
+    Premultiply(bottomUp.get(), count);
+    UseTightUnpacking();
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstChangedRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.get());
+    firstChangedRow = endOfChangedRows = 0;
+    samplingChanged |= filter == TextureFilter::Trilinear;
+}
+
+void Texture::ApplySampling() {
+    const GLint magnify = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint edge = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const bool mipmapped = filter == TextureFilter::Trilinear && !pixels.Empty();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnify);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, edge);
+    if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    samplingChanged = false;
+}
+
+}  // namespace Kiln
