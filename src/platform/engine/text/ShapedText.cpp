@@ -16,6 +16,8 @@ constexpr char32_t kJoiner = 0x200D;
 constexpr char32_t kEmojiSelector = 0xFE0F;
 constexpr char32_t kFirstPictograph = 0x1F000;
 constexpr char32_t kLastPictograph = 0x1FAFF;
+/// The line breaker takes this character for the end of its input, and may abort on it.
+constexpr char32_t kBreakersEndMark = 0xFFFF;
 constexpr float kBareSpaceAdvance = 0.25f;
 
 bool Within(char32_t c, char32_t first, char32_t last) {
@@ -66,7 +68,11 @@ bool IsEmoji(std::u32string_view cluster) {
 }
 
 /// For each character, whether a line may break after it.
-std::vector<char> FindBreaks(std::u32string_view text) {
+std::vector<char> FindBreaks(std::u32string text) {
+    // Emoji break like ideographs. libunibreak 1.1 does not know that, and even aborts on a flag.
+    std::ranges::replace_if(text, [](char32_t c) { return Within(c, kFirstPictograph, kLastPictograph); }, U'一');
+    std::ranges::replace(text, kBreakersEndMark, U'\uFFFD');
+
     static std::once_flag started;
     std::call_once(started, init_linebreak);
     std::vector<char> breaks(text.size());
