@@ -35,19 +35,27 @@ in vec4 fragmentColor;
 flat in float fragmentSlot;
 uniform sampler2D texture0, texture1, texture2, texture3;
 out vec4 result;
+
+// The software driver samples for every pixel, wanted or not. Unwanted samples go to one texel, which stays cached.
+vec4 Pick(sampler2D source, float slot, vec4 otherwise) {
+    bool wanted = fragmentSlot == slot;
+    vec4 texel = texture(source, fragmentUv * float(wanted));
+    return wanted ? texel : otherwise;
+}
+
 void main() {
     vec4 texel = vec4(1.0);
 #if TEXTURES > 0
-    if (fragmentSlot == 1.0) texel = texture(texture0, fragmentUv);
+    texel = Pick(texture0, 1.0, texel);
 #endif
 #if TEXTURES > 1
-    if (fragmentSlot == 2.0) texel = texture(texture1, fragmentUv);
+    texel = Pick(texture1, 2.0, texel);
 #endif
 #if TEXTURES > 2
-    if (fragmentSlot == 3.0) texel = texture(texture2, fragmentUv);
+    texel = Pick(texture2, 3.0, texel);
 #endif
 #if TEXTURES > 3
-    if (fragmentSlot == 4.0) texel = texture(texture3, fragmentUv);
+    texel = Pick(texture3, 4.0, texel);
 #endif
     result = Shade(texel, fragmentColor, fragmentUv);
 #if GREY

@@ -57,9 +57,10 @@ TEST_F(Batching, FourTexturesPlainColoursClipsAndAdditionShareOneCall) {
     };
     const Screenshot shot = drawWith(4);
     EXPECT_EQ(Graphics::DrawCalls(), 1);
-    EXPECT_THAT((std::vector{shot.At(5, 5), shot.At(15, 5), shot.At(25, 5), shot.At(35, 5), shot.At(5, 25), shot.At(15, 25)}),
-                testing::ElementsAre(IsColor("#f00"), IsColor("#0f0"), IsColor("#00f"), IsColor("#808080"),
-                                     IsColor("#ff8000"), IsColor("#000")));
+    EXPECT_THAT(
+        (std::vector{shot.At(5, 5), shot.At(15, 5), shot.At(25, 5), shot.At(35, 5), shot.At(5, 25), shot.At(15, 25)}),
+        testing::ElementsAre(IsColor("#f00"), IsColor("#0f0"), IsColor("#00f"), IsColor("#808080"), IsColor("#ff8000"),
+                             IsColor("#000")));
     EXPECT_THAT(drawWith(5).At(45, 5), IsColor("#f0f"));
 }
 
@@ -114,7 +115,8 @@ TEST_F(Batching, TheRoundCornerShaderCutsEachCornerByItsOwnRadius) {
     const Ref<Material> material = New<Material>(Shader::Find("Custom/UI/RoundConor"));
     material->SetVector("_RoundedCorner", {60, 0, 0, 0});
     material->SetColor("_BorderColor", {0, 0, 1, 1});
-    for (const auto& [name, value] : {std::pair("_Width", 200), {"_Height", 200}, {"_BorderWidth", 10}, {"_Alpha", 1}}) {
+    for (const auto& [name, value] :
+         {std::pair("_Width", 200), {"_Height", 200}, {"_BorderWidth", 10}, {"_Alpha", 1}}) {
         material->SetFloat(name, static_cast<float>(value));
     }
     const Screenshot shot = Shoot([&](Batcher& batcher) { Fill(batcher, kAll, "#f00", {.material = material.Get()}); });
@@ -133,12 +135,14 @@ TEST_F(Batching, ABrokenShaderOrAThrowingDrawableSpoilsNothingElse) {
         throw std::runtime_error("midway");
     });
     EXPECT_THAT(Shoot([](Batcher& batcher) { Fill(batcher, kAll, "#0f0"); }).At(100, 100), IsColor("#0f0"));
-    EXPECT_THAT(TakeErrors(), testing::ElementsAre(testing::HasSubstr("midway"), testing::HasSubstr("does not compile")));
+    EXPECT_THAT(TakeErrors(),
+                testing::ElementsAre(testing::HasSubstr("midway"), testing::HasSubstr("does not compile")));
 }
 
 TEST_F(Batching, ACustomDrawHasDepthAndKeepsItsPlaceInTheOrder) {
     const GlProgram program(
-        "uniform float z; void main() { gl_Position = vec4(gl_VertexID & 1, gl_VertexID >> 1, z, 0.5) - vec4(0.5, 0.5, 0, 0); }",
+        "uniform float z; void main() { gl_Position = vec4(gl_VertexID & 1, gl_VertexID >> 1, z, 0.5) - vec4(0.5, 0.5, "
+        "0, 0); }",
         "uniform float z; out vec4 color; void main() { color = vec4(z < 0.0, z > 0.0, 0, 1); }");
     const Screenshot shot = Shoot([&](Batcher& batcher) {
         for (const float z : {-0.2f, 0.2f}) {

@@ -75,8 +75,9 @@ TEST_F(Pictures, DamagedAndOversizedFilesFailAndLeaveTheTextureAsItWas) {
     flippedPng[png.find("IDAT") + 8] ^= 0x55;
 
     const Ref<Texture> texture = New<Texture>(3, 3);
-    for (const std::string& file : {std::string(), std::string("GIF89a"), png.substr(0, 20), png.substr(0, png.size() - 30),
-                                    flippedPng, jpeg.substr(0, 30), jpeg.substr(0, jpeg.size() - 12), hugeJpeg}) {
+    for (const std::string& file :
+         {std::string(), std::string("GIF89a"), png.substr(0, 20), png.substr(0, png.size() - 30), flippedPng,
+          jpeg.substr(0, 30), jpeg.substr(0, jpeg.size() - 12), hugeJpeg}) {
         EXPECT_FALSE(texture->LoadImage(file)) << file.size();
     }
     EXPECT_EQ(texture->Size(), Vec2(3, 3));

@@ -178,6 +178,7 @@ TEST_F(World, ALineIsEvenAtItsCornerAndRevealedFromItsStart) {
     EXPECT_EQ(revealed(0).Count("#800000", kAll), 0);
     EXPECT_THAT(revealed(0.25f).BoundsOf("#800000", kAll).Max().x, FloatNear(90, 2));
     const Screenshot whole = revealed(1);
+    whole.Save("line");
     EXPECT_EQ(whole.Count("#800000", {135, 90, 25, 30}), 25 * 30);
     EXPECT_THAT(whole.At(150, 215), IsColor("#800000"));
     EXPECT_THAT(whole.At(168, 82), IsColor("#000"));

@@ -22,7 +22,9 @@ protected:
         Fonts::SetFallbacks({font});
     }
 
-    static void AddEmoji() { Fonts::DefaultSpriteAsset()->SetFallbacks({SpriteAsset::FromBytes("Emoji", SystemEmojiFont())}); }
+    static void AddEmoji() {
+        Fonts::DefaultSpriteAsset()->SetFallbacks({SpriteAsset::FromBytes("Emoji", SystemEmojiFont())});
+    }
 
     static TextBlock Block(std::string_view text, const TextStyle& style = {.size = 10}, Vec2 box = Vec2(0)) {
         TextBlock block;
@@ -63,7 +65,8 @@ TEST_F(Texts, LinesBreakWhereChineseAndLatinReadersExpect) {
         {"\uFFFF一🇳🇴", {"\uFFFF一🇳🇴"}},
         {"", {""}},
     };
-    for (const auto& [text, lines] : cases) EXPECT_THAT(Lines(Block(text, {.size = 10}, {42, 0})), ElementsAreArray(lines));
+    for (const auto& [text, lines] : cases)
+        EXPECT_THAT(Lines(Block(text, {.size = 10}, {42, 0})), ElementsAreArray(lines));
 }
 
 TEST_F(Texts, MeasuresAreValidAtOnceAndATextFitsItsOwnMeasure) {
@@ -85,7 +88,8 @@ TEST_F(Texts, MeasuresAreValidAtOnceAndATextFitsItsOwnMeasure) {
 TEST_F(Texts, TagsAreReadOnlyWhenSwitchedOnAndWellFormed) {
     const std::tuple<Markup, std::string, std::string> cases[] = {
         {Markup::Angle, "<color=#ff0000><b>a</b></color><size=20>b</size><br><i>c", "ab\nc"},
-        {Markup::Angle, "<COLOR=\"red\">a</color> 1<2 <x> </b><size=-1><color=#12>", "a 1<2 <x> </b><size=-1><color=#12>"},
+        {Markup::Angle, "<COLOR=\"red\">a</color> 1<2 <x> </b><size=-1><color=#12>",
+         "a 1<2 <x> </b><size=-1><color=#12>"},
         {Markup::Square, "[color=#00ff00]a[/color]<b>", "a<b>"},
         {Markup::None, "<b>a</b>[b]", "<b>a</b>[b]"},
         {Markup::None, "a\xFF", "a\uFFFD"},
@@ -134,16 +138,22 @@ TEST_F(Texts, ASpecimenShowsColoursEmojiAndOutlinesInOneCall) {
     Screen::Resize(750, 700);
     AddEmoji();
     const TextBlock blocks[] = {
-        Block("<color=#ff0000>简体中文</color> 繁體中文 <b>Bold 粗体</b> <i>Italic</i>", {.size = 40, .markup = Markup::Angle}),
-        Block("Emoji 💙😀❤️👨‍👩‍👧🇳🇴1️⃣ 123 \U00010300", {.size = 48, .color = {0, 1, 0, 1}}),
-        Block("Outline 描边", {.size = 64, .outlineWidth = 4, .outlineColor = {0, 0, 1, 1}, .shadowOffset = {6, 6},
+        Block("<color=#ff0000>简体中文</color> 繁體中文 <b>Bold 粗体</b> <i>Italic</i>",
+              {.size = 40, .markup = Markup::Angle}),
+        Block("Emoji 💙😀❤️👨‍👩‍👧🇳🇴1️⃣ 123 \U00010300",
+              {.size = 48, .color = {0, 1, 0, 1}}),
+        Block("Outline 描边", {.size = 64,
+                               .outlineWidth = 4,
+                               .outlineColor = {0, 0, 1, 1},
+                               .shadowOffset = {6, 6},
                                .shadowColor = {0.5f, 0.5f, 0.5f, 1}}),
         Block("The quick brown fox jumps over the lazy dog. 春眠不觉晓，处处闻啼鸟。夜来风雨声，花落知多少。",
               {.size = 24, .align = TextAlign::Center}, {700, 0}),
         Block("大", {.size = 220}),
     };
     const Sketch sketch([&](Batcher& batcher) {
-        for (const TextBlock& block : blocks) block.Draw(batcher, glm::translate(Mat4(1), {20.3f, (&block - blocks) * 100, 0}));
+        for (const TextBlock& block : blocks)
+            block.Draw(batcher, glm::translate(Mat4(1), {20.3f, (&block - blocks) * 100, 0}));
     });
     const Screenshot shot;
     shot.Save("text-specimen");
