@@ -2,6 +2,7 @@
  *
  * The host owns the window, the OpenGL ES 3 context and the loop. Every function but kiln_deliver must be called on
  * the thread that called kiln_create, with the context current, and not from inside one of the host's callbacks.
+ * The framebuffer that Kiln draws into needs a depth buffer and 8 stencil bits.
  * Texts are UTF-8. One module lives at a time; after kiln_destroy, kiln_create works again. */
 #ifndef KILN_KILN_H
 #define KILN_KILN_H
