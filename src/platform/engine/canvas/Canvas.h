@@ -39,6 +39,8 @@ public:
     void SetSortingLayerName(std::string value);
     void SetOverrideSorting(bool value);
 
+    /// The topmost canvas, from this one upward.
+    const Canvas& Root() const;
     bool IsRoot() const { return &Root() == this; }
 
     /// Whether it has a place of its own in the drawing order.
@@ -68,7 +70,6 @@ public:
     void OnParentChanged() override;
 
 private:
-    const Canvas& Root() const;
     Canvas* ParentCanvas() const;
     Vec2 ViewSize() const;
     void CoverView();

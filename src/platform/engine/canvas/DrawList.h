@@ -14,6 +14,9 @@ class LayoutController;
 /// It holds bare pointers: its canvas rebuilds it after every change of the tree.
 class DrawList {
 public:
+    /// Whether the object is active and has no canvas that hides it or sorts it apart.
+    static bool BelongsToParentCanvas(const SceneObject& object);
+
     void Rebuild(Canvas& canvas);
     void Clear();
     void Draw(Batcher& batcher, const DrawState& inherited) const;

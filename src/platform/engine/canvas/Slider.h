@@ -22,8 +22,13 @@ protected:
     /// Makes `part` span from `from` to `to` of its parent along the track.
     void Span(RectTransform& part, float from, float to) const;
 
+    /// Takes from a part that is not stretched the length that it would add to its span.
+    void PrepareToSpan(RectTransform& part) const;
+
+    int Axis() const { return vertical ? 1 : 0; }
+
     bool vertical = false;
-    Ref<RectTransform> handle;  ///< Its parent is the track; without a handle the widget's own rectangle is.
+    Ref<RectTransform> handle;  ///< Its parent is the track.
 
     KILN_FIELDS(TrackWidget, Selectable, vertical, handle)
 
@@ -42,7 +47,6 @@ public:
     float MaxValue() const { return maxValue; }
     void SetRange(float min, float max);
 
-    void OnPointerDown(PointerEventData& eventData) override;
     void OnCreate() override;
 
 protected:

@@ -4,7 +4,7 @@
 
 namespace Kiln {
 
-/// A switch. Its `checkmark`, by default the child "Checkmark" or "Background/Checkmark", is active while it is on.
+/// A switch. Its `checkmark`, by default the descendant "Checkmark", is active while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     bool IsOn() const { return isOn; }

@@ -16,6 +16,9 @@ public:
     /// The camera of the canvas it is on; empty for an overlay.
     Ref<Camera> CanvasCamera() const;
 
+    /// Screen pixels in one unit of that canvas.
+    float CanvasScaleFactor() const;
+
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -24,12 +27,13 @@ protected:
     /// Its rectangle has a new size or pivot.
     virtual void OnRectChanged() {}
 
-    /// Fills `part`, unless a layout has, with the `T` of the descendant at `path`, if there is one.
+    /// Fills `part`, unless a layout has, with the `T` of the nearest descendant of that name, if there is one.
     template <class T>
-    void FindPart(Ref<T>& part, std::string_view path) const {
+    void FindPart(Ref<T>& part, std::string_view name) const {
         if (part) return;
-        if (const Ref<SceneObject> child = Host().Find(path)) part = child->GetComponent<T>();
+        if (const Ref<SceneObject> child = FindDescendant(name)) part = child->GetComponent<T>();
     }
+    Ref<SceneObject> FindDescendant(std::string_view name) const;
 
 private:
     Ref<RectTransform> rectTransform;

@@ -1,0 +1,53 @@
+#include "platform/engine/canvas/UIBehaviour.h"
+
+#include <deque>
+
+#include "platform/engine/canvas/Canvas.h"
+#include "platform/engine/scene/Screen.h"
+
+namespace Kiln {
+
+Ref<RectTransform> UIBehaviour::GetRectTransform() {
+    if (!rectTransform) {
+        rectTransform = Host().GetOrAddComponent<RectTransform>();
+        rectTransform->GetRect();
+        rectTransform->onResized.Add({this, &UIBehaviour::OnRectChanged});
+    }
+    return rectTransform;
+}
+
+Ref<Camera> UIBehaviour::CanvasCamera() const {
+    const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+    return canvas ? canvas->WorldCamera() : nullptr;
+}
+
+float UIBehaviour::CanvasScaleFactor() const {
+    const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
+    return canvas ? canvas->ScaleFactor() : 1;
+}
+
+void UIBehaviour::OnCreate() {
+    GetRectTransform();
+}
+
+void UIBehaviour::OnEnable() {
+    Canvas::MarkLayoutDirty();
+    Screen::RequestRedraw();
+}
+
+void UIBehaviour::OnDisable() {
+    Canvas::MarkLayoutDirty();
+    Screen::RequestRedraw();
+}
+
+Ref<SceneObject> UIBehaviour::FindDescendant(std::string_view name) const {
+    for (std::deque<const Transform*> open{&Host().RawTransform()}; !open.empty(); open.pop_front()) {
+        for (const Transform* child : open.front()->Children()) {
+            if (child->Name() == name) return child->GetSceneObject();
+            open.push_back(child);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Kiln
