@@ -167,16 +167,12 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnable() {
-    UIBehaviour::OnEnable();
     state->enabled.emplace_back(this);
-    ++state->groupingChanges;
     SetListed(true);
 }
 
 void Canvas::OnDisable() {
-    UIBehaviour::OnDisable();
     std::erase(state->enabled, Ref(this));
-    ++state->groupingChanges;
     SetListed(false);
 }
 

@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include "platform/engine/render/Redraw.h"
-#include "platform/engine/scene/Screen.h"
 
 namespace Kiln {
 
 void CanvasGroup::SetAlpha(float value) {
     SetVisibleValue(alpha, std::clamp(value, 0.0f, 1.0f));
-}
-
-void CanvasGroup::SetInteractable(bool value) {
-    interactable = value;
 }
 
 float CanvasGroup::CombinedAlpha(const Transform* place) {
@@ -32,14 +27,6 @@ bool CanvasGroup::AllowsInteraction(const Transform& place) {
 
 void CanvasGroup::BeginDraw(Batcher&, DrawState& state) {
     state.tint.a *= alpha;
-}
-
-void CanvasGroup::OnEnable() {
-    Screen::RequestRedraw();
-}
-
-void CanvasGroup::OnDisable() {
-    Screen::RequestRedraw();
 }
 
 }  // namespace Kiln

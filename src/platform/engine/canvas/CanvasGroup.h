@@ -12,7 +12,7 @@ public:
 
     /// Off: widgets below are still hit, but do nothing.
     bool IsInteractable() const { return interactable; }
-    void SetInteractable(bool value);
+    void SetInteractable(bool value) { interactable = value; }
 
     /// Off: taps go through to what is behind.
     bool BlocksRaycasts() const { return blocksRaycasts; }
@@ -24,8 +24,6 @@ public:
 
     void BeginDraw(Batcher& batcher, DrawState& state) override;
     bool IsRaycastLocationValid(Vec2, const Ref<Camera>&) override { return blocksRaycasts; }
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     float alpha = 1;

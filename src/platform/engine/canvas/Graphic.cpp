@@ -66,7 +66,6 @@ void Graphic::Draw(Batcher& batcher, const DrawState& state) {
 }
 
 void Graphic::OnEnable() {
-    UIBehaviour::OnEnable();
     SetVerticesDirty();
 }
 

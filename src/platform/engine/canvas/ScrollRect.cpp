@@ -102,7 +102,6 @@ void ScrollRect::OnLateFrame() {
 }
 
 void ScrollRect::OnDisable() {
-    UIBehaviour::OnDisable();
     dragging = false;
     StopMovement();
 }

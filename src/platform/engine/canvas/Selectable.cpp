@@ -57,7 +57,6 @@ void Selectable::OnCreate() {
 }
 
 void Selectable::OnDisable() {
-    UIBehaviour::OnDisable();
     pressed = false;
     depthAtChange = 0;
 }

@@ -3,7 +3,6 @@
 #include <deque>
 
 #include "platform/engine/canvas/Canvas.h"
-#include "platform/engine/scene/Screen.h"
 
 namespace Kiln {
 
@@ -28,16 +27,6 @@ float UIBehaviour::CanvasScaleFactor() const {
 
 void UIBehaviour::OnCreate() {
     GetRectTransform();
-}
-
-void UIBehaviour::OnEnable() {
-    Canvas::MarkLayoutDirty();
-    Screen::RequestRedraw();
-}
-
-void UIBehaviour::OnDisable() {
-    Canvas::MarkLayoutDirty();
-    Screen::RequestRedraw();
 }
 
 Ref<SceneObject> UIBehaviour::FindDescendant(std::string_view name) const {

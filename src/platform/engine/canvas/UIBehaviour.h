@@ -20,8 +20,6 @@ public:
     float CanvasScaleFactor() const;
 
     void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
 
 protected:
     /// Its rectangle has a new size or pivot.

@@ -32,6 +32,7 @@ void Transform::SetParent(const Ref<Transform>& newParent, bool keepWorldPose) {
     Detach();
     Host().templateRoot = false;
     Attach(target);
+    keptWorldPose = keepWorldPose;
     if (keepWorldPose) {
         SetPosition(worldPosition);
         if (Rotation() != worldRotation) SetRotation(worldRotation);

@@ -17,6 +17,9 @@ public:
     /// As its last child; null makes it a root of the scene. Its own descendant as parent throws.
     void SetParent(const Ref<Transform>& newParent, bool keepWorldPose = true);
 
+    /// Whether the latest change of its parent kept the world pose rather than the local one.
+    bool KeptWorldPose() const { return keptWorldPose; }
+
     /// Invalid after any change of the children: copy it first where the loop's body may make one.
     std::span<Transform* const> Children() const { return children; }
     int ChildCount() const { return static_cast<int>(children.size()); }
@@ -78,6 +81,7 @@ private:
     std::optional<Vec3> eulerAngles;
     mutable Mat4 world{1};
     mutable bool worldValid = false;
+    bool keptWorldPose = false;
 };
 
 }  // namespace Kiln
