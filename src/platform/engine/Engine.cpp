@@ -2,6 +2,8 @@
 
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/canvas/Canvas.h"
+#include "platform/engine/input/EventSystem.h"
 #include "platform/engine/render/Graphics.h"
 #include "platform/engine/scene/Scenes.h"
 
@@ -11,6 +13,8 @@ void RegisterEngine() {
     Scenes::Install();
     RegisterComponents<Animator, AudioSource>();
     Graphics::Install();
+    EventSystem::Install();
+    InstallCanvasUI();
 }
 
 }  // namespace Kiln

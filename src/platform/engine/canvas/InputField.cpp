@@ -169,7 +169,8 @@ std::size_t InputField::ScrollToCaret() {
         shownStart = NextCharacter(text, shownStart);
     }
     std::size_t end = focused ? caret : 0;
-    while (end < text.size() && xOf(NextCharacter(text, end)) - xOf(shownStart) <= width) end = NextCharacter(text, end);
+    while (end < text.size() && xOf(NextCharacter(text, end)) - xOf(shownStart) <= width)
+        end = NextCharacter(text, end);
     return end;
 }
 

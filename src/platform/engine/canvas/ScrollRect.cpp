@@ -12,9 +12,9 @@
 namespace Kiln {
 namespace {
 
-constexpr float kRestSpeed = 1;           ///< Units a second.
-constexpr float kRestDistance = 0.1f;     ///< Units.
-constexpr float kVelocityResponse = 10;   ///< How quickly the velocity follows a drag, per second.
+constexpr float kRestSpeed = 1;          ///< Units a second.
+constexpr float kRestDistance = 0.1f;    ///< Units.
+constexpr float kVelocityResponse = 10;  ///< How quickly the velocity follows a drag, per second.
 
 Ref<RectTransform> ChildRect(const Component& parent, std::string_view name) {
     const Ref<SceneObject> child = parent.Host().Find(name);
@@ -82,7 +82,8 @@ void ScrollRect::OnCreate() {
     SceneObject& window = viewport->Host();
     window.GetOrAddComponent<RectMask>();
     if (!window.RawComponent<Graphic>()) window.AddComponent<Image>()->SetColor(Color::Clear());
-    if (horizontalScrollbar) horizontalScrollbar->onValueChanged.Add({this, &ScrollRect::SetHorizontalNormalizedPosition});
+    if (horizontalScrollbar)
+        horizontalScrollbar->onValueChanged.Add({this, &ScrollRect::SetHorizontalNormalizedPosition});
     if (verticalScrollbar) verticalScrollbar->onValueChanged.Add({this, &ScrollRect::SetVerticalNormalizedPosition});
 }
 

@@ -31,7 +31,8 @@ void Text::Draw(Batcher& batcher, const DrawState& state) {
     const Rect rect = GetRectTransform()->GetRect();
     const Mat4 toWorld = state.adjustment * Host().RawTransform().LocalToWorld();
     const Mat4 yDown = glm::scale(glm::translate(toWorld, {rect.x, rect.Max().y, 0}), {1, -1, 1});
-    Block().Draw(batcher, yDown, {.material = GetMaterial().Get(), .tint = state.tint.WithAlpha(state.tint.a * Alpha())});
+    Block().Draw(batcher, yDown,
+                 {.material = GetMaterial().Get(), .tint = state.tint.WithAlpha(state.tint.a * Alpha())});
 }
 
 // Only an effect needs the mesh. Without one the block draws itself, with glyphs that suit its size on the screen.

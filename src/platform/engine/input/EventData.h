@@ -8,7 +8,8 @@ class Camera;
 class Raycaster;
 
 /// Something under a pointer. Of two, the front one is that of the greater `Raycaster::RenderOrder`, then sorting
-/// layer, then sorting order, then that of the raycaster enabled later, then that of the greater depth, then the nearer one.
+/// layer, then sorting order, then that of the raycaster enabled later, then that of the greater depth, then the nearer
+/// one.
 struct RaycastResult {
     Ref<SceneObject> object;
     Ref<Raycaster> module;
