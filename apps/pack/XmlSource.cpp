@@ -59,7 +59,7 @@ bool IsElement(pugi::xml_node node) {
 }
 
 void SetAttribute(pugi::xml_node element, const char* name, const std::string& value) {
-    const pugi::xml_attribute existing = element.attribute(name);
+    pugi::xml_attribute existing = element.attribute(name);
     (existing ? existing : element.append_attribute(name)).set_value(value.c_str());
 }
 

@@ -65,18 +65,18 @@ void AddUsedIn(const fs::path& folder, Characters& characters) {
     }
 }
 
-std::string Cut(const fs::path& file, unsigned faceIndex, const Characters& characters) {
+std::string Cut(const fs::path& file, unsigned faceIndex, const Characters& characters, bool isEmoji) {
     const auto blob = Own<hb_blob_destroy>(hb_blob_create_from_file(file.c_str()));
     const auto face = Own<hb_face_destroy>(hb_face_create(blob.get(), faceIndex));
     const auto input = Own<hb_subset_input_destroy>(hb_subset_input_create_or_fail());
     for (const char32_t character : characters) {
         hb_set_add(hb_subset_input_unicode_set(input.get()), character);
     }
-    // Regional and vertical variants would double the glyphs.
+    // Regional and vertical variants would double the glyphs, and so would the composed emoji.
     hb_set_t* features = hb_subset_input_set(input.get(), HB_SUBSET_SETS_LAYOUT_FEATURE_TAG);
     hb_set_clear(features);
     for (const char* tag : {"kern", "liga", "ccmp", "mark", "mkmk"}) {
-        hb_set_add(features, hb_tag_from_string(tag, -1));
+        if (!isEmoji) hb_set_add(features, hb_tag_from_string(tag, -1));
     }
     hb_subset_input_set_flags(input.get(), HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     const auto subset = Own<hb_face_destroy>(hb_subset_or_fail(face.get(), input.get()));
@@ -94,7 +94,7 @@ std::string Cut(const fs::path& file, unsigned faceIndex, const Characters& char
 void GenerateFont(Job& job) {
     const pugi::xml_document document = job.ReadXml();
     const pugi::xml_node font = document.document_element();
-    ExpectElement(font, "Font", "file face ranges charsets usedIn");
+    ExpectElement(font, "Font", "file face ranges charsets usedIn emoji");
     const fs::path file = fs::path(kSystemFonts) / RequiredText(font, "file");
     try {
         if (!fs::exists(file)) {
@@ -111,10 +111,11 @@ void GenerateFont(Job& job) {
             AddUsedIn(job.ContentFolder().parent_path() / folder, characters);
         }
         const unsigned face = font.attribute("face").as_uint();
-        std::string inputs = fmt::format("font {} {} {} ", file.string(), fs::file_size(file), face);
+        const bool isEmoji = font.attribute("emoji").as_bool();
+        std::string inputs = fmt::format("font {} {} {} {} ", isEmoji, file.string(), fs::file_size(file), face);
         utf8::unchecked::utf32to8(characters.begin(), characters.end(), std::back_inserter(inputs));
-        job.Emit({job.AddressOf(job.Name()), "font", ".otf",
-                  job.Cached(inputs, [&] { return Cut(file, face, characters); })});
+        job.Emit({job.AddressOf(job.Name()), isEmoji ? "emoji" : "font", ".otf",
+                  job.Cached(inputs, [&] { return Cut(file, face, characters, isEmoji); })});
     } catch (const std::invalid_argument& error) {
         throw SourceError(PlaceOf(font), error.what());
     }

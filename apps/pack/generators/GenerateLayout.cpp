@@ -10,7 +10,8 @@ void CollectReferences(pugi::xml_node element, std::vector<Reference>& reference
         if (!value.starts_with('@') || value.starts_with("@@")) {
             continue;
         }
-        for (const std::string& item : Split(value, ",")) {
+        const bool isBlankList = value.find(';') == std::string_view::npos && value.find(" @") != std::string_view::npos;
+        for (const std::string& item : Split(value, isBlankList ? " " : ";")) {
             if (const auto mark = item.find('@'); mark != std::string::npos) {
                 references.push_back({item.substr(mark + 1, item.find_last_not_of(' ') - mark), PlaceOf(element)});
             }
