@@ -1,0 +1,351 @@
+#include "platform/packages/Packages.h"
+
+#include "pack/ZipWriter.h"
+#include "platform/engine/assets/TextAsset.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/packages/BundleScramble.h"
+#include "sandbox/Sandbox.h"
+#include "support/EngineTest.h"
+#include "support/TestContent.h"
+
+namespace Kiln {
+namespace {
+
+using KilnSandbox::FaultKind;
+using testing::AnyOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+struct FolderOnHost final : RemoteServices {
+    explicit FolderOnHost(std::string url) : url(std::move(url)) {}
+    std::string GetRemoteMainUrl(const std::string& fileName) const override { return url + fileName; }
+    std::string GetRemoteFallbackUrl(const std::string& fileName) const override { return url + fileName; }
+    std::string url;
+};
+
+struct Unscrambling final : DecryptionServices {
+    struct Stream final : FileStream {
+        using FileStream::FileStream;
+        std::size_t Read(std::span<char> buffer) override {
+            const std::size_t count = FileStream::Read(buffer);
+            for (char& byte : buffer.first(count)) byte ^= BundleScramble::kKey;
+            return count;
+        }
+    };
+
+    std::shared_ptr<Bundle> LoadBundle(const DecryptFileInfo& fileInfo) const override {
+        Stream stream(fileInfo);
+        return Bundle::LoadFromStream(stream, fileInfo.ContentCrc, 100);
+    }
+};
+
+class ContentPackages : public Testing::EngineTest {
+protected:
+    ContentPackages() {
+        options.builtInFolder = content.BuiltIn();
+        content.Build({{"Game/package.xml", R"(<Package version="0"/>)"},
+                       {"Game/Art/Icons.svg", R"(<svg><sprite id="dot" size="8"/></svg>)"},
+                       {"Game/Audio/Lyrics.txt", "la"},
+                       {"Game/Scenes/Start.xml", R"(<Scene><SpriteRenderer name="Dot" sprite="@dot"/></Scene>)"}});
+        Publish("1");
+        sandbox.emplace(KilnSandbox::Options{.dataFolder = folder / "sandbox",
+                                             .servedFolder = content.Served(),
+                                             .clock = [this] { return static_cast<double>(WallMs()) / 1000; }});
+    }
+
+    bool PumpPeers() override { return sandbox->Poll(); }
+
+    /// Versions differ in one bundle: the text "Edition" holds the version.
+    void Publish(const std::string& number, bool shipped = false) {
+        version = number;
+        content.Build({{"Game/package.xml",
+                        fmt::format(R"(<Package version="{}" shipped="{}"><Files in="Tables" tags="Data"/></Package>)",
+                                    version, shipped)},
+                       {"Game/Tables/Edition.txt", version}});
+    }
+
+    std::string RemotePath() const { return "/Bundles/Android/Game/" + version + "/"; }
+
+    bool Finish(const std::shared_ptr<Operation>& operation) {
+        EXPECT_TRUE(RunUntil([&] { return operation->IsDone(); }, 100));
+        error = operation->Error();
+        return operation->Succeeded();
+    }
+
+    /// Starts the package system afresh, as every launch does.
+    bool Open(AssetPlayMode mode = AssetPlayMode::Host) {
+        Packages::Destroy();
+        Packages::Initialize();
+        package = Packages::CreatePackage("Game");
+        return Finish(package->InitializeAsync(
+            {.playMode = mode,
+             .simulateManifestPath = Packages::SimulateBuild("Game"),
+             .sandboxRootDirectory = folder / "game",
+             .decryptionServices = std::make_shared<Unscrambling>(),
+             .remoteServices = std::make_shared<FolderOnHost>(sandbox->GetAddresses().http + RemotePath())}));
+    }
+
+    bool UpdateManifest() {
+        const auto asked = package->UpdatePackageVersionAsync();
+        return Finish(asked) && Finish(package->UpdatePackageManifestAsync(asked->PackageVersion()));
+    }
+
+    bool Download(DownloadLimits limits = {}) {
+        const auto downloader = package->CreateResourceDownloader(limits);
+        downloader->BeginDownload();
+        return Finish(downloader);
+    }
+
+    bool Patch(AssetPlayMode mode = AssetPlayMode::Host) {
+        return Open(mode) && UpdateManifest() && Download({.retries = 0}) && Finish(package->ClearUnusedCacheFilesAsync());
+    }
+
+    std::string TextOf(const std::string& address) {
+        const auto asset = package->LoadAssetSync<TextAsset>(address)->Asset<TextAsset>();
+        return asset ? asset->Text() : "(none)";
+    }
+
+    std::vector<std::string> TakeBundleRequests() {
+        std::vector<std::string> paths;
+        for (const auto& request : sandbox->TakeRequests()) {
+            if (request.path.ends_with(".bundle")) paths.push_back(request.path);
+        }
+        return paths;
+    }
+
+    /// The version that the next start finds, which must work without the network.
+    std::string WholeVersion() {
+        EXPECT_TRUE(Open());
+        EXPECT_EQ(package->CreateResourceDownloader()->TotalDownloadCount(), 0);
+        EXPECT_EQ(TextOf("Edition"), package->GetPackageVersion());
+        return package->GetPackageVersion();
+    }
+
+    /// Gives the sandbox folder as it is with version 1 installed, while version 2 is published.
+    Path PrepareUpdate() {
+        EXPECT_TRUE(Patch());
+        Publish("2");
+        std::filesystem::copy(folder / "game", folder / "saved", std::filesystem::copy_options::recursive);
+        return folder / "saved";
+    }
+
+    void Restore(const Path& saved) {
+        Files::Remove(folder / "game");
+        std::filesystem::copy(saved, folder / "game", std::filesystem::copy_options::recursive);
+    }
+
+    void ExpectWholeAfter(bool patched) {
+        Settle();
+        EXPECT_THAT(WholeVersion(), AnyOf("2", patched ? "2" : "1"));
+        EXPECT_TRUE(Patch());
+        EXPECT_EQ(WholeVersion(), "2");
+    }
+
+    Testing::TestContent content;
+    std::optional<KilnSandbox::Sandbox> sandbox;
+    std::string version;
+    std::string error;
+    Ref<ContentPackage> package;
+};
+
+TEST_F(ContentPackages, EveryPlayModeServesTheSameAssets) {
+    for (const auto& [mode, shipped, downloads] : {std::tuple(AssetPlayMode::EditorSimulate, false, 0),
+                                                   {AssetPlayMode::Offline, true, 0},
+                                                   {AssetPlayMode::Web, false, 4},
+                                                   {AssetPlayMode::Host, true, 0},
+                                                   {AssetPlayMode::Host, false, 4}}) {
+        SCOPED_TRACE(EnumName(mode));
+        Publish("1", shipped);
+        ASSERT_TRUE(Patch(mode)) << error;
+        if (mode < AssetPlayMode::Host) EXPECT_THAT(sandbox->TakeRequests(), IsEmpty());
+        EXPECT_THAT(TakeBundleRequests(), SizeIs(downloads));
+        EXPECT_EQ(Files::FolderExists(folder / "game"), mode == AssetPlayMode::Host);
+
+        EXPECT_EQ(TextOf("Lyrics"), "la");
+        EXPECT_THAT(package->GetAssetInfos("Data"), ElementsAre(testing::Field(&AssetInfo::address, "Edition")));
+        EXPECT_TRUE(Finish(package->LoadSceneAsync("Start")));
+        EXPECT_TRUE(Scenes::Find("Dot"));
+    }
+    EXPECT_FALSE(Open(AssetPlayMode::Offline));
+}
+
+TEST_F(ContentPackages, ANewVersionDownloadsOnlyTheChangedBundleAndClearsOnlyTheOldOne) {
+    ASSERT_TRUE(Patch());
+    Files::Write(folder / "game/save.json", "{}");
+    Publish("2");
+    sandbox->TakeRequests();
+    ASSERT_TRUE(Open() && UpdateManifest());
+
+    const auto downloader = package->CreateResourceDownloader();
+    EXPECT_EQ(downloader->TotalDownloadCount(), 1);
+    std::pair<int, std::int64_t> done;
+    downloader->onProgress = [&](int, int count, std::int64_t, std::int64_t bytes) { done = {count, bytes}; };
+    downloader->BeginDownload();
+    ASSERT_TRUE(Finish(downloader) && Finish(package->ClearUnusedCacheFilesAsync()));
+    const std::vector<std::string> fetched = TakeBundleRequests();
+    ASSERT_THAT(fetched, ElementsAre(HasSubstr("_gameres_tables_")));
+    EXPECT_THAT(done, testing::Pair(1, *Files::Size(content.Served() / fetched[0].substr(1))));
+    EXPECT_THAT(Files::List(folder / "game/packages/Game/bundles"), SizeIs(4));
+    EXPECT_TRUE(Files::Exists(folder / "game/save.json"));
+    EXPECT_EQ(WholeVersion(), "2");
+}
+
+TEST_F(ContentPackages, WhicheverFileOperationFailsOneVersionStaysWhole) {
+    const Path saved = PrepareUpdate();
+    ForEachFailingFileOperation([&] {
+        Restore(saved);
+        bool patched = false;
+        WithFailure([&] { patched = Patch(); });
+        ExpectWholeAfter(patched);
+    });
+}
+
+TEST_F(ContentPackages, WhicheverRequestFailsOneVersionStaysWhole) {
+    const Path saved = PrepareUpdate();
+    constexpr int kRequests = 4;
+    for (int failing = 0; failing <= kRequests; ++failing) {
+        for (const FaultKind kind : {FaultKind::Status, FaultKind::Corrupt, FaultKind::Drop}) {
+            SCOPED_TRACE(fmt::format("request {}, fault {}", failing, static_cast<int>(kind)));
+            Restore(saved);
+            const auto bodyBytes = kind == FaultKind::Drop ? std::optional(0.0) : std::nullopt;
+            sandbox->SetFault({.path = "/Bundles", .kind = kind, .times = 1, .value = bodyBytes, .skip = failing});
+            const bool patched = Patch();
+            sandbox->SetFault({.path = "/Bundles"});
+            EXPECT_EQ(patched, failing == kRequests) << error;
+            ExpectWholeAfter(patched);
+        }
+    }
+}
+
+TEST_F(ContentPackages, ADownloadRetriesThenReportsOneErrorAndKeepsWhatArrived) {
+    ASSERT_TRUE(Open() && UpdateManifest());
+    sandbox->SetFault({.path = RemotePath() + "game_gameres_art", .kind = FaultKind::Corrupt, .times = 2});
+    sandbox->SetFault({.path = RemotePath() + "game_gameres_audio", .kind = FaultKind::Stall});
+    const auto downloader = package->CreateResourceDownloader({.parallelCount = 2, .retries = 2, .timeout = 2});
+    std::vector<std::string> failedFiles;
+    downloader->onError = [&](const std::string& file, const std::string&) { failedFiles.push_back(file); };
+    downloader->BeginDownload();
+    EXPECT_FALSE(Finish(downloader));
+    EXPECT_THAT(failedFiles, ElementsAre(HasSubstr("_gameres_audio_")));
+    EXPECT_THAT(TakeBundleRequests(), SizeIs(3 + 3 + 1 + 1));
+
+    sandbox->SetFault({.path = "/Bundles"});
+    EXPECT_TRUE(Download());
+    EXPECT_THAT(TakeBundleRequests(), SizeIs(1));
+}
+
+TEST_F(ContentPackages, AHostileManifestIsRefusedAndTheInstalledVersionWorksOn) {
+    PrepareUpdate();
+    const Path stem = content.Served() / RemotePath().substr(1) / "Game_2";
+    const std::string good = Files::Read(stem.string() + ".json");
+    const std::pair<std::string, std::string> edits[] = {
+        {R"("version":"2"})", ""},
+        {R"("name":"game_gameres_art")", R"("name":"../art")"},
+        {R"("hash":")", R"("hash":"../)"},
+        {R"("size":)", R"("size":99999999)"},
+        {"files/Edition.txt", "../../Edition.txt"},
+        {R"("bundle":"game)", R"("bundle":"other)"},
+        {R"("package":"Game")", R"("package":"Other")"},
+    };
+    for (const auto& [from, to] : edits) {
+        const std::string bad = Strings::ReplaceAll(good, from, to);
+        Files::Write(stem.string() + ".json", bad);
+        Files::Write(stem.string() + ".hash", Pack::Sha256(bad));
+        EXPECT_FALSE(Patch()) << from;
+        EXPECT_THAT(error, HasSubstr("The manifest of Game is refused"));
+        EXPECT_EQ(TextOf("Edition"), "1");
+    }
+}
+
+TEST(Bundles, DamagedAndHugeFilesAreRefused) {
+    const std::string good = Pack::WriteZip({{"a.txt", std::string(5000, 'a')}});
+    EXPECT_EQ(Bundle(good).Read("a.txt"), std::string(5000, 'a'));
+    EXPECT_THROW(Bundle(good).Read("b.txt"), std::runtime_error);
+    EXPECT_THROW(Bundle(good.substr(0, good.size() / 2)), std::runtime_error);
+
+    constexpr std::size_t kUnpackedSizeInDirectory = 24;
+    for (const std::uint32_t claimed : {10U, 6000U, 0x7fffffffU}) {
+        std::string lying = good;
+        std::memcpy(&lying[lying.find("PK\1\2") + kUnpackedSizeInDirectory], &claimed, sizeof claimed);
+        EXPECT_THROW(Bundle(lying).Read("a.txt"), std::runtime_error) << claimed;
+    }
+}
+
+TEST_F(ContentPackages, ACacheFileThatRotsIsDownloadedAgain) {
+    ASSERT_TRUE(Patch());
+    for (const Path& file : Files::List(folder / "game/packages/Game/bundles"))
+        Files::Write(file, std::string(*Files::Size(file), 'x'));
+    EXPECT_EQ(TextOf("Edition"), "(none)");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("checksum")));
+    EXPECT_EQ(TextOf("Edition"), "1");
+}
+
+TEST_F(ContentPackages, ALoadFetchesItsBundleAndThoseThatItNeeds) {
+    ASSERT_TRUE(Open() && UpdateManifest());
+    EXPECT_TRUE(Finish(package->LoadSceneAsync("Start")));
+    EXPECT_THAT(TakeBundleRequests(), testing::UnorderedElementsAre(HasSubstr("_scenes_"), HasSubstr("_art_")));
+    EXPECT_EQ(TextOf("Lyrics"), "la");
+}
+
+TEST_F(ContentPackages, ObjectsOutliveTheirBundlesUnlessTheyAreUnloadedToo) {
+    ASSERT_TRUE(Patch());
+    const Ref<Sprite> dot = package->LoadAssetSync("dot")->Asset<Sprite>();
+    Packages::UnloadAllBundles(false);
+    EXPECT_EQ(package->LoadAssetSync("dot")->Asset<Sprite>(), dot);
+    EXPECT_TRUE(dot->GetTexture());
+
+    Packages::UnloadAllBundles(true);
+    EXPECT_FALSE(dot);
+    const Ref<Sprite> again = package->LoadAssetSync("dot")->Asset<Sprite>();
+    Packages::Destroy();
+    Frame();
+    EXPECT_TRUE(again->GetTexture());
+}
+
+TEST_F(ContentPackages, NothingCallsBackAfterShutdown) {
+    struct Endless final : GameOperation {
+        void OnStart() override { steps += "start "; }
+        void OnUpdate() override { steps += "update "; }
+        void OnAbort() override { steps += "abort"; }
+        std::string steps;
+    };
+    ASSERT_TRUE(Open() && UpdateManifest());
+    sandbox->SetFault({.path = "/Bundles", .kind = FaultKind::Delay, .value = 1});
+    const auto downloader = package->CreateResourceDownloader();
+    downloader->onError = [](const std::string&, const std::string&) { ADD_FAILURE(); };
+    downloader->BeginDownload();
+    const auto own = std::make_shared<Endless>();
+    Packages::StartOperation(own);
+    const std::shared_ptr<Operation> all[] = {downloader, own, package->UpdatePackageVersionAsync(),
+                                              package->LoadAssetAsync("dot")};
+    for (const auto& operation : all) operation->WhenDone([] { ADD_FAILURE(); });
+    Frame();
+
+    Packages::Destroy();
+    Packages::Destroy();
+    RunFor(2);
+    EXPECT_EQ(own->steps, "start update abort");
+    for (const auto& operation : all) EXPECT_EQ(operation->Status(), OperationStatus::Failed);
+    EXPECT_FALSE(package);
+    EXPECT_THAT(Files::List(folder / "game", true), IsEmpty());
+}
+
+TEST_F(ContentPackages, ACallbackMayShutTheSystemDown) {
+    for (const bool fails : {true, false}) {
+        ASSERT_TRUE(Open() && UpdateManifest());
+        sandbox->SetFault({.path = "/Bundles", .kind = fails ? FaultKind::Status : FaultKind::None});
+        {
+            const auto downloader = package->CreateResourceDownloader();
+            downloader->onError = [](const std::string&, const std::string&) { Packages::Destroy(); };
+            downloader->onProgress = [](int, int, std::int64_t, std::int64_t) { Packages::Destroy(); };
+            downloader->BeginDownload();
+        }
+        EXPECT_TRUE(RunUntil([] { return !Packages::IsInitialized(); }));
+        sandbox->SetFault({.path = "/Bundles"});
+    }
+}
+
+}  // namespace
+}  // namespace Kiln
