@@ -6,8 +6,8 @@
 #include "pack/ZipWriter.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <zlib.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cctype>
@@ -73,7 +73,7 @@ void Publish(const Area& package, const std::string& fileName, std::string_view 
     }
 }
 
-} // namespace
+}  // namespace
 
 void WriteLoose(const AssetMap& assets, const fs::path& folder, OutputFolder& output) {
     Json entries = Json::array();
@@ -128,4 +128,4 @@ void WriteVersionList(const std::vector<Area>& areas, OutputFolder& output) {
     output.Put("served/Bundles/versions.json", versions.dump());
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

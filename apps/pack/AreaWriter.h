@@ -18,4 +18,4 @@ void WritePackage(const Area& package, const AssetMap& assets, BuildCache& cache
 /// Writes the content host's list of the packages' versions.
 void WriteVersionList(const std::vector<Area>& areas, OutputFolder& output);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -29,4 +29,4 @@ void BuildCache::DropUnused() {
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

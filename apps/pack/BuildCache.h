@@ -26,4 +26,4 @@ private:
     int misses = 0;
 };
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

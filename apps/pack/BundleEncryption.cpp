@@ -9,7 +9,7 @@ bool IsAudioBundle(const EncryptFileInfo& fileInfo) {
     return fileInfo.BundleName.find(BundleScramble::kNameMark) != std::string_view::npos;
 }
 
-} // namespace
+}  // namespace
 
 EncryptResult FileStreamEncryption::Encrypt(const EncryptFileInfo& fileInfo) {
     if (!IsAudioBundle(fileInfo)) {
@@ -29,4 +29,4 @@ EncryptResult FileOffsetEncryption::Encrypt(const EncryptFileInfo& fileInfo) {
     return {true, std::string(BundleScramble::kOffset, '\0').append(fileInfo.Data)};
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -26,4 +26,4 @@ struct FileOffsetEncryption {
     static EncryptResult Encrypt(const EncryptFileInfo& fileInfo);
 };
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -123,7 +123,7 @@ Problems FindBrokenReferences(const Catalog& catalog) {
     return problems;
 }
 
-} // namespace
+}  // namespace
 
 BuildSummary BuildContent(const fs::path& contentFolder, const fs::path& outputFolder, const std::string& toolVersion) {
     const fs::path content = fs::canonical(contentFolder);
@@ -160,4 +160,4 @@ BuildSummary BuildContent(const fs::path& contentFolder, const fs::path& outputF
     return summary;
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -18,4 +18,4 @@ struct BuildSummary {
 BuildSummary BuildContent(const std::filesystem::path& content, const std::filesystem::path& output,
                           const std::string& toolVersion = {});
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

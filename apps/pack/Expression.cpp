@@ -132,7 +132,7 @@ std::string Evaluate(const std::string& expression, const NameLookup& lookup) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string Interpolate(std::string_view text, const NameLookup& lookup) {
     std::string result;
@@ -148,4 +148,4 @@ std::string Interpolate(std::string_view text, const NameLookup& lookup) {
     return result.append(text);
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

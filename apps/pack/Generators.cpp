@@ -39,7 +39,7 @@ void Copy(Job& job, const std::string& extension, const std::string& kindEnding)
     job.Emit(std::move(asset));
 }
 
-} // namespace
+}  // namespace
 
 void Generate(Job& job) {
     const std::string fileName = job.Source().filename();
@@ -67,4 +67,4 @@ void Generate(Job& job) {
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

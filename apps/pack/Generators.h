@@ -12,4 +12,4 @@ void GenerateLayout(Job& job);
 void GenerateSounds(Job& job);
 void GenerateSprites(Job& job);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -5,8 +5,12 @@
 namespace Kiln::Pack {
 
 Job::Job(fs::path contentFolder, const Area& area, fs::path source, BuildCache& cache)
-    : contentFolder(std::move(contentFolder)), area(&area), source(std::move(source)),
-      inArea(this->source.lexically_relative(area.folder)), name(inArea.filename()), cache(&cache) {}
+    : contentFolder(std::move(contentFolder)),
+      area(&area),
+      source(std::move(source)),
+      inArea(this->source.lexically_relative(area.folder)),
+      name(inArea.filename()),
+      cache(&cache) {}
 
 std::string Job::Place() const {
     return source.lexically_relative(contentFolder).generic_string();
@@ -73,4 +77,4 @@ void Job::EmitBuiltinFile(const fs::path& path, std::string bytes) {
     files["builtin" / path.relative_path()] = std::move(bytes);
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -37,7 +37,8 @@ struct Asset {
     std::string address;
     /// Chooses the loader at run time: "text", "texture", "sprite", "sound", "font", "template", "scene" or one's own.
     std::string kind;
-    /// Of the stored file, such as ".png". Without one the bytes, which must be text then, are kept in the index itself.
+    /// Of the stored file, such as ".png". Without one the bytes, which must be text then, are kept in the index
+    /// itself.
     std::string extension;
     std::string bytes;
     std::vector<Reference> references{};
@@ -95,4 +96,4 @@ private:
     std::map<fs::path, std::string> files;
 };
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

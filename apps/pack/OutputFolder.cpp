@@ -37,10 +37,11 @@ void OutputFolder::RemoveOthers(const fs::path& folder) {
             continue;
         }
         fs::remove(file);
-        for (fs::path parent = file.parent_path(); parent != root && fs::is_empty(parent); parent = parent.parent_path()) {
+        for (fs::path parent = file.parent_path(); parent != root && fs::is_empty(parent);
+             parent = parent.parent_path()) {
             fs::remove(parent);
         }
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

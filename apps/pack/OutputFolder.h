@@ -24,4 +24,4 @@ private:
     std::set<fs::path> files;
 };
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -175,7 +175,7 @@ void DrawOnto(Picture& page, const SpriteSource& sprite, PackedSprites::Placemen
     }
 }
 
-} // namespace
+}  // namespace
 
 Picture DrawSvg(std::string_view svg, int width, int height) {
     GError* error = nullptr;
@@ -276,4 +276,4 @@ PackedSprites PackSprites(const Job& job, const std::vector<SpriteSource>& sprit
     return packed;
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

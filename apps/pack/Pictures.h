@@ -66,4 +66,4 @@ struct PackedSprites {
 /// Lays the sprites out on as few pages as it can, and draws and encodes the pages that are not cached.
 PackedSprites PackSprites(const Job& job, const std::vector<SpriteSource>& sprites);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

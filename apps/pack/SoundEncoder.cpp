@@ -76,7 +76,7 @@ int FormatCode(std::string_view format) {
     throw std::invalid_argument("the format must be wav, ogg or mp3");
 }
 
-} // namespace
+}  // namespace
 
 std::string EncodeSound(const std::vector<float>& samples, std::string_view format) {
     MemoryFile memory;
@@ -104,4 +104,4 @@ std::string EncodeSound(const std::vector<float>& samples, std::string_view form
     return std::move(memory.bytes);
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -105,4 +105,4 @@ void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

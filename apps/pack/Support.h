@@ -34,4 +34,4 @@ double ParseNumber(std::string_view text);
 /// Runs `work` for 0 to count - 1 on a few threads, then rethrows the failure with the lowest index.
 void ForEachInParallel(std::size_t count, const std::function<void(std::size_t)>& work);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

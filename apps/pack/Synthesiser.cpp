@@ -90,7 +90,8 @@ double ParsePitch(std::string_view text) {
 }
 
 /// Calls `add(sample, hertz, loudness)` for every sample of the note, its release included.
-template <class Add> void Sweep(const Note& note, double attack, double release, Add add) {
+template <class Add>
+void Sweep(const Note& note, double attack, double release, Add add) {
     const std::size_t first = ToSamples(note.start);
     const double glide = std::pow(note.endPitch / note.pitch, 1.0 / (note.length * kSampleRate));
     double pitch = note.pitch;
@@ -150,7 +151,7 @@ void AddEcho(std::vector<float>& mix, double strength) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void Voice::Append(std::string_view noteList, double beatsPerMinute) {
     for (const std::string& word : Split(noteList, " \t\r\n|")) {
@@ -214,4 +215,4 @@ std::vector<float> Synthesise(const Score& score) {
     return mix;
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -51,4 +51,4 @@ std::vector<float> Synthesise(const Score& score);
 /// `format` is "wav", "ogg" or "mp3". Equal samples give equal bytes.
 std::string EncodeSound(const std::vector<float>& samples, std::string_view format);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

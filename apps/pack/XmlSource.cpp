@@ -265,7 +265,7 @@ private:
     int depth = 0;
 };
 
-} // namespace
+}  // namespace
 
 pugi::xml_document ExpandXml(const fs::path& contentFolder, const fs::path& file) {
     Expander expander(contentFolder);
@@ -285,7 +285,8 @@ std::string PlaceOf(pugi::xml_node element) {
 
 std::string ToText(pugi::xml_node node, Places places) {
     pugi::xml_document copy;
-    const pugi::xml_node root = copy.append_copy(node.type() == pugi::node_document ? node.find_child(IsElement) : node);
+    const pugi::xml_node root =
+        copy.append_copy(node.type() == pugi::node_document ? node.find_child(IsElement) : node);
     if (places == Places::Drop) {
         ForEachElement(root, [](pugi::xml_node element) { element.remove_attribute(kPlaceAttribute); });
     }
@@ -348,4 +349,4 @@ void ExpectElement(pugi::xml_node element, std::string_view tag, std::string_vie
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

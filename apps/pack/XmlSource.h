@@ -29,4 +29,4 @@ std::vector<double> NumbersOf(pugi::xml_node element, const char* attribute, std
 /// Refuses an element with another tag or with other attributes than the blank-separated `known`.
 void ExpectElement(pugi::xml_node element, std::string_view tag, std::string_view known);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -24,7 +24,7 @@ void Check(bool succeeded) {
     }
 }
 
-} // namespace
+}  // namespace
 
 std::string WriteZip(const std::map<std::string, std::string_view>& files) {
     const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memory(
@@ -53,4 +53,4 @@ std::string WriteZip(const std::map<std::string, std::string_view>& files) {
     return bytes;
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

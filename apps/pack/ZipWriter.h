@@ -9,4 +9,4 @@ namespace Kiln::Pack {
 /// A ZIP archive of those files, by name. Equal files give equal bytes.
 std::string WriteZip(const std::map<std::string, std::string_view>& files);
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

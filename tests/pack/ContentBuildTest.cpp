@@ -29,8 +29,10 @@ std::vector<std::string> BundlesOf(const TestContent& content) {
 
 TEST(ContentBuild, MacrosExpand) {
     const std::pair<std::string, std::string> cases[] = {
-        {R"(<Let a="4"/><r v="${(a + 1) * -2} ${a % 3} ${max(a, 7) / 2} ${cos(90)} {0}"/>)", R"(<r v="-10 1 3.5 0 {0}"/>)"},
-        {R"(<r><Repeat count="3"><If test="${i != 1}"><n v="${i}"/></If></Repeat></r>)", R"(<r><n v="0"/><n v="2"/></r>)"},
+        {R"(<Let a="4"/><r v="${(a + 1) * -2} ${a % 3} ${max(a, 7) / 2} ${cos(90)} {0}"/>)",
+         R"(<r v="-10 1 3.5 0 {0}"/>)"},
+        {R"(<r><Repeat count="3"><If test="${i != 1}"><n v="${i}"/></If></Repeat></r>)",
+         R"(<r><n v="0"/><n v="2"/></r>)"},
         {R"(<r><Repeat each="a 1 2, b 3 4" as="k v" index="n"><n v="${n}${k}${v}"/></Repeat></r>)",
          R"(<r><n v="0a1 2"/><n v="1b3 4"/></r>)"},
         {R"(<Define tag="P" t="x"><a t="${t}" k="1"><b/></a></Define><r><P k="2"><c/></P><P t="y"/></r>)",
@@ -57,13 +59,15 @@ TEST(ContentBuild, AMistakeStopsTheBuildWithFileAndLine) {
         {"A.xml", "<Object><Include src=\"A.xml\"/></Object>", "builtin/A.xml:1: nested too deeply"},
         {"A.svg", "<svg>\n<sprite id=\"a\" size=\"9000\"/></svg>", "builtin/A.svg:2: a picture needs a size"},
         {"A.svg", "<svg size=\"4\">\n<rect fill=\"url(#gold)\"/></svg>", "builtin/A.svg:2: no definition has the id"},
-        {"A.svg", "<svg size=\"4\"><sprite id=\"a\"/>\n<sprite id=\"a\"/></svg>", "builtin/A.svg:2: the address \"a\" is taken"},
+        {"A.svg", "<svg size=\"4\"><sprite id=\"a\"/>\n<sprite id=\"a\"/></svg>",
+         "builtin/A.svg:2: the address \"a\" is taken"},
         {"A.sounds.xml", "<Sounds><Sound id=\"a\">\n<Voice>H4</Voice></Sound></Sounds>", "builtin/A.sounds.xml:2: "},
         {"A.json", "{\n\"a\": 1,\n}", "builtin/A.json:3: "},
     };
     for (const auto& [file, text, expected] : cases) {
         const TestContent::Sources sources = {{"builtin/" + file, text}};
-        EXPECT_THAT([&] { TestContent().Build(sources); }, testing::ThrowsMessage<std::runtime_error>(HasSubstr(expected)));
+        EXPECT_THAT([&] { TestContent().Build(sources); },
+                    testing::ThrowsMessage<std::runtime_error>(HasSubstr(expected)));
     }
 }
 

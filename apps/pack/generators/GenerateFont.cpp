@@ -18,7 +18,8 @@ constexpr char32_t kLastCharacter = 0x10ffff;
 
 using Characters = std::set<char32_t>;
 
-template <auto Free, class T> auto Own(T* pointer) {
+template <auto Free, class T>
+auto Own(T* pointer) {
     return std::unique_ptr<T, decltype(Free)>(pointer, Free);
 }
 
@@ -89,7 +90,7 @@ std::string Cut(const fs::path& file, unsigned faceIndex, const Characters& char
     return {bytes, size};
 }
 
-} // namespace
+}  // namespace
 
 void GenerateFont(Job& job) {
     const pugi::xml_document document = job.ReadXml();
@@ -121,4 +122,4 @@ void GenerateFont(Job& job) {
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

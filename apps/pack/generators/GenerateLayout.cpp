@@ -10,7 +10,8 @@ void CollectReferences(pugi::xml_node element, std::vector<Reference>& reference
         if (!value.starts_with('@') || value.starts_with("@@")) {
             continue;
         }
-        const bool isBlankList = value.find(';') == std::string_view::npos && value.find(" @") != std::string_view::npos;
+        const bool isBlankList =
+            value.find(';') == std::string_view::npos && value.find(" @") != std::string_view::npos;
         for (const std::string& item : Split(value, isBlankList ? " " : ";")) {
             if (const auto mark = item.find('@'); mark != std::string::npos) {
                 references.push_back({item.substr(mark + 1, item.find_last_not_of(' ') - mark), PlaceOf(element)});
@@ -19,7 +20,7 @@ void CollectReferences(pugi::xml_node element, std::vector<Reference>& reference
     }
 }
 
-} // namespace
+}  // namespace
 
 void GenerateLayout(Job& job) {
     const pugi::xml_document layout = job.ReadXml();
@@ -34,4 +35,4 @@ void GenerateLayout(Job& job) {
     job.Emit(std::move(asset));
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -36,7 +36,8 @@ Asset BuildSound(const Job& job, pugi::xml_node element) {
     for (const pugi::xml_node voice : element.children()) {
         score.voices.push_back(ReadVoice(voice, NumberOf(element, "tempo", 60)));
     }
-    const std::string format = element.attribute("format").as_string(score.Length() > kLongestWavSeconds ? "ogg" : "wav");
+    const std::string format =
+        element.attribute("format").as_string(score.Length() > kLongestWavSeconds ? "ogg" : "wav");
     try {
         return {.address = job.AddressOf(RequiredText(element, "id")),
                 .kind = "sound",
@@ -48,7 +49,7 @@ Asset BuildSound(const Job& job, pugi::xml_node element) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void GenerateSounds(Job& job) {
     const pugi::xml_document document = job.ReadXml();
@@ -62,4 +63,4 @@ void GenerateSounds(Job& job) {
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

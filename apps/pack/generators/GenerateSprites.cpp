@@ -22,17 +22,18 @@ void GenerateSprites(Job& job) {
             continue;
         }
         // The rectangle from the top left, the slice, the pivot and the pixels a unit; the texture is the reference.
-        job.Emit({.address = job.AddressOf(sprite.id),
-                  .kind = "sprite",
-                  .extension = {},
-                  .bytes = fmt::format("{} {} {} {} {} {} {}", x, y, sprite.width, sprite.height,
-                                       fmt::join(sprite.slice, " "), fmt::join(sprite.pivot, " "), sprite.pixelsPerUnit),
-                  .references = {{pageAddress(page), sprite.place}},
-                  .place = sprite.place});
+        job.Emit(
+            {.address = job.AddressOf(sprite.id),
+             .kind = "sprite",
+             .extension = {},
+             .bytes = fmt::format("{} {} {} {} {} {} {}", x, y, sprite.width, sprite.height,
+                                  fmt::join(sprite.slice, " "), fmt::join(sprite.pivot, " "), sprite.pixelsPerUnit),
+             .references = {{pageAddress(page), sprite.place}},
+             .place = sprite.place});
     }
     for (std::size_t page = 0; page < packed.pages.size() && !served; ++page) {
         job.Emit({pageAddress(page), "texture", packed.pages[page].extension, std::move(packed.pages[page].bytes)});
     }
 }
 
-} // namespace Kiln::Pack
+}  // namespace Kiln::Pack

@@ -45,12 +45,9 @@ void LanguageComponentBase::Refresh() {
         case LanguageComponentType::TextLabel:
             if (const auto label = GetComponent<TextRenderer>()) return label->SetText(value);
             [[fallthrough]];
-        case LanguageComponentType::Text:
-            return GetComponent<Text>()->SetText(value);
-        case LanguageComponentType::Image:
-            return GetComponent<Image>()->SetSprite(LoadPicture<Sprite>(value));
-        case LanguageComponentType::RawImage:
-            return GetComponent<RawImage>()->SetTexture(LoadPicture<Texture>(value));
+        case LanguageComponentType::Text: return GetComponent<Text>()->SetText(value);
+        case LanguageComponentType::Image: return GetComponent<Image>()->SetSprite(LoadPicture<Sprite>(value));
+        case LanguageComponentType::RawImage: return GetComponent<RawImage>()->SetTexture(LoadPicture<Texture>(value));
         case LanguageComponentType::ParticleSystem:
             return SetParticleTexture(*GetComponent<ParticleSystem>(), LoadPicture<Texture>(value));
     }

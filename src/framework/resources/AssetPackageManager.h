@@ -13,8 +13,8 @@ class GameOperation;
 
 namespace KavriFramework {
 
-/// Starts and stops the package system (platform/packages/Packages.h) and loads from the current package. Every dispose,
-/// forced or not, shuts the system down. Main thread only.
+/// Starts and stops the package system (platform/packages/Packages.h) and loads from the current package. Every
+/// dispose, forced or not, shuts the system down. Main thread only.
 class AssetPackageManager : public TreeNodeMono {
 public:
     static Ref<AssetPackageManager> Instance() { return RootManager<AssetPackageManager>(); }

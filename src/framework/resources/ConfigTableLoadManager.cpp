@@ -54,7 +54,8 @@ void LoadJsonFromLocal(const std::string& fileName, const Delegate<void(const Te
 
 void LoadJsonFromCDN(const std::string& fileName, const DownloadCallback& onDownloadCallback) {
     const std::string address = Settings::Text("contentHosts/test").value_or("") + "/public/" + fileName + ".json";
-    const auto onDownloaded = [parts = Strings::Split(fileName, '/'), onDownloadCallback](bool success, const Text& text) {
+    const auto onDownloaded = [parts = Strings::Split(fileName, '/'), onDownloadCallback](bool success,
+                                                                                          const Text& text) {
         if (success && parts.size() >= 2) CachejsonStr(parts[0] + "/ConfigTable/" + parts[1], *text);
         onDownloadCallback(success, text);
     };

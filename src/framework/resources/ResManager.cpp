@@ -83,7 +83,8 @@ Task<> ResManager::AssetInfo::GetAsyncObject(std::shared_ptr<AssetInfo> info, Lo
     if (!info->IsLoaded()) {
         const bool isBuiltIn = IsBuiltIn(info->ResLoadType);
         if (!isBuiltIn && info->ResLoadType != EnumResLoadType::AssetPackage) co_return;
-        const auto request = isBuiltIn ? Resources::LoadAsync(info->Path) : AssetPackageManager::LoadAssetAsync(info->Path);
+        const auto request =
+            isBuiltIn ? Resources::LoadAsync(info->Path) : AssetPackageManager::LoadAssetAsync(info->Path);
         while (!request->IsDone()) {
             progress(request->Progress());
             co_await NextFrame();

@@ -34,7 +34,8 @@ public:
         void ResourcesLoad();
         void DestroyRef();
 
-        static Task<> GetAsyncObject(std::shared_ptr<AssetInfo> info, LoadedAction loadedAction, ProgressAction progress);
+        static Task<> GetAsyncObject(std::shared_ptr<AssetInfo> info, LoadedAction loadedAction,
+                                     ProgressAction progress);
         static Task<> GetDeferredObject(std::shared_ptr<AssetInfo> info, LoadedAction loadedAction);
 
         EnumResLoadType ResLoadType = EnumResLoadType::Default;

@@ -26,7 +26,8 @@ void FileStream::Seek(std::size_t offset) {
 std::shared_ptr<Bundle> Bundle::LoadFromStream(FileStream& stream, std::uint32_t crc, std::size_t readBufferSize) {
     std::string plain(stream.Length(), '\0');
     std::size_t filled = 0;
-    while (const std::size_t count = stream.Read({plain.data() + filled, std::min(readBufferSize, plain.size() - filled)}))
+    while (const std::size_t count =
+               stream.Read({plain.data() + filled, std::min(readBufferSize, plain.size() - filled)}))
         filled += count;
     plain.resize(filled);
     if (crc32_z(0, reinterpret_cast<const Bytef*>(plain.data()), plain.size()) != crc)

@@ -22,7 +22,8 @@ struct DecryptFileInfo {
     std::shared_ptr<const std::string> Data;
 };
 
-/// Reads a file from start to end; derive from it to change what is read. Its constructors throw when it cannot be read.
+/// Reads a file from start to end; derive from it to change what is read. Its constructors throw when it cannot be
+/// read.
 class FileStream {
 public:
     explicit FileStream(const Path& file);

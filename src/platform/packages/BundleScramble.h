@@ -15,4 +15,4 @@ inline constexpr std::uint8_t kKey = 0x5b;
 /// The offset form: this many zero bytes come before the plain bundle.
 inline constexpr std::size_t kOffset = 32;
 
-} // namespace Kiln::BundleScramble
+}  // namespace Kiln::BundleScramble

@@ -1,7 +1,7 @@
 #include "platform/packages/ContentPackage.h"
 
-#include "platform/base/Threads.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Threads.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/packages/BundleLibrary.h"
 #include "platform/packages/BundleStore.h"
@@ -97,7 +97,8 @@ Task<std::string> ContentPackage::Initialize(PackageSettings settings) {
     } else {
         if (mode == AssetPlayMode::Offline) settings.remoteServices = nullptr;
         Require(mode == AssetPlayMode::Offline || settings.remoteServices, name + " needs remote services");
-        Require(mode != AssetPlayMode::Host || !settings.sandboxRootDirectory.empty(), name + " needs a sandbox folder");
+        Require(mode != AssetPlayMode::Host || !settings.sandboxRootDirectory.empty(),
+                name + " needs a sandbox folder");
         const auto fresh = std::make_shared<BundleStore>(name, std::move(settings));
         const auto local = std::make_shared<std::optional<PackageManifest>>();
         co_await OnPool([fresh, local] { *local = fresh->ReadLocalManifest(); });
@@ -169,7 +170,8 @@ std::shared_ptr<PackageDownloader> ContentPackage::CreateResourceDownloader(Down
 }
 
 Task<std::string> ContentPackage::ClearUnusedFiles() {
-    if (UsesContentHost() && manifest) co_await OnPool([store = store, inUse = manifest] { store->RemoveUnused(*inUse); });
+    if (UsesContentHost() && manifest)
+        co_await OnPool([store = store, inUse = manifest] { store->RemoveUnused(*inUse); });
     co_return GetPackageVersion();
 }
 

@@ -21,8 +21,8 @@ private:
     std::string version;
 };
 
-/// A named set of assets with versions. Made and owned by `Packages`; once it is destroyed nothing that it started calls
-/// back, and routines that wait for it end. Main thread only.
+/// A named set of assets with versions. Made and owned by `Packages`; once it is destroyed nothing that it started
+/// calls back, and routines that wait for it end. Main thread only.
 ///
 /// In order: `InitializeAsync`, `UpdatePackageVersionAsync`, `UpdatePackageManifestAsync`, `CreateResourceDownloader`,
 /// `ClearUnusedCacheFilesAsync`. Any step may be repeated after a failure.

@@ -29,7 +29,8 @@ struct DownloadLimits {
 /// whatever happens to the others. Main thread only.
 class PackageDownloader final : public Operation, public std::enable_shared_from_this<PackageDownloader> {
 public:
-    /// Made by `ContentPackage`. `commit`, if any, runs on the pool once all are stored, and fails the download by throwing.
+    /// Made by `ContentPackage`. `commit`, if any, runs on the pool once all are stored, and fails the download by
+    /// throwing.
     PackageDownloader(std::shared_ptr<BundleStore> store, std::vector<BundleInfo> bundles, DownloadLimits limits,
                       std::function<void()> commit);
     ~PackageDownloader() override;

@@ -48,7 +48,8 @@ PackageManifest PackageManifest::Parse(std::string text, const std::string& pack
 
 bool PackageManifest::IsPlainName(std::string_view name) {
     const auto isPlain = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' || c == '.';
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-' ||
+               c == '.';
     };
     return !name.empty() && name.size() <= kMaxNameLength && name[0] != '.' && std::ranges::all_of(name, isPlain);
 }

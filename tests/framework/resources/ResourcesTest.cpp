@@ -34,7 +34,8 @@ protected:
         options.builtInFolder = content.BuiltIn();
         options.settings = fmt::format(R"({{"contentHosts":{{"test":"file://{}"}}}})", content.Served().string());
         content.Build({
-            {"builtin/Icons.svg", R"(<svg size="4"><sprite id="dot"/><sprite id="ZH_CN_logo"/><sprite id="ZH_TW_logo"/></svg>)"},
+            {"builtin/Icons.svg",
+             R"(<svg size="4"><sprite id="dot"/><sprite id="ZH_CN_logo"/><sprite id="ZH_TW_logo"/></svg>)"},
             {"builtin/Tint.material.xml", R"(<Material _Color="#ff0000"/>)"},
             {"builtin/Origin.txt", "built in"},
             {"builtin/ConfigTable/Rows.json", "[1]"},
@@ -122,10 +123,12 @@ TEST_F(ResourceServices, DownloadedAssetsAreListedAndDestroyedTogether) {
     LeaveGame();
     const Ref<Texture> photo = New<Texture>(1, 1);
     photo->SetName("photo");
-    for (const std::string url : {"a", "a", "b"}) MessageCenter::Instance()->SendMessage("RecordDownloadAsset", {}, photo, url);
+    for (const std::string url : {"a", "a", "b"})
+        MessageCenter::Instance()->SendMessage("RecordDownloadAsset", {}, photo, url);
     MessageCenter::Instance()->SendMessage("RecordDownloadAsset", {}, 7);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("not an engine object")));
-    EXPECT_EQ(resources->GetAllDownloadAssetTip(), fmt::format("Texture count:2\nphoto{0} a\nphoto{0} b\n\n", photo->InstanceId()));
+    EXPECT_EQ(resources->GetAllDownloadAssetTip(),
+              fmt::format("Texture count:2\nphoto{0} a\nphoto{0} b\n\n", photo->InstanceId()));
 
     LeaveGame();
     Frame();
@@ -155,14 +158,16 @@ TEST_F(ResourceServices, OnlyTheLobbySceneEndsTheNodesOfAScene) {
 }
 
 TEST_F(ResourceServices, AnAsynchronousSceneLoadIsPacedAndAlsoEndsWhenItFails) {
-    const Routine loading = FrameTaskRunner::Instance()->StartRoutine(SceneManager::Instance()->AsyncLoadScene("OrvikScene"));
+    const Routine loading =
+        FrameTaskRunner::Instance()->StartRoutine(SceneManager::Instance()->AsyncLoadScene("OrvikScene"));
     Frames(34);
     EXPECT_EQ(Scenes::CurrentName(), "");
     Frames(5);
     EXPECT_EQ(Scenes::CurrentName(), "OrvikScene");
     EXPECT_FALSE(loading.IsRunning());
 
-    const Routine failing = FrameTaskRunner::Instance()->StartRoutine(SceneManager::Instance()->AsyncLoadScene("Nowhere"));
+    const Routine failing =
+        FrameTaskRunner::Instance()->StartRoutine(SceneManager::Instance()->AsyncLoadScene("Nowhere"));
     Frames(3);
     EXPECT_FALSE(failing.IsRunning());
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Nowhere")));
@@ -198,8 +203,8 @@ TEST_F(ResourceServices, ComponentsFollowTheLanguageAndCatchUpWhenEnabled) {
     LeaveGame();
     std::vector<bool> changes;
     for (int round = 0; round < 2; ++round) {
-        LanguageManager::Instance()->SetCurrentSystemLanguage(EnumLanguage::ZH_HK,
-                                                              [&](bool changed, EnumLanguage) { changes.push_back(changed); });
+        LanguageManager::Instance()->SetCurrentSystemLanguage(
+            EnumLanguage::ZH_HK, [&](bool changed, EnumLanguage) { changes.push_back(changed); });
     }
     EXPECT_THAT(changes, ElementsAre(true, false));
     EXPECT_EQ(page->Find("Title")->GetComponent<Text>()->GetText(), "ZH_HK_title");
@@ -222,7 +227,8 @@ TEST_F(ResourceServices, ImagesTakePicturesByPath) {
     EXPECT_TRUE(photo->GetTexture());
     EXPECT_TRUE(MethodExtension::UpdateImageRawSprite(photo, "dot", "Tint"));
     EXPECT_EQ(photo->GetMaterial()->GetColor(), (Color{1, 0, 0, 1}));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Path:none"), "加载图片失败！none", HasSubstr("Path:Plain"), "加载材质失败！Plain"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Path:none"), "加载图片失败！none", HasSubstr("Path:Plain"),
+                                          "加载材质失败！Plain"));
 
     Destroy(page);
     Frames(2);

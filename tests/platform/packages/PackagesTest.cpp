@@ -99,7 +99,8 @@ protected:
     }
 
     bool Patch(AssetPlayMode mode = AssetPlayMode::Host) {
-        return Open(mode) && UpdateManifest() && Download({.retries = 0}) && Finish(package->ClearUnusedCacheFilesAsync());
+        return Open(mode) && UpdateManifest() && Download({.retries = 0}) &&
+               Finish(package->ClearUnusedCacheFilesAsync());
     }
 
     std::string TextOf(const std::string& address) {

@@ -74,7 +74,8 @@ std::shared_ptr<AssetRequest> AssetLibrary::LoadAsync(std::string address, Asset
 Ref<Object> AssetLibrary::Require(std::string_view address, AssetType type) {
     AssetLibrary& source = index.Find(address) ? *this : Resources::Library();
     Ref<Object> asset = source.LoadOrThrow(address, type);
-    if (!asset) throw std::runtime_error("There is no " + ShortTypeName(type.Info()) + " \"" + std::string(address) + "\"");
+    if (!asset)
+        throw std::runtime_error("There is no " + ShortTypeName(type.Info()) + " \"" + std::string(address) + "\"");
     return asset;
 }
 
@@ -88,7 +89,8 @@ bool AssetLibrary::LoadScene(const std::string& name) {
 std::shared_ptr<SceneRequest> AssetLibrary::LoadSceneAsync(const std::string& name, bool allowActivation) {
     auto scene = std::make_shared<SceneRequest>(name, allowActivation);
     const AssetInfo* info = index.Find(name);
-    const auto request = info && info->kind == "scene" ? LoadAsync(name) : AssetRequest::Failed("there is no such scene");
+    const auto request =
+        info && info->kind == "scene" ? LoadAsync(name) : AssetRequest::Failed("there is no such scene");
     request->WhenDone([scene, outcome = request.get()] { scene->OnLoaded(*outcome); });
     return scene;
 }
@@ -160,7 +162,8 @@ std::function<AssetFactory()> AssetLibrary::Decoding(const AssetInfo& info) {
         return [failure = std::current_exception()](AssetLibrary&) -> Ref<Object> { std::rethrow_exception(failure); };
     };
     try {
-        return [info, failing, decode = FindAssetDecoder(info.kind), read = info.file.empty() ? Reader() : ReaderOf(info)] {
+        return [info, failing, decode = FindAssetDecoder(info.kind),
+                read = info.file.empty() ? Reader() : ReaderOf(info)] {
             try {
                 return decode(info, read ? read() : info.text);
             } catch (const std::exception&) {

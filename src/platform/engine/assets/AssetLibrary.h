@@ -29,7 +29,8 @@ public:
     std::shared_ptr<AssetRequest> LoadSync(std::string address, AssetType type = {});
     std::shared_ptr<AssetRequest> LoadAsync(std::string address, AssetType type = {});
 
-    /// For what one asset needs of another: also looks among the built-in resources, and throws in place of giving none.
+    /// For what one asset needs of another: also looks among the built-in resources, and throws in place of giving
+    /// none.
     Ref<Object> Require(std::string_view address, AssetType type);
 
     /// Replaces the current scene at the frame's end. False, after an error line, when it cannot be loaded.

@@ -61,7 +61,8 @@ Ref<Object> LoadSprite(const AssetInfo& info, const std::string& text, AssetLibr
     const bool inside = n[0] >= 0 && n[1] >= 0 && n[2] >= 1 && n[3] >= 1 && n[0] + n[2] <= texture->Size().x &&
                         n[1] + n[3] <= texture->Size().y;
     if (!inside) throw std::runtime_error("The sprite lies outside its texture");
-    const Ref<Sprite> sprite = New<Sprite>(texture, rect, Vec2(n[8], n[9]), n[10], SpriteBorder{n[4], n[5], n[6], n[7]});
+    const Ref<Sprite> sprite =
+        New<Sprite>(texture, rect, Vec2(n[8], n[9]), n[10], SpriteBorder{n[4], n[5], n[6], n[7]});
     sprite->SetName(info.Name());
     return sprite;
 }

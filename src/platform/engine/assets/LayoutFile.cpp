@@ -125,12 +125,9 @@ private:
     /// Two numbers leave Z as in `plane`, and one stands for the axes that `single` marks.
     Vec3 ReadVector(pugi::xml_node element, const char* name, Vec3 plane, Vec3 single) {
         switch (Strings::Words(element.attribute(name).value(), " ,").size()) {
-            case 1:
-                return single * Read(element, name, 0.0f);
-            case 2:
-                return {Read(element, name, Vec2()), plane.z};
-            default:
-                return Read(element, name, plane);
+            case 1: return single * Read(element, name, 0.0f);
+            case 2: return {Read(element, name, Vec2()), plane.z};
+            default: return Read(element, name, plane);
         }
     }
 
@@ -141,7 +138,8 @@ private:
         object.SetTag(element.attribute("tag").value());
         const int layer = Read(element, "layer", parent ? parent->Host().Layer() : 0);
         Explain(element, "layer", [&] { object.SetLayer(layer); });
-        if (element.attribute("position")) transform.SetLocalPosition(ReadVector(element, "position", Vec3(0), Vec3(1)));
+        if (element.attribute("position"))
+            transform.SetLocalPosition(ReadVector(element, "position", Vec3(0), Vec3(1)));
         if (element.attribute("scale")) transform.SetLocalScale(ReadVector(element, "scale", Vec3(1), Vec3(1)));
         if (element.attribute("rotation"))
             transform.SetLocalEulerAngles(ReadVector(element, "rotation", Vec3(0), Vec3(0, 0, 1)));
@@ -191,7 +189,8 @@ private:
             if (name == kPlace) continue;
             if (part.isObject && (IsOneOf(kObjectAttributes, name) || IsOneOf(kRectAttributes, name))) continue;
             const FieldInfo* field = part.component->Type().FindField(name);
-            if (!field) throw LayoutError(part.element, fmt::format("{} has no field \"{}\"", part.element.name(), name));
+            if (!field)
+                throw LayoutError(part.element, fmt::format("{} has no field \"{}\"", part.element.name(), name));
             const std::string_view text = attribute.value();
             Explain(part.element, name,
                     [&] { field->parse(*part.component, text.substr(text.starts_with("@@") ? 1 : 0), *this); });
@@ -247,7 +246,8 @@ private:
 
 Ref<SceneObject> BuildLayout(std::string_view xml, AssetLibrary& assets) {
     pugi::xml_document document;
-    if (const auto result = document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8); !result)
+    if (const auto result = document.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+        !result)
         throw std::runtime_error(fmt::format("The layout is damaged: {}", result.description()));
     const pugi::xml_node element = document.document_element();
     Ref<SceneObject> root = SceneObject::CreateTemplate(element.attribute("name").as_string(element.name()));

@@ -33,10 +33,12 @@ protected:
                 <defs><rect id="top" width="6" height="2" fill="#f00"/></defs>
                 <sprite id="flag" size="6 4" slice="1 2 3 0"><use href="#top"/></sprite>
                 <sprite id="block" size="20"><rect width="20" height="20" fill="#00f"/></sprite></svg>)svg"},
-            {"builtin/UI/Row.xml", R"(<Holder sprite="@UI/flag" other="Cell"><Holder name="Cell" other=".."/></Holder>)"},
+            {"builtin/UI/Row.xml",
+             R"(<Holder sprite="@UI/flag" other="Cell"><Holder name="Cell" other=".."/></Holder>)"},
             {"builtin/Scenes/Main.xml", R"(<Scene><Holder name="List" other="@UI/Row"/></Scene>)"},
             {"builtin/Tables/Rows.json", "[1]"},
-            {"builtin/All.sounds.xml", R"(<Sounds><Sound id="hum" format="ogg" loop="true"><Voice>A4:0.5</Voice></Sound></Sounds>)"},
+            {"builtin/All.sounds.xml",
+             R"(<Sounds><Sound id="hum" format="ogg" loop="true"><Voice>A4:0.5</Voice></Sound></Sounds>)"},
         });
     }
 
