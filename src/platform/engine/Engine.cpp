@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include "platform/engine/animation/Animator.h"
+#include "platform/engine/assets/AssetLoader.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/canvas/Canvas.h"
 #include "platform/engine/input/EventSystem.h"
@@ -11,6 +12,7 @@ namespace Kiln {
 
 void RegisterEngine() {
     Scenes::Install();
+    RegisterAssets();
     RegisterComponents<Animator, AudioSource>();
     Graphics::Install();
     EventSystem::Install();
