@@ -41,7 +41,7 @@ std::string Releases::ContentHost() const {
 }
 
 std::string Releases::VersionOf(const std::string& package) const {
-    std::ifstream file(context.GetOptions().bundlesFolder / "versions.json");
+    std::ifstream file(context.GetOptions().servedFolder / "Bundles" / "versions.json");
     const Json versions = Json::parse(file, nullptr, false);
     if (!versions.contains(package)) throw ApiError(kUnknownPackage, "no such package has been published");
     return versions.at(package).get<std::string>();

@@ -122,6 +122,13 @@ private:
 PerModule<Pool> pool;
 
 struct Workers {
+    std::optional<Delegate<bool()>> PollerAt(std::size_t index) {
+        const std::scoped_lock lock(mutex);
+        return index < pollers.size() ? std::optional(pollers[index]) : std::nullopt;
+    }
+
+    /// A pool job may be the first to use the network, and so add to these.
+    std::mutex mutex;
     std::vector<Delegate<bool()>> pollers;
     Event<void()> shutdown;
 };
@@ -234,20 +241,21 @@ bool ThreadPool::Sleep(Seconds duration, const Cancellation& cancellation) {
 }
 
 void Background::AddPoller(Delegate<bool()> poll) {
+    const std::scoped_lock lock(workers->mutex);
     workers->pollers.push_back(std::move(poll));
 }
 
 void Background::OnShutdown(Action join) {
+    const std::scoped_lock lock(workers->mutex);
     workers->shutdown.Add(join);
 }
 
 bool Background::Pump() {
     bool progressed = pool.IfCreated() && pool->Settle();
     if (!Clock::IsStepped()) return progressed;
-    auto& pollers = workers->pollers;
     // By index: a poller may add another.
-    for (std::size_t index = 0; index < pollers.size(); ++index) {  // NOLINT(modernize-loop-convert)
-        Guard("Background::Pump()", [&] { progressed |= pollers[index](); });
+    for (std::size_t index = 0; const auto poll = workers->PollerAt(index); ++index) {
+        Guard("Background::Pump()", [&] { progressed |= (*poll)(); });
     }
     return progressed;
 }

@@ -1,5 +1,6 @@
 #include "platform/net/Network.h"
 
+#include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,10 +23,14 @@ struct SharedNetwork : Owner {
 
 PerModule<SharedNetwork> shared;
 
+Path ExtraCaFile() {
+    return Settings::Text("caFile").value_or("");
+}
+
 }  // namespace
 
 NetworkState::NetworkState()
-    : caFile(Settings::Text("caFile").value_or("")),
+    : caFile(ExtraCaFile()),
       loop(Clock::IsStepped() ? IoLoop::Mode::Stepped : IoLoop::Mode::Threaded),
       curl(loop, caFile) {
     loop.Start();
@@ -71,6 +76,18 @@ void Network::LookUp(const std::string& host, Delegate<void(const std::vector<st
             MainThread::Post([done, addresses = std::move(addresses)] { done(addresses); }, order);
         });
     });
+}
+
+bool Network::IsTrustedCertificate(std::string_view certificate) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(certificate.data());
+    const std::unique_ptr<X509, decltype(&X509_free)> parsed(d2i_X509(nullptr, &bytes, std::ssize(certificate)),
+                                                             X509_free);
+    const TlsContext tls = MakeClientTlsContext(ExtraCaFile());
+    const std::unique_ptr<X509_STORE_CTX, decltype(&X509_STORE_CTX_free)> check(X509_STORE_CTX_new(),
+                                                                                X509_STORE_CTX_free);
+    return parsed && check &&
+           X509_STORE_CTX_init(check.get(), SSL_CTX_get_cert_store(tls.get()), parsed.get(), nullptr) == 1 &&
+           X509_STORE_CTX_set_default(check.get(), "ssl_server") == 1 && X509_verify_cert(check.get()) == 1;
 }
 
 bool Network::SupportsIpv6() {

@@ -23,5 +23,8 @@ void LookUp(const std::string& host, Delegate<void(const std::vector<std::string
 
 bool SupportsIpv6();
 
+/// Whether a certificate, in DER form, is in date and was issued to a server by one of the trusted roots.
+bool IsTrustedCertificate(std::string_view certificate);
+
 }  // namespace Network
 }  // namespace Kiln

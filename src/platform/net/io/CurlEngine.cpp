@@ -351,7 +351,7 @@ private:
             watch->pending |= direction;
             const bool isRead = direction == CURL_POLL_IN;
             watch->descriptor.async_wait(
-                isRead ? asio::posix::descriptor::wait_read : asio::posix::descriptor::wait_write,
+                isRead ? asio::posix::stream_descriptor::wait_read : asio::posix::stream_descriptor::wait_write,
                 [this, watch, direction, isRead](error_code) {
                     watch->pending &= ~direction;
                     if (!watch->descriptor.is_open()) return;

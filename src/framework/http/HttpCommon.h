@@ -1,0 +1,74 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/Framework.h"
+#include "platform/base/Delegate.h"
+#include "platform/base/OrderedMap.h"
+
+// What the three HTTP clients have in common. Bytes travel as `std::string`; an empty request id or path means none.
+
+namespace KavriFramework {
+
+/// Headers, query parameters or form fields, in order.
+using HttpTable = OrderedMap<std::string, std::string>;
+/// Takes a whole percentage.
+using HttpProgressEvent = Delegate<void(int)>;
+
+/// The encoding that a caller expects of a sound. The decoder goes by the content.
+enum class AudioType { Unknown = 0, MPEG = 13, OGGVORBIS = 14, WAV = 20 };
+
+/// Names the place that a picture is meant for, so that only the newest download for that place answers: a text or a
+/// number, or an object for as long as it lives.
+class DownloadTag {
+public:
+    DownloadTag() = default;
+    DownloadTag(std::nullptr_t) {}
+    DownloadTag(const std::string& text) : key("text " + text) {}
+    DownloadTag(const char* text) : DownloadTag(std::string(text)) {}
+    DownloadTag(std::integral auto number) : key("number " + std::to_string(number)) {}
+    DownloadTag(const Owner* object)
+        : key(object ? "object" : ""), owner(object ? object->GetLiveness() : Liveness()) {}
+    template <class T>
+    DownloadTag(const Ref<T>& object) : DownloadTag(static_cast<const Owner*>(object.Get())) {}
+
+    explicit operator bool() const { return !key.empty() && owner.IsAlive(); }
+    bool operator==(const DownloadTag&) const = default;
+
+private:
+    std::string key;
+    Liveness owner;
+};
+
+/// The id of the newest download under each tag.
+class NewestDownloads {
+public:
+    void Add(const DownloadTag& tag, const std::string& unique);
+    bool IsSuperseded(const DownloadTag& tag, const std::string& unique) const;
+    void Clear() { newest.clear(); }
+
+private:
+    std::vector<std::pair<DownloadTag, std::string>> newest;
+};
+
+/// Appends the pairs as a query, unescaped.
+std::string CombineUrlAndParamDic(std::string url, const HttpTable& paramDic);
+
+/// A downloaded text as valid UTF-8, without zero-width spaces and without byte-order marks at its ends.
+std::string CleanDownloadedText(std::string_view bytes);
+
+/// `message`, a line break and the caller's stack.
+std::string WithStackTrace(std::string_view message);
+
+/// Moves each waiting request whose key is listed to the front, so that later matches end up ahead of earlier ones.
+template <class Queue, class KeyOf>
+void MoveListedToFront(Queue& queue, const std::vector<std::string>& keys, KeyOf keyOf) {
+    for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
+        if (std::ranges::count(keys, std::invoke(keyOf, *entry)) > 0) std::rotate(queue.begin(), entry, entry + 1);
+    }
+}
+
+}  // namespace KavriFramework

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <unordered_map>
+
+#include "framework/http/HttpCommon.h"
+#include "framework/http/HttpResponse.h"
+#include "framework/http/INetworkConnectMsg.h"
+#include "framework/http/INetworkTimeout.h"
+#include "framework/tree/TreeNodeMono.h"
+#include "platform/net/HttpMessage.h"
+
+namespace Kiln {
+class AudioClip;
+class Texture;
+}  // namespace Kiln
+
+namespace KavriFramework {
+
+/// A certificate check that accepts exactly what the standard validation accepts.
+class WebRequestCertificate {
+public:
+    /// `certificateData` is one certificate in DER form.
+    bool ValidateCertificate(std::string_view certificateData) const;
+};
+
+/// The frame-driven HTTP client: app-server requests, whose replies are envelopes, and downloads. Every starting call
+/// gives the request's id. A request fails when no byte has moved for 8 s or, with `isCheckTimeout`, when it has taken
+/// more than 8 s. One that is cancelled, superseded or outlived by a dispose ends without a callback. Main thread only.
+class HttpManager : public TreeNodeMono, public INetworkConnectMsg, public INetworkTimeout {
+public:
+    using SuccessEvent = Delegate<void(const std::string& body)>;
+    /// `code` is the envelope's errno, the HTTP status, or -1.
+    using ErrorEvent = Delegate<void(int code, const std::string& error)>;
+    /// Follows the success or error callback.
+    using FullResponseEvent = Delegate<void(const HttpResponse&)>;
+    using FileEvent = Delegate<void(const std::string& bytes)>;
+    /// On failure the text is the error.
+    using TextEvent = Delegate<void(bool ok, const std::string& text)>;
+    using ImageEvent = Delegate<void(const Ref<Texture>&)>;
+    using AudioEvent = Delegate<void(const Ref<AudioClip>&)>;
+    using DownloadErrorEvent = Delegate<void(const std::string& error)>;
+    /// By URL. It is shared so that a download may outlast the cache's owner.
+    using TextureCache = std::shared_ptr<std::unordered_map<std::string, Ref<Texture>>>;
+
+    static Ref<HttpManager> Instance() { return RootManager<HttpManager>(); }
+
+    bool Init(const std::any& parameter) override;
+    bool Ready() override;
+    /// Cancels every request, also those made afterwards, until `InitSelf`.
+    bool Dispose(bool isForceClearAll) override;
+    void InitSelf();
+
+    std::string GetRequest(const std::string& url, const HttpTable& headers = {}, SuccessEvent onSuccess = {},
+                           ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
+                           HttpProgressEvent onProgress = {}, bool isCheckTimeout = true);
+    /// `postData` is JSON text; without it there is neither a body nor a content type.
+    std::string PostRequest(const std::string& url, std::optional<std::string> postData, const HttpTable& headers = {},
+                            SuccessEvent onSuccess = {}, ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
+                            bool isCheckTimeout = true);
+    std::string PostFormRequest(const std::string& url, const HttpTable& formDic, const HttpTable& headers = {},
+                                SuccessEvent onSuccess = {}, ErrorEvent onError = {},
+                                FullResponseEvent onFullResponse = {}, bool isCheckTimeout = true);
+    std::string PutRequest(const std::string& url, std::optional<std::string> postData, const HttpTable& headers = {},
+                           SuccessEvent onSuccess = {}, ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
+                           bool isCheckTimeout = true);
+
+    // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Bytes that do not
+    // decode as a picture or a sound are a failure.
+    std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
+                             HttpProgressEvent onProgress = {}, std::string savePath = {});
+    std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
+                             std::string savePath = {});
+    std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
+                              DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
+                              DownloadTag downloadUniqueTag = {}, std::string savePath = {});
+    std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
+                              AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
+                              std::string savePath = {});
+
+    /// Too late for a request whose reply has been seen already.
+    void CancelRequest(const std::string& unique);
+
+    /// The hook for every request's certificate handling. It attaches nothing: the standard validation applies in
+    /// every environment.
+    static void SetCertificate(HttpRequest& /*request*/, bool /*isRelease*/) {}
+
+    bool IsRelease = true;
+
+private:
+    class Call;
+    struct ReplyEvents;
+
+    /// A call with a new id.
+    Call MakeCall(const std::string& url, HttpProgressEvent onProgress);
+    std::string StartRawRequest(Call call, const HttpTable& headers, ReplyEvents events, bool isCheckTimeout);
+    std::string StartDownload(std::string_view operation, const Call& call, const DownloadErrorEvent& onError,
+                              FunctionRef<Task<>()> makeRoutine);
+
+    static Task<> SendRawRequest(Call call, ReplyEvents events);
+    static Task<> DownloadFileIEnumerator(Call call, std::string savePath, FileEvent onSuccess,
+                                          DownloadErrorEvent onError);
+    static Task<> DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, ImageEvent onSuccess,
+                                       DownloadErrorEvent onError);
+    static Task<> DownloadAudioIEnumerator(Call call, std::string savePath, AudioEvent onSuccess,
+                                           DownloadErrorEvent onError);
+
+    bool IsCancelByUnique(const std::string& unique, const std::string& url);
+
+    bool isCancel = false;
+    /// Lets a request see a dispose even when `isCancel` was set and cleared between two of its checks.
+    int disposeCount = 0;
+    std::vector<std::string> cancelUniqueList;
+    NewestDownloads downloadUniqueTagToHttpUniqueDic;
+};
+
+}  // namespace KavriFramework

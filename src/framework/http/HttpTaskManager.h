@@ -1,0 +1,146 @@
+#pragma once
+
+#include <deque>
+
+#include "framework/http/HttpTaskData.h"
+#include "framework/http/INetworkTimeout.h"
+#include "framework/tree/TreeNode.h"
+
+namespace KavriFramework {
+
+/// The HTTP task queue: typed records, three at a time. A record is read one block a frame on the main thread or, with
+/// `isUseTask`, at full speed beside the frames, its result then being built on a worker. A starting call gives the
+/// request's id; when the record is refused, its callback fails inside the call and the id is empty. Main thread only.
+class HttpTaskManager : public TreeNode<HttpTaskManager>, public INetworkConnectMsg, public INetworkTimeout {
+public:
+    static constexpr std::size_t BUFFER_SIZE = 4096;
+
+    template <class ResultType>
+    using ResultEvent = typename HttpTaskData<ResultType>::ResultEvent;
+
+    static Ref<HttpTaskManager> Instance() { return RootManager<HttpTaskManager>(); }
+
+    bool Init(const std::any& parameter) override;
+    /// Drops what waits and cancels what runs, without callbacks.
+    bool Dispose(bool isForceClearAll) override;
+
+    /// The body becomes the result's `msg`.
+    template <class ResultType = HttpTaskResultDataBase>
+    std::string Get(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic = {},
+                    HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
+                    bool isCheckTimeout = true, const std::string& savePath = {}, bool isUseTask = false,
+                    std::any withObj = {}) {
+        const auto record = HttpTaskData<ResultType>::CreateGet(url, DoResultEvent, std::move(paramDic),
+                                                                std::move(headerDic), std::move(ProgressEvent));
+        if (record) record->savePath = savePath;
+        return Start<ResultType>(record, DoResultEvent,
+                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+    }
+
+    /// The body becomes the result's `file`. No time-out.
+    template <class ResultType = HttpTaskResultDataBase>
+    std::string DownloadFile(const std::string& url, const std::string& savePath,
+                             const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic = {},
+                             HttpTable headerDic = {}, bool isUseGlobalHeader = true,
+                             HttpProgressEvent ProgressEvent = {}, bool isUseTask = false, std::any withObj = {}) {
+        const auto record = HttpTaskData<ResultType>::CreateDownloadFile(
+            url, savePath, DoResultEvent, std::move(paramDic), std::move(headerDic), std::move(ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
+    }
+
+    /// Read the picture with the record's `GetTexture2D`. No time-out.
+    std::string DownloadTexture2D(const std::string& url, const std::string& savePath,
+                                  const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
+                                  HttpTable paramDic = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,
+                                  HttpProgressEvent ProgressEvent = {}, DownloadTag downloadUniqueTag = {},
+                                  bool isUseTask = false, std::any withObj = {});
+
+    template <class ResultType = HttpTaskResultDataBase>
+    std::string Post(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic,
+                     HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
+                     bool isCheckTimeout = true, bool isUseTask = false, std::any withObj = {}) {
+        const auto record = HttpTaskData<ResultType>::CreatePost(url, DoResultEvent, std::move(paramDic),
+                                                                 std::move(headerDic), std::move(ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent,
+                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+    }
+
+    template <class ResultType = HttpTaskResultDataBase>
+    std::string PostJson(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, const std::string& json,
+                         HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
+                         bool isCheckTimeout = true, bool isUseTask = false, std::any withObj = {}) {
+        const auto record = HttpTaskData<ResultType>::CreatePostJson(url, DoResultEvent, json, std::move(headerDic),
+                                                                     std::move(ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent,
+                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+    }
+
+    template <class ResultType = HttpTaskResultDataBase, class Record>
+        requires(!std::is_convertible_v<const Record&, std::string_view> || std::same_as<Record, Json>)
+    std::string PostJson(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, const Record& jsonObject,
+                         const std::string& jsonPrefix = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,
+                         HttpProgressEvent ProgressEvent = {}, bool isCheckTimeout = true, bool isUseTask = false,
+                         std::any withObj = {}) {
+        const auto record = HttpTaskData<ResultType>::CreatePostJson(url, DoResultEvent, jsonObject, jsonPrefix,
+                                                                     std::move(headerDic), std::move(ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent,
+                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+    }
+
+    /// Queues a record that a factory has made.
+    void SendoutAsync(std::shared_ptr<HttpTaskRecord> record);
+
+    /// No callback follows, unless the record is running with `isUseTask`: that one calls back without a result.
+    void CancelRequest(const std::string& unique);
+    void CancelRequest(const std::vector<std::string>& uniqueList);
+
+    /// Moves waiting records to the front.
+    void ProcessingFirstByUnique(const std::vector<std::string>& uniqueList);
+    void ProcessingFirstByUrl(const std::vector<std::string>& urlList);
+
+    void SetGlobalHeaderDic(HttpTable headerDic) { globalHeaderDic = std::move(headerDic); }
+
+    static void Log(std::string_view msg);
+    static void LogError(std::string_view error);
+
+    int maxRequestCount = 3;
+    /// Sent in addition to a record's own, even under the same name.
+    HttpTable globalHeaderDic;
+    bool IsRelease = true;
+
+private:
+    class Sending;
+    using RecordPtr = std::shared_ptr<HttpTaskRecord>;
+
+    struct Flags {
+        bool isUseGlobalHeader;
+        bool isCheckTimeout;
+        bool isUseTask;
+        std::any withObj;
+    };
+
+    template <class ResultType>
+    std::string Start(const RecordPtr& record, const ResultEvent<ResultType>& onResult, Flags flags) {
+        if (record) return Queue(record, std::move(flags));
+        const auto refused = std::make_shared<HttpTaskData<ResultType>>();
+        refused->DoResultEvent = onResult;
+        refused->Fail("Sendout() fail:url is null!");
+        refused->CallResultEvent(*this);
+        return {};
+    }
+
+    std::string Queue(const RecordPtr& record, Flags flags);
+    void ProcessRequestQueue();
+    void RequestWaitQueue();
+    void SendoutFinish2(HttpTaskRecord& record);
+    /// Takes the id off the cancel list; true when it was there.
+    bool RemoveCancelList(const std::string& unique);
+
+    int requestCount = 0;
+    std::deque<RecordPtr> waitQueue;
+    std::vector<std::string> cancelUniqueList;
+    NewestDownloads downloadUniqueTagToHttpUniqueDic;
+    bool isCancel = false;
+};
+
+}  // namespace KavriFramework

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <boost/describe/enum.hpp>
+#include <deque>
+#include <set>
+
+#include "framework/http/HttpCommon.h"
+#include "framework/http/INetworkConnectMsg.h"
+#include "framework/http/INetworkTimeout.h"
+#include "framework/tree/TreeNode.h"
+
+namespace Kiln {
+class Texture;
+struct HttpResult;
+}  // namespace Kiln
+
+namespace KavriFramework {
+
+/// An HTTP client with a queue in front. A starting call gives the request's id, and the finish callback later brings
+/// `withObj` back; for an empty URL the callback fails inside the call and the id is empty. A cancelled request, and
+/// any at a dispose, ends without a callback. Main thread only.
+class QueuedHttpManager : public TreeNode<QueuedHttpManager>, public INetworkConnectMsg, public INetworkTimeout {
+public:
+    enum class RequestType { Get = 0, PostForm, DownloadFile, DownloadText, DownloadImage };
+    BOOST_DESCRIBE_NESTED_ENUM(RequestType, Get, PostForm, DownloadFile, DownloadText, DownloadImage)
+
+    /// On failure the text is the error.
+    using TextEvent = Delegate<void(bool isSuccess, const std::string& text, const std::any& withObj)>;
+    using FileEvent =
+        Delegate<void(bool isSuccess, const std::string& bytes, const std::string& error, const std::any& withObj)>;
+    using ImageEvent =
+        Delegate<void(bool isSuccess, const Ref<Texture>& texture, const std::string& error, const std::any& withObj)>;
+
+    static Ref<QueuedHttpManager> Instance() { return RootManager<QueuedHttpManager>(); }
+
+    bool Init(const std::any& parameter) override;
+    bool Dispose(bool isForceClearAll) override;
+
+    std::string Get(const std::string& url, TextEvent finishEvent, HttpTable headerDic = {}, HttpTable paramDic = {},
+                    HttpProgressEvent progressEvent = {}, std::any withObj = {}, bool isCheckTimeout = true);
+    /// As multipart form data.
+    std::string PostForm(const std::string& url, TextEvent finishEvent, HttpTable headerDic = {},
+                         HttpTable paramDic = {}, HttpProgressEvent progressEvent = {}, std::any withObj = {},
+                         bool isCheckTimeout = true);
+
+    // Downloads have no time-out. The body goes to `savePath`, if given, only on success.
+    std::string DownloadText(const std::string& url, TextEvent finishEvent, std::string savePath = {},
+                             HttpProgressEvent progressEvent = {}, std::any withObj = {});
+    std::string DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath = {},
+                             HttpTable headerDic = {}, HttpTable paramDic = {}, HttpProgressEvent progressEvent = {},
+                             std::any withObj = {});
+    std::string DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath = {},
+                              HttpProgressEvent progressEvent = {}, std::any withObj = {});
+
+    /// Moves waiting requests to the front.
+    void ProcessingFirstByUnique(const std::vector<std::string>& uniqueList);
+    void ProcessingFirstByUrl(const std::vector<std::string>& urlList);
+
+    void CancelRequest(const std::string& unique);
+    void CancelRequest(const std::vector<std::string>& uniqueList);
+
+    /// How many run at once; 0 lifts the limit.
+    int maxRequestCount = 20;
+    /// Certificates are validated whatever this says.
+    bool isVerifyCertificate = true;
+
+private:
+    struct Record;
+    using RecordPtr = std::shared_ptr<Record>;
+
+    std::string CreateRecord(Record record);
+    void OnFrame();
+    void ProcessWaitList();
+    void RequestRecord(const RecordPtr& record);
+    void SetCertificationValidator(const std::string& url);
+    void OnRequestFinished(const RecordPtr& record, HttpResult& response);
+    void ProcessRecordFinish(const RecordPtr& record, const HttpResult& response, const Ref<Texture>& texture);
+    void Abort(Record& record);
+
+    std::deque<RecordPtr> waitList;
+    std::vector<RecordPtr> requestList;
+    std::set<std::string> knownHosts;
+};
+
+}  // namespace KavriFramework

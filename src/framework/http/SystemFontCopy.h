@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/Framework.h"
+#include "platform/base/Device.h"
+
+namespace KavriFramework::FilesExtension {
+
+/// Copies font files into the persistent folder as one grouped download, and logs when that is over.
+void MoveAllOSFontsToPersistentPath(const std::vector<std::string>& fontPaths = Device::FontPaths());
+
+}  // namespace KavriFramework::FilesExtension
