@@ -1,4 +1,7 @@
 #include "framework/messaging/MessageCenter.h"
+#include "framework/resources/AssetPackageManager.h"
+#include "framework/resources/ResManager.h"
+#include "framework/resources/SceneManager.h"
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/TimerManager.h"
 #include "framework/tree/TreeNodeRoot.h"
@@ -7,9 +10,8 @@ namespace KavriFramework {
 
 std::vector<NodeType> CoreManagerTypes() {
     return {
-        NodeType::Of<FrameTaskRunner>(),
-        NodeType::Of<MessageCenter>(),
-        NodeType::Of<TimerManager>(),
+        NodeType::Of<FrameTaskRunner>(), NodeType::Of<MessageCenter>(),       NodeType::Of<TimerManager>(),
+        NodeType::Of<SceneManager>(),    NodeType::Of<AssetPackageManager>(), NodeType::Of<ResManager>(),
     };
 }
 

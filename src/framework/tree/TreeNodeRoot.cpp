@@ -5,6 +5,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "framework/messaging/MessageCenter.h"
+#include "framework/resources/ResManager.h"
 #include "framework/scheduling/TimerManager.h"
 #include "platform/base/Device.h"
 #include "platform/base/PerModule.h"
@@ -181,6 +182,7 @@ void TreeNodeRoot::LogAllNodesTip(std::string_view startTip) {
     std::string tip = fmt::format("{}Memory:{} ", startTip, GetMemoryTip());
     tip += ITreeNodeExtend::GetAllNodesTip() + "\n";
     tip += GetAllNetworkConnectionTip() + "\n";
+    tip += GetResManager()->GetAllDownloadAssetTip() + "\n";
     DebugManager::LogOrgange(tip);
 }
 
