@@ -20,6 +20,7 @@ int KeyCodeOf(SDL_Keycode key) {
         case SDLK_RIGHT: return KILN_KEY_RIGHT;
         case SDLK_UP: return KILN_KEY_UP;
         case SDLK_DOWN: return KILN_KEY_DOWN;
+        case SDLK_F1: return KILN_KEY_F1;
         default: return key <= KILN_KEY_DELETE ? key : 0;
     }
 }

@@ -107,7 +107,8 @@ typedef enum kiln_key_code {
     KILN_KEY_LEFT = 256,
     KILN_KEY_RIGHT,
     KILN_KEY_UP,
-    KILN_KEY_DOWN
+    KILN_KEY_DOWN,
+    KILN_KEY_F1
 } kiln_key_code;
 
 /* Positions are pixels from the top left. `pointer` tells fingers apart; a mouse's left button is 0. */

@@ -1,4 +1,8 @@
 #include "framework/Framework.h"
+#include "framework/extensions/GizmosCircle.h"
+#include "framework/extensions/QualityOptions.h"
+#include "framework/extensions/SavedScreenTool.h"
+#include "framework/pools/PoolManager.h"
 
 #include "framework/tree/ITreeNodeExtend.h"
 #include "platform/engine/scene/Inspector.h"
@@ -7,6 +11,7 @@ namespace KavriFramework {
 
 void RegisterFramework() {
     Inspector::AddCounter("nodes", [] { return ITreeNodeExtend::GetCount(); });
+    RegisterComponents<GizmosCircle, PoolManager, QualityOptions, SavedScreenTool>();
 }
 
 }  // namespace KavriFramework

@@ -8,6 +8,9 @@ namespace KavriFramework {
 
 /// What heads the envelopes of both analytics channels.
 struct AnalyticsHeader {
+    /// With the app's fields absent.
+    static AnalyticsHeader OfThisDevice(std::string service);
+
     std::optional<std::string> clientOs;
     std::optional<std::string> clientOsVersion;
     std::optional<std::string> clientModel;

@@ -80,6 +80,7 @@ private:
     };
 
     bool CanReport() const;
+    Json WithInfoExtra(std::string_view details) const;
     EventData MakeEvent(const std::string& eventName, std::string_view details) const;
     Envelope MakeEnvelope() const;
     void CountRepeat(const std::string& errorKey);
@@ -88,8 +89,8 @@ private:
     void StartSender();
     Task<> SendWaiting();
     Task<> SendBatch();
-    Task<bool> Send(std::string logPrefix, Envelope envelope);
-    void CollectQueuedEvents();
+    Task<bool> Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt);
+    void AddToBatch(const std::vector<EventData>& events);
 
     void SaveEnvelopes();
     void SaveBatchEvents();
@@ -112,6 +113,8 @@ private:
     std::set<std::string> m_stackTraceCahe;
     std::deque<WaitingReport> m_eventReportWaitQueue;
     std::vector<Envelope> m_eventReportFailedQueue;
+    /// The envelope being sent, once an attempt has failed.
+    Envelope m_retrying;
     Routine m_sender;
 
     Envelope m_eventReportDataCache;

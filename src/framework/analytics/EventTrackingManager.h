@@ -1,7 +1,7 @@
 #pragma once
 
 #include <deque>
-#include <map>
+#include <set>
 
 #include "framework/analytics/AnalyticsHeader.h"
 #include "framework/tree/TreeNodeMono.h"
@@ -64,8 +64,9 @@ private:
     AnalyticsHeader baseInfoRequest;
     std::deque<EventTrackingRequest> trackingsQueue;
     std::vector<EventTrackingRequest> failTrackingsQueue;
-    /// For each preference key, how many of its stored envelopes, from the first, have been queued again.
-    std::map<std::string, std::size_t> requeuedCounts;
+    std::optional<EventTrackingRequest> inFlight;
+    /// The preference keys whose envelopes have been queued again since the last save.
+    std::set<std::string> requeuedKeys;
     Routine sending;
 };
 

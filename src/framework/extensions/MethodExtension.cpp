@@ -7,6 +7,7 @@
 
 #include "framework/extensions/EncryptTool.h"
 #include "platform/base/Log.h"
+#include "platform/engine/canvas/RectTransform.h"
 
 namespace KavriFramework::MethodExtension {
 namespace {
@@ -29,6 +30,14 @@ void ResetTransform(const Ref<Transform>& transform) {
     transform->SetLocalScale(Vec3(1));
     transform->SetLocalPosition(Vec3(0));
     transform->SetLocalRotation(kNoRotation);
+}
+
+void UpdateRectTransformSelfAdaptionToRect(const Ref<RectTransform>& target, const Ref<RectTransform>& source) {
+    if (!target || !source) return;
+    const auto text = [](Vec2 size) { return fmt::format("({:.2f}, {:.2f})", size.x, size.y); };
+    Log::Info("target.sizeDelta:" + text(target->SizeDelta()) + "  宽高rect.size:" + text(target->Size()) + "->" +
+              text(source->Size()));
+    target->SetSizeDelta(source->Size());
 }
 
 bool IsLayer(const Ref<SceneObject>& object, std::uint32_t layerMask) {

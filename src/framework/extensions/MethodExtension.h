@@ -3,6 +3,10 @@
 #include "framework/Framework.h"
 #include "platform/engine/scene/SceneObject.h"
 
+namespace Kiln {
+class RectTransform;
+}
+
 /// Functions on scene objects, and value texts. Its other members are with what they need: `ToJsonString` and
 /// `ToObject` in JsonExtension.h, `ToEnum` in ValueConversion.h, the list functions in ObjectListExtension.h, and those
 /// that load pictures in framework/resources.
@@ -37,6 +41,8 @@ void DestroyAndClear(std::vector<Ref<T>>& components) {
 }
 
 void ResetTransform(const Ref<Transform>& transform);
+/// Gives the target's size delta the size of the source's rectangle.
+void UpdateRectTransformSelfAdaptionToRect(const Ref<RectTransform>& target, const Ref<RectTransform>& source);
 bool IsLayer(const Ref<SceneObject>& object, std::uint32_t layerMask);
 
 /// 32 upper-case digits.

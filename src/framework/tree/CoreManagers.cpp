@@ -1,3 +1,5 @@
+#include "framework/analytics/EventReportManager.h"
+#include "framework/analytics/EventTrackingManager.h"
 #include "framework/messaging/MessageCenter.h"
 #include "framework/resources/AssetPackageManager.h"
 #include "framework/resources/ResManager.h"
@@ -10,8 +12,9 @@ namespace KavriFramework {
 
 std::vector<NodeType> CoreManagerTypes() {
     return {
-        NodeType::Of<FrameTaskRunner>(), NodeType::Of<MessageCenter>(),       NodeType::Of<TimerManager>(),
-        NodeType::Of<SceneManager>(),    NodeType::Of<AssetPackageManager>(), NodeType::Of<ResManager>(),
+        NodeType::Of<FrameTaskRunner>(),     NodeType::Of<EventTrackingManager>(), NodeType::Of<EventReportManager>(),
+        NodeType::Of<MessageCenter>(),       NodeType::Of<TimerManager>(),         NodeType::Of<SceneManager>(),
+        NodeType::Of<AssetPackageManager>(), NodeType::Of<ResManager>(),
     };
 }
 

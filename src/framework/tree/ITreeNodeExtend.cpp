@@ -7,6 +7,7 @@
 #include "framework/tree/NodeRegistry.h"
 #include "framework/tree/TreeNode.h"
 #include "framework/tree/TreeNodeRoot.h"
+#include "platform/engine/assets/Resources.h"
 
 namespace KavriFramework::ITreeNodeExtend {
 namespace {
@@ -39,7 +40,13 @@ std::vector<NodeRef> LiveChildren(const NodeRef& node) {
 
 Ref<TreeNodeMono> MakeSceneObjectNode(const NodeType& nodeType) {
     const std::string name = ShortTypeName(*nodeType.info);
-    return SceneObject::Create(name)->AddComponent(*nodeType.component).As<TreeNodeMono>();
+    const std::optional<std::string> templatePath = TreeNodeMono::TemplatePathOf(name);
+    if (!templatePath) return SceneObject::Create(name)->AddComponent(*nodeType.component).As<TreeNodeMono>();
+
+    const Ref<SceneObject> pattern = Resources::Load<SceneObject>(*templatePath);
+    if (pattern && pattern->GetComponent<TreeNodeMono>()) return pattern->Clone()->GetComponent<TreeNodeMono>();
+    Log("CreateSceneObjectNode() fail:the template " + *templatePath + " is missing");
+    return nullptr;
 }
 
 NodeRef CreateGuarded(std::string_view errorPrefix, const NodeRef& parent, const std::any& parameter,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "framework/analytics/EventReportManager.h"
 #include "framework/extensions/DebugManager.h"
 #include "framework/messaging/MessageCenter.h"
 #include "framework/resources/ResManager.h"
@@ -184,6 +185,7 @@ void TreeNodeRoot::LogAllNodesTip(std::string_view startTip) {
     tip += GetAllNetworkConnectionTip() + "\n";
     tip += GetResManager()->GetAllDownloadAssetTip() + "\n";
     DebugManager::LogOrgange(tip);
+    GetEventReportManager()->ReportLog(tip, false);
 }
 
 }  // namespace KavriFramework

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include <fmt/format.h>
 
@@ -33,6 +34,14 @@ std::string Device::OperatingSystem() {
 
 int Device::ProcessorCount() {
     return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+int Device::ProcessorMhz() {
+    if (int khz = 0; std::ifstream("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq") >> khz) return khz / 1000;
+    std::ifstream processors("/proc/cpuinfo");
+    for (std::string line; std::getline(processors, line);)
+        if (line.starts_with("cpu MHz")) return std::atoi(line.c_str() + line.find(':') + 1);
+    return 0;
 }
 
 int Device::MemoryMb() {

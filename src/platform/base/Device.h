@@ -9,6 +9,8 @@ namespace Kiln::Device {
 std::string Model();
 std::string OperatingSystem();
 int ProcessorCount();
+/// The top speed; 0 when unknown.
+int ProcessorMhz();
 int MemoryMb();
 
 /// The system's language as a locale name such as "zh_TW"; empty when unknown.

@@ -17,6 +17,7 @@ std::string KeyName(KeyCode key) {
         case KeyCode::RightArrow: return "RightArrow";
         case KeyCode::UpArrow: return "UpArrow";
         case KeyCode::DownArrow: return "DownArrow";
+        case KeyCode::F1: return "F1";
         default: break;
     }
     const int code = static_cast<int>(key);

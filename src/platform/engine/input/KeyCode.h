@@ -17,6 +17,7 @@ enum class KeyCode {
     RightArrow,
     UpArrow,
     DownArrow,
+    F1,
     Mouse0 = 323,  ///< Left.
     Mouse1,        ///< Right.
     Mouse2,        ///< Middle.

@@ -1,0 +1,28 @@
+#include "framework/analytics/EnvelopePost.h"
+
+#include "platform/net/HttpTransfer.h"
+
+namespace KavriFramework {
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr Seconds kPauseBetweenAttempts = 1;
+
+}  // namespace
+
+Task<bool> PostWithRetries(Delegate<EnvelopePost()> beginAttempt, Delegate<void(const std::string&)> onFailure) {
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (attempt > 1) co_await Wait(kPauseBetweenAttempts);
+        EnvelopePost post = beginAttempt();
+        HttpTransfer transfer({.url = std::move(post.url),
+                               .method = "POST",
+                               .headers = {{"Content-Type", "application/json"}},
+                               .body = std::move(post.json)});
+        co_await transfer.Done();
+        if (transfer.Result().IsSuccess()) co_return true;
+        onFailure(transfer.Result().error);
+    }
+    co_return false;
+}
+
+}  // namespace KavriFramework

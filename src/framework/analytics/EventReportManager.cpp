@@ -1,0 +1,365 @@
+#include "framework/analytics/EventReportManager.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "framework/analytics/EnvelopePost.h"
+#include "framework/bridge/AppBridge.h"
+#include "framework/extensions/BuildPath.h"
+#include "framework/extensions/DebugManager.h"
+#include "framework/extensions/EncryptTool.h"
+#include "framework/extensions/FilesExtension.h"
+#include "platform/base/Guard.h"
+#include "platform/base/Threads.h"
+
+namespace KavriFramework {
+namespace {
+
+constexpr std::string_view kLogTag = "EventReportManager LogTag";
+
+void LogLine(std::string_view line) {
+    DebugManager::Log(line, kLogTag);
+}
+
+void LogFileError(std::string_view what, const std::string& path, std::string_view reason) {
+    DebugManager::LogError(fmt::format("{}【path：{}】. InfoMsg:{}", what, path, reason), kLogTag);
+}
+
+template <class T>
+void Append(std::vector<T>& list, const std::vector<T>& more) {
+    list.insert(list.end(), more.begin(), more.end());
+}
+
+/// The entries in a cache file's text; nothing, after an error line, when it is damaged.
+template <class T>
+std::optional<std::vector<T>> ParseCache(const std::string& path, const std::string& text) {
+    std::optional<std::vector<T>> entries;
+    Guard([&] { entries = FromJsonText<std::vector<T>>(EncryptTool::GetAesDecryptAuto(text)); },
+          [&](const Failure& failure) { LogFileError("读取本地缓存日志队列失败", path, failure.message); });
+    return entries;
+}
+
+/// Reads a cache file and deletes it, whether or not it was sound.
+template <class T>
+std::optional<std::vector<T>> TakeCache(const std::string& path, std::string_view logPrefix) {
+    if (!FilesExtension::FileExists(path)) return std::nullopt;
+    auto entries = ParseCache<T>(path, FilesExtension::ReadTxtFile(path));
+    if (entries) LogLine(std::string(logPrefix) + ToJsonText(*entries));
+    Guard([&] { FilesExtension::DeleteFiles(path); },
+          [&](const Failure& failure) {
+              LogLine(fmt::format("删除本地异常日志失败【path：{}】. InfoMsg:{}", path, failure.message));
+          });
+    return entries;
+}
+
+/// Adds entries after those that the file holds. False when they have not been stored.
+template <class T>
+bool AppendToCache(const std::string& path, std::string_view logPrefix, const std::vector<T>& added) {
+    if (added.empty() || path.empty()) return false;
+    const auto fail = [&](std::string_view reason) {
+        LogFileError("本地缓存日志队列保存失败", path, reason);
+        return false;
+    };
+    std::vector<T> entries;
+    if (FilesExtension::FileExists(path)) {
+        const auto text = FilesExtension::TryReadTxtFile(path);
+        if (!text) return fail("the file cannot be read");
+        entries = ParseCache<T>(path, *text).value_or(std::vector<T>());
+    }
+    Append(entries, added);
+    const std::string json = ToJsonText(entries);
+    LogLine(std::string(logPrefix) + json);
+    return FilesExtension::WriteStrToTxtFile(path, EncryptTool::GetAesEncryptAuto(json)) ||
+           fail("the file cannot be written");
+}
+
+}  // namespace
+
+std::string EventReportManager::EventData::ToString() const {
+    return fmt::format("event: {}, eventTime: {}, details: {}", event, eventTime, details.text);
+}
+
+EventReportManager::EventReportData& EventReportManager::EventReportData::AddEventData(EventData data) {
+    events.push_back(std::move(data));
+    return *this;
+}
+
+std::string EventReportManager::EventReportData::ToString() const {
+    return Describe(DebugManager::ToDetailString(events, ","));
+}
+
+bool EventReportManager::Init(const std::any& parameter) {
+    DisposeOrder = EITreeNodeDisposeOrder::EventReportManager;
+    m_device = AnalyticsHeader::OfThisDevice("Kavri");
+    return TreeNodeMono::Init(parameter);
+}
+
+bool EventReportManager::Dispose(bool isForceClearAll) {
+    if (isForceClearAll) {
+        OnDisable();
+        StopAllRoutines();
+        m_stackTraceCahe.clear();
+        m_eventReportWaitQueue.clear();
+        m_eventReportFailedQueue.clear();
+        m_eventReportDataEventsWaitQueue.clear();
+        m_eventReportDataEventsFailedQueue.clear();
+        m_eventReportDataCache.reset();
+    } else {
+        SaveEnvelopes();
+        SaveBatchEvents();
+    }
+    return TreeNodeMono::Dispose(isForceClearAll);
+}
+
+void EventReportManager::OnEnable() {
+    m_logHook = [self = Ref(this)](const LogEntry& entry) {
+        if (entry.level < LogLevel::Error) return;
+        const auto report = [self, condition = std::string(entry.message), stack = std::string(entry.stack),
+                             level = entry.level] {
+            if (self && self->m_logHook) self->KilnErrorListener(condition, stack, level);
+        };
+        MainThread::IsCurrent() ? report() : MainThread::Post(report);
+    };
+    Log::AddListener(m_logHook);
+}
+
+void EventReportManager::OnDisable() {
+    Log::RemoveListener(std::exchange(m_logHook, nullptr));
+}
+
+EventReportManager& EventReportManager::SetAppName(std::string value) {
+    m_appName = std::move(value);
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetCodeVersion(std::string value) {
+    m_codeVersion = std::move(value);
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetEnvironment(std::string value) {
+    m_environment = std::move(value);
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetResVersion(std::string value) {
+    m_resVersion = std::move(value);
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetUserId(int value) {
+    m_userId = value;
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetIsBridge(bool value) {
+    m_isBridge = value;
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetLogServerUrl(std::string value) {
+    m_logServerUrl = std::move(value);
+    return *this;
+}
+
+EventReportManager& EventReportManager::SetSaveCacheRootPath(const std::string& root) {
+    const std::string folder = root.empty() ? BuildPath::PersistentFolder() : root;
+    m_saveFailedReportDataPath = folder + "/sfrdp";
+    m_saveCacheEventsPath = folder + "/scep";
+    if (!std::exchange(m_areCacheFilesLoaded, true)) {
+        LoadEnvelopes();
+        LoadBatchEvents();
+    }
+    return *this;
+}
+
+EventReportManager::Envelope EventReportManager::Report(const std::string& eventName, std::string_view details,
+                                                        bool isReportByApp) {
+    if (isReportByApp && m_isBridge) {
+        AppBridge::Instance()->Report(eventName, WithInfoExtra(details));
+        return nullptr;
+    }
+    if (!CanReport()) return nullptr;
+    const Envelope envelope = MakeEnvelope();
+    envelope->AddEventData(MakeEvent(eventName, details));
+    LogLine("Report : " + ToJsonText(envelope));
+    m_eventReportWaitQueue.push_back({envelope});
+    StartSender();
+    return envelope;
+}
+
+EventReportManager::Envelope EventReportManager::ReportLog(std::string_view details, bool isReportByApp) {
+    return Report(EnumName(EventType::KilnLog), details, isReportByApp);
+}
+
+EventReportManager::Envelope EventReportManager::ReportTrack(std::string_view details, bool isReportByApp) {
+    return Report(EnumName(EventType::KilnTrack), details, isReportByApp);
+}
+
+void EventReportManager::ReSubmitFailedReportData(bool /*isSubmitByApp*/) {
+    for (const Envelope& envelope : std::exchange(m_eventReportFailedQueue, {}))
+        m_eventReportWaitQueue.push_back({envelope});
+    StartSender();
+}
+
+void EventReportManager::CacheReport(const std::string& eventName, std::string_view details) {
+    if (!CanReport()) return;
+    const EventData event = MakeEvent(eventName, details);
+    LogLine("CacheReport : " + ToJsonText(event));
+    AddToBatch({event});
+}
+
+void EventReportManager::CacheReportLog(std::string_view details) {
+    CacheReport(EnumName(EventType::KilnLog), details);
+}
+
+void EventReportManager::CacheReportTrack(std::string_view details) {
+    CacheReport(EnumName(EventType::KilnTrack), details);
+}
+
+void EventReportManager::SubmitCacheReport() {
+    if (!m_eventReportDataCache || m_batchSender.IsRunning()) return;
+    if (m_eventReportDataCache->events.empty()) AddToBatch({});
+    if (!m_eventReportDataCache->events.empty()) m_batchSender = StartRoutine(SendBatch());
+}
+
+void EventReportManager::KilnErrorListener(std::string_view condition, std::string_view stackTrace, LogLevel logType) {
+    if (logType < LogLevel::Error) return;
+    const std::string key = fmt::format("{}|{}", condition, stackTrace);
+    if (!m_stackTraceCahe.insert(key).second) return CountRepeat(key);
+    const Json details{{"logType", logType == LogLevel::Error ? "Error" : "Exception"},
+                       {"condition", condition},
+                       {"stackTrace", stackTrace},
+                       {"logCount", 1}};
+    if (Report(EnumName(EventType::KilnErrorOrException), DumpJson(details)))
+        m_eventReportWaitQueue.back().errorKey = key;
+}
+
+bool EventReportManager::CanReport() const {
+    return !m_codeVersion.empty() && !m_appName.empty();
+}
+
+Json EventReportManager::WithInfoExtra(std::string_view details) const {
+    std::optional<Json> parsed = TryParseJson(details);
+    Json object = parsed && parsed->is_object() ? std::move(*parsed) : Json{{"details", details}};
+    object.erase("infoExtra");
+    object["infoExtra"] = {{"appName", m_appName},
+                           {"userId", m_userId},
+                           {"resVersion", m_resVersion},
+                           {"codeVersion", m_codeVersion},
+                           {"env", m_environment}};
+    return object;
+}
+
+EventReportManager::EventData EventReportManager::MakeEvent(const std::string& eventName,
+                                                            std::string_view details) const {
+    return {eventName, Clock::WallMs(), {DumpJson(WithInfoExtra(details))}};
+}
+
+EventReportManager::Envelope EventReportManager::MakeEnvelope() const {
+    const auto envelope = std::make_shared<EventReportData>(EventReportData{m_device});
+    envelope->appName = m_appName;
+    envelope->appVersion = m_codeVersion;
+    envelope->environment = m_environment;
+    return envelope;
+}
+
+void EventReportManager::CountRepeat(const std::string& errorKey) {
+    const auto waiting = std::ranges::find(m_eventReportWaitQueue, errorKey, &WaitingReport::errorKey);
+    if (waiting == m_eventReportWaitQueue.end()) return;
+    std::string& text = waiting->envelope->events.front().details.text;
+    Json details = ParseJson(text);
+    details["logCount"] = details["logCount"].get<std::int64_t>() + 1;
+    text = DumpJson(details);
+}
+
+EventReportManager::Envelope EventReportManager::TakeWaiting() {
+    const WaitingReport oldest = std::move(m_eventReportWaitQueue.front());
+    m_eventReportWaitQueue.pop_front();
+    m_stackTraceCahe.erase(oldest.errorKey);
+    return oldest.envelope;
+}
+
+void EventReportManager::StartSender() {
+    if (!m_sender.IsRunning() && !m_logServerUrl.empty()) m_sender = StartRoutine(SendWaiting());
+}
+
+Task<> EventReportManager::SendWaiting() {
+    co_await NextFrame();
+    while (!m_eventReportWaitQueue.empty()) {
+        const Envelope envelope = TakeWaiting();
+        const bool isSent =
+            co_await Send("Send EventReportData : ", envelope, {this, [this, envelope] { m_retrying = envelope; }});
+        m_retrying.reset();
+        if (!isSent) m_eventReportFailedQueue.push_back(envelope);
+    }
+}
+
+Task<> EventReportManager::SendBatch() {
+    co_await NextFrame();
+    const Envelope batch = m_eventReportDataCache;
+    const bool isSent = co_await Send("Send Cache EventReportData : ", batch, nullptr);
+    if (!isSent) Append(m_eventReportDataEventsFailedQueue, batch->events);
+    batch->events.clear();
+}
+
+Task<bool> EventReportManager::Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt) {
+    const auto beginAttempt = [&] {
+        EnvelopePost post{m_logServerUrl, ToJsonText(envelope)};
+        LogLine(logPrefix + post.json);
+        return post;
+    };
+    const bool isSent = co_await PostWithRetries(beginAttempt, [&](const std::string&) { onFailedAttempt(); });
+    LogLine("Send Result : " + ToLogText(isSent));
+    co_return isSent;
+}
+
+void EventReportManager::AddToBatch(const std::vector<EventData>& events) {
+    if (!m_eventReportDataCache) m_eventReportDataCache = MakeEnvelope();
+    Append(m_eventReportDataEventsWaitQueue, events);
+    if (m_batchSender.IsRunning()) return;
+    Append(m_eventReportDataCache->events, std::exchange(m_eventReportDataEventsFailedQueue, {}));
+    Append(m_eventReportDataCache->events, std::exchange(m_eventReportDataEventsWaitQueue, {}));
+}
+
+void EventReportManager::SaveEnvelopes() {
+    std::vector<Envelope> unsent = m_eventReportFailedQueue;
+    if (m_retrying) unsent.push_back(m_retrying);
+    // The save's own error lines join the queue behind these, and stay.
+    std::size_t waitingCount = m_eventReportWaitQueue.size();
+    for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
+    if (!AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent)) return;
+
+    m_eventReportFailedQueue.clear();
+    if (std::exchange(m_retrying, nullptr)) m_sender.Stop();
+    for (; waitingCount > 0; --waitingCount) TakeWaiting();
+}
+
+void EventReportManager::SaveBatchEvents() {
+    if (!m_eventReportDataCache) return;
+    std::vector<EventData> unsent = m_eventReportDataCache->events;
+    Append(unsent, m_eventReportDataEventsFailedQueue);
+    Append(unsent, m_eventReportDataEventsWaitQueue);
+    if (!AppendToCache(m_saveCacheEventsPath, "Save Cache Events : ", unsent)) return;
+
+    m_batchSender.Stop();
+    m_eventReportDataCache->events.clear();
+    m_eventReportDataEventsFailedQueue.clear();
+    m_eventReportDataEventsWaitQueue.clear();
+}
+
+void EventReportManager::LoadEnvelopes() {
+    const auto stored = TakeCache<Envelope>(m_saveFailedReportDataPath, "Load EventReportData Failed Queue: ");
+    if (!stored) return;
+    for (const Envelope& envelope : *stored) {
+        if (envelope && !envelope->appVersion.value_or("").empty() && !envelope->appName.value_or("").empty())
+            m_eventReportWaitQueue.push_back({envelope});
+    }
+    StartSender();
+}
+
+void EventReportManager::LoadBatchEvents() {
+    if (const auto stored = TakeCache<EventData>(m_saveCacheEventsPath, "Load Cache Events : ")) AddToBatch(*stored);
+}
+
+}  // namespace KavriFramework
