@@ -5,11 +5,13 @@
 #include "framework/pools/PoolManager.h"
 
 #include "framework/tree/ITreeNodeExtend.h"
+#include "framework/ui/UIComponents.h"
 #include "platform/engine/scene/Inspector.h"
 
 namespace KavriFramework {
 
 void RegisterFramework() {
+    RegisterUIComponents();
     Inspector::AddCounter("nodes", [] { return ITreeNodeExtend::GetCount(); });
     RegisterComponents<GizmosCircle, PoolManager, QualityOptions, SavedScreenTool>();
 }

@@ -4,6 +4,7 @@
 #include "framework/tree/TreeNodeRoot.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/engine/assets/AssetIndex.h"
+#include "platform/engine/assets/Resources.h"
 #include "support/EngineTest.h"
 
 namespace KavriFramework {
@@ -16,6 +17,8 @@ protected:
     void OnStart() override {
         EngineTest::OnStart();
         RegisterFramework();
+        // For tests that run without the built content, or with content of their own.
+        if (!Resources::Load<SceneObject>("GameUIRoot")) SceneObject::Create("GameUIRoot(UI Framework)");
         root = ITreeNodeExtend::Create<TreeNodeRoot>(nullptr);
         Frame();
     }

@@ -134,11 +134,13 @@ std::string Pool::ToString() const {
 void TextLabelPool::InitPool(const Label& templateLabel, int maxSize) {
     if (!templateLabel) return LogFault("InitPool() template is null");
     if (templateToPoolDic.contains(templateLabel)) {
-        return DebugManager::Log(fmt::format("{} the pool of {} has already been created", kTag, templateLabel->Name()));
+        return DebugManager::Log(
+            fmt::format("{} the pool of {} has already been created", kTag, templateLabel->Name()));
     }
     templateLabel->SetText("");
     const std::string name = fmt::format("{}_{}", templateLabel->Name(), templateLabel->InstanceId());
-    templateToPoolDic[templateLabel] = {templateLabel, SceneObject::Create(name, GetTransform())->GetTransform(), maxSize, {}};
+    templateToPoolDic[templateLabel] = {
+        templateLabel, SceneObject::Create(name, GetTransform())->GetTransform(), maxSize, {}};
 }
 
 TextLabelPool::Label TextLabelPool::GetTextLabelFromPool(const Label& templateLabel, const std::string& text) {

@@ -7,6 +7,7 @@
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/TimerManager.h"
 #include "framework/tree/TreeNodeRoot.h"
+#include "framework/ui/UIManager.h"
 
 namespace KavriFramework {
 
@@ -15,6 +16,7 @@ std::vector<NodeType> CoreManagerTypes() {
         NodeType::Of<FrameTaskRunner>(),     NodeType::Of<EventTrackingManager>(), NodeType::Of<EventReportManager>(),
         NodeType::Of<MessageCenter>(),       NodeType::Of<TimerManager>(),         NodeType::Of<SceneManager>(),
         NodeType::Of<AssetPackageManager>(), NodeType::Of<ResManager>(),
+        NodeType::Of<UIManager>(),
     };
 }
 

@@ -65,7 +65,8 @@ Ref<Texture> ScreenShotTool::AddLogoToCapture(const Ref<Texture>& oldTexture, co
         for (int column = 0; column < logo->Width(); ++column) {
             const Color pixel = logo->GetPixel(column, row);
             const Vec2 at = glm::trunc(logoPosition + step * Vec2(column, row));
-            if (pixel.a > 0 && inside.Contains(at)) stamped->SetPixel(static_cast<int>(at.x), static_cast<int>(at.y), pixel);
+            if (pixel.a > 0 && inside.Contains(at))
+                stamped->SetPixel(static_cast<int>(at.x), static_cast<int>(at.y), pixel);
         }
     }
     stamped->Apply();

@@ -32,7 +32,8 @@ void UIDragComponent::OnCreate() {
     _canvasGroup = Host().GetOrAddComponent<CanvasGroup>();
     if (IsAutoActivate) IsActivate = true;
     const Ref<EventTriggerListener> listener = EventTriggerListener::Get(GetSceneObject());
-    for (const EnumTouchEventType slot : {EnumTouchEventType::OnDragBegin, EnumTouchEventType::OnDrag, EnumTouchEventType::OnDragEnd}) {
+    for (const EnumTouchEventType slot :
+         {EnumTouchEventType::OnDragBegin, EnumTouchEventType::OnDrag, EnumTouchEventType::OnDragEnd}) {
         listener->SetEventHandle(slot, {this, &UIDragComponent::OnSlotEvent});
     }
 }

@@ -147,7 +147,8 @@ EnumResLoadType UIManager::_defineLoadType() {
 }
 
 Ref<BaseUI> UIManager::FindPage(const std::string& uiFullPath) const {
-    if (!dicOpenUIs.contains(uiFullPath)) DebugManager::LogGray("获取UI对象失败,可能没有创建或者已被销毁:" + uiFullPath);
+    if (!dicOpenUIs.contains(uiFullPath))
+        DebugManager::LogGray("获取UI对象失败,可能没有创建或者已被销毁:" + uiFullPath);
     return OpenPageAt(uiFullPath);
 }
 
@@ -167,7 +168,8 @@ Task<> UIManager::AsyncLoadData() {
     while (!stackOpenUIs.empty()) {
         UIInfoData info = std::move(stackOpenUIs.back());
         stackOpenUIs.pop_back();
-        if (!OpenPageAt(info.Path)) DebugManager::Guarded("OpenUI() " + info.Name + " error:", [&] { CreatePage(info); });
+        if (!OpenPageAt(info.Path))
+            DebugManager::Guarded("OpenUI() " + info.Name + " error:", [&] { CreatePage(info); });
     }
     co_await NextFrame();
 }

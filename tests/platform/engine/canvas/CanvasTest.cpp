@@ -41,7 +41,8 @@ TEST_F(Rects, TheLocalPositionAndTheAnchoredOneMoveTogether) {
 
 TEST_F(Rects, KeepTheirOffsetWhenClonedAndTheirPlaceWhenMovedInTheWorld) {
     const auto canvas = ShowOnCanvas(
-        "<Object name='Panel' size='400 400'><Object name='Tag' anchor='top-stretch' pos='0 -10' size='-40 50'/></Object>");
+        "<Object name='Panel' size='400 400'><Object name='Tag' anchor='top-stretch' pos='0 -10' size='-40 "
+        "50'/></Object>");
     const auto copy = Scenes::Find("Tag")->Clone();
     copy->SetName("Copy");
     copy->GetTransform()->SetParent(canvas->GetTransform(), false);

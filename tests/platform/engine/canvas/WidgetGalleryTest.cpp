@@ -20,8 +20,6 @@ constexpr const char* kMint = "#3ddc97";
 
 class WidgetGallery : public WithCanvas<EngineTest> {
 protected:
-    WidgetGallery() { options.builtInFolder = BuiltInFolder(); }
-
     void OnStart() override {
         EngineTest::OnStart();
         UseGraphics();
@@ -49,10 +47,10 @@ TEST_F(WidgetGallery, DrawsEveryKindOfGraphic) {
     const Screenshot shot;
     shot.Save("WidgetGallery");
     const std::tuple<const char*, Vec2, const char*> probes[] = {
-        {"Play", {0.005, 0.02}, kInk},  {"Play", {0.04, 0.15}, kEmber},   {"Raw", {0.05, 0.05}, "#6a5acd"},
-        {"Raw", {0.5, 0.95}, "#1f7a6d"}, {"Masked", {0.05, 0.05}, kInk},   {"Masked", {0.5, 0.1}, "#6a5acd"},
-        {"Clock", {0.7, 0.3}, kMint},   {"Clock", {0.3, 0.7}, kMint},     {"Clock", {0.3, 0.3}, kInk},
-        {"Level", {0.5, 0.45}, kEmber}, {"Level", {0.5, 0.35}, kInk},     {"Faded", {0.5, 0.1}, "#884b3c"},
+        {"Play", {0.005, 0.02}, kInk},    {"Play", {0.04, 0.15}, kEmber}, {"Raw", {0.05, 0.05}, "#6a5acd"},
+        {"Raw", {0.5, 0.95}, "#1f7a6d"},  {"Masked", {0.05, 0.05}, kInk}, {"Masked", {0.5, 0.1}, "#6a5acd"},
+        {"Clock", {0.7, 0.3}, kMint},     {"Clock", {0.3, 0.7}, kMint},   {"Clock", {0.3, 0.3}, kInk},
+        {"Level", {0.5, 0.45}, kEmber},   {"Level", {0.5, 0.35}, kInk},   {"Faded", {0.5, 0.1}, "#884b3c"},
         {"Reversed", {0.5, 0.1}, kEmber}, {"Viewport", {0.2, 1.1}, kInk}};
     for (const auto& [path, at, color] : probes) {
         EXPECT_THAT(shot.At(PointOf(path, at)), IsColor(color)) << path;
