@@ -15,8 +15,7 @@ std::vector<NodeType> CoreManagerTypes() {
     return {
         NodeType::Of<FrameTaskRunner>(),     NodeType::Of<EventTrackingManager>(), NodeType::Of<EventReportManager>(),
         NodeType::Of<MessageCenter>(),       NodeType::Of<TimerManager>(),         NodeType::Of<SceneManager>(),
-        NodeType::Of<AssetPackageManager>(), NodeType::Of<ResManager>(),
-        NodeType::Of<UIManager>(),
+        NodeType::Of<AssetPackageManager>(), NodeType::Of<ResManager>(),           NodeType::Of<UIManager>(),
     };
 }
 

@@ -26,6 +26,16 @@ Ref<RectTransform> MakeRow(std::string name, RectTransform& parent, float top, f
     return row;
 }
 
+/// An opaque likeness of `model`; plain white without one.
+Ref<Image> AddBackground(RectTransform& area, const Ref<Image>& model) {
+    const Ref<Image> background = area.Host().AddComponent<Image>();
+    if (model) {
+        background->SetSprite(model->GetSprite());
+        background->SetColor(model->GetColor().WithAlpha(1));
+    }
+    return background;
+}
+
 }  // namespace
 
 void Dropdown::AddOptions(const std::vector<std::string>& more) {
@@ -114,11 +124,7 @@ Ref<RectTransform> Dropdown::MakeList(RectTransform& cover) {
     const Ref<RectTransform> list = RectTransform::Create("DropdownList", cover.GetTransform());
     list->SetSizeDelta({own.width, height});
     list->SetAnchoredPosition({own.Center().x, bottom + height / 2});
-    const Ref<Image> background = list->Host().AddComponent<Image>();
-    if (const Ref<Image> model = GetComponent<Image>()) {
-        background->SetSprite(model->GetSprite());
-        background->SetColor(model->GetColor().WithAlpha(1));
-    }
+    AddBackground(*list, GetComponent<Image>());
     return list;
 }
 
@@ -126,7 +132,7 @@ void Dropdown::MakeItem(RectTransform& list, int index) {
     const Ref<RectTransform> row =
         MakeRow("Item" + std::to_string(index), list, itemHeight * static_cast<float>(index), itemHeight);
     const Color ink = captionText ? captionText->GetColor() : Color::Black();
-    row->Host().AddComponent<Image>()->SetColor(ink.WithAlpha(index == value ? kChosenItemAlpha : 0));
+    AddBackground(*row, GetComponent<Image>())->SetColor(ink.WithAlpha(index == value ? kChosenItemAlpha : 0));
     row->Host().AddComponent<Button>()->onClick.Add({this, [this, index] {
                                                          Hide();
                                                          SetValue(index);
