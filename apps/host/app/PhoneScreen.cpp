@@ -176,7 +176,10 @@ void PhoneScreen::Prepare(float newScale) {
     if (!context) {
         context = ImGui::CreateContext();
         ImGui::GetIO().IniFilename = nullptr;
-        ImGui_ImplOpenGL3_Init("#version 300 es");
+        if (!ImGui_ImplOpenGL3_Init("#version 300 es")) {
+            ImGui::DestroyContext(std::exchange(context, nullptr));
+            throw std::runtime_error("the host's screens need libGL.so.1");
+        }
         ImGui_ImplOpenGL3_CreateDeviceObjects();
         fontFile = (std::ostringstream() << std::ifstream(kFontPath, std::ios::binary).rdbuf()).str();
     }

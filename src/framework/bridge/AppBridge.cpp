@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "framework/analytics/EventReportManager.h"
 #include "framework/extensions/EncryptTool.h"
 #include "framework/tree/TreeNodeRoot.h"
 #include "platform/base/Guard.h"
@@ -81,6 +82,8 @@ void AppBridge::InvokeAndClearEvent(Action act) {
 void AppBridge::AppBridgeLog(std::string_view methodName, const std::string& jsonStr, Disclosure disclosure) {
     const std::string_view shown = disclosure == Disclosure::Credential ? std::string_view() : jsonStr;
     Log::Info(fmt::format("<Kiln App Bridge Log>      methodName: {}     jsonStr: {}", methodName, shown));
+    if (disclosure != Disclosure::Reported) return;
+    if (const auto reporter = EventReportManager::Instance()) reporter->ReportLog(jsonStr, false);
 }
 
 }  // namespace KavriFramework

@@ -139,3 +139,8 @@ TEST_F(Sound, DisablingTheSourceOrDestroyingTheClipSilencesIt) {
 
 }  // namespace
 }  // namespace Kiln::Testing
+
+/// libsndfile does not free this when it refuses an Ogg file whose headers are cut short.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}

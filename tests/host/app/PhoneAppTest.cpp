@@ -1,0 +1,194 @@
+#include <gmock/gmock.h>
+
+#include "host/Window.h"
+#include "host/app/PhoneScreen.h"
+#include "sandbox/Sandbox.h"
+#include "support/TempFolder.h"
+
+namespace KilnHost {
+namespace {
+
+using namespace testing;
+
+/// The phone app between the real sandbox and a test that speaks for the module.
+class Phone : public Test {
+protected:
+    struct Delivery {
+        std::string method;
+        Json message;
+    };
+
+    void Run(double seconds = 0.1) {
+        for (const double end = now + seconds; now < end; now += 0.05) {
+            for (bool busy = true; busy;) {
+                busy = app.Poll();
+                busy = sandbox.Poll() || busy;
+            }
+            app.Update();
+        }
+    }
+
+    void Ask(const std::string& api, const Json& data = Json::object()) {
+        app.OnCall(
+            "call",
+            Dump({{"api", "com.qv.kiln." + api}, {"callback", "OnReply"}, {"callbackId", "id"}, {"data", data}}));
+        Run();
+    }
+
+    /// The oldest text that has not been taken.
+    Json Take(const std::string& method = "OnReply") {
+        if (deliveries.empty()) throw std::runtime_error("nothing was delivered");
+        const Delivery first = deliveries.front();
+        deliveries.pop_front();
+        EXPECT_EQ(first.method, method) << first.message;
+        return first.message;
+    }
+
+    Json TakeAction() { return Take("OnAppInitiativeCall"); }
+
+    void EnterGame() {
+        Ask("loadFinish", {{"state", 1}});
+        app.Start({"Zambo", 7});
+        Run();
+        TakeAction();
+    }
+
+    Kiln::Testing::TempFolder folder;
+    double now = 1'700'000'000;
+    std::deque<Delivery> deliveries;
+    KilnSandbox::Sandbox sandbox{{.dataFolder = folder / "sandbox", .clock = [this] { return now; }}};
+    PhoneApp app{{.dataFolder = folder.Get(),
+                  .settingsFile = sandbox.SettingsFile(),
+                  .deliver = [this](const std::string& method,
+                                    const std::string& text) { deliveries.push_back({method, Json::parse(text)}); },
+                  .now = [this] { return now; }}};
+};
+
+TEST_F(Phone, TheStartCommandWaitsForLoadStateOneAndCarriesTheUsersToken) {
+    app.Start({"Quillon", 7, 2, {{"postcardId", 3}}});
+    Run();
+    EXPECT_THAT(deliveries, IsEmpty());
+    Ask("loadFinish", {{"state", 1}});
+    const Json start = TakeAction();
+    EXPECT_EQ(start["api"], "kiln.kilnlobby.startGame");
+    EXPECT_EQ(start["data"]["content"],
+              ToBase64Url(R"({"name":"Quillon","languageSettings":2,"environment":"TEST","token":")" +
+                          sandbox.TokenFor(7) + R"(","extra":{"postcardId":3}})"));
+}
+
+TEST_F(Phone, ARequestIsSignedPerformedAndUnwrapped) {
+    sandbox.With([](KilnSandbox::Context& context) {
+        context.Api("/echo", [](const KilnSandbox::Request& request) {
+            EXPECT_EQ(request.Text("text"), "a&b=好 +");
+            EXPECT_EQ(request.Header("x-source-client"), "kiln");
+            return Json{{"user", request.user}};
+        });
+    });
+    EnterGame();
+    for (const char* method : {"GET", "POST"}) {
+        Ask("request", {{"method", method},
+                        {"header", {{"x-source-client", "kiln"}}},
+                        {"path", "/echo"},
+                        {"parameters", {{"text", "a&b=好 +"}, {"n", 1}}},
+                        {"host", sandbox.GetAddresses().https}});
+        const Json reply = Take();
+        EXPECT_EQ(reply["errno"], 0) << reply;
+        EXPECT_EQ(reply["callbackId"], "id");
+        EXPECT_EQ(reply["data"]["result"], "eyJ1c2VyIjo3fQ");
+        EXPECT_NEAR(reply["data"]["serverTimeMs"].get<double>(), now * 1000, 200);
+    }
+}
+
+TEST_F(Phone, EveryFailingRequestIsAnsweredOnce) {
+    using enum KilnSandbox::FaultKind;
+    EnterGame();
+    const auto expectFailure = [this](const Json& request, int code) {
+        Ask("request", request);
+        Run(10);
+        EXPECT_EQ(Take()["errno"], code) << request;
+        EXPECT_THAT(deliveries, IsEmpty());
+    };
+    for (const auto kind : {Status, Stall, Drop, Corrupt}) {
+        sandbox.SetFault({"/api/user/wallet", kind});
+        expectFailure({{"method", "GET"}, {"path", "/api/user/wallet"}}, -1);
+    }
+    expectFailure({{"method", "POST"}, {"path", "/api/user/recharge"}}, KilnSandbox::kBadParameter);
+
+    sandbox.TakeRequests();
+    expectFailure({{"method", "GET"}, {"path", "/"}, {"host", sandbox.GetAddresses().http}}, -1);
+    expectFailure({{"method", "GET"}, {"path", "/"}, {"header", {{"a", "b\r\nc: d"}}}}, -1);
+    expectFailure({{"method", "GET"}}, -1);
+    EXPECT_THAT(sandbox.TakeRequests(), IsEmpty());
+}
+
+TEST_F(Phone, ClosingWithADialogWaitsForTheUser) {
+    EnterGame();
+    for (const bool leaves : {false, true}) {
+        Ask("kilnGameClose", {{"isShowDialog", 1}});
+        EXPECT_THAT(deliveries, IsEmpty());
+        EXPECT_TRUE(app.GetOverlays().Answer(leaves));
+    }
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.endCurrentGame");
+    Ask("kilnGameClose", {{"isShowDialog", 0}});
+    EXPECT_EQ(TakeAction()["data"]["name"], "Zambo");
+}
+
+TEST_F(Phone, ATopUpIsBookedAndAnnounced) {
+    EnterGame();
+    Ask("recharge");
+    app.GetOverlays().Answer(true, 250);
+    Run();
+    EXPECT_EQ(Take()["errno"], 0);
+    const Json change = TakeAction();
+    EXPECT_EQ(change["api"], "kiln.kilnlobby.notifyGoldChange");
+    EXPECT_EQ(change["data"]["coin"], 10250);
+}
+
+TEST_F(Phone, ABetDialogThatTheModuleClosesFailsItsRequest) {
+    EnterGame();
+    Ask("pokerThree.invest", {{"type", "pair"}});
+    Ask("pokerThree.closeBetDialog");
+    EXPECT_NE(Take()["errno"], 0);
+    EXPECT_FALSE(app.GetOverlays().Answer(true));
+}
+
+TEST_F(Phone, TextsAreConvertedAndPicturesKept) {
+    Ask("convertTextS2T", {{"text", "|头发||发现|"}});
+    EXPECT_EQ(Take()["data"]["text"], "|頭髮||發現|");
+
+    for (const char* image : {"//4=", "YWJj", "!"}) Ask("saveToPhotoAlbum", {{"image", image}});
+    EXPECT_EQ(Kiln::Files::Read(Take()["data"]["path"].get<std::string>()), "\xff\xfe");
+    EXPECT_EQ(Kiln::Files::Read(Take()["data"]["path"].get<std::string>()), "abc");
+    EXPECT_NE(Take()["errno"], 0);
+}
+
+TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {
+    const Window window(true);
+    PhoneScreen screen(app, {}, true);
+    const auto look = [&](const std::string& name) {
+        Run();
+        while (screen.NeedsRedraw()) screen.Draw(window.Width(), window.Height());
+        window.Read().SavePng(Kiln::Testing::BuildFolder() / "shots" / (name + ".png"));
+    };
+    const auto click = [&](float x, float y) { return screen.Pointer(x, y, true) && screen.Pointer(x, y, false); };
+
+    Ask("loadFinish", {{"state", 1}});
+    look("host-home");
+    look("host-home");
+    EXPECT_TRUE(click(375, 620));
+    look("host-game");
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.startGame");
+    EXPECT_EQ(app.CurrentLaunch().game, "Quillon");
+
+    Ask("toast", {{"msg", "保存成功"}});
+    Ask("recharge");
+    look("host-top-up");
+    EXPECT_TRUE(click(375, 850));
+    look("host-game");
+    Run();
+    EXPECT_EQ(app.Balance(), 15000);
+    EXPECT_FALSE(click(375, 850));
+}
+
+}  // namespace
+}  // namespace KilnHost
