@@ -1,6 +1,7 @@
 #include "framework/resources/SceneManager.h"
 
 #include "framework/resources/AssetPackageManager.h"
+#include "framework/ui/UIManager.h"
 #include "platform/base/Enums.h"
 #include "platform/base/Log.h"
 #include "platform/engine/assets/Resources.h"
@@ -46,6 +47,7 @@ void SceneManager::LoadScene(ESceneType sceneType, EnumSceneLoadType sceneLoadTy
 }
 
 Task<> SceneManager::AsyncLoadScene(std::string sceneName) {
+    const Ref<SceneManager> self = this;
     co_await EndOfFrame();
     const std::shared_ptr<SceneRequest> load = Resources::LoadSceneAsync(sceneName, false);
     int shownPercent = 0;
@@ -57,6 +59,7 @@ Task<> SceneManager::AsyncLoadScene(std::string sceneName) {
     for (; shownPercent < kFullPercent; shownPercent += kPercentPerFrame) co_await EndOfFrame();
 
     load->AllowActivation();
+    if (self && !sceneOpenUIType.empty()) GetUIManager()->OpenUI(std::exchange(sceneOpenUIType, ""), sceneOpenUIParams);
     co_await EndOfFrame();
     co_await load;
 }

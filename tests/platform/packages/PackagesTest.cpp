@@ -348,5 +348,26 @@ TEST_F(ContentPackages, ACallbackMayShutTheSystemDown) {
     }
 }
 
+class ContentPackagesInRealTime : public ContentPackages {
+protected:
+    ContentPackagesInRealTime() {
+        options.timeSource = nullptr;
+        sandbox.emplace(KilnSandbox::Options{.dataFolder = folder / "sandbox", .servedFolder = content.Served()});
+    }
+};
+
+TEST_F(ContentPackagesInRealTime, DownloadsAndLoadsRunBesideTheFramesAndSurviveAShutdown) {
+    ASSERT_TRUE(Open() && UpdateManifest());
+    package->CreateResourceDownloader()->BeginDownload();
+    Frame();
+
+    ASSERT_TRUE(Patch()) << error;
+    const std::shared_ptr<AssetRequest> loads[] = {package->LoadAssetAsync("Start"), package->LoadAssetAsync("dot"),
+                                                   package->LoadAssetAsync("Lyrics")};
+    Packages::UnloadAllBundles(false);
+    EXPECT_EQ(TextOf("Lyrics"), "la");
+    for (const auto& load : loads) EXPECT_TRUE(Finish(load)) << error;
+}
+
 }  // namespace
 }  // namespace Kiln
