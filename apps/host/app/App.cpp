@@ -54,6 +54,10 @@ void App::Update() {
 }
 
 bool App::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && phone.IsGameOpen()) {
+        if (!phone.GetOverlays().Answer(false)) phone.AskToClose();
+        return true;
+    }
     const auto offer = [this](int x, int y, bool isDown) {
         return screen.Pointer(static_cast<float>(x), static_cast<float>(y), isDown);
     };

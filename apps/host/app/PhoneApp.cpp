@@ -11,6 +11,7 @@ constexpr std::string_view kRequestPrefix = "com.qv.kiln.";
 constexpr const char* kActionPrefix = "kiln.kilnlobby.";
 constexpr int kGameEntered = 2;
 constexpr int kGameLeft = 3;
+constexpr double kLongestStartSeconds = 6;
 
 }  // namespace
 
@@ -55,7 +56,7 @@ void PhoneApp::Start(Launch next) {
 void PhoneApp::SendWaitingStart() {
     if (!waitingLaunch || loadState == 0 || server.Token().empty()) return;
     launch = *std::exchange(waitingLaunch, std::nullopt);
-    isGameOpen = true;
+    startDeadline = options.now() + kLongestStartSeconds;
     Push("startGame", {{"content", EncodedStartText()}});
 }
 
@@ -110,18 +111,18 @@ void PhoneApp::RefreshBalance() {
 
 void PhoneApp::OnLoadState(int state) {
     loadState = state;
-    if (state == kGameEntered) isGameOpen = true;
-    if (state == kGameLeft) {
-        isGameOpen = false;
-        overlays.DeclineAll();
-    }
+    if (state == kGameEntered) startDeadline = 0;
+    if (state == kGameLeft) overlays.DeclineAll();
 }
 
-void PhoneApp::AskToClose(const ModuleRequest& request) {
-    if (request.Data().at("isShowDialog") != 1) return Close();
+bool PhoneApp::IsGameOpen() const {
+    return loadState == kGameEntered || IsStartWaiting() || options.now() < startDeadline;
+}
+
+void PhoneApp::AskToClose(std::string message) {
     overlays.Open({.kind = "close",
                    .title = "Leave the game?",
-                   .message = request.Data().value("showMsg", ""),
+                   .message = std::move(message),
                    .acceptText = "Leave",
                    .declineText = "Stay",
                    .accepted = [this](std::int64_t) { Close(); }});
@@ -130,7 +131,10 @@ void PhoneApp::AskToClose(const ModuleRequest& request) {
 void PhoneApp::HandleStateRequests() {
     using Request = const ModuleRequest&;
     Handle("loadFinish", [this](Request request) { OnLoadState(request.Data().at("state")); });
-    Handle("kilnGameClose", [this](Request request) { AskToClose(request); });
+    Handle("kilnGameClose", [this](Request request) {
+        if (request.Data().at("isShowDialog") != 1) return Close();
+        AskToClose(request.Data().value("showMsg", ""));
+    });
     Handle("getToken", [this](Request request) { request.Succeed({{"token", server.Token()}}); });
     Handle("getGameInfo", [this](Request request) { request.Succeed({{"info", EncodedStartText()}}); });
     Handle("getLanguageSettings",

@@ -51,9 +51,14 @@ public:
     bool IsStartWaiting() const { return waitingLaunch.has_value(); }
     void Close();
 
+    /// Closes once the user has confirmed.
+    void AskToClose(std::string message = {});
+
     /// The latest that the module reported; 0 before the first.
     int LoadState() const { return loadState; }
-    bool IsGameOpen() const { return isGameOpen || IsStartWaiting(); }
+
+    /// Also while a start is on its way. One that the module ignores stops counting after a while.
+    bool IsGameOpen() const;
 
     /// The running game, or the last one.
     const Launch& CurrentLaunch() const { return launch; }
@@ -78,7 +83,6 @@ public:
 private:
     void HandleStateRequests();
     void OnLoadState(int state);
-    void AskToClose(const ModuleRequest& request);
     void SendWaitingStart();
     std::string EncodedStartText() const;
 
@@ -92,7 +96,7 @@ private:
     std::int64_t signedInUser = 0;
     std::optional<std::int64_t> balance;
     int loadState = 0;
-    bool isGameOpen = false;
+    double startDeadline = 0;
     int actionCount = 0;
 };
 

@@ -239,6 +239,8 @@ void PhoneScreen::DrawHome() {
     }
     ImGui::Dummy({0, Px(kGap)});
     DrawPlayerSettings();
+    ImGui::Dummy({0, Px(kGap)});
+    ImGui::TextDisabled("Esc leaves a game.");
     ImGui::End();
 }
 

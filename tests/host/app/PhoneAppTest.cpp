@@ -76,6 +76,13 @@ TEST_F(Phone, TheStartCommandWaitsForLoadStateOneAndCarriesTheUsersToken) {
                           sandbox.TokenFor(7) + R"(","extra":{"postcardId":3}})"));
 }
 
+TEST_F(Phone, AStartThatTheModuleIgnoresLeadsBackHome) {
+    EnterGame();
+    EXPECT_TRUE(app.IsGameOpen());
+    Run(7);
+    EXPECT_FALSE(app.IsGameOpen());
+}
+
 TEST_F(Phone, ARequestIsSignedPerformedAndUnwrapped) {
     sandbox.With([](KilnSandbox::Context& context) {
         context.Api("/echo", [](const KilnSandbox::Request& request) {
@@ -170,7 +177,11 @@ TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {
         while (screen.NeedsRedraw()) screen.Draw(window.Width(), window.Height());
         window.Read().SavePng(Kiln::Testing::BuildFolder() / "shots" / (name + ".png"));
     };
-    const auto click = [&](float x, float y) { return screen.Pointer(x, y, true) && screen.Pointer(x, y, false); };
+    const auto click = [&](float x, float y) {
+        const bool isTaken = screen.Pointer(x, y, true);
+        EXPECT_EQ(screen.Pointer(x, y, false), isTaken);
+        return isTaken;
+    };
 
     Ask("loadFinish", {{"state", 1}});
     look("host-home");
@@ -188,6 +199,11 @@ TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {
     Run();
     EXPECT_EQ(app.Balance(), 15000);
     EXPECT_FALSE(click(375, 850));
+
+    Ask("openWebview",
+        {{"url", "https://127.0.0.1:8443/today-ranking?period=MTIzNDU2Nzg5MA=="}, {"data", {{"webHalf", 1}}}});
+    look("host-web-view");
+    EXPECT_TRUE(click(375, 850));
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {
     EXPECT_NEAR(heard.Between(0.7, 0.9).Level(), 0.25, 0.02);
 }
 
+TEST_F(Sound, TheClockKeepsThePositionWhetherOrNotTheMachineHasACard) {
+    options.audio = AudioOutput::Device;
+    Restart();
+    source->SetMute(true);
+    source->Play();
+    RunFor(1);
+    EXPECT_NEAR(source->Time(), 1, 0.02);
+}
+
 TEST_F(Sound, WithoutADeviceClipsEndAndLoopWithTheClock) {
     source->Play();
     RunFor(2.9);
