@@ -12,10 +12,10 @@
 namespace KavriFramework {
 namespace {
 
-using Testing::IsAt;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using Testing::IsAt;
 using testing::IsEmpty;
 using enum EnumTouchEventType;
 
@@ -53,12 +53,14 @@ TEST_F(Interaction, ASlotsHandlersAreReplacedOrChainedAndShareTheLatestParameter
 }
 
 TEST_F(Interaction, ATriggerListenerHearsEveryEventAndAButtonListenerLetsDragsPass) {
-    ShowOnCanvas("<Image name='Pad' size='400 400'><Image name='Key' pos='0 150'><EventButtonListener/></Image></Image>");
+    ShowOnCanvas(
+        "<Image name='Pad' size='400 400'><Image name='Key' pos='0 150'><EventButtonListener/></Image></Image>");
     const auto pad = EventTriggerListener::Get(Scenes::Find("Pad"));
     const std::pair<EnumTouchEventType, const char*> slots[] = {
-        {OnClick, "click"}, {OnDown, "down"},     {OnUp, "up"},           {OnEnter, "enter"}, {OnExit, "exit"},
-        {OnDrag, "drag"},   {OnSelect, "select"}, {OnDragBegin, "begin"}, {OnDragEnd, "end"}, {OnDrop, "drop"},
-        {OnMove, "move"},   {OnScroll, "scroll"}, {OnDeSelect, "deselect"}};
+        {OnClick, "click"},      {OnDown, "down"}, {OnUp, "up"},         {OnEnter, "enter"},
+        {OnExit, "exit"},        {OnDrag, "drag"}, {OnSelect, "select"}, {OnDragBegin, "begin"},
+        {OnDragEnd, "end"},      {OnDrop, "drop"}, {OnMove, "move"},     {OnScroll, "scroll"},
+        {OnDeSelect, "deselect"}};
     for (const auto& [type, name] : slots) pad->SetEventHandle(type, Noting(name));
 
     Tap(centre);
@@ -71,7 +73,8 @@ TEST_F(Interaction, ATriggerListenerHearsEveryEventAndAButtonListenerLetsDragsPa
 }
 
 TEST_F(Interaction, ADraggedObjectFollowsTheFingerAndIsAlwaysTouchableAfterwards) {
-    ShowOnCanvas(R"(<Image name='Bin' pos='200 0'/><Image name='Chip'><UIDragComponent IsAutoActivate='true'/></Image>)");
+    ShowOnCanvas(
+        R"(<Image name='Bin' pos='200 0'/><Image name='Chip'><UIDragComponent IsAutoActivate='true'/></Image>)");
     EventTriggerListener::Get(Scenes::Find("Bin"))->SetEventHandle(OnDrop, Noting("drop"));
     const auto chip = The<UIDragComponent>("Chip");
     Drag(centre, centre + Vec2(200, 0));
