@@ -33,7 +33,7 @@ Vec2 SizeOfRow(std::span<UiObject* const> row, float gap) {
 }  // namespace
 
 void UiComponent::OnTearDown() {
-    RemoveFromParent();
+    UiObject::OnTearDown();
     for (const auto& transition : transitions) DestroyNow(transition);
     for (const auto& controller : controllers) DestroyNow(controller);
     DestroyNow(scrollPane);
@@ -43,7 +43,6 @@ void UiComponent::OnTearDown() {
         child->RemoveFromParent();
         DestroyNow(child);
     }
-    UiObject::OnTearDown();
 }
 
 void UiComponent::AddChild(const Ref<UiObject>& child) {

@@ -31,7 +31,7 @@ public:
     UiObject();
     ~UiObject() override;
 
-    /// Takes it off the screen, then ends its children, behaviours and tweens. References die at once; `this` stays
+    /// Takes it off the screen, then ends its behaviours, children and tweens. References die at once; `this` stays
     /// valid until the frame ends.
     void Dispose() { DestroyNow(this); }
 
