@@ -71,10 +71,10 @@ void EventTrackingManager::SetEventTrackingInfo(const std::string& appName, std:
 }
 
 void EventTrackingManager::TriggerEvent(const RealEventTracking& event) {
-    TriggerEvent(std::vector{event});
+    TriggerEvents({event});
 }
 
-void EventTrackingManager::TriggerEvent(const std::vector<RealEventTracking>& events) {
+void EventTrackingManager::TriggerEvents(const std::vector<RealEventTracking>& events) {
     std::vector<EventTracking> tracked;
     for (const RealEventTracking& event : events)
         tracked.push_back({event.eventName, UnixSeconds(), GetDictionaryByString(event.data, LogTypeEnum::Log)});

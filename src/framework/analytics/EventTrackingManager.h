@@ -47,11 +47,15 @@ public:
                               const std::string& codeVersion);
 
     void TriggerEvent(const RealEventTracking& event);
-    /// As the events of one envelope.
-    void TriggerEvent(const std::vector<RealEventTracking>& events);
+    /// As the events of one envelope. A template only so that `{"name", "data"}` is not taken for a list's bounds.
+    template <class = void>
+    void TriggerEvent(const std::vector<RealEventTracking>& events) {
+        TriggerEvents(events);
+    }
     void TriggerDebugEvent(const std::string& debugStr, LogTypeEnum logType);
 
 private:
+    void TriggerEvents(const std::vector<RealEventTracking>& events);
     OrderedMap<std::string, std::string> GetDictionaryByString(const std::string& data, LogTypeEnum logType) const;
     void LogEventTracking(std::vector<EventTracking> events);
     Task<> Logging();

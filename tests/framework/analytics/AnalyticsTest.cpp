@@ -1,0 +1,209 @@
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "framework/FrameworkTest.h"
+#include "framework/analytics/EventReportManager.h"
+#include "framework/analytics/EventTrackingManager.h"
+#include "platform/base/Preferences.h"
+#include "sandbox/Sandbox.h"
+
+namespace KavriFramework {
+namespace {
+
+using KilnSandbox::FaultKind;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+constexpr const char* kEventPath = "/api/app/event";
+
+class AnalyticsChannels : public FrameworkTest {
+protected:
+    AnalyticsChannels() { options.settings = Files::Read(sandbox.SettingsFile()); }
+
+    bool PumpPeers() override { return sandbox.Poll(); }
+
+    static Ref<EventReportManager> Reports() { return EventReportManager::Instance(); }
+    static Ref<EventTrackingManager> Tracking() { return EventTrackingManager::Instance(); }
+
+    void Launch(const std::string& game) {
+        const std::string url = Settings::RequireText("analyticsHosts/test") + kEventPath;
+        Reports()->SetAppName(game).SetUserId(7).SetEnvironment("TEST").SetResVersion("2").SetCodeVersion("3");
+        Reports()->SetLogServerUrl(url).SetSaveCacheRootPath(folder / "cache");
+        Tracking()->SetEventTrackingInfo(game, url, "TEST", 7, "3");
+    }
+
+    void SetServerDown(bool isDown) { sandbox.SetFault({kEventPath, isDown ? FaultKind::Status : FaultKind::None}); }
+
+    /// One report and one tracking event.
+    static void Send(const std::string& name) {
+        Reports()->Report("report " + name, "{}");
+        Tracking()->TriggerEvent({"track " + name, ""});
+    }
+
+    /// The envelopes that the server has accepted, once there has been time to send them.
+    std::vector<Json> Delivered() {
+        RunFor(0.5);
+        std::vector<Json> envelopes;
+        for (const auto& request : sandbox.TakeRequests())
+            if (request.status == 200) envelopes.push_back(ParseJson(request.body));
+        return envelopes;
+    }
+
+    std::vector<std::string> DeliveredNames() {
+        std::vector<std::string> names;
+        for (const Json& envelope : Delivered())
+            for (const Json& event : envelope["events"]) names.push_back(event["event"]);
+        return names;
+    }
+
+    KilnSandbox::Sandbox sandbox{{.dataFolder = folder / "sandbox", .clock = [this] { return WallMs() / 1000.0; }}};
+};
+
+TEST_F(AnalyticsChannels, EachHasItsOwnServiceNameTimeUnitAndDetails) {
+    Launch("Zambo");
+    const std::int64_t nowMs = WallMs();
+    Reports()->ReportLog(R"({"infoExtra":1,"a":2})");
+    Reports()->ReportLog("[not an object]");
+    const std::vector<Json> reports = Delivered();
+    ASSERT_EQ(reports.size(), 2U);
+    const std::string extra =
+        R"("infoExtra":{"appName":"Zambo","userId":7,"resVersion":"2","codeVersion":"3","env":"TEST"})";
+    EXPECT_THAT(reports[0].dump(), StartsWith(R"({"clientOs":"Android","clientOsVersion":")"));
+    EXPECT_THAT(reports[0].dump(), HasSubstr(R"("service":"Kavri","appName":"Zambo","appVersion":"3","deviceId":")"));
+    EXPECT_EQ(reports[0]["events"].dump(),
+              fmt::format(R"([{{"event":"KilnLog","eventTime":{},"details":{{"a":2,{}}}}}])", nowMs, extra));
+    EXPECT_EQ(reports[1]["events"][0]["details"].dump(), R"({"details":"[not an object]",)" + extra + "}");
+
+    Reports()->SetAppName("");
+    Tracking()->TriggerEvent({"won", "level:3,name:a__COLON__b__COMMA__c,x:1:2,y,userId:5"});
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Log(userId:5) Error ")));
+    const std::vector<Json> tracked = Delivered();
+    ASSERT_EQ(tracked.size(), 1U);
+    EXPECT_EQ(tracked[0]["service"], "kavri");
+    EXPECT_EQ(tracked[0]["events"].dump(), R"([{"event":"won","eventTime":1700000000,"details":)"
+                                           R"({"logType":"Log","userId":"7","level":"3","name":"a,b:c"}}])");
+}
+
+TEST_F(AnalyticsChannels, EventsWaitForTheConfigurationAndEachGetsThreeAttemptsASecondApart) {
+    Send("early");
+    EXPECT_THAT(Delivered(), IsEmpty());
+    Launch("Zambo");
+    SetServerDown(true);
+    Send("next");
+    for (const std::size_t requests : {2U, 2U, 4U, 2U, 2U, 0U}) {
+        RunFor(requests == 0 ? 2 : 0.9);
+        EXPECT_EQ(sandbox.TakeRequests().size(), requests);
+    }
+
+    SetServerDown(false);
+    Reports()->ReSubmitFailedReportData();
+    EXPECT_THAT(DeliveredNames(), ElementsAre("report early", "report next"));
+}
+
+TEST_F(AnalyticsChannels, ARepeatedErrorIsCountedWhileItsReportWaits) {
+    const auto countsDelivered = [&] {
+        std::vector<int> counts;
+        for (const Json& envelope : Delivered()) counts.push_back(envelope["events"][0]["details"]["logCount"]);
+        return counts;
+    };
+    Launch("Zambo");
+    for (int i = 0; i < 5; ++i) Log::Exception("boom", "here");
+    Log::Warning("not reported");
+    EXPECT_THAT(countsDelivered(), ElementsAre(5));
+
+    Log::Exception("boom", "here");
+    LeaveGame();
+    std::jthread([] { Log::Exception("boom", "here"); }).join();
+    EXPECT_THAT(countsDelivered(), ElementsAre(1));
+    EXPECT_EQ(TakeErrors().size(), 7U);
+}
+
+TEST_F(AnalyticsChannels, TwoGamesAndAQuitWithTheServerDownLoseNothingAndRepeatNothing) {
+    SetServerDown(true);
+    Launch("Zambo");
+    Send("failed");
+    RunFor(3);
+    Send("waiting");
+    LeaveGame();
+    Launch("Quillon");
+    Send("retrying");
+    RunFor(0.5);
+    LeaveGame();
+    Restart();
+
+    // A run that takes them up and fails again keeps them too.
+    Launch("Zambo");
+    Launch("Zambo");
+    LeaveGame();
+    Restart();
+
+    SetServerDown(false);
+    std::vector<std::string> names;
+    for (int run = 0; run < 2; ++run) {
+        for (const std::string game : {"Zambo", "Quillon", "Zambo"}) {
+            Launch(game);
+            Launch(game);
+            Tracking()->TriggerEvent({"start", ""});
+            std::ranges::remove_copy(DeliveredNames(), std::back_inserter(names), "start");
+            LeaveGame();
+        }
+        Restart();
+    }
+    EXPECT_THAT(names, UnorderedElementsAre("report failed", "report waiting", "report retrying", "track failed",
+                                            "track waiting", "track retrying"));
+}
+
+TEST_F(AnalyticsChannels, AFailedSaveKeepsTheReportsForTheNextReturn) {
+    ForEachFailingFileOperation([&] {
+        Launch("Zambo");
+        Reports()->Report("first", "{}");
+        LeaveGame();
+        Reports()->Report("second", "{}");
+        WithFailure([&] { Reports()->Dispose(false); });
+        LeaveGame();
+        TakeErrors();
+        Restart();
+
+        Launch("Zambo");
+        std::vector<std::string> names = DeliveredNames();
+        std::erase(names, "KilnErrorOrException");
+        EXPECT_THAT(names, testing::IsSupersetOf({"first", "second"}));
+        Restart();
+    });
+}
+
+TEST_F(AnalyticsChannels, ABatchKeepsItsEventsOverAFailureAndARestart) {
+    Launch("Zambo");
+    SetServerDown(true);
+    Reports()->CacheReport("failed", "{}");
+    Reports()->SubmitCacheReport();
+    Reports()->CacheReport("meanwhile", "{}");
+    RunFor(3);
+    Reports()->CacheReport("collected", "{}");
+    LeaveGame();
+    LeaveGame();
+    Restart();
+
+    SetServerDown(false);
+    Launch("Zambo");
+    EXPECT_THAT(Delivered(), IsEmpty());
+    Reports()->SubmitCacheReport();
+    EXPECT_THAT(DeliveredNames(), ElementsAre("failed", "meanwhile", "collected"));
+}
+
+TEST_F(AnalyticsChannels, DamagedStoresAreReportedAndDiscarded) {
+    Files::Write(folder / "cache/sfrdp", "");
+    Preferences::SetString("kiln.Zambo.fail", "[{");
+    Launch("Zambo");
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("读取本地缓存日志队列失败【path："),
+                                          StartsWith("解析上报埋点数据失败, unsendFailLogs = [{")));
+    EXPECT_FALSE(Files::Exists(folder / "cache/sfrdp"));
+    LeaveGame();
+    EXPECT_EQ(Preferences::GetString("kiln.Zambo.fail"), "[]");
+}
+
+}  // namespace
+}  // namespace KavriFramework
