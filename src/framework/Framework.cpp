@@ -2,6 +2,7 @@
 #include "framework/extensions/GizmosCircle.h"
 #include "framework/extensions/QualityOptions.h"
 #include "framework/extensions/SavedScreenTool.h"
+#include "framework/http/HttpNetWorkRequest.h"
 #include "framework/pools/PoolManager.h"
 
 #include "framework/tree/ITreeNodeExtend.h"
@@ -13,7 +14,7 @@ namespace KavriFramework {
 void RegisterFramework() {
     RegisterUIComponents();
     Inspector::AddCounter("nodes", [] { return ITreeNodeExtend::GetCount(); });
-    RegisterComponents<GizmosCircle, PoolManager, QualityOptions, SavedScreenTool>();
+    RegisterComponents<GizmosCircle, HttpNetWorkRequest, PoolManager, QualityOptions, SavedScreenTool>();
 }
 
 }  // namespace KavriFramework

@@ -6,6 +6,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <random>
+
 namespace KilnSandbox {
 namespace {
 
@@ -58,9 +60,11 @@ std::string ToPem(X509* certificate) {
 }  // namespace
 
 ServerIdentity MakeServerIdentity(const std::vector<std::string>& names) {
+    // With a name of its own, a client that trusts an earlier run's CA reports an unknown issuer, not a forgery.
+    const std::string caName = fmt::format("Kiln sandbox CA {:08x}", std::random_device()());
     const Key caKey = MakeKey();
     const Certificate ca =
-        Issue("Kiln sandbox CA", caKey.get(), nullptr, caKey.get(),
+        Issue(caName.c_str(), caKey.get(), nullptr, caKey.get(),
               {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign"}});
     const Key key = MakeKey();
     const Certificate server =

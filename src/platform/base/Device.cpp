@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/Files.h"
 #include "platform/base/Preferences.h"
 #include "platform/base/Random.h"
 
@@ -30,6 +31,17 @@ std::string Device::Model() {
 std::string Device::OperatingSystem() {
     const utsname names = SystemNames();
     return fmt::format("{} {}", names.sysname, names.release);
+}
+
+std::vector<std::string> Device::FontPaths() {
+    std::vector<std::string> fonts;
+    for (const char* folder : {"/system/fonts", "/usr/share/fonts", "/usr/local/share/fonts"}) {
+        for (const Path& file : Files::List(folder, true)) {
+            const Path extension = file.extension();
+            if (extension == ".ttf" || extension == ".ttc" || extension == ".otf") fonts.push_back(file);
+        }
+    }
+    return fonts;
 }
 
 int Device::ProcessorCount() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// What the module runs on. Any thread, but for `UniqueId`.
 namespace Kiln::Device {
@@ -15,6 +16,9 @@ int MemoryMb();
 
 /// The system's language as a locale name such as "zh_TW"; empty when unknown.
 std::string Locale();
+
+/// The operating system's font files.
+std::vector<std::string> FontPaths();
 
 /// Random, made once for this installation and kept in the preferences.
 std::string UniqueId();

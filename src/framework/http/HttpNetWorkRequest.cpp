@@ -1,0 +1,147 @@
+#include "framework/http/HttpNetWorkRequest.h"
+
+#include "framework/extensions/DebugManager.h"
+#include "platform/base/Guard.h"
+#include "platform/base/Log.h"
+#include "platform/engine/assets/Resources.h"
+#include "platform/engine/audio/AudioClip.h"
+#include "platform/engine/render/Sprite.h"
+#include "platform/net/HttpTransfer.h"
+#include "platform/packages/Bundle.h"
+
+namespace KavriFramework {
+namespace {
+
+WebRequestResult ResultOf(const HttpResult& reply) {
+    if (reply.ending != HttpEnding::Completed) return WebRequestResult::ConnectionError;
+    return reply.IsSuccess() ? WebRequestResult::Success : WebRequestResult::ProtocolError;
+}
+
+/// What went wrong in `work`; empty when nothing did.
+std::string FailureOf(FunctionRef<void()> work) {
+    std::string message;
+    Guard(work, [&](const Failure& failure) { message = failure.message; });
+    return message;
+}
+
+}  // namespace
+
+Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver) {
+    HttpTransfer transfer(std::move(request));
+    do {
+        co_await NextFrame();
+        Guard("DownloadProgress()", [&] { onProgress(transfer.DownloadFraction()); });
+    } while (!transfer.IsDone());
+
+    if (onProgress) Resources::UnloadUnusedAssets();
+    Guard("HttpNetWorkRequest", [&] { deliver(transfer.Result()); });
+    Dispose(transfer.Result());
+}
+
+void HttpNetWorkRequest::Dispose(const HttpResult& request) {
+    if (request.IsSuccess()) {
+        DebugManager::LogYellow(
+            fmt::format("({})Post API request succeeded:{}", request.status, Utf::Sanitize(request.body)));
+    } else {
+        DebugManager::LogRed(fmt::format("({})Post API request failed: {}  Message:{}", request.status,
+                                         EnumName(ResultOf(request)), request.error));
+    }
+}
+
+void HttpNetWorkRequest::Post(const std::string& url, std::string data, const HttpResponseTextEvent& responseEvent) {
+    HttpRequest request{.url = url, .method = "POST"};
+    request.SetJsonBody(std::move(data));
+    StartRoutine(Fetch(std::move(request), responseEvent.DownloadProgress,
+                       [onResult = responseEvent.Result](const HttpResult& reply) {
+                           if (!onResult) return Log::Error("response.Result is Null!");
+                           onResult(ResultOf(reply), Utf::Sanitize(reply.body), reply.status);
+                       }));
+}
+
+void HttpNetWorkRequest::DownloadText(const std::string& url, const HttpResponseTextEvent& action,
+                                      const std::string& method) {
+    StartRoutine(Fetch({.url = url, .method = method}, action.DownloadProgress,
+                       [onResult = action.Result](const HttpResult& reply) {
+                           onResult(ResultOf(reply), Utf::Sanitize(reply.body), reply.status);
+                       }));
+}
+
+void HttpNetWorkRequest::DownloadFile(const std::string& url, const std::string& savePath,
+                                      const HttpResponseFileEvent& action, const std::string& /*method*/) {
+    if (savePath.empty()) {
+        StartRoutine(Fetch({.url = url}, action.DownloadProgress, {}));
+        return;
+    }
+    const std::string folder = GetDirectoryName(savePath);
+    if (!folder.empty() && !FailureOf([&] { Files::MakeFolders(folder); }).empty()) {
+        Log::Error("目标路径文件夹不存在:" + savePath);
+        return action.failedCreateFile();
+    }
+    StartRoutine(
+        Fetch({.url = url}, action.DownloadProgress, [savePath, onResult = action.Result](const HttpResult& reply) {
+            const std::string error =
+                reply.IsSuccess() ? FailureOf([&] { SaveBytes(savePath, reply.body); }) : reply.error;
+            if (reply.IsSuccess() && error.empty()) return onResult(WebRequestResult::Success, savePath, reply.status);
+            Log::Error("下载错误:" + error);
+            onResult(WebRequestResult::DataProcessingError, "", reply.status);
+        }));
+}
+
+void HttpNetWorkRequest::DownloadFile(const std::string&, const std::string&, const Delegate<void(float)>&) {
+    throw std::logic_error("DownloadFile() by an address part is not implemented");
+}
+
+void HttpNetWorkRequest::FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event,
+                                      Decode decode) {
+    auto deliver = [decode = std::move(decode), onResult = event.Result](const HttpResult& reply) {
+        if (!reply.IsSuccess()) return onResult(ResultOf(reply), reply.error, reply.status);
+        Action handOver;
+        const std::string error = FailureOf([&] { handOver = decode(reply.body); });
+        handOver();
+        onResult(handOver ? WebRequestResult::Success : WebRequestResult::DataProcessingError, error, reply.status);
+    };
+    StartRoutine(Fetch({.url = url, .method = method}, event.DownloadProgress, std::move(deliver)));
+}
+
+void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponseDataEvent& action,
+                                      const std::string& method) {
+    FetchDecoded(url, method, action, [onData = action.action](const std::string& body) -> Action {
+        return [onData, &body] { onData(body); };
+    });
+}
+
+void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
+                                         const HttpResponseSpriteEvent& action, const std::string& method) {
+    FetchDecoded(url, method, action, [savePath, onSprite = action.action](const std::string& body) -> Action {
+        Bitmap picture = DecodeImage(body);
+        if (!savePath.empty()) SaveBytes(savePath, body);
+        return [onSprite, sprite = Sprite::Of(New<Texture>(std::move(picture)), Vec2(0), 1), &body] {
+            onSprite(sprite, body);
+        };
+    });
+}
+
+void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
+                                              const std::string& method) {
+    FetchDecoded(url, method, action, [onBundle = action.action](const std::string& body) -> Action {
+        return [onBundle, bundle = std::make_shared<Bundle>(body)] { onBundle(bundle); };
+    });
+}
+
+void HttpNetWorkRequest::DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
+                                           AudioType /*audioType*/) {
+    FetchDecoded(url, "GET", action, [url, onClip = action.action](const std::string& body) -> Action {
+        return [onClip, clip = AudioClip::Decode(url, body)] { onClip(clip); };
+    });
+}
+
+void HttpNetWorkRequest::SaveBytes(const std::string& path, std::string_view bytes) {
+    Files::Write(path, bytes);
+}
+
+std::string HttpNetWorkRequest::GetDirectoryName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+}  // namespace KavriFramework

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/http/HttpCommon.h"
+#include "platform/engine/scene/SceneObject.h"
+
+namespace Kiln {
+class AudioClip;
+class Bundle;
+class Sprite;
+struct HttpRequest;
+struct HttpResult;
+}  // namespace Kiln
+
+namespace KavriFramework {
+
+enum class WebRequestResult { InProgress = 0, Success, ConnectionError, ProtocolError, DataProcessingError };
+BOOST_DESCRIBE_ENUM(WebRequestResult, InProgress, Success, ConnectionError, ProtocolError, DataProcessingError)
+
+/// One-off web requests for any screen, outside the object tree and its bookkeeping. They stop with the component, and
+/// have no time-out. A typed `action` runs only on success; `Result` follows it in every case.
+class HttpNetWorkRequest : public Component {
+public:
+    struct BaseResponseEvent {
+        void Dispose() { DownloadProgress = nullptr; }
+
+        /// Each frame, from 0 to 1.
+        Delegate<void(float)> DownloadProgress;
+        /// The text is the body of a text request, the path of a saved file, and otherwise what went wrong, if
+        /// anything.
+        Delegate<void(WebRequestResult result, const std::string& text, std::int64_t responseCode)> Result;
+    };
+    struct HttpResponseTextEvent : BaseResponseEvent {};
+    struct HttpResponseDataEvent : BaseResponseEvent {
+        Delegate<void(const std::string& bytes)> action;
+    };
+    struct HttpResponseFileEvent : BaseResponseEvent {
+        /// For the caller's own use.
+        Delegate<void(const std::string&)> successResult;
+        Action failedCreateFile;
+    };
+    struct HttpResponseSpriteEvent : BaseResponseEvent {
+        Delegate<void(const Ref<Sprite>&, const std::string& bytes)> action;
+    };
+    struct HttpResponseAssetBundleEvent : BaseResponseEvent {
+        Delegate<void(const std::shared_ptr<Bundle>&)> action;
+    };
+    struct HttpResponseAudioClipEvent : BaseResponseEvent {
+        Delegate<void(const Ref<AudioClip>&)> action;
+    };
+
+    struct RequestSpriteCache {
+        void Dispose() { *this = {}; }
+
+        std::string Name;
+        std::string URL;
+        Ref<Kiln::Sprite> Sprite;
+    };
+
+    void Post(const std::string& url, std::string data, const HttpResponseTextEvent& responseEvent);
+    void DownloadText(const std::string& url, const HttpResponseTextEvent& action, const std::string& method = "GET");
+    void DownloadData(const std::string& url, const HttpResponseDataEvent& action, const std::string& method = "GET");
+    /// Always a GET. The file is replaced only on success. Without a save path it only fetches and logs.
+    void DownloadFile(const std::string& url, const std::string& savePath, const HttpResponseFileEvent& action,
+                      const std::string& method = "GET");
+    /// Not supported: throws `std::logic_error`.
+    [[noreturn]] void DownloadFile(const std::string& addressPart, const std::string& savePath,
+                                   const Delegate<void(float)>& onDownLoadEvent);
+    void DownaloadSprite(const std::string& url, const std::string& savePath, const HttpResponseSpriteEvent& action,
+                         const std::string& method = "GET");
+    void DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
+                              const std::string& method = "GET");
+    void DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
+                           AudioType audioType = AudioType::MPEG);
+
+    /// Replaces the file whole, making its folder. Throws when it cannot.
+    static void SaveBytes(const std::string& path, std::string_view bytes);
+    /// The path up to its last slash.
+    static std::string GetDirectoryName(const std::string& path);
+
+private:
+    using Deliver = Delegate<void(const HttpResult&)>;
+    /// Makes something of a successful reply's body, throwing when it cannot, and gives the call that hands it over.
+    using Decode = Delegate<Action(const std::string& body)>;
+
+    static Task<> Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver);
+    void FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event, Decode decode);
+    /// The closing step of every request: logs how it went.
+    static void Dispose(const HttpResult& request);
+};
+
+}  // namespace KavriFramework

@@ -1,0 +1,384 @@
+#include "framework/http/HttpTaskManager.h"
+
+#include "framework/extensions/DebugManager.h"
+#include "framework/extensions/EncryptTool.h"
+#include "framework/scheduling/FrameTaskRunner.h"
+#include "framework/scheduling/TaskManager.h"
+#include "framework/tree/TreeNodeRoot.h"
+#include "platform/base/Files.h"
+#include "platform/engine/render/Texture.h"
+#include "platform/net/HttpTransfer.h"
+
+namespace KavriFramework {
+
+using namespace INetworkConnectMsgExtension;
+using namespace INetworkTimeoutExtension;
+
+namespace {
+
+constexpr std::string_view kLogTag = "HttpTaskManager";
+
+/// Keeps a dead connection from holding one of the few places for ever, also when the record has no time-out.
+constexpr Seconds kStallTimeout = 100;
+
+/// The body on its way to a record's save path, where an older file stays until `Commit`.
+class SaveFile {
+public:
+    /// When it cannot be opened, the request goes on without it.
+    explicit SaveFile(HttpTaskRecord& record) : record(record) {
+        try {
+            if (!record.savePath.empty()) file.emplace(record.savePath);
+        } catch (...) {
+            LogFailure();
+        }
+    }
+
+    void Append(std::string_view bytes) {
+        Try([&] { file->Append(bytes); });
+    }
+
+    /// Call once the result is built. A file that could not be written fails the result.
+    void Commit() {
+        if (!record.IsSuccess()) return;
+        Try([&] { file->Commit(); });
+        if (failure.empty()) return;
+        record.GetResult()->CopyFailInfo(
+            HttpTaskResultDataBase::GetFailResultData<HttpTaskResultDataBase>(failure).get());
+    }
+
+private:
+    void Try(FunctionRef<void()> write) {
+        try {
+            if (file) write();
+        } catch (...) {
+            failure = LogFailure();
+            file.reset();
+        }
+    }
+
+    std::string LogFailure() const {
+        std::string text = fmt::format("Sendout(param={}) error:{}", record.ToString(), DebugManager::FailureText());
+        HttpTaskManager::LogError(text);
+        return text;
+    }
+
+    HttpTaskRecord& record;
+    std::optional<AtomicFile> file;
+    std::string failure;
+};
+
+void StoreBody(HttpTaskRecord& record, const std::string& bytes) {
+    const std::string head = fmt::format("DoResultData(data={})", record.ToString());
+    HttpTaskResultDataBase& result = record.NewResult();
+    if (record.isAutoDeserializeToResultType) {
+        result.msg = EncryptTool::GetUtf8String(bytes);
+        HttpTaskManager::Log(
+            fmt::format("{} length={} {} ResultMsg={}", head, bytes.size(), Utf::Utf16Length(result.msg), result.msg));
+    } else {
+        result.file = bytes;
+        HttpTaskManager::Log(fmt::format("{} length={}", head, bytes.size()));
+    }
+    if (result.OnDeserializeObjectFinish(record)) return;
+    HttpTaskManager::Log(head + " OnDeserializeObjectFinish() fail!");
+    result.SetStatus(false);
+}
+
+void DoResultData(HttpTaskRecord& record, const std::string& bytes, int statusCode, bool isTimeout) {
+    try {
+        StoreBody(record, bytes);
+        if (isTimeout) {
+            record.GetResult()->msg = "timeout";
+            record.GetResult()->SetStatus(false);
+        }
+    } catch (...) {
+        const std::string failure = DebugManager::FailureText();
+        HttpTaskManager::LogError(fmt::format("DoResultData(data={}) error:{}", record.ToString(), failure));
+        record.Fail(failure);
+    }
+    record.GetResult()->code = statusCode;
+}
+
+}  // namespace
+
+/// One running record. Its routine owns it, and it keeps the manager alive until the routine's next check.
+class HttpTaskManager::Sending {
+public:
+    static Task<> Run(std::shared_ptr<HttpTaskManager> manager, RecordPtr record) {
+        Sending sending(std::move(manager), std::move(record));
+        if (!sending.Send()) {
+            sending.Finish();
+        } else if (sending.record->isUseTask) {
+            co_await sending.Sendout();
+        } else {
+            co_await sending.SendoutFrameRoutine();
+        }
+    }
+
+private:
+    Sending(std::shared_ptr<HttpTaskManager> manager, RecordPtr record)
+        : manager(std::move(manager)), record(std::move(record)) {}
+
+    /// False when the record has failed without a request.
+    bool Send() {
+        if (record->isBeforeRequestError) return false;
+        try {
+            transfer.emplace(BuildRequest());
+        } catch (...) {
+            record->Fail("Sendout() error:" + DebugManager::FailureText()).code = 0;
+            return false;
+        }
+        stopwatch = GetStartConnectTime(manager.get(), record->isCheckTimeout);
+        announcedId = SendAddConnectMsg(manager.get(), record->url, record->unique);
+        manager->downloadUniqueTagToHttpUniqueDic.Add(record->downloadUniqueTag, record->unique);
+        return true;
+    }
+
+    HttpRequest BuildRequest() const {
+        HttpRequest request{.url = record->url, .stallTimeout = kStallTimeout};
+        SetHttpClientHeader(request);
+        if (EHttpTaskTypeExtend::IsGet(record->type)) return request;
+        if (!EHttpTaskTypeExtend::IsPost(record->type))
+            throw std::invalid_argument("no request form for the type " + EnumName(record->type));
+        request.method = "POST";
+        if (std::optional<HttpContent> content = record->GetHttpContent()) {
+            request.SetHeader("Content-Type", content->contentType);
+            request.body = std::move(content->bytes);
+        }
+        return request;
+    }
+
+    void SetHttpClientHeader(HttpRequest& request) const {
+        request.headers.assign(record->headerDic.begin(), record->headerDic.end());
+        if (record->isUseGlobalHeader) std::ranges::copy(manager->globalHeaderDic, std::back_inserter(request.headers));
+    }
+
+    Task<> SendoutFrameRoutine() {
+        while (!HasHead() && !transfer->IsDone()) {
+            co_await NextFrame();
+            if (IsCancelAndSendResult()) co_return;
+        }
+        if (HasFailed()) co_return SendoutFailResult();
+
+        SaveFile file(*record);
+        std::string bytes;
+        for (std::string block = transfer->Read(BUFFER_SIZE); !block.empty() || !transfer->IsDone();
+             block = transfer->Read(BUFFER_SIZE)) {
+            bytes += block;
+            file.Append(block);
+            ReportProgress(bytes.size());
+            co_await NextFrame();
+            if (IsCancelAndSendResult()) co_return;
+        }
+        if (HasFailed()) co_return SendoutFailResult();
+        DoResultData(*record, bytes, transfer->Progress().status, false);
+        file.Commit();
+        Finish();
+    }
+
+    /// The body gathers on the I/O thread rather than on a blocked worker, of which the pool has few.
+    Task<> Sendout() {
+        const Ref<TaskManager> tasks = TaskManager::Instance();
+        const Cancellation cancel;
+        const std::uint64_t task = tasks->AddTask(cancel);
+        BodyEnd end = BodyEnd::Pending;
+        while (end == BodyEnd::Pending && !cancel.IsCancelled()) {
+            co_await NextFrame();
+            if (!cancel.IsCancelled()) end = CheckArrivedBlocks();
+        }
+        if (tasks) tasks->RemoveTask(task);
+
+        if (cancel.IsCancelled()) co_return Abandon();
+        if (end == BodyEnd::Failed) co_return SendoutFailResult();
+        if (end == BodyEnd::Cancelled) co_return Finish();
+        BuildResultOnWorker(end == BodyEnd::TimedOut);
+    }
+
+    enum class BodyEnd { Pending, Whole, Failed, Cancelled, TimedOut };
+
+    /// Cancellation and the time-out are noticed only when more of the body has come.
+    BodyEnd CheckArrivedBlocks() {
+        if (HasFailed()) return BodyEnd::Failed;
+        const std::uint64_t downloaded = transfer->Progress().downloadedBytes;
+        if (std::exchange(checkedBytes, downloaded) != downloaded) {
+            if (IsSuperseded()) return BodyEnd::Cancelled;
+            if (manager->RemoveCancelList(record->unique)) {
+                Log("cancel " + record->url);
+                return BodyEnd::Cancelled;
+            }
+            if (IsConnectTimeout(manager.get(), record->isCheckTimeout, stopwatch)) return BodyEnd::TimedOut;
+            ReportProgress(downloaded);
+        }
+        return transfer->IsDone() ? BodyEnd::Whole : BodyEnd::Pending;
+    }
+
+    void BuildResultOnWorker(bool isTimeout) {
+        Close();
+        auto build = [record = record, reply = std::move(transfer->Result()), isTimeout](const TaskDataPtr& data) {
+            SaveFile file(*record);
+            file.Append(reply.body);
+            DoResultData(*record, reply.body, reply.status, isTimeout);
+            file.Commit();
+            return data;
+        };
+        const auto finish = [manager = manager.get(), record = record](const TaskDataPtr&) {
+            manager->SendoutFinish2(*record);
+        };
+        TaskManager::Instance()->RunTask2(std::move(build), {}, {manager.get(), finish});
+    }
+
+    bool HasHead() const { return transfer->Progress().status != 0; }
+
+    bool HasFailed() {
+        if (transfer->IsDone()) return !transfer->Result().IsSuccess();
+        return HasHead() && !HttpResult{.status = transfer->Progress().status}.HasSuccessStatus();
+    }
+
+    bool IsSuperseded() const {
+        return manager->downloadUniqueTagToHttpUniqueDic.IsSuperseded(record->downloadUniqueTag, record->unique);
+    }
+
+    bool IsCancelAndSendResult() {
+        if (manager->RemoveCancelList(record->unique) || manager->isCancel || IsSuperseded()) {
+            Log("cancel " + record->url);
+            Abandon();
+            return true;
+        }
+        if (!IsConnectTimeout(manager.get(), record->isCheckTimeout, stopwatch)) return false;
+        LogError(record->url + " timeout");
+        record->Fail("kiln timeout");
+        Finish();
+        return true;
+    }
+
+    /// Without an announced length, what has come counts as the whole.
+    void ReportProgress(std::uint64_t downloaded) {
+        if (downloaded == 0) return;
+        const std::uint64_t total = std::max(transfer->Progress().expectedBytes.value_or(0), downloaded);
+        const int percent = static_cast<int>(downloaded * 100 / total);
+        if (std::exchange(lastPercent, percent) == percent) return;
+        DebugManager::Guarded("ProgressEvent() error:", [&] { record->ProgressEvent(percent); });
+    }
+
+    void SendoutFailResult() {
+        const int status = transfer->Progress().status;
+        const std::string message =
+            transfer->IsDone() ? transfer->Result().error : fmt::format("HTTP status {}", status);
+        record->Fail("Sendout() error:" + WithStackTrace(message)).code = status;
+        Finish();
+    }
+
+    void Close() {
+        if (transfer) transfer->Abort();
+        SendRemoeConnectMsg(manager.get(), announcedId);
+    }
+
+    void Abandon() {
+        Close();
+        --manager->requestCount;
+    }
+
+    void Finish() {
+        Close();
+        manager->SendoutFinish2(*record);
+    }
+
+    const std::shared_ptr<HttpTaskManager> manager;
+    const RecordPtr record;
+    std::optional<HttpTransfer> transfer;
+    std::optional<Stopwatch> stopwatch;
+    std::string announcedId;
+    std::uint64_t checkedBytes = 0;
+    int lastPercent = 0;
+};
+
+bool HttpTaskManager::Init(const std::any& parameter) {
+    DisposeOrder = EITreeNodeDisposeOrder::HttpTaskManager;
+    if (const auto root = Root()) root->AddUpdateEvent({this, &HttpTaskManager::ProcessRequestQueue});
+    return TreeNode::Init(parameter);
+}
+
+bool HttpTaskManager::Dispose(bool isForceClearAll) {
+    globalHeaderDic.clear();
+    downloadUniqueTagToHttpUniqueDic.Clear();
+    cancelUniqueList.clear();
+    waitQueue.clear();
+    if (const auto root = Root()) root->RemoveUpdateEvent({this, &HttpTaskManager::ProcessRequestQueue});
+    isCancel = true;
+    return TreeNode::Dispose(isForceClearAll);
+}
+
+std::string HttpTaskManager::DownloadTexture2D(const std::string& url, const std::string& savePath,
+                                               const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
+                                               HttpTable paramDic, HttpTable headerDic, bool isUseGlobalHeader,
+                                               HttpProgressEvent ProgressEvent, DownloadTag downloadUniqueTag,
+                                               bool isUseTask, std::any withObj) {
+    using Result = HttpTaskTexture2DResultDataBase;
+    const auto record = HttpTaskData<Result>::CreateDownloadFile(url, savePath, DoResultEvent, std::move(paramDic),
+                                                                 std::move(headerDic), std::move(ProgressEvent),
+                                                                 std::move(downloadUniqueTag));
+    return Start<Result>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
+}
+
+std::string HttpTaskManager::Queue(const RecordPtr& record, Flags flags) {
+    record->isUseGlobalHeader = flags.isUseGlobalHeader;
+    record->isCheckTimeout = flags.isCheckTimeout;
+    record->isUseTask = flags.isUseTask;
+    record->withObj = std::move(flags.withObj);
+    SendoutAsync(record);
+    return record->unique;
+}
+
+void HttpTaskManager::SendoutAsync(std::shared_ptr<HttpTaskRecord> record) {
+    if (!record) return LogError("SendoutFinish() httpData is null!");
+    waitQueue.push_back(std::move(record));
+    ProcessRequestQueue();
+}
+
+void HttpTaskManager::ProcessRequestQueue() {
+    while (!waitQueue.empty() && requestCount < maxRequestCount) RequestWaitQueue();
+}
+
+void HttpTaskManager::RequestWaitQueue() {
+    RecordPtr record = std::move(waitQueue.front());
+    waitQueue.pop_front();
+    if (RemoveCancelList(record->unique)) return Log("cancel " + record->ToString());
+    ++requestCount;
+    FrameTaskRunner::Instance()->StartRoutine(
+        Sending::Run(std::static_pointer_cast<HttpTaskManager>(shared_from_this()), std::move(record)));
+}
+
+void HttpTaskManager::SendoutFinish2(HttpTaskRecord& record) {
+    --requestCount;
+    record.CallResultEvent(*this);
+    RecordDownloadAsset(this, record.url, record.GetTexture2D());
+}
+
+void HttpTaskManager::CancelRequest(const std::string& unique) {
+    if (!unique.empty() && std::ranges::count(cancelUniqueList, unique) == 0) cancelUniqueList.push_back(unique);
+}
+
+void HttpTaskManager::CancelRequest(const std::vector<std::string>& uniqueList) {
+    for (const std::string& unique : uniqueList) CancelRequest(unique);
+}
+
+bool HttpTaskManager::RemoveCancelList(const std::string& unique) {
+    return std::erase(cancelUniqueList, unique) > 0;
+}
+
+void HttpTaskManager::ProcessingFirstByUnique(const std::vector<std::string>& uniqueList) {
+    MoveListedToFront(waitQueue, uniqueList, &HttpTaskRecord::unique);
+}
+
+void HttpTaskManager::ProcessingFirstByUrl(const std::vector<std::string>& urlList) {
+    MoveListedToFront(waitQueue, urlList, &HttpTaskRecord::url);
+}
+
+void HttpTaskManager::Log(std::string_view msg) {
+    DebugManager::LogPurple(msg, kLogTag);
+}
+
+void HttpTaskManager::LogError(std::string_view error) {
+    DebugManager::LogError(error, kLogTag);
+}
+
+}  // namespace KavriFramework

@@ -1,0 +1,57 @@
+#include "framework/http/HttpTaskResultData.h"
+
+#include "framework/extensions/EncryptTool.h"
+#include "platform/base/Enums.h"
+#include "platform/engine/render/Texture.h"
+
+namespace KavriFramework {
+
+void HttpTaskResultDataBase::SetStatus(bool isSuccess) {
+    SetStatus(isSuccess ? EMyHttpResultType::success : EMyHttpResultType::fail);
+}
+
+void HttpTaskResultDataBase::SetStatus(EMyHttpResultType statusType) {
+    status = EnumName(statusType);
+}
+
+void HttpTaskResultDataBase::CopyFailInfo(const HttpTaskResultDataBase* copyFrom) {
+    if (!copyFrom) return;
+    status = copyFrom->status;
+    msg = copyFrom->msg;
+}
+
+std::string HttpTaskResultDataBase::ToString() const {
+    return "status:" + status + " msg:" + msg;
+}
+
+// Decoding this early keeps bytes that are no picture from replacing the file at the save path.
+bool HttpTaskTexture2DResultDataBase::OnDeserializeObjectFinish(const HttpTaskRecord&) {
+    return Decode();
+}
+
+bool HttpTaskTexture2DResultDataBase::OnBeforeCallResultEvent() {
+    if (file.empty() || !HasSuccessStatus() || texture) return true;
+    if (picture.Empty() && !Decode()) return false;
+    texture = New<Texture>(std::exchange(picture, {}));
+    return true;
+}
+
+bool HttpTaskTexture2DResultDataBase::Decode() {
+    try {
+        picture = DecodeImage(file);
+        return true;
+    } catch (const std::exception& failure) {
+        SetStatus(false);
+        msg = failure.what();
+        return false;
+    }
+}
+
+HttpTaskUploadToOssFileData::HttpTaskUploadToOssFileData(std::string file, std::string md5, int isBase64,
+                                                         std::string fileExtension)
+    : md5(md5.empty() && !file.empty() ? EncryptTool::GetMd5Encrypt(file) : std::move(md5)),
+      type(std::move(fileExtension)),
+      isBase64(isBase64),
+      file(std::move(file)) {}
+
+}  // namespace KavriFramework

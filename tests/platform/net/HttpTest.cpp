@@ -1,0 +1,170 @@
+#include <fmt/core.h>
+
+#include "NetTest.h"
+#include "platform/base/Threads.h"
+#include "platform/net/Network.h"
+#include "platform/net/Url.h"
+
+namespace Kiln::Testing {
+namespace {
+
+using namespace testing;
+using KilnSandbox::FaultKind;
+using KilnSandbox::Request;
+using KilnSandbox::Response;
+
+class HttpClient : public NetTestOnBothClocks {};
+INSTANTIATE_TEST_SUITE_P(, HttpClient, Bool(), ClockName);
+
+TEST_P(HttpClient, SendsMethodsHeadersAndBodiesAsGiven) {
+    const std::string url = Route("/echo", [](const Request& request) {
+        std::string text =
+            fmt::format("{} {} [{}] [{}]", request.method, request.query, request.Header("X-Note").value_or(""),
+                        request.Header("Content-Type").value_or("").substr(0, 19));
+        for (const auto& [name, value] : request.parameters) text += fmt::format(" {}:{}", name, value);
+        return Response{.body = text, .headers = {{"X-Reply", "yes"}}};
+    });
+    const HttpResult get = Fetch({.url = url + "?a=x y&b=中+%41%", .headers = {{"X-Note", "hi"}}});
+    EXPECT_EQ(get.body, "GET a=x%20y&b=%E4%B8%AD+%41%25 [hi] [] a:x y b:中+A%");
+    EXPECT_EQ(get.Header("x-reply"), "yes");
+
+    HttpRequest request{.url = url, .method = "POST"};
+    EXPECT_EQ(Fetch(request).body, "POST  [] []");
+    request.SetFormBody({{"k", "a&b=c+d"}, {"e", ""}});
+    EXPECT_EQ(Fetch(request).body, "POST  [] [application/x-www-f] k:a&b=c+d e:");
+    request.SetMultipartBody({{"k", "\r\n--kiln-form-boundary-00000000"}, {"e", "2"}});
+    EXPECT_EQ(Fetch(request).body, "POST  [] [multipart/form-data] k:\r\n--kiln-form-boundary-00000000 e:2");
+    request.method = "PUT";
+    request.SetJsonBody(R"({"n":1})");
+    EXPECT_EQ(Fetch(request).body, "PUT  [] [application/json] n:1");
+}
+
+TEST_P(HttpClient, TellsItsEndingsApartAndLogsNone) {
+    const std::string url = Serve("/file", "0123456789");
+    const HttpResult missing = Fetch({.url = Https("/missing")});
+    EXPECT_EQ(std::tie(missing.ending, missing.status, missing.reason, missing.error),
+              std::tuple(HttpEnding::Completed, 404, "Not Found", "HTTP/1.1 404 Not Found"));
+    EXPECT_EQ(Fetch({.url = fmt::format("http://{}/", kClosedPort)}).ending, HttpEnding::Refused);
+    EXPECT_EQ(Fetch({.url = url, .maxBodyBytes = 9}).ending, HttpEnding::Broken);
+
+    sandbox->SetFault({.path = "/file", .kind = FaultKind::Drop, .times = 1, .value = 4});
+    const HttpResult cut = Fetch({.url = url});
+    EXPECT_EQ(std::tie(cut.ending, cut.body), std::tuple(HttpEnding::Broken, "0123"));
+
+    // On a connection that has been used before, where a silent drop would be retried behind the caller's back.
+    EXPECT_TRUE(Fetch({.url = url}).IsSuccess());
+    sandbox->SetFault({.path = "/file", .kind = FaultKind::Drop, .times = 1});
+    const HttpResult dropped = Fetch({.url = url});
+    EXPECT_EQ(std::tie(dropped.ending, dropped.status), std::tuple(HttpEnding::Broken, 0));
+
+    sandbox->TakeRequests();
+    for (const HttpRequest& bad : {HttpRequest{.url = ""},
+                                   {.url = "no url"},
+                                   {.url = "ftp://127.0.0.1/"},
+                                   {.url = url, .method = "GET /x"},
+                                   {.url = url, .headers = {{"A", "b\r\nC: d"}}}}) {
+        EXPECT_EQ(Fetch(bad).ending, HttpEnding::Invalid) << bad.url;
+    }
+    EXPECT_THAT(sandbox->TakeRequests(), IsEmpty());
+}
+
+TEST_P(HttpClient, StreamsALargeBodyToASinkButNotAnErrorPage) {
+    std::string content(3'000'001, 'x');
+    for (std::size_t i = 0; i < content.size(); i += 997) content[i] = static_cast<char>(i);
+    const auto received = std::make_shared<std::string>();
+    const auto sink = [received](std::string_view piece) { *received += piece; };
+
+    HttpTransfer transfer({.url = Serve("/large", content), .sink = sink});
+    ASSERT_TRUE(RunUntil([&] { return transfer.IsDone(); }));
+    EXPECT_TRUE(*received == content);
+    EXPECT_EQ(transfer.Progress().downloadedBytes, content.size());
+    EXPECT_EQ(transfer.Progress().expectedBytes, content.size());
+
+    EXPECT_EQ(Fetch({.url = Https("/missing"), .sink = sink}).body, "not found");
+    EXPECT_EQ(
+        Fetch({.url = Https("/large"), .sink = [](std::string_view) { throw std::runtime_error("disk full"); }}).error,
+        "disk full");
+}
+
+TEST_P(HttpClient, CallsNoOneAfterAnAbortOrAShutdown) {
+    const std::string url = Serve("/file", std::string(1'000'000, 'x'));
+    const HttpTransfer::Callback never = [](HttpResult&) { ADD_FAILURE(); };
+    HttpTransfer aborted({.url = url}, never);
+    aborted.Abort();
+    std::make_unique<HttpTransfer>(HttpRequest{.url = url}, never).reset();
+    EXPECT_TRUE(Fetch({.url = url}).IsSuccess());
+    EXPECT_EQ(aborted.Result().ending, HttpEnding::Aborted);
+
+    sandbox->SetFault({.path = "/file", .kind = FaultKind::Stall, .value = 10});
+    const HttpTransfer outliving({.url = url, .timeout = 100}, never);
+    ASSERT_TRUE(RunUntil([&] { return outliving.Progress().downloadedBytes == 10; }));
+    Restart();
+    EXPECT_EQ(Fetch({.url = Https("/missing")}).status, 404);
+}
+
+TEST_F(NetTest, TimeOutsRunOnTheVirtualClock) {
+    const std::string url = Serve("/file", "0123456789");
+    sandbox->SetFault({.path = "/file", .kind = FaultKind::Stall, .value = 3});
+    for (const HttpRequest& request : {HttpRequest{.url = url, .timeout = 8}, {.url = url, .stallTimeout = 8}}) {
+        const Seconds start = Clock::Now();
+        const HttpResult result = Fetch(request);
+        EXPECT_EQ(std::tie(result.ending, result.body), std::tuple(HttpEnding::TimedOut, "012"));
+        EXPECT_THAT(Clock::Now() - start, AllOf(Ge(7.99), Lt(9.1)));
+    }
+
+    int silentPort = 0;
+    sandbox->With([&](KilnSandbox::Context& context) { silentPort = context.ListenTcp([](const auto&) {}); });
+    EXPECT_EQ(Fetch({.url = fmt::format("https://127.0.0.1:{}/", silentPort), .timeout = 2}).ending,
+              HttpEnding::ConnectTimedOut);
+}
+
+TEST_F(NetTest, RepliesTakeNoVirtualTimeAndComeInRequestOrder) {
+    const std::vector<std::string> urls = {Serve("/large", std::string(2'000'000, 'x')), Serve("/small", "x"),
+                                           Http("/small")};
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::unique_ptr<HttpTransfer>> transfers;
+        std::vector<int> finished;
+        for (int i = 0; i < 6; ++i) {
+            transfers.push_back(std::make_unique<HttpTransfer>(HttpRequest{.url = urls[i % 3]},
+                                                               [&finished, i](HttpResult&) { finished.push_back(i); }));
+        }
+        Frame();
+        EXPECT_THAT(finished, ElementsAre(0, 1, 2, 3, 4, 5));
+    }
+    Settle();
+    EXPECT_FALSE(Background::Pump() || sandbox->Poll());
+}
+
+TEST_F(NetTest, ReadsFilesButIsNeverRedirectedToOneNorWithItsHeadersToAnotherHost) {
+    const auto redirect = [this](const std::string& target) {
+        Route("/moved",
+              [target](const Request&) { return Response{.status = 302, .headers = {{"Location", target}}}; });
+        return Http("/moved");
+    };
+    Files::Write(folder / "a b.txt", "local");
+    const std::string fileUrl = "file://" + (folder / "a b.txt").string();
+    const HttpResult file = Fetch({.url = fileUrl});
+    EXPECT_EQ(std::tie(file.status, file.body), std::tuple(200, "local"));
+    EXPECT_FALSE(Fetch({.url = fileUrl + "x"}).IsSuccess());
+    EXPECT_FALSE(Fetch({.url = redirect(EncodeIllegalUrlBytes(fileUrl))}).IsSuccess());
+
+    const HttpFields token = {{"authorize-token", "secret"}};
+    EXPECT_EQ(Fetch({.url = redirect(Serve("/target", "remote")), .headers = token}).body, "remote");
+    const std::string elsewhere = redirect(fmt::format("https://localhost:{}/target", *Url::Parse(Https(""))->port));
+    EXPECT_EQ(Fetch({.url = elsewhere}).body, "remote");
+    sandbox->TakeRequests();
+    EXPECT_FALSE(Fetch({.url = elsewhere, .headers = token}).IsSuccess());
+    EXPECT_THAT(TakeRequestedPaths(), ElementsAre("/moved"));
+}
+
+TEST_F(NetTest, TheFaultHookRefusesTheChosenRequest) {
+    const std::string url = Serve("/file", "x");
+    Network::SetFaultHook([count = 0](const std::string&) mutable { return ++count == 2; });
+    EXPECT_TRUE(Fetch({.url = url}).IsSuccess());
+    EXPECT_EQ(Fetch({.url = url}).ending, HttpEnding::Refused);
+    EXPECT_TRUE(Fetch({.url = url}).IsSuccess());
+    EXPECT_THAT(TakeRequestedPaths(), SizeIs(2));
+}
+
+}  // namespace
+}  // namespace Kiln::Testing

@@ -1,0 +1,107 @@
+#include <nlohmann/json.hpp>
+
+#include "platform/net/NetTest.h"
+#include "sandbox/Credentials.h"
+#include "sandbox/services/Accounts.h"
+#include "sandbox/services/Analytics.h"
+
+namespace KilnSandbox {
+namespace {
+
+using namespace testing;
+using Kiln::HttpRequest;
+
+class SandboxServer : public Kiln::Testing::NetTest {
+protected:
+    Json Call(const std::string& target, const std::string& token, const std::string& json = {}) {
+        HttpRequest request{
+            .url = Https(target), .method = json.empty() ? "GET" : "POST", .headers = {{"authorize-token", token}}};
+        if (!json.empty()) request.SetJsonBody(json);
+        return Json::parse(Fetch(request).body);
+    }
+};
+
+TEST(SandboxSignature, MatchesAKnownDigest) {
+    EXPECT_EQ(SignatureOf({{"id", "7"}, {"game", "Quillon"}}, "1700000000", "0123456789abcdef0123456789abcdef"),
+              "d0321a00712971afef19b7127226b311");
+}
+
+TEST_F(SandboxServer, RefusesBadTokensAndSignatures) {
+    HttpRequest login{.url = Https("/test/api/login"), .method = "POST"};
+    EXPECT_EQ(Fetch(login).status, 400);
+    login.SetFormBody({{"userId", "12"}});
+    const std::string token = Fetch(login).body;
+    EXPECT_THAT(token, StartsWith("MTIs")) << "\"12,\"";
+
+    const std::string otherUsersId = "MTMs" + token.substr(4);
+    for (const std::string& bad : {std::string(), std::string("junk"), otherUsersId, token + "A"}) {
+        EXPECT_EQ(Call("/api/user/wallet", bad)["errno"], kBadToken) << bad;
+    }
+
+    const std::string signature =
+        "&_time=5&_sign=" + SignatureOf({{"amount", "7"}}, "5", Kiln::Settings::RequireText("signKeys/test"));
+    EXPECT_EQ(Call("/api/user/recharge?amount=7", token)["errno"], kBadSignature);
+    EXPECT_EQ(Call("/api/user/recharge?amount=8" + signature, token)["errno"], kBadSignature);
+    EXPECT_EQ(Call("/api/user/recharge?amount=8", token, "{}")["errno"], kBadSignature);
+    const Json accepted = Call("/api/user/recharge?amount=7" + signature, token);
+    EXPECT_EQ(accepted["data"]["gold"], 10'007);
+    EXPECT_NEAR(accepted["serverTimeMs"].get<double>(), WallMs(), 20);
+}
+
+TEST_F(SandboxServer, KeepsStateOverARestartAndUndoesAFailedCall) {
+    const std::string token = sandbox->TokenFor(1);
+    sandbox->With([](Context& context) {
+        context.Api("/buy-two", [&context](const Request& request) {
+            context.Get<Accounts>().Debit(request.user, 6000);
+            return Json(context.Get<Accounts>().Debit(request.user, 6000));
+        });
+    });
+    EXPECT_EQ(Call("/buy-two", token)["errno"], kNotEnoughGold);
+    EXPECT_EQ(Call("/api/user/recharge", token, R"({"amount":-5})")["errno"], kBadParameter);
+    EXPECT_EQ(Call("/api/user/recharge", token, R"({"amount":5})")["errno"], 0);
+    EXPECT_EQ(Call("/api/app/event", "", R"({"events":[1]})")["errno"], 0);
+
+    StartSandbox();
+    Restart();
+    EXPECT_EQ(Call("/api/user/wallet", token)["data"]["gold"], 10'005);
+    sandbox->With(
+        [](Context& context) { EXPECT_EQ(Json(context.Get<Analytics>().Envelopes()).dump(), R"([{"events":[1]}])"); });
+}
+
+TEST_F(SandboxServer, ServesNothingOutsideItsFolder) {
+    EXPECT_EQ(Fetch({.url = Serve("/Bundles/a b", "inside")}).body, "inside");
+    Kiln::Files::Write(folder / "served-too" / "secret", "outside");
+    std::filesystem::create_symlink(folder / "served-too" / "secret", sandboxOptions.servedFolder / "link");
+    const std::string absolute = "/" + (folder / "served-too" / "secret").string();
+    for (const std::string& path : {"/..%2fserved-too/secret", "/Bundles%2f..%2f..%2fsandbox/settings.json",
+                                    absolute.c_str(), "/link", "/Bundles", "/Bundles/a b%00.png", "/"}) {
+        EXPECT_EQ(Fetch({.url = Https(path)}).status, 404) << path;
+    }
+}
+
+TEST_F(SandboxServer, FaultsHitTheirPrefixAsOftenAsToldAndAreLogged) {
+    const std::string url = Serve("/dir/file", "0123456789");
+    sandbox->SetFault({.path = "/dir", .kind = FaultKind::Status, .times = 2, .value = 503, .skip = 1});
+    for (const int status : {200, 503, 503, 200}) EXPECT_EQ(Fetch({.url = url + "?q"}).status, status);
+
+    sandbox->SetFault({.path = "/dir/file", .kind = FaultKind::Corrupt});
+    EXPECT_THAT(Fetch({.url = url}).body, AllOf(SizeIs(10), Ne("0123456789")));
+    sandbox->SetFault({.path = "/dir", .kind = FaultKind::None});
+    sandbox->SetFault({.path = "/", .kind = FaultKind::Delay, .times = 1, .value = 3});
+    const double start = Kiln::Clock::Now();
+    EXPECT_EQ(Fetch({.url = url}).body, "0123456789");
+    EXPECT_NEAR(Kiln::Clock::Now() - start, 3, 0.05);
+
+    sandbox->SetFault({.path = "/", .kind = FaultKind::Stall});
+    Fetch({.url = url, .timeout = 1});
+    std::vector<int> statuses;
+    for (const LoggedRequest& request : sandbox->TakeRequests()) {
+        EXPECT_EQ(request.path, "/dir/file");
+        statuses.push_back(request.status);
+    }
+    EXPECT_THAT(statuses, ElementsAre(200, 503, 503, 200, 200, 200, 0));
+    EXPECT_THROW(sandbox->SetFault({.kind = FaultKind::Status, .value = 7}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace KilnSandbox
