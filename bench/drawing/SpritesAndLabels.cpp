@@ -3,6 +3,10 @@
 #include "platform/base/Random.h"
 #include "platform/base/Runtime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/canvas/Canvas.h"
+#include "platform/engine/canvas/Image.h"
+#include "platform/engine/canvas/ScrollRect.h"
+#include "platform/engine/canvas/Text.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Graphics.h"
 #include "platform/engine/render/SpriteRenderer.h"
@@ -29,9 +33,8 @@ Ref<SceneObject> Scatter() {
 }
 
 /// Sprites and labels alternate in the drawing order, which is the harder case for batching.
-std::vector<Ref<Transform>> BuildScene() {
+std::vector<Ref<Transform>> BuildWorld() {
     SceneObject::Create("Camera")->AddComponent<Camera>()->SetOrthographicSize(Screen::Size().y / 200);
-    Fonts::SetDefault(Font::FromBytes("Sans", Testing::SystemTextFont()));
     const Ref<Sprite> picture = Sprite::Of(New<Texture>(Bitmap(64, 64, {40, 120, 200, 160})));
     std::vector<Ref<Transform>> movers;
     for (int i = 0; i < kSprites; ++i) {
@@ -45,26 +48,50 @@ std::vector<Ref<Transform>> BuildScene() {
     return movers;
 }
 
+/// The same as canvas graphics, inside a scroll view.
+std::vector<Ref<Transform>> BuildCanvas() {
+    const Ref<Canvas> canvas = SceneObject::Create("Canvas")->AddComponent<Canvas>();
+    const Ref<RectTransform> content = RectTransform::Create("Content", canvas->GetTransform());
+    content->Stretch();
+    canvas->Host().AddComponent<ScrollRect>();
+    const auto scatter = [&](Vec2 size) -> SceneObject& {
+        const Ref<RectTransform> rect = RectTransform::Create("Thing", content->GetTransform());
+        rect->SetSize(size);
+        rect->SetAnchoredPosition({Random::Range(-270.0f, 270.0f), Random::Range(-750.0f, 750.0f)});
+        return rect->Host();
+    };
+    const Ref<Sprite> picture = Sprite::Of(New<Texture>(Bitmap(64, 64, {40, 120, 200, 160})));
+    std::vector<Ref<Transform>> movers;
+    for (int i = 0; i < kSprites; ++i) {
+        movers.push_back(scatter(picture->Size()).GetTransform());
+        movers.back()->Host().AddComponent<Image>()->SetSprite(picture);
+        if (i % kSpritesPerLabel == 0)
+            scatter({200, 40}).AddComponent<Text>()->SetText(fmt::format("得分 No.{:04}", i));
+    }
+    return movers;
+}
+
 void RunFrame() {
     Screen::BeginFrame(Screen::DrawPolicy::WhenChanged);
     FrameLoop::RunFrame();
 }
 
-}  // namespace
-
-int main() {
+/// `unit` is the length of one pixel in the movers' space.
+void Measure(std::string_view where, std::vector<Ref<Transform>> (*build)(), float unit) {
     const Runtime runtime({.seed = 1});
     RegisterEngine();
     Testing::UseGraphics();
-    const std::vector<Ref<Transform>> movers = BuildScene();
+    Fonts::SetDefault(Font::FromBytes("Sans", Testing::SystemTextFont()));
+    const std::vector<Ref<Transform>> movers = build();
 
     const Bench::AgainstFloor moving = Bench::MeasureAgainstFloor([&] {
         const float angle = static_cast<float>(FrameTime::FrameCount()) / 5;
-        const Vec3 step = Vec3(std::cos(angle), std::sin(angle), 0) / 30.0f;
+        const Vec3 step = Vec3(std::cos(angle), std::sin(angle), 0) * 3.3f * unit;
         for (const Ref<Transform>& mover : movers) mover->SetLocalPosition(mover->LocalPosition() + step);
         RunFrame();
     });
-    Bench::AtMost("500 moving sprites and 100 labels / drawing floor", moving.Ratio(), 2, "x", moving.Describe());
+    Bench::AtMost(fmt::format("500 moving sprites and 100 labels {} / drawing floor", where), moving.Ratio(), 2, "x",
+                  moving.Describe());
     Bench::AtMost("Draw calls of such a frame", Graphics::DrawCalls(), 10, "");
 
     int drawn = 0;
@@ -76,4 +103,11 @@ int main() {
     });
     Bench::AtMost("Frames drawn of 1,000 once it stands still", drawn, 0, "");
     Bench::AtMost("Allocations in those frames", allocations, 0, "");
+}
+
+}  // namespace
+
+int main() {
+    Measure("in the world", BuildWorld, 0.01f);
+    Measure("on a canvas", BuildCanvas, 1);
 }

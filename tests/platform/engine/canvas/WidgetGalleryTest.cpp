@@ -101,6 +101,11 @@ TEST_F(WidgetGallery, TheDropdownChoosesAndATapBesideItOnlyClosesIt) {
     EXPECT_FALSE(Visible("DropdownList"));
     EXPECT_THAT(chosen, ElementsAre(2));
     EXPECT_EQ(clicks, 0);
+
+    TapOn("Language");
+    DestroyNow(Scenes::Find("Language"));
+    TapOn("Play");
+    EXPECT_EQ(clicks, 1) << "the list outlived its dropdown";
 }
 
 TEST_F(WidgetGallery, TheInputFieldEditsWholeCharactersWhileItHasTheKeyboard) {
