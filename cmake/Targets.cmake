@@ -85,3 +85,23 @@ function(kiln_add_folders_below)
         add_subdirectory(${folder})
     endforeach()
 endfunction()
+
+# kiln_add_schemas(TARGET PUBLIC|PRIVATE SCHEMA...): compiles protobuf schemas, named relative to this folder, into TARGET.
+# The generated code stays in this folder's own build folder, so that schemas of one name do not collide.
+function(kiln_add_schemas target visibility)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/generated)
+    list(TRANSFORM ARGN REPLACE "\\.proto$" "" OUTPUT_VARIABLE stems)
+    list(TRANSFORM stems PREPEND ${generated}/)
+    list(TRANSFORM stems APPEND .pb.cc OUTPUT_VARIABLE sources)
+    list(TRANSFORM stems APPEND .pb.h OUTPUT_VARIABLE headers)
+    add_custom_command(
+        OUTPUT ${sources} ${headers}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+        COMMAND protoc --proto_path=. --cpp_out=${generated} ${ARGN}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+        DEPENDS ${ARGN})
+    set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -w)
+    target_sources(${target} PRIVATE ${sources} ${headers})
+    target_include_directories(${target} ${visibility} ${generated})
+    kiln_link_packages(${target} protobuf)
+endfunction()

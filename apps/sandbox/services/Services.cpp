@@ -2,6 +2,7 @@
 #include "sandbox/Service.h"
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
+#include "sandbox/services/Channels.h"
 #include "sandbox/services/Rankings.h"
 #include "sandbox/services/Releases.h"
 
@@ -11,6 +12,7 @@ void AddServices(Context& context) {
     context.ServeFolder("", context.GetOptions().servedFolder);
     context.Add<Accounts>();
     context.Add<Analytics>();
+    context.Add<Channels>();
     context.Add<Releases>();
     context.Add<Rankings>();
 }

@@ -12,6 +12,7 @@
 #include "platform/base/Event.h"
 #include "platform/base/Guard.h"
 #include "platform/base/PerModule.h"
+#include "platform/base/Runtime.h"
 
 namespace Kiln {
 namespace {
@@ -47,6 +48,12 @@ public:
         hasJob.notify_one();
     }
 
+    /// Keeps the job from running beside a frame, whose outcome would then depend on the race.
+    void RunWhenSettling(Action job) {
+        const std::scoped_lock lock(mutex);
+        if (!stopping) held.push_back(std::move(job));
+    }
+
     bool Sleep(Seconds duration, const Cancellation& cancellation) {
         const Sleeper sleeper{Clock::Now() + duration, cancellation};
         std::unique_lock lock(mutex);
@@ -60,19 +67,28 @@ public:
     /// Waits a little for runnable jobs. True when one has ended since the last call, or is still at work.
     bool Settle() {
         std::unique_lock lock(mutex);
+        if (!held.empty() && IsIdle()) {
+            Action job = std::move(held.front());
+            held.pop_front();
+            lock.unlock();
+            Run(std::move(job));
+            lock.lock();
+        }
         if (!IsIdle()) {
             changed.notify_all();
             if (!changed.wait_for(lock, 20ms, [this] { return IsIdle(); })) return true;
         }
-        return std::exchange(hasFinishedOne, false);
+        return std::exchange(hasFinishedOne, false) || !held.empty();
     }
 
     void Join() {
         std::deque<Action> dropped;
+        std::deque<Action> neverBegun;
         {
             const std::scoped_lock lock(mutex);
             stopping = true;
             dropped.swap(jobs);
+            neverBegun.swap(held);
         }
         hasJob.notify_all();
         changed.notify_all();
@@ -113,6 +129,7 @@ private:
     std::condition_variable hasJob;
     std::condition_variable changed;
     std::deque<Action> jobs;
+    std::deque<Action> held;
     std::list<Sleeper> sleepers;
     std::vector<std::thread> threads;
     std::size_t busy = 0;
@@ -221,7 +238,13 @@ void Context::Post(Action job) const {
         queue->jobs.push_back(std::move(job));
         if (std::exchange(queue->draining, true)) return;
     }
-    ThreadPool::Run([context = *this] { context.queue->Drain(context); });
+    // Dropped unrun at shutdown, it lets go of the jobs, which may hold the strand's own owner.
+    const std::shared_ptr<Context> context(new Context(*this), [](Context* copy) {
+        if (Runtime::IsQuitting()) while (copy->queue->Next()) {}
+        delete copy;
+    });
+    const Action drain = [context] { context->queue->Drain(*context); };
+    Clock::IsStepped() ? pool->RunWhenSettling(drain) : pool->Run(drain);
 }
 
 void ThreadPool::Run(Action job) {
