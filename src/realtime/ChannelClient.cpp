@@ -189,7 +189,7 @@ void ChannelClient::MoveToConnected(const Protocol::ConnectResult& result) {
     state = ClientState::CONNECTED;
     TreeNodeRoot::AddCallRunOnceEventInMainThread([self = shared_from_this(), event = ConnectedEvent{result.client(), result.data()}] {
         self->listener->OnConnected(*self, event);
-        INetworkConnectMsgExtension::SendAddConnectMsg(*self, self->endpoint, kConnectionName);
+        INetworkConnectMsgExtension::SendAddConnectMsg(self.get(), self->endpoint, kConnectionName);
     });
     pingIntervalSeconds = result.ping();
     sendPong = result.pong();
@@ -258,7 +258,7 @@ void ChannelClient::ProcessDisconnect(int code, const std::string& reason, bool 
     if (!shouldReconnect) {
         TreeNodeRoot::AddCallRunOnceEventInMainThread([self = shared_from_this(), event = DisconnectedEvent{{code, reason}}] {
             self->listener->OnDisconnected(*self, event);
-            INetworkConnectMsgExtension::SendRemoeConnectMsg(*self, kConnectionName);
+            INetworkConnectMsgExtension::SendRemoeConnectMsg(self.get(), kConnectionName);
         });
     } else if (previous != ClientState::CONNECTING) {
         Notify(&EventListener::OnConnecting, {{code, reason}});

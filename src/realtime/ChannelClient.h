@@ -4,7 +4,7 @@
 #include <map>
 #include <mutex>
 
-#include "framework/http/NetworkConnectMsg.h"
+#include "framework/http/INetworkConnectMsg.h"
 #include "framework/tree/TreeNodeRoot.h"
 #include "platform/net/WebSocket.h"
 #include "realtime/Client.h"

@@ -3,6 +3,7 @@
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
 #include "sandbox/services/Channels.h"
+#include "sandbox/services/Gateway.h"
 #include "sandbox/services/Rankings.h"
 #include "sandbox/services/Releases.h"
 
@@ -13,6 +14,7 @@ void AddServices(Context& context) {
     context.Add<Accounts>();
     context.Add<Analytics>();
     context.Add<Channels>();
+    context.Add<Gateway>();
     context.Add<Releases>();
     context.Add<Rankings>();
 }
