@@ -35,8 +35,9 @@ std::uint32_t PlexorClient::GetRequestId() {
     return reqidCounter = reqidCounter == UINT32_MAX ? 1 : reqidCounter + 1;
 }
 
-bool PlexorClient::SendMsg(int servercode, const std::string& method, const std::string& data, const std::string& nodeid,
-                           std::optional<std::uint32_t> reqid, bool NoReply, const std::string& stream) {
+bool PlexorClient::SendMsg(int servercode, const std::string& method, const std::string& data,
+                           const std::string& nodeid, std::optional<std::uint32_t> reqid, bool NoReply,
+                           const std::string& stream) {
     plexor::Request request;
     request.set_id(reqid.value_or(0));
     request.set_service_code(servercode);
@@ -48,18 +49,22 @@ bool PlexorClient::SendMsg(int servercode, const std::string& method, const std:
     return SendData(request.SerializeAsString());
 }
 
-std::optional<PlexorClient::RequestCompletionSource> PlexorClient::SendRequest(int servercode, const std::string& method,
-                                                                               const std::string& data, const std::string& nodeid,
-                                                                               int timeout, const std::string& stream) {
+std::optional<PlexorClient::RequestCompletionSource> PlexorClient::SendRequest(int servercode,
+                                                                               const std::string& method,
+                                                                               const std::string& data,
+                                                                               const std::string& nodeid, int timeout,
+                                                                               const std::string& stream) {
     const std::uint32_t id = GetRequestId();
     if (!SendMsg(servercode, method, data, nodeid, id, false, stream)) return std::nullopt;
     WaitingCall& call = requests[id];
-    if (timeout >= 1) call.timeout = ClockTimer::After(timeout / 1000.0, {this, [this, id] { Finish(id, std::nullopt); }});
+    if (timeout >= 1)
+        call.timeout = ClockTimer::After(timeout / 1000.0, {this, [this, id] { Finish(id, std::nullopt); }});
     return call.source;
 }
 
-PlexorClient::RequestCompletionSource PlexorClient::RawRequest(int servercode, const std::string& method, const std::string& data,
-                                                               const std::string& nodeid, int timeout, const std::string& stream) {
+PlexorClient::RequestCompletionSource PlexorClient::RawRequest(int servercode, const std::string& method,
+                                                               const std::string& data, const std::string& nodeid,
+                                                               int timeout, const std::string& stream) {
     if (auto source = SendRequest(servercode, method, data, nodeid, timeout, stream)) return std::move(*source);
     RequestCompletionSource empty;
     empty.Set();
@@ -93,7 +98,8 @@ void PlexorClient::AddParser(int server_code, int replay_code, const ProtoMessag
     msgType2MsgID[parser.GetDescriptor()] = PushKey(server_code, replay_code);
 }
 
-std::unique_ptr<ProtoMessage> PlexorClient::ParseMessage(int server_code, int reply_code, const std::string& data) const {
+std::unique_ptr<ProtoMessage> PlexorClient::ParseMessage(int server_code, int reply_code,
+                                                         const std::string& data) const {
     const auto parser = msgId2Parser.find(PushKey(server_code, reply_code));
     if (parser == msgId2Parser.end()) return nullptr;
     std::unique_ptr<ProtoMessage> message(parser->second->New());
@@ -116,7 +122,8 @@ void PlexorClient::OnConnectEvent() {
         keepAlive.routine = routines.Start(Beat(&keepAlive, &KeepAliveMillSec, {this, [this] { SendData({}); }}));
     }
     if (customHeartBeat) {
-        heartBet.routine = routines.Start(Beat(&heartBet, &customHeartBetMills, {this, [this] { customHeartBeat(*this); }}));
+        heartBet.routine =
+            routines.Start(Beat(&heartBet, &customHeartBetMills, {this, [this] { customHeartBeat(*this); }}));
     }
 }
 

@@ -34,8 +34,9 @@ public:
                  std::optional<std::uint32_t> reqid, bool NoReply, const std::string& stream);
 
     /// Nothing when it could not be sent. A `timeout` below 1 means none.
-    std::optional<RequestCompletionSource> SendRequest(int servercode, const std::string& method, const std::string& data,
-                                                       const std::string& nodeid, int timeout, const std::string& stream = {});
+    std::optional<RequestCompletionSource> SendRequest(int servercode, const std::string& method,
+                                                       const std::string& data, const std::string& nodeid, int timeout,
+                                                       const std::string& stream = {});
 
     /// The same, but one that could not be sent gives nothing at once.
     RequestCompletionSource RawRequest(int servercode, const std::string& method, const std::string& data,

@@ -75,7 +75,8 @@ void PlexorWebSocketHelper::ReConnect() {
         return MessageCenter::Instance()->SendMessage(NetMessageType::ReConnectFail, Ref(this));
     }
     DebugManager::Log(fmt::format("Socket:开始重新连接网络..3s后第一次重试:{}", ++reConnectNum));
-    TimerManager::Register(this, kReconnectDelay, {this, [this] { Connect(*authRequest, client, verifiesCertificate); }}, true);
+    TimerManager::Register(this, kReconnectDelay,
+                           {this, [this] { Connect(*authRequest, client, verifiesCertificate); }}, true);
 }
 
 void PlexorWebSocketHelper::CloseConnect() {
@@ -99,25 +100,30 @@ void PlexorWebSocketHelper::OnMessageCallBack(NetClient& /*source*/, const std::
     plexor::Reply reply;
     if (!reply.ParseFromString(bytes) || reply.request_id() != 0) return;
     std::unique_ptr<ProtoMessage> push;
-    if (!Guard("Socket:push", [&] { push = client->ParseMessage(reply.service_code(), reply.code(), reply.data()); })) return;
+    if (!Guard("Socket:push", [&] { push = client->ParseMessage(reply.service_code(), reply.code(), reply.data()); }))
+        return;
     if (!push) {
-        return Log::Error(fmt::format("Socket:IMessage is Null! reply.ServiceCode={} reply.Code{} Info:{}", reply.service_code(),
-                                      reply.code(), ToMessageText(reply)));
+        return Log::Error(fmt::format("Socket:IMessage is Null! reply.ServiceCode={} reply.Code{} Info:{}",
+                                      reply.service_code(), reply.code(), ToMessageText(reply)));
     }
-    DebugManager::LogOrgange(fmt::format("■Socket:收到服务器推送消息{} msg:{}", push->GetTypeName(), ToMessageText(*push)));
+    DebugManager::LogOrgange(
+        fmt::format("■Socket:收到服务器推送消息{} msg:{}", push->GetTypeName(), ToMessageText(*push)));
     MessageCenter::Instance()->SendMessage(NetMessageType::ResponseServerPush, Ref(this), reply);
 }
 
 void PlexorWebSocketHelper::OnCloseCallBack(NetClient& source) {
-    DebugManager::LogYellow(fmt::format("Socket:网络断开连接 State = {}┣ Error = {}", EnumName(source.State()), source.Error));
+    DebugManager::LogYellow(
+        fmt::format("Socket:网络断开连接 State = {}┣ Error = {}", EnumName(source.State()), source.Error));
     MessageCenter::Instance()->SendMessage(NetMessageType::SocketDisconnect, Ref(this), source.State());
     INetworkConnectMsgExtension::SendRemoeConnectMsg(this, kConnectionName);
 }
 
 void PlexorWebSocketHelper::RequestRpc_Auth_Authorize() {
     DebugManager::LogYellow("┣鉴权请求参数:" + ToMessageText(*authRequest));
-    const Delegate<void(const TypedRequest<auth::AuthReply>&)> response{this, &PlexorWebSocketHelper::OnAuthorizeResponse};
-    SendRequestRpcMsg<auth::AuthReply>(*authRequest, cluster::AUTH, PlexorDefines::ServiceRpcMethod::Auth_Authorize, response);
+    const Delegate<void(const TypedRequest<auth::AuthReply>&)> response{this,
+                                                                        &PlexorWebSocketHelper::OnAuthorizeResponse};
+    SendRequestRpcMsg<auth::AuthReply>(*authRequest, cluster::AUTH, PlexorDefines::ServiceRpcMethod::Auth_Authorize,
+                                       response);
 }
 
 void PlexorWebSocketHelper::OnAuthorizeResponse(const TypedRequest<auth::AuthReply>& request) {
@@ -144,14 +150,16 @@ NetState PlexorWebSocketHelper::SendRequest(const ProtoMessage& msg, int service
         FailLocally(msg, methodName, options);
     } else {
         if (!Strings::Contains(methodName, "Ping")) {
-            DebugManager::LogOrgange(fmt::format("■发送RPC命令{{{}}}{{{}}}：{}", methodName, msg.GetDescriptor()->name(), ToMessageText(msg)));
+            DebugManager::LogOrgange(fmt::format("■发送RPC命令{{{}}}{{{}}}：{}", methodName,
+                                                 msg.GetDescriptor()->name(), ToMessageText(msg)));
         }
         if (const RpcService* stub = FindStub(serviceCode)) SendServiceRequest(*stub, msg, methodName, options);
     }
     return state;
 }
 
-void PlexorWebSocketHelper::FailLocally(const ProtoMessage& msg, const std::string& methodName, const CallOptions& options) {
+void PlexorWebSocketHelper::FailLocally(const ProtoMessage& msg, const std::string& methodName,
+                                        const CallOptions& options) {
     const std::string stateName = EnumName(client->State());
     BaseRequest call(client.get(), 0, methodName, msg.SerializeAsString(), options.nodeId);
     SetLocalOutcome(call, ReqState::Timeout, stateName);
@@ -168,22 +176,23 @@ RpcService* PlexorWebSocketHelper::FindStub(int serviceCode) const {
     }
 }
 
-void PlexorWebSocketHelper::SendServiceRequest(const RpcService& stub, const ProtoMessage& msg, const std::string& methodName,
-                                               const CallOptions& options) {
+void PlexorWebSocketHelper::SendServiceRequest(const RpcService& stub, const ProtoMessage& msg,
+                                               const std::string& methodName, const CallOptions& options) {
     const RpcService::NamedOperation operation = stub.FindOperation(methodName);
     if (!operation) return DebugManager::LogError("GetMethod is Null! methodName:" + methodName);
     const std::shared_ptr<BaseRequest> call = operation(msg);
     if (!call) return;
     if (call->ReplyType() != options.replyType.GetDescriptor()) {
-        return DebugManager::LogError(fmt::format("{} answers with {}, not {}", methodName, call->ReplyType()->full_name(),
-                                                  options.replyType.GetTypeName()));
+        return DebugManager::LogError(fmt::format("{} answers with {}, not {}", methodName,
+                                                  call->ReplyType()->full_name(), options.replyType.GetTypeName()));
     }
     call->NodeID = options.nodeId;
     call->Stream = options.stream;
     calls.Start(AwaitReply(call, options.response));
 }
 
-Task<> PlexorWebSocketHelper::AwaitReply(std::shared_ptr<BaseRequest> call, Delegate<void(const BaseRequest&)> response) {
+Task<> PlexorWebSocketHelper::AwaitReply(std::shared_ptr<BaseRequest> call,
+                                         Delegate<void(const BaseRequest&)> response) {
     try {
         co_await call->SendAsync();
     } catch (const std::exception& unreadable) {
@@ -200,7 +209,8 @@ void PlexorWebSocketHelper::LogOutcome(const BaseRequest& call) const {
         case ReqState::RpcError: return DebugManager::LogError("Plexor RPC ERROR:" + ErrorText(call));
         case ReqState::Timeout:
             const std::string line = fmt::format("Plexor Timeout:{} Error{}", call.Method, ErrorText(call));
-            return GetCurNetState() == NetState::CLOSED ? Log::Info(line + " State:CLOSED") : DebugManager::LogError(line);
+            return GetCurNetState() == NetState::CLOSED ? Log::Info(line + " State:CLOSED")
+                                                        : DebugManager::LogError(line);
     }
 }
 

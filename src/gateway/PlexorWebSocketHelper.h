@@ -53,8 +53,8 @@ public:
     /// whatever its outcome; with the connection down, before this returns.
     template <class T>
     NetState SendRequestRpcMsg(const ProtoMessage& msg, int serviceCode, const std::string& methodName,
-                               Delegate<void(const TypedRequest<T>&)> response = nullptr, const std::string& nodeId = {},
-                               const std::string& stream = {}) {
+                               Delegate<void(const TypedRequest<T>&)> response = nullptr,
+                               const std::string& nodeId = {}, const std::string& stream = {}) {
         const auto typed = [response](const BaseRequest& call) {
             const auto* own = dynamic_cast<const TypedRequest<T>*>(&call);
             response(own ? *own : TypedRequest<T>(call));
@@ -65,8 +65,11 @@ public:
     /// The same, but `response` gets only the reply: null unless the call succeeded with a body.
     template <class T>
     NetState SendRequestRpcMsg(const ProtoMessage& msg, int serviceCode, const std::string& methodName,
-                               Delegate<void(const T*)> response, const std::string& nodeId = {}, const std::string& stream = {}) {
-        const auto value = [response](const TypedRequest<T>& call) { response(call.Response ? &*call.Response : nullptr); };
+                               Delegate<void(const T*)> response, const std::string& nodeId = {},
+                               const std::string& stream = {}) {
+        const auto value = [response](const TypedRequest<T>& call) {
+            response(call.Response ? &*call.Response : nullptr);
+        };
         return SendRequestRpcMsg<T>(msg, serviceCode, methodName, value, nodeId, stream);
     }
 
@@ -101,10 +104,12 @@ private:
     void RequestRpc_Auth_Authorize();
     void OnAuthorizeResponse(const TypedRequest<auth::AuthReply>& request);
 
-    NetState SendRequest(const ProtoMessage& msg, int serviceCode, const std::string& methodName, const CallOptions& options);
+    NetState SendRequest(const ProtoMessage& msg, int serviceCode, const std::string& methodName,
+                         const CallOptions& options);
     void FailLocally(const ProtoMessage& msg, const std::string& methodName, const CallOptions& options);
     RpcService* FindStub(int serviceCode) const;
-    void SendServiceRequest(const RpcService& stub, const ProtoMessage& msg, const std::string& methodName, const CallOptions& options);
+    void SendServiceRequest(const RpcService& stub, const ProtoMessage& msg, const std::string& methodName,
+                            const CallOptions& options);
     Task<> AwaitReply(std::shared_ptr<BaseRequest> call, Delegate<void(const BaseRequest&)> response);
     void LogOutcome(const BaseRequest& call) const;
 

@@ -10,12 +10,18 @@ void ParseBody(const std::string& bytes, ProtoMessage& message) {
     if (!message.ParseFromString(bytes)) throw std::runtime_error("the body is no " + message.GetTypeName());
 }
 
-BaseRequest::BaseRequest(Ref<PlexorClient> client, int serverCode, std::string method, std::string data, std::string nodeid)
-    : Client(std::move(client)), ServerCode(serverCode), Method(std::move(method)), NodeID(std::move(nodeid)), Data(std::move(data)) {}
+BaseRequest::BaseRequest(Ref<PlexorClient> client, int serverCode, std::string method, std::string data,
+                         std::string nodeid)
+    : Client(std::move(client)),
+      ServerCode(serverCode),
+      Method(std::move(method)),
+      NodeID(std::move(nodeid)),
+      Data(std::move(data)) {}
 
 Task<> BaseRequest::SendAsync() {
     const auto source =
-        Client ? Client->SendRequest(ServerCode, Method, Data, NodeID, Timeout.value_or(kDefaultTimeoutMs), Stream) : std::nullopt;
+        Client ? Client->SendRequest(ServerCode, Method, Data, NodeID, Timeout.value_or(kDefaultTimeoutMs), Stream)
+               : std::nullopt;
     if (!source) {
         State = ReqState::ReqError;
         co_return;

@@ -33,7 +33,8 @@ bool RpcService::CanCall(const char* method) const {
 }
 
 void RpcService::WarnOfFailure(const char* method) const {
-    Log::Warning(fmt::format("[{}] {} Request Failed Reason:{}", label, method, ClientProxy ? ClientProxy->ToString() : ""));
+    Log::Warning(
+        fmt::format("[{}] {} Request Failed Reason:{}", label, method, ClientProxy ? ClientProxy->ToString() : ""));
 }
 
 }  // namespace KavriFramework

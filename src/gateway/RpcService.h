@@ -24,7 +24,8 @@ public:
 
         std::shared_ptr<Call> operator()(const Request& request) const {
             if (!service.CanCall(name)) return nullptr;
-            return std::make_shared<Call>(service.ClientProxy, service.service_code, name, request.SerializeAsString(), service.NodeId);
+            return std::make_shared<Call>(service.ClientProxy, service.service_code, name, request.SerializeAsString(),
+                                          service.NodeId);
         }
 
     private:

@@ -73,7 +73,8 @@ void ChannelClient::OpenSocket() {
     ConnectionEvents events{
         .onOpen = executor.Bind(self, [serial](ChannelClient& client) { client.HandleSocketOpen(serial); }),
         .onMessage = executor.Bind(self, &ChannelClient::HandleSocketMessage),
-        .onEnd = executor.Bind(self, [serial](ChannelClient& client, const ConnectionEnd& end) { client.HandleSocketEnd(serial, end); })};
+        .onEnd = executor.Bind(
+            self, [serial](ChannelClient& client, const ConnectionEnd& end) { client.HandleSocketEnd(serial, end); })};
     openingSocket = std::make_unique<WebSocket>(std::move(options), std::move(events));
 }
 
@@ -113,15 +114,17 @@ void ChannelClient::HandleSocketEnd(int serial, const ConnectionEnd& end) {
 }
 
 void ChannelClient::HandleDisconnectionReport(const ConnectionEnd& end) {
-    DebugManager::Log(fmt::format("Realtime socket ended: state:{} type:{} status:{} description or error:{} subProtocol:{}",
-                                  static_cast<int>(state.load()), static_cast<int>(end.ending), end.closeCode, end.text,
-                                  socket ? socket->SubProtocol() : ""));
+    DebugManager::Log(
+        fmt::format("Realtime socket ended: state:{} type:{} status:{} description or error:{} subProtocol:{}",
+                    static_cast<int>(state.load()), static_cast<int>(end.ending), end.closeCode, end.text,
+                    socket ? socket->SubProtocol() : ""));
     if (state != ClientState::DISCONNECTED) ProcessDisconnect(CONNECTING_TRANSPORT_CLOSED, kTransportClosed, false);
 }
 
 void ChannelClient::StopSocket() {
     if (!socket) return;
-    // Every stop is reported, also that of a socket which has ended: this is what ends a client that wants to reconnect.
+    // Every stop is reported, also that of a socket which has ended: this is what ends a client that wants to
+    // reconnect.
     if (socketHasEnded) return Queue([this] { HandleDisconnectionReport({.closeCode = NORMAL_CLOSURE_STATUS}); });
     socket->Close(NORMAL_CLOSURE_STATUS);
     farewell = ClockTimer::After(kLongestFarewell, [self = shared_from_this()] {});
@@ -131,17 +134,20 @@ void ChannelClient::HandleConnectionOpen() {
     if (state != ClientState::CONNECTING) return;
     if (!refreshRequired && (token || !opts.TokenGetter)) return SendConnect();
     if (opts.TokenGetter) {
-        return opts.TokenGetter->GetConnectionToken({}, executor.Bind(shared_from_this(), &ChannelClient::HandleConnectToken));
+        return opts.TokenGetter->GetConnectionToken(
+            {}, executor.Bind(shared_from_this(), &ChannelClient::HandleConnectToken));
     }
-    NotifyError(std::make_shared<ConfigurationError>(std::make_shared<RealtimeError>(
-        "tokenGetter function should be provided in Client options to handle token refresh, see Options.setTokenGetter")));
+    NotifyError(std::make_shared<ConfigurationError>(
+        std::make_shared<RealtimeError>("tokenGetter function should be provided in Client options to handle token "
+                                        "refresh, see Options.setTokenGetter")));
     FailUnauthorized();
 }
 
 void ChannelClient::HandleConnectToken(const ErrorPtr& error, const std::string& answer) {
     if (state != ClientState::CONNECTING) return;
     if (error) {
-        DebugManager::LogError(fmt::format("HandleConnectionOpen() NormalClosure error: {}\n{}", error->what(), Log::StackTrace()));
+        DebugManager::LogError(
+            fmt::format("HandleConnectionOpen() NormalClosure error: {}\n{}", error->what(), Log::StackTrace()));
         NotifyError(std::make_shared<TokenError>(error));
         return StopSocket();
     }
@@ -187,10 +193,11 @@ void ChannelClient::HandleConnectReply(const Protocol::Reply& reply) {
 
 void ChannelClient::MoveToConnected(const Protocol::ConnectResult& result) {
     state = ClientState::CONNECTED;
-    TreeNodeRoot::AddCallRunOnceEventInMainThread([self = shared_from_this(), event = ConnectedEvent{result.client(), result.data()}] {
-        self->listener->OnConnected(*self, event);
-        INetworkConnectMsgExtension::SendAddConnectMsg(self.get(), self->endpoint, kConnectionName);
-    });
+    TreeNodeRoot::AddCallRunOnceEventInMainThread(
+        [self = shared_from_this(), event = ConnectedEvent{result.client(), result.data()}] {
+            self->listener->OnConnected(*self, event);
+            INetworkConnectMsgExtension::SendAddConnectMsg(self.get(), self->endpoint, kConnectionName);
+        });
     pingIntervalSeconds = result.ping();
     sendPong = result.pong();
     for (const auto& sub : AllSubs()) sub->ResubscribeIfNecessary();
@@ -202,7 +209,8 @@ void ChannelClient::MoveToConnected(const Protocol::ConnectResult& result) {
 }
 
 void ChannelClient::WaitServerPing() {
-    const auto patience = std::min<std::int64_t>(pingIntervalSeconds * std::int64_t{1000} + opts.MaxServerPingDelay, INT32_MAX);
+    const auto patience =
+        std::min<std::int64_t>(pingIntervalSeconds * std::int64_t{1000} + opts.MaxServerPingDelay, INT32_MAX);
     pingTask.Start(executor, shared_from_this(), static_cast<int>(patience), [this] {
         if (state == ClientState::CONNECTED) ProcessDisconnect(CONNECTING_NO_PING, "no ping", true);
     });
@@ -238,28 +246,32 @@ void ChannelClient::HandleRefreshResult(const ErrorPtr& error, const std::option
         return;
     }
     NotifyError(std::make_shared<RefreshError>(error));
-    if (const ReplyError* refusal = Replies::AsPermanent(error)) return ProcessDisconnect(refusal->Code, refusal->Message, false);
+    if (const ReplyError* refusal = Replies::AsPermanent(error))
+        return ProcessDisconnect(refusal->Code, refusal->Message, false);
     ScheduleRefresh(Replies::RefreshRetryDelayMs());
 }
 
 void ChannelClient::ProcessDisconnect(int code, const std::string& reason, bool shouldReconnect) {
-    DebugManager::Log(fmt::format("ProcessDisconnect() code:{} reason:{} shouldReconnect:{}", code, reason, ToLogText(shouldReconnect)));
+    DebugManager::Log(fmt::format("ProcessDisconnect() code:{} reason:{} shouldReconnect:{}", code, reason,
+                                  ToLogText(shouldReconnect)));
     if (state == ClientState::DISCONNECTED || state == ClientState::CLOSED) return;
     for (DelayedWork* task : {&pingTask, &refreshTask, &reconnectTask}) task->Cancel();
     openingSocket.reset();
     const ClientState previous = state.exchange(shouldReconnect ? ClientState::CONNECTING : ClientState::DISCONNECTED);
     for (const auto& sub : AllSubs()) {
-        if (sub->GetState() != SubscriptionState::UNSUBSCRIBED) sub->MoveToSubscribing(SUBSCRIBING_TRANSPORT_CLOSED, kTransportClosed);
+        if (sub->GetState() != SubscriptionState::UNSUBSCRIBED)
+            sub->MoveToSubscribing(SUBSCRIBING_TRANSPORT_CLOSED, kTransportClosed);
     }
     FailPendingReplies();
     if (previous == ClientState::CONNECTED) {
         for (const auto& [channel, known] : serverSubs) Notify(&EventListener::OnSubscribing, {channel});
     }
     if (!shouldReconnect) {
-        TreeNodeRoot::AddCallRunOnceEventInMainThread([self = shared_from_this(), event = DisconnectedEvent{{code, reason}}] {
-            self->listener->OnDisconnected(*self, event);
-            INetworkConnectMsgExtension::SendRemoeConnectMsg(self.get(), kConnectionName);
-        });
+        TreeNodeRoot::AddCallRunOnceEventInMainThread(
+            [self = shared_from_this(), event = DisconnectedEvent{{code, reason}}] {
+                self->listener->OnDisconnected(*self, event);
+                INetworkConnectMsgExtension::SendRemoeConnectMsg(self.get(), kConnectionName);
+            });
     } else if (previous != ClientState::CONNECTING) {
         Notify(&EventListener::OnConnecting, {{code, reason}});
     }
@@ -282,7 +294,9 @@ std::shared_ptr<Subscription> ChannelClient::NewSubscription(const std::string& 
                                                              std::shared_ptr<SubscriptionEventListener> subListener) {
     const std::scoped_lock lock(subsMutex);
     auto& sub = subs[channel];
-    if (!sub) sub = std::make_shared<ChannelSubscription>(weak_from_this(), executor, channel, std::move(subListener), std::move(options));
+    if (!sub)
+        sub = std::make_shared<ChannelSubscription>(weak_from_this(), executor, channel, std::move(subListener),
+                                                    std::move(options));
     return sub;
 }
 

@@ -17,7 +17,9 @@ class ChannelSubscription;
 
 /// The one implementation of `Client`: its connection (ChannelClient.cpp), its commands (Commands.cpp) and the
 /// server's pushes (Pushes.cpp). All but the overrides runs on its executor.
-class ChannelClient final : public Client, public INetworkConnectMsg, public std::enable_shared_from_this<ChannelClient> {
+class ChannelClient final : public Client,
+                            public INetworkConnectMsg,
+                            public std::enable_shared_from_this<ChannelClient> {
 public:
     /// Gets the reply, whatever it says, or else an empty one and why none came.
     using Outcome = Delegate<void(const ErrorPtr& failure, const Protocol::Reply& reply)>;
@@ -104,8 +106,9 @@ private:
 
     template <class Event>
     void Notify(void (EventListener::*callback)(Client&, const Event&), std::type_identity_t<Event> event) {
-        TreeNodeRoot::AddCallRunOnceEventInMainThread(
-            [self = shared_from_this(), callback, event = std::move(event)] { (*self->listener.*callback)(*self, event); });
+        TreeNodeRoot::AddCallRunOnceEventInMainThread([self = shared_from_this(), callback, event = std::move(event)] {
+            (*self->listener.*callback)(*self, event);
+        });
     }
     void NotifyError(ErrorPtr error) { Notify(&EventListener::OnError, {std::move(error)}); }
 

@@ -8,7 +8,8 @@
 namespace KavriFramework {
 
 ChannelSubscription::ChannelSubscription(std::weak_ptr<ChannelClient> client, Executor executor, std::string channel,
-                                         std::shared_ptr<SubscriptionEventListener> listener, SubscriptionOptions options)
+                                         std::shared_ptr<SubscriptionEventListener> listener,
+                                         SubscriptionOptions options)
     : client(std::move(client)),
       executor(std::move(executor)),
       channel(std::move(channel)),
@@ -48,14 +49,16 @@ void ChannelSubscription::PublishSynchronized(const std::string& data, const Res
 }
 
 void ChannelSubscription::MoveToSubscribing(int code, const std::string& reason) {
-    if (state.exchange(SubscriptionState::SUBSCRIBING) == SubscriptionState::SUBSCRIBING) return resubscribeTask.Cancel();
+    if (state.exchange(SubscriptionState::SUBSCRIBING) == SubscriptionState::SUBSCRIBING)
+        return resubscribeTask.Cancel();
     Notify(&SubscriptionEventListener::OnSubscribing, {{code, reason}});
 }
 
 void ChannelSubscription::ResubscribeIfNecessary() {
     if (state != SubscriptionState::SUBSCRIBING) return;
     if (!token.empty() || !opts.TokenGetter) return SendSubscribeRequest();
-    opts.TokenGetter->GetSubscriptionToken({channel}, executor.Bind(shared_from_this(), &ChannelSubscription::HandleSubscribeToken));
+    opts.TokenGetter->GetSubscriptionToken(
+        {channel}, executor.Bind(shared_from_this(), &ChannelSubscription::HandleSubscribeToken));
 }
 
 void ChannelSubscription::HandleSubscribeToken(const ErrorPtr& error, const std::string& answer) {
@@ -97,7 +100,8 @@ void ChannelSubscription::MoveToSubscribed(const Protocol::SubscribeResult& resu
         offset = publication.offset();
         Notify(&SubscriptionEventListener::OnPublication, {.Data = publication.data(), .Offset = offset});
     }
-    for (const WaitingPublish& waiting : std::exchange(waitingPublishes, {})) PublishSynchronized(waiting.data, waiting.cb);
+    for (const WaitingPublish& waiting : std::exchange(waitingPublishes, {}))
+        PublishSynchronized(waiting.data, waiting.cb);
     if (result.expires()) ScheduleRefresh(Replies::RefreshDelayMs(result.ttl()));
 }
 
@@ -117,7 +121,8 @@ void ChannelSubscription::ScheduleResubscribe() {
 void ChannelSubscription::ScheduleRefresh(int milliseconds) {
     if (!opts.TokenGetter) return;
     refreshTask.Start(executor, shared_from_this(), milliseconds, [this] {
-        opts.TokenGetter->GetSubscriptionToken({channel}, executor.Bind(shared_from_this(), &ChannelSubscription::HandleRefreshToken));
+        opts.TokenGetter->GetSubscriptionToken(
+            {channel}, executor.Bind(shared_from_this(), &ChannelSubscription::HandleRefreshToken));
     });
 }
 
@@ -130,19 +135,22 @@ void ChannelSubscription::HandleRefreshToken(const ErrorPtr& error, const std::s
     }
     if (answer.empty()) return FailUnauthorized(true);
     token = answer;
-    owner->SubRefreshSynchronized(channel, token, [self = shared_from_this()](const ErrorPtr& failure, const auto& result) {
-        self->HandleRefreshResult(failure, result);
-    });
+    owner->SubRefreshSynchronized(channel, token,
+                                  [self = shared_from_this()](const ErrorPtr& failure, const auto& result) {
+                                      self->HandleRefreshResult(failure, result);
+                                  });
 }
 
-void ChannelSubscription::HandleRefreshResult(const ErrorPtr& error, const std::optional<Protocol::SubRefreshResult>& result) {
+void ChannelSubscription::HandleRefreshResult(const ErrorPtr& error,
+                                              const std::optional<Protocol::SubRefreshResult>& result) {
     if (state != SubscriptionState::SUBSCRIBED) return;
     if (!error) {
         if (result->expires()) ScheduleRefresh(Replies::RefreshDelayMs(result->ttl()));
         return;
     }
     NotifyError(std::make_shared<SubscriptionRefreshError>(error));
-    if (const ReplyError* refusal = Replies::AsPermanent(error)) return MoveToUnsubscribed(true, refusal->Code, refusal->Message);
+    if (const ReplyError* refusal = Replies::AsPermanent(error))
+        return MoveToUnsubscribed(true, refusal->Code, refusal->Message);
     ScheduleRefresh(Replies::RefreshRetryDelayMs());
 }
 

@@ -33,9 +33,11 @@ public:
     void SetOffset(std::uint64_t value) { offset = value; }
 
     template <class Event>
-    void Notify(void (SubscriptionEventListener::*callback)(Subscription&, const Event&), std::type_identity_t<Event> event) {
-        TreeNodeRoot::AddCallRunOnceEventInMainThread(
-            [self = shared_from_this(), callback, event = std::move(event)] { (*self->listener.*callback)(*self, event); });
+    void Notify(void (SubscriptionEventListener::*callback)(Subscription&, const Event&),
+                std::type_identity_t<Event> event) {
+        TreeNodeRoot::AddCallRunOnceEventInMainThread([self = shared_from_this(), callback, event = std::move(event)] {
+            (*self->listener.*callback)(*self, event);
+        });
     }
 
 private:

@@ -24,7 +24,8 @@ void ChannelClient::Rpc(std::string method, std::string data, ResultCallback<RPC
     command.mutable_rpc()->set_method(std::move(method));
     command.mutable_rpc()->set_data(std::move(data));
     Queue([this, command, cb] {
-        EnqueueCommandFuture(command, Answering(cb, [](const Protocol::Reply& reply) { return RPCResult{.Data = reply.rpc().data()}; }));
+        EnqueueCommandFuture(
+            command, Answering(cb, [](const Protocol::Reply& reply) { return RPCResult{.Data = reply.rpc().data()}; }));
     });
 }
 
@@ -97,7 +98,8 @@ std::uint32_t ChannelClient::Register(Protocol::Command& command, Outcome outcom
     PendingReply& pending = futures[id];
     pending.outcome = std::move(outcome);
     if (timesOut) {
-        pending.timeout.Start(executor, shared_from_this(), opts.Timeout, [this, id] { Complete(id, std::make_shared<TimeoutError>()); });
+        pending.timeout.Start(executor, shared_from_this(), opts.Timeout,
+                              [this, id] { Complete(id, std::make_shared<TimeoutError>()); });
     }
     return id;
 }
@@ -113,7 +115,8 @@ bool ChannelClient::SendFrame(const Protocol::Command& command) {
 }
 
 void ChannelClient::Transmit(const Protocol::Command& command) {
-    if (!SendFrame(command)) return Complete(command.id(), std::make_shared<TransportError>("the frame could not be sent"));
+    if (!SendFrame(command))
+        return Complete(command.id(), std::make_shared<TransportError>("the frame could not be sent"));
     if (command.has_send()) Complete(command.id(), nullptr);
 }
 
@@ -132,7 +135,8 @@ void ChannelClient::Complete(std::uint32_t id, const ErrorPtr& failure, const Pr
 }
 
 void ChannelClient::FailPendingReplies() {
-    while (!futures.empty()) Complete(futures.begin()->first, std::make_shared<TransportError>("the connection was lost"));
+    while (!futures.empty())
+        Complete(futures.begin()->first, std::make_shared<TransportError>("the connection was lost"));
 }
 
 void ChannelClient::ProcessReply(const Protocol::Reply& reply) {

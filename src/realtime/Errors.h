@@ -47,7 +47,8 @@ struct TransportError : RealtimeError {
 /// Says at which step `Error` happened, and repeats its message.
 template <bool IsAlsoInner>
 struct WrappingError : RealtimeError {
-    explicit WrappingError(const ErrorPtr& error) : RealtimeError(error->what(), IsAlsoInner ? error : nullptr), Error(error) {}
+    explicit WrappingError(const ErrorPtr& error)
+        : RealtimeError(error->what(), IsAlsoInner ? error : nullptr), Error(error) {}
 
     const ErrorPtr Error;
 };

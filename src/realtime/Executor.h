@@ -41,9 +41,10 @@ public:
     template <class T>
     void Start(const Executor& executor, const std::shared_ptr<T>& owner, int milliseconds, Kiln::Action work) {
         pending = std::make_shared<Kiln::Action>(std::move(work));
-        timer = Kiln::ClockTimer::After(milliseconds / 1000.0, executor.Bind(owner, [weak = std::weak_ptr(pending)](T&) {
-            if (const auto due = weak.lock()) (*due)();
-        }));
+        timer =
+            Kiln::ClockTimer::After(milliseconds / 1000.0, executor.Bind(owner, [weak = std::weak_ptr(pending)](T&) {
+                if (const auto due = weak.lock()) (*due)();
+            }));
     }
 
     void Cancel() { *this = {}; }

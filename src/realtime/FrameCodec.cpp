@@ -52,7 +52,8 @@ void WriteField(JsonWriter& writer, const AnyMessage& owner, const FieldDescript
             for (const unsigned char byte : read.GetString(owner, &field)) writer.Unsigned(byte);
             writer.EndArray();
             break;
-        default: read.HasField(owner, &field) ? WriteMessage(writer, read.GetMessage(owner, &field)) : void(writer.Null());
+        default:
+            read.HasField(owner, &field) ? WriteMessage(writer, read.GetMessage(owner, &field)) : void(writer.Null());
     }
 }
 

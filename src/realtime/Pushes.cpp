@@ -28,9 +28,11 @@ void ChannelClient::HandlePush(const Protocol::Push& push) {
     } else if (push.has_subscribe()) {
         HandleSubscribe(channel, push.subscribe());
     } else if (push.has_join()) {
-        HandlePresence(channel, JoinEvent{Replies::InfoOf(push.join())}, &SubscriptionEventListener::OnJoin, &EventListener::OnJoin);
+        HandlePresence(channel, JoinEvent{Replies::InfoOf(push.join())}, &SubscriptionEventListener::OnJoin,
+                       &EventListener::OnJoin);
     } else if (push.has_leave()) {
-        HandlePresence(channel, LeaveEvent{Replies::InfoOf(push.leave())}, &SubscriptionEventListener::OnLeave, &EventListener::OnLeave);
+        HandlePresence(channel, LeaveEvent{Replies::InfoOf(push.leave())}, &SubscriptionEventListener::OnLeave,
+                       &EventListener::OnLeave);
     } else if (push.has_unsubscribe()) {
         HandleUnsubscribe(channel, push.unsubscribe());
     } else if (push.has_message()) {
@@ -62,7 +64,8 @@ void ChannelClient::HandleSubscribe(const std::string& channel, const Protocol::
 void ChannelClient::HandleUnsubscribe(const std::string& channel, const Protocol::Unsubscribe& unsubscribe) {
     const auto code = static_cast<int>(unsubscribe.code());
     if (const auto sub = GetSub(channel)) {
-        if (unsubscribe.code() < kLeastResubscribeCode) return sub->MoveToUnsubscribed(false, code, unsubscribe.reason());
+        if (unsubscribe.code() < kLeastResubscribeCode)
+            return sub->MoveToUnsubscribed(false, code, unsubscribe.reason());
         sub->MoveToSubscribing(code, unsubscribe.reason());
         sub->ResubscribeIfNecessary();
     } else if (serverSubs.erase(channel) > 0) {
@@ -81,7 +84,8 @@ void ChannelClient::AdoptServerSubscriptions(const Protocol::ConnectResult& resu
         known.Recoverable = subscribed.recoverable();
         known.Epoch = subscribed.epoch();
         Notify(&EventListener::OnSubscribed, {Replies::ToEvent(subscribed), channel});
-        for (const Protocol::Publication& publication : subscribed.publications()) HandleServerPublication(channel, publication);
+        for (const Protocol::Publication& publication : subscribed.publications())
+            HandleServerPublication(channel, publication);
         if (subscribed.publications().empty()) known.Offset = subscribed.offset();
     }
     std::erase_if(serverSubs, [&](const auto& known) {

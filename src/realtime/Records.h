@@ -9,7 +9,8 @@
 #include "platform/base/Delegate.h"
 #include "realtime/Errors.h"
 
-// Payloads are bytes in a `std::string`. The conversions are templates to keep the generated classes out of this header.
+// Payloads are bytes in a `std::string`. The conversions are templates to keep the generated classes out of this
+// header.
 
 namespace KavriFramework {
 

@@ -9,7 +9,8 @@ namespace {
 
 template <class Subscribed>
 SubscribedEvent CommonFields(const Subscribed& message) {
-    SubscribedEvent event{.Positioned = message.positioned(), .Recoverable = message.recoverable(), .Data = message.data()};
+    SubscribedEvent event{
+        .Positioned = message.positioned(), .Recoverable = message.recoverable(), .Data = message.data()};
     if (event.Positioned || event.Recoverable) event.StreamPosition = {message.offset(), message.epoch()};
     return event;
 }

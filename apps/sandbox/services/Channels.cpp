@@ -31,7 +31,8 @@ Json Payload(const Json& numbers) {
 }  // namespace
 
 Channels::Channels(Context& context) : context(context) {
-    context.WebSocket("/connection/websocket", [this](const std::shared_ptr<Peer>& peer, const Request&) { Accept(peer); });
+    context.WebSocket("/connection/websocket",
+                      [this](const std::shared_ptr<Peer>& peer, const Request&) { Accept(peer); });
 }
 
 void Channels::Accept(const std::shared_ptr<Peer>& peer) {
@@ -93,7 +94,8 @@ Json Channels::Connect(Connection& connection, const Json& request) {
     connection.user = context.UserOf(request.at("Token").get<std::string>());
     if (!connection.user) return Refusal(kUnauthorized, "unauthorized");
     SchedulePing(connection);
-    return Result("connect", {{"client", "client-" + std::to_string(++clientsSeen)}, {"ping", kPingSeconds}, {"pong", true}});
+    return Result("connect",
+                  {{"client", "client-" + std::to_string(++clientsSeen)}, {"ping", kPingSeconds}, {"pong", true}});
 }
 
 void Channels::SchedulePing(Connection& connection) {
@@ -118,11 +120,13 @@ void Channels::Publish(const std::string& channel, const Json& data) {
 }
 
 int Channels::SubscriberCount(const std::string& channel) const {
-    return static_cast<int>(std::ranges::count_if(connections, [&](const Connection& one) { return one.channels.contains(channel); }));
+    return static_cast<int>(
+        std::ranges::count_if(connections, [&](const Connection& one) { return one.channels.contains(channel); }));
 }
 
 void Channels::SendFrame(const std::string& text, bool isText) {
-    for (const Connection& connection : connections) isText ? connection.peer->SendText(text) : connection.peer->Send(text);
+    for (const Connection& connection : connections)
+        isText ? connection.peer->SendText(text) : connection.peer->Send(text);
 }
 
 void Channels::Disconnect(int code, const std::string& reason) {

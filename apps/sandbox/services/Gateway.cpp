@@ -36,7 +36,8 @@ public:
 private:
     const UnknownField* Find(int number, UnknownField::Type type) const {
         for (int index = fields.field_count() - 1; index >= 0; --index) {
-            if (fields.field(index).number() == number && fields.field(index).type() == type) return &fields.field(index);
+            if (fields.field(index).number() == number && fields.field(index).type() == type)
+                return &fields.field(index);
         }
         return nullptr;
     }
@@ -77,7 +78,9 @@ std::optional<Gateway::Reply> AnswerRoom(const std::string& method, const Fields
 }  // namespace
 
 struct Gateway::Call {
-    Reply Refusal(StatusCode code, const std::string& text) const { return {kGateway, 1, Message(service, method, Message(code, text))}; }
+    Reply Refusal(StatusCode code, const std::string& text) const {
+        return {kGateway, 1, Message(service, method, Message(code, text))};
+    }
 
     std::uint64_t service;
     std::string method;

@@ -71,7 +71,8 @@ std::string NetClient::GetIdentify() {
 std::shared_ptr<IChannel> NetClient::GetChannel(KavriFramework::NetType type) {
     if (type == NetType::TCP) return std::make_shared<TcpChannel>(GetIdentify(), Address, Port);
     if (type != NetType::Websocket) throw std::runtime_error("[NetClient] GetChannel Failed:" + EnumName(type));
-    return std::make_shared<WsChannel>(GetIdentify(), Address, SubProtocols ? *SubProtocols : std::vector<std::string>());
+    return std::make_shared<WsChannel>(GetIdentify(), Address,
+                                       SubProtocols ? *SubProtocols : std::vector<std::string>());
 }
 
 void NetClient::RelayOpen(IChannel& source) {

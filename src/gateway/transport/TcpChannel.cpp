@@ -24,7 +24,8 @@ void TcpChannel::ConnectTo(const ResolvedHost& host, int timeoutMill) {
     finalAddress = address;
     socket = std::make_unique<TcpSocket>(
         TcpOptions{address, Port, timeoutMill / 1000.0, kBufferSize},
-        ConnectionEvents{{this, &TcpChannel::ReportOpen}, {this, &TcpChannel::Receive}, {this, &TcpChannel::OnSocketEnd}});
+        ConnectionEvents{
+            {this, &TcpChannel::ReportOpen}, {this, &TcpChannel::Receive}, {this, &TcpChannel::OnSocketEnd}});
 }
 
 bool TcpChannel::SendData(std::string bytes) {
@@ -50,8 +51,10 @@ void TcpChannel::OnSocketEnd(const ConnectionEnd& end) {
         case ConnectionEnding::TimedOut: return Fail(NetState::TIMEOUT, "Timeout");
         case ConnectionEnding::Refused: return Fail(NetState::ERROR, "Connect Failed:" + end.text);
         case ConnectionEnding::Closed: return Fail(NetState::ERROR, "Transporter EndReceive ReciveLen Error:0!");
-        case ConnectionEnding::ReceiveFailed: return Fail(NetState::ERROR, "Transporter EndReceive Exception:" + end.text + "!");
-        case ConnectionEnding::SendFailed: return Fail(NetState::ERROR, "Transporter SendComplete Exception:" + end.text + "!");
+        case ConnectionEnding::ReceiveFailed:
+            return Fail(NetState::ERROR, "Transporter EndReceive Exception:" + end.text + "!");
+        case ConnectionEnding::SendFailed:
+            return Fail(NetState::ERROR, "Transporter SendComplete Exception:" + end.text + "!");
     }
 }
 

@@ -9,7 +9,8 @@ namespace KavriFramework {
 /// Length-prefixed frames over TCP, by IPv6 where both ends can. Its id begins every close reason.
 class TcpChannel final : public IChannel {
 public:
-    TcpChannel(std::string id, std::string addr, std::uint16_t port) : ID(std::move(id)), Address(std::move(addr)), Port(port) {}
+    TcpChannel(std::string id, std::string addr, std::uint16_t port)
+        : ID(std::move(id)), Address(std::move(addr)), Port(port) {}
 
     void Connect(int timeoutMill, int keepAlive) override;
     bool SendData(std::string bytes) override;

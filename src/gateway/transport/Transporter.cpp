@@ -33,7 +33,8 @@ bool& Transporter::LittleEndian() {
 std::string Transporter::Frame(std::string_view payload) {
     std::string frame;
     frame.reserve(HeadLength + payload.size());
-    for (std::size_t place = 0; place < HeadLength; ++place) frame += static_cast<char>(payload.size() >> ShiftOf(place));
+    for (std::size_t place = 0; place < HeadLength; ++place)
+        frame += static_cast<char>(payload.size() >> ShiftOf(place));
     frame += payload;
     return frame;
 }
@@ -52,7 +53,8 @@ std::optional<std::string> Transporter::Receive(std::string_view bytes, Function
             continue;
         }
         const std::int32_t length = DecodeLength(whole);
-        if (length < 0 || length > kLongestFrame) return fmt::format("Transporter Recive Package Length:{} Error!", length);
+        if (length < 0 || length > kLongestFrame)
+            return fmt::format("Transporter Recive Package Length:{} Error!", length);
         bodyLength = static_cast<std::size_t>(length);
         gathered.reserve(bodyLength);
     }

@@ -240,7 +240,9 @@ void Context::Post(Action job) const {
     }
     // Dropped unrun at shutdown, it lets go of the jobs, which may hold the strand's own owner.
     const std::shared_ptr<Context> context(new Context(*this), [](Context* copy) {
-        if (Runtime::IsQuitting()) while (copy->queue->Next()) {}
+        if (Runtime::IsQuitting())
+            while (copy->queue->Next()) {
+            }
         delete copy;
     });
     const Action drain = [context] { context->queue->Drain(*context); };
