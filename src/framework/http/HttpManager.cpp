@@ -245,7 +245,7 @@ Task<> HttpManager::SendRawRequest(Call call, ReplyEvents events) {
     if (reply.IsSuccess()) envelope = ReadEnvelope(Utf::Sanitize(reply.body));
     if (!envelope) {
         if (reply.IsSuccess()) reply.error = "The reply is not a JSON envelope";
-        const bool hasErrorStatus = reply.status != 0 && !reply.HasSuccessStatus();
+        const bool hasErrorStatus = reply.status != 0 && !reply.IsSuccess();
         envelope = {.errno_ = hasErrorStatus ? reply.status : kNoStatus,
                     .error = call.FailureTextWithBody("SendRawRequest")};
         DebugManager::LogError(envelope->error);

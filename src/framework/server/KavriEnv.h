@@ -9,7 +9,12 @@
 namespace KavriFramework::KavriEnv {
 
 enum class KavriEnvType { DEV = 0, TEST, NEW_DEV, NEW_TEST, LITE_TEST, SMALL_DEV, SMALL_TEST, AUDIT, Release };
+
+// GoogleTest has a macro of the same name as one of the environments.
+#pragma push_macro("TEST")
+#undef TEST
 BOOST_DESCRIBE_ENUM(KavriEnvType, DEV, TEST, NEW_DEV, NEW_TEST, LITE_TEST, SMALL_DEV, SMALL_TEST, AUDIT, Release)
+#pragma pop_macro("TEST")
 
 /// A name in any letter case, or a decimal number as the value itself. Any other text gives `Release`.
 KavriEnvType GetKavriEnvType(std::string_view envStr);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include "framework/FrameworkTest.h"
+#include "platform/engine/render/Texture.h"
+#include "support/sandbox/WithSandbox.h"
+
+namespace KavriFramework {
+
+using namespace testing;
+using Kiln::Ref;
+using KilnSandbox::FaultKind;
+using Texts = std::vector<std::string>;
+
+class HttpClientTest : public Kiln::Testing::WithSandbox<FrameworkTest> {
+protected:
+    static std::string Picture(int width) { return EncodePng(Bitmap(width, 2, {255, 0, 0, 255})); }
+    static std::string ClosedUrl() { return fmt::format("http://{}/", Kiln::Testing::kClosedPort); }
+
+    std::string Stalled(const std::string& path) {
+        sandbox->SetFault({.path = path, .kind = FaultKind::Stall});
+        return Https(path);
+    }
+
+    /// A callback that writes `label` and its arguments into `heard`.
+    auto Note(std::string label) {
+        return [this, label](const auto&... values) {
+            heard.push_back(Strings::Join({label, ToLogText(values)...}, "|"));
+        };
+    }
+
+    /// Waits for `count` callbacks, and a little longer for any that should not come.
+    Texts Hear(std::size_t count) {
+        EXPECT_TRUE(RunUntil([&] { return heard.size() >= count; }));
+        Frames(10);
+        return std::exchange(heard, {});
+    }
+
+    Texts heard;
+};
+
+}  // namespace KavriFramework

@@ -1,0 +1,146 @@
+#include "framework/http/HttpManager.h"
+
+#include "HttpClientTest.h"
+#include "framework/resources/ResManager.h"
+#include "platform/engine/audio/AudioClip.h"
+
+namespace KavriFramework {
+namespace {
+
+class FrameClient : public HttpClientTest {
+protected:
+    static Ref<HttpManager> Client() { return HttpManager::Instance(); }
+
+    std::string Get(const std::string& url, bool isCheckTimeout = true) {
+        const auto onFull = [this](const HttpResponse& reply) {
+            heard.push_back(fmt::format("full|{}|{}", reply.errno_, reply.data.text));
+        };
+        return Client()->GetRequest(url, {}, Note("success"), Note("error"), onFull, {}, isCheckTimeout);
+    }
+
+    void ExpectSilenceAfterADispose() {
+        const std::string url = Serve("/reply", R"({"errno":0})");
+        const std::string picture = Serve("/picture", Picture(600));
+        // At every stage of a request: unsent, under way, answered, being decoded.
+        for (int frames = 0; frames < 6; ++frames) {
+            Get(url);
+            Get(Stalled("/silent"));
+            Client()->DownloadImage(picture, false, nullptr, Note("picture"), Note("error"));
+            Frames(frames);
+            heard.clear();
+            LeaveGame();
+            Client()->InitSelf();
+            Frames(20);
+            EXPECT_THAT(heard, IsEmpty()) << "after " << frames << " frames";
+            EXPECT_FALSE(TreeNodeRoot::IsWebUrlConnect(Https("/silent")));
+        }
+        Get(url);
+        EXPECT_THAT(Hear(2), SizeIs(2));
+    }
+};
+
+class ThreadedFrameClient : public FrameClient {
+protected:
+    ThreadedFrameClient() { options.timeSource = nullptr; }
+};
+
+TEST_F(FrameClient, EachOutcomeReachesTheRightCallbacksOnce) {
+    Get(Serve("/good", R"({"errno":0,"data":{"a":1}})"));
+    EXPECT_THAT(Hear(2), ElementsAre(R"(success|{"errno":0,"data":{"a":1}})", R"(full|0|{"a":1})"));
+    Get(Serve("/declined", R"({"errno":3,"error":"no"})"));
+    EXPECT_THAT(Hear(2), ElementsAre("error|3|no", "full|3|"));
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+
+    Get(Https("/missing"));
+    EXPECT_THAT(Hear(2), ElementsAre("error|404|SendRawRequest() url=" + Https("/missing") +
+                                         " error:HTTP/1.1 404 Not Found\nnot found",
+                                     "full|404|"));
+    sandbox->SetFault({.path = "/good", .kind = FaultKind::Drop, .value = 5});
+    Get(Https("/good"));
+    EXPECT_THAT(Hear(2), ElementsAre(AllOf(StartsWith("error|200|"), EndsWith("\n{\"err")), "full|200|"));
+    for (const std::string& url : {ClosedUrl(), std::string(), Serve("/empty", ""), Serve("/list", "[]"),
+                                   Serve("/null", "null"), Serve("/page", "<html>")}) {
+        Get(url);
+        EXPECT_THAT(Hear(2), ElementsAre(StartsWith("error|-1|SendRawRequest() url=" + url), "full|-1|"));
+    }
+    EXPECT_THAT(TakeErrors(), SizeIs(8));
+}
+
+TEST_F(FrameClient, EightSecondsOfSilenceTimeOutWithOrWithoutTheCheck) {
+    const std::string url = Stalled("/silent");
+    for (const auto& [isCheckTimeout, line] : {std::pair(true, " timeout"), std::pair(false, " timeout2")}) {
+        Get(url, isCheckTimeout);
+        RunFor(7.9);
+        EXPECT_THAT(heard, IsEmpty());
+        EXPECT_TRUE(TreeNodeRoot::IsWebUrlConnect(url));
+        RunFor(0.3);
+        EXPECT_THAT(Hear(0), ElementsAre(StartsWith("error|-1|SendRawRequest() url=" + url + " error:kiln timeout\n"),
+                                         "full|-1|"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith(url + line), HasSubstr("kiln timeout")));
+        EXPECT_FALSE(TreeNodeRoot::IsWebUrlConnect(url));
+    }
+}
+
+TEST_F(FrameClient, BodiesAndHeadersGoOutAsGiven) {
+    const std::string url = Serve("/post", "{}");
+    Client()->PostRequest(url, std::nullopt);
+    Client()->PostFormRequest(url, {});
+    Client()->PostRequest(url, "", {{"X-Empty", ""}});
+    Client()->PostFormRequest(url, {{"a", "1 2"}});
+    Client()->PutRequest(url, "[1]", {{"content-type", "text/own"}});
+    Frames(5);
+    Texts sent;
+    for (const auto& request : sandbox->TakeRequests()) {
+        sent.push_back(request.method + "|" + request.Header("Content-Type").value_or("none") + "|" + request.body);
+        EXPECT_FALSE(request.Header("X-Empty"));
+    }
+    EXPECT_THAT(sent, UnorderedElementsAre("POST|none|", "POST|none|", "POST|application/json|",
+                                           "POST|application/x-www-form-urlencoded|a=1%202", "PUT|text/own|[1]"));
+}
+
+TEST_F(FrameClient, CancelledAndSupersededRequestsEndSilently) {
+    Client()->CancelRequest(Get(Serve("/reply", "{}")));
+    const auto cache = std::make_shared<HttpManager::TextureCache::element_type>();
+    const Ref<SceneObject> place = SceneObject::Create("Portrait");
+    for (const int width : {3, 4}) {
+        const auto onPicture = [this](const Ref<Texture>& texture) { Note("width")(texture->Width()); };
+        Client()->DownloadImage(Serve(fmt::format("/{}.png", width), Picture(width)), true, cache, onPicture,
+                                Note("error"), {}, place);
+    }
+    EXPECT_THAT(Hear(1), ElementsAre("width|4"));
+    EXPECT_THAT(*cache, ElementsAre(Key(Https("/4.png"))));
+    EXPECT_THAT(ResManager::Instance()->GetAllDownloadAssetTip(), HasSubstr("/4.png"));
+}
+
+TEST_F(FrameClient, DownloadsAreCleanedOrDecodedAndSavedOnlyWhenGood) {
+    const std::string saved = folder / "new" / "saved";
+    Client()->DownloadText(Serve("/text", "\uFEFFa\u200Bb\uFEFF"), Note("text"), {}, saved);
+    EXPECT_THAT(Hear(1), ElementsAre("text|True|ab"));
+
+    Client()->DownloadImage(Serve("/junk", "junk"), false, nullptr, Note("picture"), Note("error"), {}, {}, saved);
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("error|DownloadImageRequest() url=")));
+    Client()->DownloadAudio(Https("/junk"), Note("clip"), Note("error"), AudioType::MPEG, {}, saved);
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("error|DownloadAudioIEnumerator() url=")));
+    Client()->DownloadText("", Note("text"));
+    EXPECT_THAT(std::exchange(heard, {}), ElementsAre("text|False|DownloadText() error: url is empty!"));
+    EXPECT_EQ(Files::Read(saved), "\uFEFFa\u200Bb\uFEFF");
+    EXPECT_THAT(TakeErrors(), SizeIs(3));
+
+    using namespace std::string_literals;
+    const std::string wave =
+        "RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\x08\0\0\0"s + "12345678";
+    Client()->DownloadAudio(Serve("/wave", wave),
+                            [this](const Ref<AudioClip>& clip) { Note("clip")(clip->Frequency()); });
+    EXPECT_THAT(Hear(1), ElementsAre("clip|8000"));
+}
+
+TEST_F(FrameClient, ANonForcedDisposeBringsNoCallback) {
+    ExpectSilenceAfterADispose();
+}
+
+TEST_F(ThreadedFrameClient, ANonForcedDisposeBringsNoCallback) {
+    ExpectSilenceAfterADispose();
+}
+
+}  // namespace
+}  // namespace KavriFramework

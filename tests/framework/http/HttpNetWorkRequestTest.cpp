@@ -1,0 +1,53 @@
+#include "framework/http/HttpNetWorkRequest.h"
+
+#include "HttpClientTest.h"
+#include "platform/engine/render/Sprite.h"
+
+namespace KavriFramework {
+namespace {
+
+class RequestComponent : public HttpClientTest {
+protected:
+    void OnStart() override {
+        HttpClientTest::OnStart();
+        requests = SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
+    }
+
+    Ref<HttpNetWorkRequest> requests;
+};
+
+TEST_F(RequestComponent, APostReportsItsResultUnlessItsObjectIsGone) {
+    sandbox->SetFault({.path = "/", .kind = FaultKind::Status});
+    requests->Post(Https("/post"), "{}", {{.DownloadProgress = Note("progress"), .Result = Note("result")}});
+    EXPECT_THAT(Hear(2), ElementsAre("progress|1", "result|ProtocolError|fault|500"));
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr("(500)Post API request failed: ProtocolError  Message:HTTP/1.1 500")));
+
+    requests->Post(Https("/post"), "{}", {{.Result = Note("result")}});
+    DestroyNow(requests->GetSceneObject());
+    EXPECT_THAT(Hear(0), IsEmpty());
+}
+
+TEST_F(RequestComponent, AFileIsReplacedOnlyByAGoodDownload) {
+    const std::string saved = folder / "new" / "file";
+    HttpNetWorkRequest::HttpResponseFileEvent fileEvent{{.Result = Note("file")}, {}, Note("no folder")};
+    requests->DownloadFile(Serve("/file", "content"), saved, fileEvent);
+    EXPECT_THAT(Hear(1), ElementsAre("file|Success|" + saved + "|200"));
+    requests->DownloadFile(Https("/missing"), saved, fileEvent);
+    EXPECT_THAT(Hear(1), ElementsAre("file|DataProcessingError||404"));
+    requests->DownloadFile(Https("/file"), saved + "/below/a/file", fileEvent);
+    EXPECT_THAT(Hear(1), ElementsAre("no folder"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("下载错误:"), StartsWith("目标路径文件夹不存在:")));
+
+    const auto onSprite = [this](const Ref<Sprite>& sprite, const std::string&) {
+        Note("width")(sprite->GetTexture()->Width());
+    };
+    requests->DownaloadSprite(Serve("/junk", "junk"), saved, {{.Result = Note("sprite")}, onSprite});
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("sprite|DataProcessingError|")));
+    EXPECT_EQ(Files::Read(saved), "content");
+    requests->DownaloadSprite(Serve("/picture", Picture(6)), saved, {{.Result = Note("sprite")}, onSprite});
+    EXPECT_THAT(Hear(2), ElementsAre("width|6", "sprite|Success||200"));
+    EXPECT_EQ(Files::Read(saved), Picture(6));
+}
+
+}  // namespace
+}  // namespace KavriFramework
