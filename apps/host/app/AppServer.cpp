@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/net/Url.h"
+
 namespace KilnHost {
 namespace {
 
@@ -29,11 +31,12 @@ ServerReply Failed(std::string error) {
 }
 
 ServerReply FailureOf(const HttpResult& result) {
-    return Failed(result.error.empty() ? fmt::format("HTTP status {}", result.status) : result.error);
+    return Failed(result.ending == Kiln::HttpEnding::Completed ? fmt::format("HTTP status {}", result.status)
+                                                               : result.error);
 }
 
 ServerReply Unwrap(const HttpResult& result) {
-    if (result.status / 100 != 2) return FailureOf(result);
+    if (!result.IsSuccess()) return FailureOf(result);
     try {
         const Json envelope = Json::parse(result.body, [](int depth, Json::parse_event_t, Json&) {
             if (depth > kDeepestJson) throw std::length_error("too deep");
@@ -54,7 +57,7 @@ AppServer::AppServer(const std::filesystem::path& settingsFile, const std::funct
 void AppServer::LogIn(std::int64_t user, Handler done) {
     const HttpRequest request = Build({.method = "POST", .path = "/test/api/login", .parameters = {{"userId", user}}});
     http.Send(request, [done = std::move(done)](const HttpResult& result) {
-        done(result.status == 200 ? ServerReply{.data = result.body} : FailureOf(result));
+        done(result.IsSuccess() ? ServerReply{.data = result.body} : FailureOf(result));
     });
 }
 
@@ -72,15 +75,16 @@ HttpRequest AppServer::Build(const ServerCall& call) const {
     if (!call.host.empty() && !IsKnownHost(call.host)) throw std::invalid_argument("unknown host " + call.host);
     if (!call.path.starts_with('/')) throw std::invalid_argument("the path must begin with /");
 
-    HttpRequest request{call.method, (call.host.empty() ? ApiHost() : call.host) + call.path};
-    if (!token.empty()) request.headers.push_back("authorize-token: " + token);
-    if (call.useCommonHeaders) request.headers.insert(request.headers.end(), {"App-Version: 3.0.0", "Cli-Os: desktop"});
-    for (const auto& [name, value] : call.headers.items())
-        request.headers.push_back(name + ": " + ParameterText(value));
+    HttpRequest request{.url = (call.host.empty() ? ApiHost() : call.host) + call.path, .method = call.method};
+    if (!token.empty()) request.headers.emplace_back("authorize-token", token);
+    if (call.useCommonHeaders)
+        request.headers.insert(request.headers.end(), {{"App-Version", "3.0.0"}, {"Cli-Os", "desktop"}});
+    for (const auto& [name, value] : call.headers.items()) request.headers.emplace_back(name, ParameterText(value));
 
     const std::string query = SignedQuery(call.parameters);
     if (call.method != "GET") {
         request.body = query;
+        request.SetHeader("Content-Type", "application/x-www-form-urlencoded");
     } else if (!query.empty()) {
         request.url += "?" + query;
     }
@@ -94,7 +98,7 @@ std::string AppServer::SignedQuery(const Json& parameters) const {
     for (const auto& [key, value] : parameters.items()) {
         const std::string text = ParameterText(value);
         pairs.push_back(key + "=" + text);
-        query += HttpClient::Escape(key) + "=" + HttpClient::Escape(text) + "&";
+        query += Kiln::EncodeUrlComponent(key) + "=" + Kiln::EncodeUrlComponent(text) + "&";
     }
     std::ranges::sort(pairs);
     const auto time = static_cast<std::int64_t>(now());

@@ -3,22 +3,14 @@
 #include <functional>
 #include <list>
 #include <string>
-#include <vector>
+
+#include "platform/net/io/CurlEngine.h"
+#include "platform/net/io/IoLoop.h"
 
 namespace KilnHost {
 
-struct HttpRequest {
-    std::string method;
-    std::string url;
-    std::vector<std::string> headers;  ///< "Name: value".
-    std::string body;                  ///< Sent as a form unless the method is GET.
-};
-
-struct HttpResult {
-    long status = 0;  ///< 0 when no answer came.
-    std::string body;
-    std::string error;
-};
+using Kiln::HttpRequest;
+using Kiln::HttpResult;
 
 /// The phone app's own HTTP. It works only inside `Poll`, and times out on the clock it is given.
 class HttpClient {
@@ -27,32 +19,29 @@ public:
     using Handler = std::function<void(const HttpResult&)>;
 
     /// An empty `caFile` means the system's authorities.
-    HttpClient(std::string caFile, std::function<double()> now);
-    HttpClient(const HttpClient&) = delete;
-    HttpClient& operator=(const HttpClient&) = delete;
-    ~HttpClient();
+    HttpClient(const std::string& caFile, std::function<double()> now);
 
     /// `done` runs exactly once, in a later `Deliver`.
-    void Send(const HttpRequest& request, Handler done);
+    void Send(HttpRequest request, Handler done);
 
-    /// Moves whatever bytes can be moved now. True when there were any.
-    bool Poll();
+    /// Moves whatever bytes can be moved now. True when there were any, or when some are still on their way.
+    bool Poll() { return loop.Poll(); }
 
     /// Calls the handlers of what has ended, in request order.
     void Deliver();
 
-    static std::string Escape(const std::string& text);
-
 private:
-    struct Transfer;
+    struct Transfer {
+        std::shared_ptr<Kiln::HttpExchange> exchange;
+        double deadline = 0;
+        Handler done;
+        std::shared_ptr<bool> hasEnded = std::make_shared<bool>(false);
+    };
 
-    void End(Transfer& transfer, std::string error);
-
-    std::string caFile;
     std::function<double()> now;
-    void* multi;
+    Kiln::IoLoop loop{Kiln::IoLoop::Mode::Stepped};
+    Kiln::CurlEngine curl;
     std::list<Transfer> transfers;
-    bool hasFreshTransfer = false;
 };
 
 }  // namespace KilnHost
