@@ -17,6 +17,7 @@ constexpr Generator kGenerators[] = {
     {".font.xml", GenerateFont},
     {".sounds.xml", GenerateSounds},
     {".svg", GenerateSprites},
+    {".ui.xml", GenerateUiPackages},
 };
 
 void CheckJson(const Job& job, const std::string& text) {

@@ -11,5 +11,6 @@ void GenerateFont(Job& job);
 void GenerateLayout(Job& job);
 void GenerateSounds(Job& job);
 void GenerateSprites(Job& job);
+void GenerateUiPackages(Job& job);
 
 }  // namespace Kiln::Pack

@@ -68,6 +68,9 @@ public:
     pugi::xml_document ReadXml() const;
     pugi::xml_document ReadXml(const fs::path& file) const;
 
+    /// A job for another file of the same area, for a generator that gathers what others make.
+    Job ForFile(fs::path file) const { return {contentFolder, *area, std::move(file), *cache}; }
+
     /// What `make` returned when `inputs`, which must spell out all that it depends on, were last the same.
     std::string Cached(std::string_view inputs, const std::function<std::string()>& make) const;
 

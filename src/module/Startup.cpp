@@ -3,14 +3,18 @@
 #include "framework/Framework.h"
 #include "framework/bridge/AppBridge.h"
 #include "framework/tree/TreeNodeRoot.h"
+#include "games/quillon/Quillon.h"
 #include "platform/base/Runtime.h"
 #include "platform/engine/Engine.h"
+#include "platform/toolkit/UiRoot.h"
 
 namespace Kiln {
 
 void RegisterEverything() {
     RegisterEngine();
+    RegisterToolkit();
     KavriFramework::RegisterFramework();
+    QuillonApp::RegisterQuillon();
 }
 
 void StartModule() {

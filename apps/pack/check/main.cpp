@@ -6,6 +6,9 @@
 #include "platform/base/Log.h"
 #include "platform/base/Runtime.h"
 #include "platform/engine/assets/Resources.h"
+#include "platform/engine/assets/TextAsset.h"
+#include "platform/toolkit/UiDescription.h"
+#include "platform/toolkit/UiPackage.h"
 
 namespace {
 
@@ -15,6 +18,19 @@ using namespace Kiln;
 void LoadWrittenAssets(AssetLibrary& library) {
     for (const AssetInfo& asset : library.Index().All()) {
         if (asset.kind != "texture" && asset.kind != "sprite" && asset.kind != "sound") library.Load(asset.address);
+    }
+}
+
+void CheckUiPackages(AssetLibrary& library) {
+    std::vector<UiDescription> packages;
+    try {
+        for (const AssetInfo& asset : library.Index().All()) {
+            if (asset.kind == "text" && asset.address.ends_with(UiPackage::kDescriptionSuffix))
+                packages.push_back(UiDescription::Parse(library.Load(asset.address).As<TextAsset>()->Text()));
+        }
+        UiDescription::CheckReferences(packages);
+    } catch (const UiFormatError& error) {
+        Log::Error(error.what());
     }
 }
 
@@ -28,6 +44,7 @@ int Check(const Path& builtInFolder) {
     for (const Path& folder : Files::List(builtInFolder / "loose")) {
         FolderLibrary package(folder, AssetIndex::Parse(Files::Read(FolderLibrary::IndexFile(folder))));
         LoadWrittenAssets(package);
+        CheckUiPackages(package);
     }
     return Log::ErrorCount() == 0 ? 0 : 1;
 }

@@ -381,6 +381,17 @@ UiDescription UiDescription::Parse(std::string_view xml) {
     return Reader().ReadPackage(document.document_element());
 }
 
+void UiDescription::CheckReferences(const std::vector<UiDescription>& packages) {
+    for (const UiDescription& user : packages) {
+        for (const Reference& use : user.references) {
+            const auto owner = std::ranges::find(packages, use.package, &UiDescription::name);
+            if (owner == packages.end() || !owner->Offers(use.item, use.type))
+                throw UiFormatError(use.place,
+                                    fmt::format(R"(package "{}" has no such item "{}")", use.package, use.item));
+        }
+    }
+}
+
 bool UiDescription::Offers(const std::string& item, UiAttribute::Type type) const {
     if (type == Type::Sound) return sounds.contains(item);
     return pictures.contains(item) || (type == Type::Item && components.contains(item));

@@ -21,9 +21,9 @@ inline constexpr const char* kUiPlaceAttribute = "_at";
 
 class UiFormatError : public std::runtime_error {
 public:
-    UiFormatError(std::string where, const std::string& what) : std::runtime_error(what), place(std::move(where)) {}
-
-    std::string place;  ///< Empty outside the content build.
+    /// `place` is "file:line", or empty.
+    UiFormatError(const std::string& place, const std::string& problem)
+        : std::runtime_error(place.empty() ? problem : place + ": " + problem) {}
 };
 
 struct UiSetting {
@@ -91,7 +91,7 @@ struct UiPictureNode {
     UiEdges slice;
 };
 
-/// A package, read and checked. Reading needs no running module, so the content build uses it too.
+/// A package, read and checked.
 struct UiDescription {
     /// A use of an item, which only the content build can check since it may lie in another package.
     struct Reference {
@@ -104,6 +104,9 @@ struct UiDescription {
     /// Reads one <package name> element, which also lists its <picture name texture area slice> and <audio name>.
     /// Throws `UiFormatError`.
     static UiDescription Parse(std::string_view xml);
+
+    /// Throws `UiFormatError` for the first use of an item that none of these packages offers.
+    static void CheckReferences(const std::vector<UiDescription>& packages);
 
     /// Whether it has an item of that name that suits such an attribute.
     bool Offers(const std::string& item, UiAttribute::Type type) const;
