@@ -1,0 +1,67 @@
+#pragma once
+
+#include "games/quillon/data/GameDataEx.h"
+#include "games/quillon/data/SideRecords.h"
+#include "games/quillon/server/HttpReply.h"
+#include "games/quillon/view/MonoSingle.h"
+
+namespace QuillonApp {
+
+struct StyleConfig;
+
+/// Holds the player's data for one launch: a new player's until the start-up has reconciled the stored copies.
+class GameDataHander final : public MonoSingle<GameDataHander> {
+public:
+    /// The config version that the server named last.
+    static std::string& GameConfigVersion();
+
+    UserData& GetUserData() { return userData; }
+    BaseData& GetBaseData() { return userData.BaseData; }
+    GameData& GetGameData() { return userData.GameData; }
+    SettingData& GetSettingData() { return userData.SettingData; }
+    LevelData& GetLevelData() { return userData.LevelData; }
+    WeekRecordData& GetWeekRecordData() { return userData.WeekRecordData; }
+
+    /// Of the selected style; null when that has no entry. After the start-up every configured style has one.
+    LevelInfos* CurEnterLevel();
+
+    TobeUploadLevelData& GetTobeUploadLevelData();
+    MapFilterData& GetMapFilterData();
+    OptionTipsData& GetOptionTipsData();
+    PostcardData& GetPostcardData();
+
+    /// Saves the whole record on the device and sends it to the server.
+    void Upload();
+
+    /// Raises `Version`. With `isPostKeyItems` the key items are saved and sent as they are now; a failure undoes
+    /// nothing.
+    void AddVersion(bool isPostKeyItems = false, ReplyHandler finish = nullptr);
+    void SubVersion() { --userData.Version; }
+
+    /// Takes the newer of the server's record and the device's, which wins a tie. Throws when the text is unreadable.
+    bool InitUserData(const std::string& userDataStr);
+    /// Adopts key items that are newer than the record, or uploads the record's. False when the text is unreadable.
+    bool InitKeyItemsData(const std::string& keyItemsStr);
+    void InitLocalFilter(const std::vector<StyleConfig>& styleConfigs);
+
+    /// Counts the style's current level as cleared, and reports that.
+    void LevelSuccess(StyleType style);
+
+    void Dispose() override;
+
+    bool IsGameOver = false;    ///< The level in play has ended.
+    bool isGameScence = false;  ///< The level scene is loaded.
+
+private:
+    void AdoptKeyItems(const KeyItemsData& keyItems);
+
+    UserData userData;
+};
+
+/// Short for the record of `GameDataHander::Ins()`.
+UserData& Player();
+
+/// Short for `GameDataHander::CurEnterLevel`. Throws when there is none.
+LevelInfos& CurrentLevel();
+
+}  // namespace QuillonApp

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "games/quillon/data/GameEnums.h"
+#include "games/quillon/server/RequestStruct.h"
+
+// What only the device remembers about a player. Every operation that changes a record saves it at once.
+
+namespace QuillonApp {
+
+/// Won postcards that the server has not accepted yet, oldest first.
+struct PostcardData {
+    /// 0 when there is none.
+    std::int64_t GetNextFailPostcard() const { return failPostcards.empty() ? 0 : failPostcards.front(); }
+    void AddFailPostcard(std::int64_t id);
+    /// Its first occurrence.
+    void RemoveFailPostcard(std::int64_t id);
+
+    std::vector<std::int64_t> failPostcards;
+};
+BOOST_DESCRIBE_STRUCT(PostcardData, (), (failPostcards))
+
+/// The styles whose "new" mark, and whose unlocking, the player has seen.
+struct OptionTipsData {
+    bool IsLookedStyle(StyleType styleId) const;
+    bool IsUnlockStyle(StyleType styleId) const;
+    void AddLookStyle(StyleType styleId);
+    void AddUnlockStyle(StyleType styleId);
+
+    std::vector<StyleType> IsLookStyleList;
+    std::vector<StyleType> IsUnlockStyleList;
+};
+BOOST_DESCRIBE_STRUCT(OptionTipsData, (), (IsLookStyleList, IsUnlockStyleList))
+
+/// Cleared stages that the server has not heard of yet, oldest first.
+struct TobeUploadLevelData {
+    /// A stage that is queued already is kept once.
+    void AddClearStageData(std::int64_t styleId, int levelId, std::int64_t clearTimeUtc);
+    void RemoveClearStageData(int styleId, int levelId);
+    /// Those of the queue that are among `delivered`.
+    void RemoveStages(const std::vector<RequestStruct::HttpStageData>& delivered);
+    void RemoveAllStageData();
+    const std::vector<RequestStruct::HttpStageData>& GetDataList() const { return TobeUploadHttpStageDataList; }
+
+    std::vector<RequestStruct::HttpStageData> TobeUploadHttpStageDataList;
+};
+BOOST_DESCRIBE_STRUCT(TobeUploadLevelData, (), (TobeUploadHttpStageDataList))
+
+/// The songs and beats lately played in one style, oldest first. The filters say whether a candidate is to be skipped,
+/// and count what the map store holds as played.
+struct MusicFilter {
+    static constexpr int kMostNames = 50;
+    static constexpr int kMostBeats = 100;
+
+    /// Does not save.
+    void AddMusicAndBeat(const std::string& musicName, const std::string& beatid);
+    bool FilterdMusicName(const std::string& beatName) const;
+    bool FilteredBeatsID(const std::string& uuid) const;
+
+    StyleType style = StyleType::T_90;
+    std::vector<std::string> preBeatsName;
+    std::vector<std::string> preBeats;
+};
+BOOST_DESCRIBE_STRUCT(MusicFilter, (), (style, preBeatsName, preBeats))
+
+struct MapFilterData {
+    void AddNewLevelInfo(int mid, StyleType sid, const std::string& musicName, const std::string& beatid);
+    bool FilteredMapId(int mid) const;
+    /// An empty filter for a style that has none.
+    MusicFilter FilterOf(StyleType style) const;
+
+    std::vector<MusicFilter> musicFilter;
+    std::vector<int> mapIds;  ///< Every map ever played.
+};
+BOOST_DESCRIBE_STRUCT(MapFilterData, (), (musicFilter, mapIds))
+
+}  // namespace QuillonApp

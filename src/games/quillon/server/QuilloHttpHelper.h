@@ -1,0 +1,82 @@
+#pragma once
+
+#include "framework/server/KavriCommonTool.h"
+#include "games/quillon/data/UserData.h"
+#include "games/quillon/server/HttpReply.h"
+#include "games/quillon/server/RequestStruct.h"
+#include "games/quillon/view/DataEventListener.h"
+#include "games/quillon/view/MonoSingle.h"
+#include "platform/base/Clock.h"
+
+namespace QuillonApp {
+
+/// The postcard button's counters have arrived.
+struct PostcardDotEvent : IEventListenerData {
+    RequestStruct::HttpPostcardDotResponse data;
+};
+
+enum class EGetAndPostDataKey { BaseData = 0, KeyItems = 1 };
+BOOST_DESCRIBE_ENUM(EGetAndPostDataKey, BaseData, KeyItems)
+
+/// The client of the game's API. Every request names this game. Requests to one path run one after the other; replies
+/// that come after the teardown are dropped. Beside each operation stands the record of `RequestStruct` that its reply
+/// holds.
+class QuilloHttpHelper final : public MonoSingle<QuilloHttpHelper> {
+public:
+    static constexpr Seconds kPostcardResendPeriod = 5;
+
+    /// `HttpUserDataResponse`, both.
+    void GetUserData(ReplyHandler finish);
+    void GetKeyItemsData(ReplyHandler finish);
+
+    /// Raises `TotalDataVersion`, saves the record and sends it. With a cleared level it also reports the rank values
+    /// and every stage that the server has not heard of. A failure is neither retried nor shown.
+    void PostSaveUserData(UserData& userData, const LevelInfos* clearLevelInfos = nullptr);
+    /// Saves the key items as they are now, and sends them.
+    void PostKeyItemsData(const UserData& userData, ReplyHandler finish = nullptr);
+
+    /// `HttpProductListResponse`.
+    void GetProducts(ReplyHandler callback);
+    /// `HttpGoldResponse`, behind the loading page. `userData` is as it would be after the purchase, and is not saved.
+    void PostBuyProduct(const RequestStruct::HttpProductListData& product, const UserData& userData,
+                        ReplyHandler callback);
+
+    /// Sent again after every failure, until it succeeds.
+    void PostEnterFirstLevel();
+
+    /// Sends `PostcardDotEvent` on success.
+    void GetPostcardDot();
+    /// `HttpPostcardSeriesResponse`.
+    void GetPostcardSeries(ReplyHandler callback);
+    /// `HttpSeriesDetailResponse`.
+    void GetSeriesDetail(std::int64_t seriesId, ReplyHandler callback);
+    /// `HttpPostcardReceivedResponse`: the page after `lastId`.
+    void GetPostcardReceive(std::int64_t lastId, ReplyHandler callback);
+    /// `HttpPostcardDetailsResponse`, behind the loading page. `id` names one copy, or is 0.
+    void GetPostcardDetails(std::int64_t id, std::int64_t postcardId, ReplyHandler callback);
+    /// `HttpPostcardInfoResponse`.
+    void GetPostcardInfo(std::int64_t postcardId, ReplyHandler callback);
+    /// Best effort: the outcome is only logged.
+    void PostPostcardView(std::int64_t id);
+    /// `HttpAttainPostcardResponse`.
+    void PostAttainPostcard(std::int64_t postcardId, ReplyHandler callback);
+    void PostGetSeriesAward(std::int64_t seriesId, ReplyHandler callback);
+
+    /// While it runs, each tick hands the queue of won postcards to their delivery. Starting it twice changes nothing.
+    void StartSendPostcardTimer();
+    void StopSendPostcardTimer() { timeDisposal.Cancel(); }
+    bool IsSendPostcardTimerRunning() const { return timeDisposal.IsPending(); }
+
+    /// Has the host show that a request failed.
+    static void PopUpNetworkFailTip();
+
+private:
+    void Get(const char* path, HttpParams parameters, ReplyHandler callback);
+    void Post(const char* path, HttpParams parameters, ReplyHandler callback);
+    /// Shows the loading page, and gives a handler that hides it before it calls `callback`.
+    ReplyHandler BehindLoadingPage(ReplyHandler callback);
+
+    ClockTimer timeDisposal;
+};
+
+}  // namespace QuillonApp
