@@ -24,6 +24,10 @@ utsname SystemNames() {
 
 }  // namespace
 
+std::string Device::Name() {
+    return SystemNames().nodename;
+}
+
 std::string Device::Model() {
     return fmt::format("{} computer", SystemNames().machine);
 }

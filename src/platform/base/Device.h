@@ -7,6 +7,7 @@
 /// What the module runs on. Any thread, but for `UniqueId`.
 namespace Kiln::Device {
 
+std::string Name();  ///< What its owner calls it.
 std::string Model();
 std::string OperatingSystem();
 int ProcessorCount();

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace AssetsLobbyCoreApp {
+
+/// Makes the lobby's component types known to layouts.
+void RegisterLobby();
+
+/// Loads the lobby scene, whose start node brings everything else to life within the next frames.
+void StartLobby();
+
+}  // namespace AssetsLobbyCoreApp
