@@ -1,4 +1,5 @@
 #include <fmt/core.h>
+#include <openssl/ssl.h>
 
 #include "NetTest.h"
 #include "platform/base/Threads.h"
@@ -155,6 +156,29 @@ TEST_F(NetTest, ReadsFilesButIsNeverRedirectedToOneNorWithItsHeadersToAnotherHos
     sandbox->TakeRequests();
     EXPECT_FALSE(Fetch({.url = elsewhere, .headers = token}).IsSuccess());
     EXPECT_THAT(TakeRequestedPaths(), ElementsAre("/moved"));
+}
+
+std::string ServerCertificate(const KilnSandbox::Sandbox& threaded) {
+    const std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> tls(SSL_CTX_new(TLS_client_method()), SSL_CTX_free);
+    const std::unique_ptr<BIO, decltype(&BIO_free_all)> connection(BIO_new_ssl_connect(tls.get()), BIO_free_all);
+    BIO_set_conn_hostname(connection.get(), Url::Parse(threaded.GetAddresses().https)->Authority().c_str());
+    EXPECT_EQ(BIO_do_handshake(connection.get()), 1);
+    SSL* ssl = nullptr;
+    BIO_get_ssl(connection.get(), &ssl);
+    std::string der(i2d_X509(SSL_get0_peer_certificate(ssl), nullptr), '\0');
+    auto* cursor = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(SSL_get0_peer_certificate(ssl), &cursor);
+    return der;
+}
+
+TEST_F(NetTest, ALoneCertificateIsTrustedOnlyWhenItsIssuerIs) {
+    const KilnSandbox::Sandbox other({.dataFolder = folder / "other"});
+    const std::string certificate = ServerCertificate(other);
+    EXPECT_FALSE(Network::IsTrustedCertificate(certificate));
+    options.settings = Files::Read(other.SettingsFile());
+    Restart();
+    EXPECT_TRUE(Network::IsTrustedCertificate(certificate));
+    EXPECT_FALSE(Network::IsTrustedCertificate(certificate.substr(1)));
 }
 
 TEST_F(NetTest, TheFaultHookRefusesTheChosenRequest) {
