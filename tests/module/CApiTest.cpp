@@ -1,0 +1,87 @@
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "kiln/kiln.h"
+#include "platform/base/FrameLoop.h"
+#include "platform/engine/scene/SceneObject.h"
+#include "support/TempFolder.h"
+
+namespace Kiln {
+namespace {
+
+using namespace testing;
+
+class CApi : public Test {
+protected:
+    void TearDown() override { kiln_destroy(module); }
+
+    Testing::TempFolder folder;
+    Path builtIn = Testing::BuildFolder() / "content/builtin";
+    kiln_config config{.persistent_folder = folder.Get().c_str(),
+                       .built_in_folder = builtIn.c_str(),
+                       .audio = KILN_AUDIO_NONE,
+                       .no_graphics = 1,
+                       .on_call = [](void*, const char*, const char*) { return 0; }};
+    kiln_module* module = nullptr;
+};
+
+TEST_F(CApi, WrongAndOutOfOrderCallsGiveErrorCodes) {
+    EXPECT_EQ(kiln_create(nullptr, &module), KILN_INVALID_ARGUMENT);
+    EXPECT_EQ(kiln_frame(nullptr, KILN_DRAW_ALWAYS, nullptr), KILN_INVALID_ARGUMENT);
+    ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+
+    kiln_module* second = nullptr;
+    EXPECT_EQ(kiln_create(&config, &second), KILN_INVALID_STATE);
+    EXPECT_EQ(kiln_resize(module, 0, 10), KILN_INVALID_ARGUMENT);
+    EXPECT_EQ(kiln_deliver(module, "AppBridge", nullptr, ""), KILN_INVALID_ARGUMENT);
+    std::thread([&] { EXPECT_EQ(kiln_pause(module), KILN_INVALID_STATE); }).join();
+
+    kiln_result fromInside = KILN_OK;
+    FrameLoop::On(FramePhase::Update).Add([&] { fromInside = kiln_destroy(module); });
+    EXPECT_EQ(kiln_frame(module, KILN_DRAW_ALWAYS, nullptr), KILN_OK);
+    EXPECT_EQ(fromInside, KILN_INVALID_STATE);
+
+    EXPECT_EQ(kiln_destroy(module), KILN_OK);
+    EXPECT_EQ(kiln_frame(module, KILN_DRAW_ALWAYS, nullptr), KILN_INVALID_ARGUMENT);
+}
+
+TEST_F(CApi, ABadSettingsFileIsNamedAndLeavesNoModuleBehind) {
+    const Path settings = folder / "settings.json";
+    config.settings_file = settings.c_str();
+    for (const char* text : {"{\"key\":", "[]"}) {
+        Files::Write(settings, text);
+        EXPECT_EQ(kiln_create(&config, &module), KILN_FAILED);
+        EXPECT_THAT(kiln_last_error(), HasSubstr("settings.json"));
+    }
+    Files::Write(settings, "{}");
+    EXPECT_EQ(kiln_create(&config, &module), KILN_OK);
+}
+
+struct Inbox : Component {
+    bool OnHostCall(const std::string& /*method*/, const std::string& text) override {
+        texts.push_back(text);
+        return true;
+    }
+    std::vector<std::string> texts;
+};
+
+TEST_F(CApi, TwentyLivesInOneProcessEachTakeTextsFromAnotherThread) {
+    for (int life = 0; life < 20; ++life) {
+        ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+        const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
+        inbox->Host().MakePersistent();
+        std::thread sender([&] {
+            for (const char* text : {"1", "2"}) kiln_deliver(module, "Inbox", "Take", text);
+        });
+        for (int frame = 0; frame < 5; ++frame) kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+        sender.join();
+        kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+        EXPECT_THAT(inbox->texts, ElementsAre("1", "2"));
+        ASSERT_EQ(kiln_destroy(module), KILN_OK);
+        EXPECT_FALSE(inbox);
+    }
+}
+
+}  // namespace
+}  // namespace Kiln
