@@ -40,7 +40,8 @@ void ReadReplies(int socket, int count) {
     while (count > 0) {
         const ssize_t size = read(socket, buffer.data(), buffer.size());
         Require(size > 0, "the gateway hung up");
-        transporter.Receive({buffer.data(), static_cast<std::size_t>(size)}, [&](const std::string&) { return --count > 0; });
+        transporter.Receive({buffer.data(), static_cast<std::size_t>(size)},
+                            [&](const std::string&) { return --count > 0; });
     }
 }
 
@@ -50,7 +51,9 @@ double BareSeconds(int port, const auth::AuthRequest& login, const echo::EchoReq
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     const sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(port), .sin_addr = {htonl(INADDR_LOOPBACK)}};
     Require(connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0, "cannot connect");
-    const auto send = [&](const std::string& frame) { Require(write(socket, frame.data(), frame.size()) > 0, "cannot write"); };
+    const auto send = [&](const std::string& frame) {
+        Require(write(socket, frame.data(), frame.size()) > 0, "cannot write");
+    };
     send(FrameOf(1, cluster::AUTH, "Authorize", login));
     ReadReplies(socket, 1);
 
@@ -78,7 +81,8 @@ double ClientSeconds(int port, const auth::AuthRequest& login, const echo::EchoR
     Require(client->Get<AuthService>().Authorize(login)->Post(), "cannot connect");
     return Bench::MedianSeconds(kRuns, [&] {
         int answered = 0;
-        for (int call = 0; call < kCalls; ++call) Routine::Start(Count(client->Get<EchoService>().Echo(message), &answered));
+        for (int call = 0; call < kCalls; ++call)
+            Routine::Start(Count(client->Get<EchoService>().Echo(message), &answered));
         Background::WaitUntil([&] { return answered == kCalls; });
     });
 }

@@ -21,7 +21,8 @@ constexpr Seconds kPatience = 60;
 
 Json Bet(int number) {
     Json cards = Json::array();
-    for (int pattern = 1; pattern <= 5; ++pattern) cards.push_back({{"cardPattern", pattern}, {"investKd", 1200}, {"investCount", 17}});
+    for (int pattern = 1; pattern <= 5; ++pattern)
+        cards.push_back({{"cardPattern", pattern}, {"investKd", 1200}, {"investCount", 17}});
     return {{"action", "pokerThreeInvest"},
             {"sendTime", 1767225600000},
             {"number", number},
@@ -50,13 +51,15 @@ int CountDelivered() {
     ITreeNodeExtend::Create<TreeNodeRoot>(nullptr);
 
     const auto counter = std::make_shared<Counter>();
-    const auto client = Client::Create(sandbox.GetAddresses().wss + "/connection/websocket", {.Token = sandbox.TokenFor(1)}, nullptr, false);
+    const auto client = Client::Create(sandbox.GetAddresses().wss + "/connection/websocket",
+                                       {.Token = sandbox.TokenFor(1)}, nullptr, false);
     const auto subscription = client->NewSubscription("table", counter);
     client->Connect();
     subscription->Subscribe();
     RunUntil([&] { return subscription->GetState() == SubscriptionState::SUBSCRIBED; });
     sandbox.With([](KilnSandbox::Context& context) {
-        for (int number = 0; number < kPublications; ++number) context.Get<KilnSandbox::Channels>().Publish("table", Bet(number));
+        for (int number = 0; number < kPublications; ++number)
+            context.Get<KilnSandbox::Channels>().Publish("table", Bet(number));
     });
     RunUntil([&] { return counter->inOrder == kPublications; });
     return counter->inOrder;

@@ -78,7 +78,7 @@ enum EReplyJsonType {
     subscribe_data,
     rpc_data,
 };
-using PayloadPath = std::initializer_list<const char*>;
+using PayloadPath = std::vector<const char*>;
 const std::pair<EReplyJsonType, PayloadPath> kPayloadPlaces[] = {
     {result, {"result"}},
     {push_data, {"push", "data"}},
@@ -91,7 +91,7 @@ const std::pair<EReplyJsonType, PayloadPath> kPayloadPlaces[] = {
     {rpc_data, {"rpc", "data"}},
 };
 
-std::optional<std::string> TakePayload(Json& frame, PayloadPath path) {
+std::optional<std::string> TakePayload(Json& frame, const PayloadPath& path) {
     Json* holder = nullptr;
     Json* value = &frame;
     for (const char* name : path) {
@@ -100,11 +100,11 @@ std::optional<std::string> TakePayload(Json& frame, PayloadPath path) {
         holder = std::exchange(value, &*member);
     }
     std::string text = Kiln::DumpJson(*value, true);
-    holder->erase(std::rbegin(path)[0]);
+    holder->erase(path.back());
     return text;
 }
 
-void PutPayload(Protocol::Reply& reply, PayloadPath path, std::string text) {
+void PutPayload(Protocol::Reply& reply, const PayloadPath& path, std::string text) {
     AnyMessage* holder = &reply;
     for (const char* name : path) {
         const FieldDescriptor* field = holder->GetDescriptor()->FindFieldByName(name);

@@ -22,7 +22,8 @@ protected:
         WithSandbox::SetUp();
         node = PlexorWebSocketHelper::Instance();
         node->OnAuthorizeCallBack = [this](const auth::AuthReply* reply) {
-            heard.push_back(reply ? fmt::format("authorised {} {}", reply->code(), reply->user_id()) : "not authorised");
+            heard.push_back(reply ? fmt::format("authorised {} {}", reply->code(), reply->user_id())
+                                  : "not authorised");
         };
         for (const char* name : {"SocketDisconnect", "ReConnectFail", "ResponseServerPush"}) {
             MessageCenter::Instance()->AddListener(name, [this](const Message& message) {
@@ -62,12 +63,13 @@ protected:
 
     template <class Reply>
     NetState Call(const ProtoMessage& message, int service, const std::string& method) {
-        return node->SendRequestRpcMsg<Reply>(message, service, method, [this, method](const TypedRequest<Reply>& call) {
-            constexpr const char* kStates[] = {"Succ", "ReqError", "RpcError", "Timeout"};
-            heard.push_back(fmt::format("{} {}{}{}", method, kStates[static_cast<int>(call.State)],
-                                        call.Response ? " " + ToMessageText(*call.Response) : "",
-                                        call.Error ? fmt::format(" {}", call.Error->status().code()) : ""));
-        });
+        return node->SendRequestRpcMsg<Reply>(
+            message, service, method, [this, method](const TypedRequest<Reply>& call) {
+                constexpr const char* kStates[] = {"Succ", "ReqError", "RpcError", "Timeout"};
+                heard.push_back(fmt::format("{} {}{}{}", method, kStates[static_cast<int>(call.State)],
+                                            call.Response ? " " + ToMessageText(*call.Response) : "",
+                                            call.Error ? fmt::format(" {}", call.Error->status().code()) : ""));
+            });
     }
 
     void Ping(int now) {
@@ -76,7 +78,7 @@ protected:
         Call<hall::PingResponse>(ping, cluster::HALL, "Ping");
     }
 
-    Ref<PlexorWebSocketHelper> node;
+    Kiln::Ref<PlexorWebSocketHelper> node;
     auth::AuthRequest request;
     std::vector<std::string> heard;
     bool reconnects = false;
@@ -95,14 +97,17 @@ TEST_P(EitherTransport, TheFirstMessageAuthorisesAndARefusalRegistersNoParsers) 
     request.set_token("t");
     node->Connect(request);
     EXPECT_THAT(Hear(), ElementsAre("authorised 1 0"));
-    const std::string envelope = "\x08\x01\x10\x01\x1A\x09" "Authorize\x22\x06\x0A\x01t\x22\x01g";
+    const std::string envelope =
+        "\x08\x01\x10\x01\x1A\x09"
+        "Authorize\x22\x06\x0A\x01t\x22\x01g";
     EXPECT_THAT(TakeFrames(), ElementsAre((IsTcp() ? "\x17\0\0\0"s : "") + envelope));
     EXPECT_TRUE(TreeNodeRoot::IsWebUrlConnect(node->Address));
 
     Server([](Gateway& gateway) { gateway.Push({4, 10000}); });
     Ping(1);
     EXPECT_THAT(Hear(), ElementsAre("Ping RpcError 16"));
-    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Socket:IMessage is Null! reply.ServiceCode=4"), StartsWith("Plexor RPC ERROR:")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Socket:IMessage is Null! reply.ServiceCode=4"),
+                                          StartsWith("Plexor RPC ERROR:")));
 }
 
 TEST_P(EitherTransport, CallsAnsweredOutOfOrderGetTheirOwnReplyAndAnUnansweredOneTimesOut) {
@@ -116,9 +121,11 @@ TEST_P(EitherTransport, CallsAnsweredOutOfOrderGetTheirOwnReplyAndAnUnansweredOn
     EXPECT_THAT(Hear(0.1), ElementsAre("Ping Timeout"));
     EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Plexor Timeout:Ping Error")));
 
-    node->SubscribeServerPush<hall::PingResponse>([&](const auto& late) { heard.push_back(fmt::format("late {}", late.client_now())); });
+    node->SubscribeServerPush<hall::PingResponse>(
+        [&](const auto& late) { heard.push_back(fmt::format("late {}", late.client_now())); });
     Server([](Gateway& gateway) { gateway.Release(); });
-    EXPECT_THAT(Hear(), ElementsAre(StartsWith(R"(Ping Succ {"clientNow":"3")"), StartsWith(R"(Ping Succ {"clientNow":"2")"), "late 1"));
+    EXPECT_THAT(Hear(), ElementsAre(StartsWith(R"(Ping Succ {"clientNow":"3")"),
+                                    StartsWith(R"(Ping Succ {"clientNow":"2")"), "late 1"));
 }
 
 TEST_P(EitherTransport, EveryRoomAndHallMethodIsAnswered) {
@@ -139,15 +146,16 @@ TEST_P(EitherTransport, EveryRoomAndHallMethodIsAnswered) {
     Call<Empty>(room::ChatRequest(), cluster::ROOM, "Chat");
     Call<Empty>(hall::ApplyMatchRequest(), cluster::HALL, "ApplyMatch");
     Call<Empty>(hall::CancelMatchRequest(), cluster::HALL, "CancelMatch");
-    EXPECT_THAT(Hear(), ElementsAre("Initialize Succ", "Ready Succ", "Leave Succ", "Chat Succ", "ResponseServerPush", "ApplyMatch Succ",
-                                    "ResponseServerPush", "CancelMatch Succ"));
+    EXPECT_THAT(Hear(), ElementsAre("Initialize Succ", "Ready Succ", "Leave Succ", "Chat Succ", "ResponseServerPush",
+                                    "ApplyMatch Succ", "ResponseServerPush", "CancelMatch Succ"));
     EXPECT_THAT(TakeLog(), Not(Contains(HasSubstr(request.token()))));
 }
 
 TEST_P(EitherTransport, PushesReachSubscribersAndTheMessageCenterUnlessUnreadable) {
     Connect();
     node->SubscribeAllServerPush();
-    node->SubscribeServerPush<room::TornadoProgress>([&](const auto& push) { heard.push_back(std::to_string(push.progress())); });
+    node->SubscribeServerPush<room::TornadoProgress>(
+        [&](const auto& push) { heard.push_back(std::to_string(push.progress())); });
     Server([](Gateway& gateway) {
         gateway.Push({4, 10000, "\xFF"});
         gateway.Push({4, 10001, "\x10\x08"});
@@ -234,10 +242,12 @@ TEST_F(GatewaySession, CallsThatCannotBeMadeNeverCallBack) {
     Call<Empty>(room::JoinRequest(), cluster::ROOM, "Join");
     EXPECT_EQ(Call<echo::EchoReply>(echo::EchoRequest(), cluster::ECHO, "Echo"), NetState::CONNECTED);
     EXPECT_THAT(Hear(10), IsEmpty());
-    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(StartsWith("网络连接不存在"), Not(HasSubstr(request.token()))),
-                                          StartsWith("GetMethod is Null! methodName:Ready"), HasSubstr("room.JoinReply")));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(AllOf(StartsWith("网络连接不存在"), Not(HasSubstr(request.token()))),
+                            StartsWith("GetMethod is Null! methodName:Ready"), HasSubstr("room.JoinReply")));
     node->Address.clear();
-    EXPECT_THAT([&] { node->Connect(request); }, ThrowsMessage<std::runtime_error>("[NetClient] GetChannel Failed:UDP"));
+    EXPECT_THAT([&] { node->Connect(request); },
+                ThrowsMessage<std::runtime_error>("[NetClient] GetChannel Failed:UDP"));
 }
 
 TEST_F(GatewaySession, AStalledHandshakeTimesOut) {
@@ -266,7 +276,9 @@ TEST_F(GatewayOnThreads, AMessageLargerThanTheSocketTakesAtOnceIsEchoedWhole) {
     const auto client = std::make_shared<PlexorClient>("bare", 0);
     EXPECT_EQ(client->Get<EchoService>().Echo({}), nullptr);
     for (const bool isTcp : {true, false}) {
-        Server([&](Gateway& gateway) { client->SetAddress(isTcp ? "tcp://127.0.0.1" : node->Address, gateway.TcpPort()); });
+        Server([&](Gateway& gateway) {
+            client->SetAddress(isTcp ? "tcp://127.0.0.1" : node->Address, gateway.TcpPort());
+        });
         const std::string text(3 << 20, 'k');
         std::string echoed;
         const Routine routine = Routine::Start(AuthoriseAndEcho(client.get(), request, text, &echoed));

@@ -19,20 +19,34 @@ struct Recorder : EventListener, SubscriptionEventListener {
         EXPECT_TRUE(MainThread::IsCurrent());
         heard.push_back(std::move(line));
     }
-    void Note(const char* what, const StateChangeEvent& event) { Note(fmt::format("{} {} {}", what, event.Code, event.Reason)); }
-    void NoteError(const RealtimeError& error) { Note(fmt::format("{}: {}", ShortTypeName(typeid(error)), error.what())); }
+    void Note(const char* what, const StateChangeEvent& event) {
+        Note(fmt::format("{} {} {}", what, event.Code, event.Reason));
+    }
+    void NoteError(const RealtimeError& error) {
+        Note(fmt::format("{}: {}", ShortTypeName(typeid(error)), error.what()));
+    }
 
     void OnConnecting(Client&, const ConnectingEvent& event) override { Note("connecting", event); }
     void OnConnected(Client&, const ConnectedEvent&) override { Note("connected"); }
     void OnDisconnected(Client&, const DisconnectedEvent& event) override { Note("disconnected", event); }
     void OnError(Client&, const ErrorEvent& event) override { NoteError(*event.Error); }
     void OnMessage(Client&, const RealtimeMessageEvent& event) override { Note("message " + event.Data); }
-    void OnSubscribed(Client&, const ServerSubscribedEvent& event) override { Note("server subscribed " + event.Channel); }
-    void OnSubscribing(Client&, const ServerSubscribingEvent& event) override { Note("server subscribing " + event.Channel); }
-    void OnUnsubscribed(Client&, const ServerUnsubscribedEvent& event) override { Note("server unsubscribed " + event.Channel); }
-    void OnPublication(Client&, const ServerPublicationEvent& event) override { Note(event.Channel + " says " + event.Data); }
+    void OnSubscribed(Client&, const ServerSubscribedEvent& event) override {
+        Note("server subscribed " + event.Channel);
+    }
+    void OnSubscribing(Client&, const ServerSubscribingEvent& event) override {
+        Note("server subscribing " + event.Channel);
+    }
+    void OnUnsubscribed(Client&, const ServerUnsubscribedEvent& event) override {
+        Note("server unsubscribed " + event.Channel);
+    }
+    void OnPublication(Client&, const ServerPublicationEvent& event) override {
+        Note(event.Channel + " says " + event.Data);
+    }
     void OnJoin(Client&, const ServerJoinEvent& event) override { Note(event.Info->User + " joins " + event.Channel); }
-    void OnLeave(Client&, const ServerLeaveEvent& event) override { Note(event.Info->User + " leaves " + event.Channel); }
+    void OnLeave(Client&, const ServerLeaveEvent& event) override {
+        Note(event.Info->User + " leaves " + event.Channel);
+    }
 
     void OnPublication(Subscription&, const PublicationEvent& event) override { Note("publication " + event.Data); }
     void OnJoin(Subscription&, const JoinEvent& event) override { Note("join " + event.Info->User); }
@@ -139,13 +153,15 @@ TEST_F(Realtime, ConnectSubscribeAndPingAnswerMatchTheirFrames) {
     const std::string rest =
         R"("Unsubscribe":null,"Publish":null,"Presence":null,"PresenceStats":null,"History":null,"Ping":null,"Send":null,)"
         R"("Rpc":null,"Refresh":null,"SubRefresh":null})";
-    EXPECT_THAT(TakeFrames(),
-                ElementsAre(R"({"Id":1,"Method":0,"Params":[],"Connect":{"Token":")" + *clientOptions.Token +
-                                R"(","Data":[123,125],"Subs":{},"Name":"kiln","Version":""},"Subscribe":null,)" + rest,
-                            R"({"Id":2,"Method":0,"Params":[],"Connect":null,"Subscribe":{"Channel":"table","Token":"",)"
-                            R"("Recover":false,"Epoch":"","Offset":0,"Data":[],"Positioned":false,"Recoverable":false,)"
-                            R"("JoinLeave":false},)" + rest,
-                            R"({"Id":0,"Method":0,"Params":[],"Connect":null,"Subscribe":null,)" + rest));
+    EXPECT_THAT(
+        TakeFrames(),
+        ElementsAre(R"({"Id":1,"Method":0,"Params":[],"Connect":{"Token":")" + *clientOptions.Token +
+                        R"(","Data":[123,125],"Subs":{},"Name":"kiln","Version":""},"Subscribe":null,)" + rest,
+                    R"({"Id":2,"Method":0,"Params":[],"Connect":null,"Subscribe":{"Channel":"table","Token":"",)"
+                    R"("Recover":false,"Epoch":"","Offset":0,"Data":[],"Positioned":false,"Recoverable":false,)"
+                    R"("JoinLeave":false},)" +
+                        rest,
+                    R"({"Id":0,"Method":0,"Params":[],"Connect":null,"Subscribe":null,)" + rest));
     Hear();
 
     sub->Unsubscribe();
@@ -171,7 +187,8 @@ TEST_F(Realtime, AnUnreadableFrameIsDroppedAndTheNextIsHandled) {
     Server([&](Channels& channels) { channels.SendFrame(publication(R"({"data":{}})"), false); });
     SendFrame(publication(R"({"data":"aGk="})"));
     SendFrame(publication(R"({"data":{"data":{"窯":[1]}}})"));
-    EXPECT_THAT(Hear(), ElementsAre("publication hi", "publication {\n  \"data\": {\n    \"窯\": [\n      1\n    ]\n  }\n}"));
+    EXPECT_THAT(Hear(),
+                ElementsAre("publication hi", "publication {\n  \"data\": {\n    \"窯\": [\n      1\n    ]\n  }\n}"));
 }
 
 TEST_F(Realtime, EveryFailedConnectEndsDisconnectedAndIsNotRepeated) {
@@ -196,8 +213,14 @@ TEST_F(Realtime, EveryFailedConnectEndsDisconnectedAndIsNotRepeated) {
 }
 
 TEST_F(Realtime, DisconnectCodesDecideWhatTheListenerHears) {
-    for (const auto& [code, invitesBack] :
-         {std::pair{3000, true}, {3499, true}, {3500, false}, {3999, false}, {4000, true}, {4499, true}, {4500, false}, {5000, true}}) {
+    for (const auto& [code, invitesBack] : {std::pair{3000, true},
+                                            {3499, true},
+                                            {3500, false},
+                                            {3999, false},
+                                            {4000, true},
+                                            {4499, true},
+                                            {4500, false},
+                                            {5000, true}}) {
         Connect();
         Server([&](Channels& channels) { channels.Disconnect(code, "bye"); });
         if (invitesBack) {
@@ -253,7 +276,8 @@ TEST_F(Realtime, ACommandWaitsForTheConnectionAndIsAnsweredOnce) {
     Server([](Channels& channels) { channels.Drop(); });
     RunFor(10);
     EXPECT_TRUE(sent);
-    EXPECT_THAT(outcomes, ElementsAre(Pointee(Eq("ok ")), Pointee(Eq("denied")), Pointee(Eq("the connection was lost"))));
+    EXPECT_THAT(outcomes,
+                ElementsAre(Pointee(Eq("ok ")), Pointee(Eq("denied")), Pointee(Eq("the connection was lost"))));
 }
 
 TEST_F(Realtime, SubscribingBacksOffUntilItIsAcceptedOrRefused) {
@@ -268,12 +292,15 @@ TEST_F(Realtime, SubscribingBacksOffUntilItIsAcceptedOrRefused) {
     BeginSubscribing();
     EXPECT_THAT(Hear(0.45), ElementsAre("subscribing 0 subscribe called", "SubscriptionSubscribeError: expired"));
     EXPECT_THAT(TakeFrames(), ElementsAre(HasSubstr(R"("Token":"old")")));
-    EXPECT_THAT(Hear(9), ElementsAre("SubscriptionSubscribeError: the reply has no result", "subscribed", "publication hi"));
-    EXPECT_THAT(TakeFrames(), ElementsAre(HasSubstr(R"("Token":"new")"), _, HasSubstr(R"("SubRefresh":{"Channel":"table")")));
+    EXPECT_THAT(Hear(9),
+                ElementsAre("SubscriptionSubscribeError: the reply has no result", "subscribed", "publication hi"));
+    EXPECT_THAT(TakeFrames(),
+                ElementsAre(HasSubstr(R"("Token":"new")"), _, HasSubstr(R"("SubRefresh":{"Channel":"table")")));
 
     AnswerNext("Subscribe", R"({"error":{"code":103,"message":"denied"}})");
     SendFrame(R"({"push":{"channel":"table","unsubscribe":{"code":2500,"reason":"again"}}})");
-    EXPECT_THAT(Hear(), ElementsAre("subscribing 2500 again", "SubscriptionSubscribeError: denied", "unsubscribed 103 denied"));
+    EXPECT_THAT(Hear(),
+                ElementsAre("subscribing 2500 again", "SubscriptionSubscribeError: denied", "unsubscribed 103 denied"));
     EXPECT_THAT(TakeFrames(), ElementsAre(HasSubstr(R"("Recover":false,"Epoch":"e","Offset":7)")));
 }
 
@@ -281,7 +308,8 @@ TEST_F(Realtime, AnUnansweredSubscribeEndsTheConnection) {
     Connect();
     AnswerNext("Subscribe", "null");
     BeginSubscribing();
-    EXPECT_THAT(Hear(5.3), ElementsAre("subscribing 0 subscribe called", "connecting 3 subscribe timeout", "disconnected 1 transport closed"));
+    EXPECT_THAT(Hear(5.3), ElementsAre("subscribing 0 subscribe called", "connecting 3 subscribe timeout",
+                                       "disconnected 1 transport closed"));
 }
 
 TEST_F(Realtime, ALateSubscribeReplyDoesNotReviveAnEndedSubscription) {
@@ -301,13 +329,15 @@ TEST_F(Realtime, PushesReachTheSubscriptionOrTheClientOrNoOne) {
     EXPECT_THAT(Hear(), ElementsAre(_, "connected", "server subscribed news", "news says hi"));
     Subscribe();
     for (const char* push : {R"("table","join":{"info":{"user":"a"}})", R"("table","leave":{"info":{"user":"a"}})",
-                             R"("news","join":{"info":{"user":"b"}})", R"("other","pub":{"data":{}})", R"("","message":{"data":{}})",
-                             R"("more","subscribe":{})", R"("news","unsubscribe":{})", R"("table","unsubscribe":{"code":2499,"reason":"end"})"}) {
+                             R"("news","join":{"info":{"user":"b"}})", R"("other","pub":{"data":{}})",
+                             R"("","message":{"data":{}})", R"("more","subscribe":{})", R"("news","unsubscribe":{})",
+                             R"("table","unsubscribe":{"code":2499,"reason":"end"})"}) {
         SendFrame(fmt::format(R"({{"push":{{"channel":{}}}}})", push));
     }
     Server([](Channels& channels) { channels.Disconnect(3500, "bye"); });
-    EXPECT_THAT(Hear(), ElementsAre("join a", "leave a", "b joins news", "message {}", "server subscribed more", "server unsubscribed news",
-                                    "unsubscribed 2499 end", "server subscribing more", "disconnected 3500 bye"));
+    EXPECT_THAT(Hear(), ElementsAre("join a", "leave a", "b joins news", "message {}", "server subscribed more",
+                                    "server unsubscribed news", "unsubscribed 2499 end", "server subscribing more",
+                                    "disconnected 3500 bye"));
 }
 
 TEST_F(Realtime, ClosingOneClientLeavesOthersWorkingAndNoSocketOpen) {
