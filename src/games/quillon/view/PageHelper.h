@@ -9,19 +9,18 @@
 #include "games/quillon/view/ViewManager.h"
 
 /// Inside a class or struct: lists the members that `PageHelper::SetGComponentValue` binds.
-#define UI_PARTS(Type, ...)                                                    \
-    template <class Visitor>                                                   \
-    friend void ForEachUiPart(Type& parts, Visitor&& visit) {                  \
-        ::QuillonApp::VisitUiParts(#__VA_ARGS__, visit, parts.UiPartsTuple()); \
-    }                                                                          \
-    auto UiPartsTuple() {                                                      \
-        return std::tie(__VA_ARGS__);                                          \
+#define UI_PARTS(...)                                                           \
+    friend class ::QuillonApp::PageHelper;                                      \
+    template <class Visitor>                                                    \
+    void ForEachUiPart(Visitor visit) {                                         \
+        ::QuillonApp::VisitUiParts(#__VA_ARGS__, visit, std::tie(__VA_ARGS__)); \
     }
 
 namespace QuillonApp {
 
 class EconomyView;
 class GuideView;
+class PageHelper;
 
 /// Also the page of the economy bar's controller "state".
 enum class EconomyStateType { Show = 0, Hidden = 1, Power = 2, Acorn = 3, Award = 4 };
@@ -78,10 +77,10 @@ public:
     ///
     ///     Ref<UiButton> closeButton;
     ///     OptionalPart<UiTransition> appear;
-    ///     UI_PARTS(ShopPage, closeButton, appear)
+    ///     UI_PARTS(closeButton, appear)
     template <class T>
     static void SetGComponentValue(const Ref<UiComponent>& parent, T& obj) {
-        ForEachUiPart(obj, [&](const std::string& name, auto& part) { Bind(*parent, name, part); });
+        obj.ForEachUiPart([&](const std::string& name, auto& part) { Bind(*parent, name, part); });
     }
 
     void OnFirstFrame() override;

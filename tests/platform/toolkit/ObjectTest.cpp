@@ -1,0 +1,213 @@
+#include "ToolkitTest.h"
+#include "platform/engine/scene/Screen.h"
+#include "platform/toolkit/UiDescription.h"
+
+namespace Kiln {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using UiObjects = ToolkitTest;
+using UiTaps = ToolkitTest;
+using UiTransitions = ToolkitTest;
+
+struct Witness : Component {
+    void OnCreate() override { heard += "create "; }
+    void OnEnable() override { heard += "on "; }
+    void OnDisable() override { heard += "off "; }
+
+    std::string heard;
+};
+
+TEST_F(UiObjects, PinsFollowTheScreenUntilCodeMovesTheObject) {
+    Show(R"(<graph name="corner" right="10" bottom="20" size="100"/><graph name="bar" left="10" right="10" height="5"/>
+            <graph name="moved" cx="0" size="100"/>)");
+    page->MakeFullScreen();
+    page->GetChild("moved")->SetX(7);
+    Screen::Resize(500, 812);
+
+    EXPECT_EQ(page->Size(), Vec2(1000, 1624));
+    EXPECT_EQ(page->GetChild("corner")->StageBounds(), (Rect{445, 752, 50, 50}));
+    EXPECT_EQ(page->GetChild("bar")->Width(), 980);
+    EXPECT_EQ(page->GetChild("moved")->X(), 7);
+}
+
+TEST_F(UiObjects, AHuggingComponentFollowsItsTextAtOnce) {
+    Show(R"(<component name="bubble" layout="column" hug="both" padding="30 20" cx="0">
+              <graph name="back" inset="0"/><text name="words"/></component>)");
+    const Ref<UiText> words = page->GetChild<UiText>("bubble.words");
+    words->SetText("一二三四五六七八九十");
+    EXPECT_EQ(page->GetChild("bubble.back")->Width(), 280 + 60);
+    EXPECT_EQ(page->GetChild("bubble")->X(), 205);
+
+    const float oneLine = words->Height();
+    words->SetAutoSize(UiAutoSize::Height);
+    words->SetWidth(150);
+    EXPECT_NEAR(page->GetChild("bubble")->Height(), 2 * oneLine + 40, 2);
+}
+
+TEST_F(UiObjects, TheDisplayMovesApartFromThePositionUntilThatIsSetAgain) {
+    const Ref<UiObject> icon =
+        Show(R"(<graph name="icon" size="100" origin="0.5" pos="300 200" scale="0.5"/>)")->GetChild("icon");
+    EXPECT_EQ(icon->DisplayPosition(), Vec3(275, -175, 0));
+    EXPECT_EQ(icon->LocalToRoot({100, 0}), Vec2(350, 200));
+
+    icon->SetDisplayPosition({10, -20, 0});
+    EXPECT_EQ(icon->Position(), Vec2(300, 200));
+    EXPECT_EQ(icon->StageBounds(), (Rect{10, 20, 50, 50}));
+    icon->SetX(300);
+    EXPECT_EQ(icon->RootToLocal({300, 200}), Vec2(0, 0));
+}
+
+TEST_F(UiObjects, BehavioursFollowAncestorsGroupsAndControllersInsideTheCall) {
+    Show(
+        R"(<controller name="c"/><group name="group"><component name="outer" show="c 1"><graph name="leaf"/></component></group>)");
+    const Ref<Witness> witness = page->GetChild("outer.leaf")->AddBehaviour<Witness>();
+    const auto heard = [&] { return std::exchange(witness->heard, ""); };
+    EXPECT_EQ(heard(), "create ");
+
+    page->GetController("c")->Select(1);
+    EXPECT_EQ(heard(), "on ");
+    page->GetChild("group")->SetVisible(false);
+    page->GetChild("group")->SetVisible(true);
+    EXPECT_EQ(heard(), "off on ");
+    UiRoot::Get()->AddChild(page);
+    EXPECT_EQ(heard(), "") << "moving to the front hides nothing";
+    page->RemoveFromParent();
+    EXPECT_EQ(heard(), "off ");
+    page->Dispose();
+    EXPECT_FALSE(witness);
+}
+
+TEST_F(UiObjects, TheRootCanBeDisposedFromAClickAndMadeAgain) {
+    const int sceneObjects = Scenes::ObjectCount();
+    for (int round = 0; round < 2; ++round) {
+        Show(R"(<button name="quit" size="100"/><list name="list" item="cell" y="200" size="200" scroll="vertical"/>)");
+        page->GetChild<UiList>("list")->SetVirtual();
+        page->GetChild<UiList>("list")->SetItemCount(9);
+        page->GetChild("quit")->AddBehaviour<Witness>();
+        page->GetChild("quit")->onClick.Add([] { UiRoot::Get()->Dispose(); });
+        Tap({50, 50});
+        EXPECT_EQ(UiObject::LiveCount(), 0);
+        EXPECT_EQ(Scenes::ObjectCount(), sceneObjects);
+    }
+}
+
+TEST(UiDescriptions, NameThePlaceOfEachMistake) {
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(<blob _at="a:1"/>)", "a:1: <blob>: unknown tag"},
+        {R"(<text _at="a:2" radius="3"/>)", "a:2: <text>: unknown attribute \"radius\""},
+        {R"(<graph size="1 2 3"/>)", "no value for \"size\""},
+        {R"(<graph show="state 1"/>)", "no controller \"state\""},
+        {R"(<controller name="c"/><graph><when is="c 1" x="3"/></graph>)", "must state \"x\""},
+        {R"(<controller name="c" play="1 gone"/>)", "no transition \"gone\""},
+        {R"(<transition name="t"><tween target="a.b" time="1" x="0 > 1"/></transition>)", "no child \"a.b\""},
+        {R"(<transition name="t"><tween time="1" visible="false > true"/></transition>)", "cannot be tweened"},
+        {R"(<image _at="a:9" src="gone"/>)", "a:9: package \"p\" has no such item \"gone\""},
+        {"<graph>", "not XML"},
+    };
+    for (const auto& [content, problem] : cases) {
+        const std::string xml = R"(<package name="p"><component name="c">)" + content + "</component></package>";
+        EXPECT_THAT([&] { UiDescription::CheckReferences({UiDescription::Parse(xml)}); },
+                    testing::ThrowsMessage<UiFormatError>(HasSubstr(problem)));
+    }
+}
+
+TEST_F(UiTaps, BubbleUntilStoppedAndFollowTheFocusOut) {
+    Show(R"(<button name="a" size="100"/><button name="b" x="200" size="100"/>)");
+    const Action clickOnB = Note("b");
+    page->onClick.Add(Note("page"));
+    page->GetChild("a")->onClick.Add(page, [](UiEvent& event) { event.StopPropagation(); });
+    page->GetChild("a")->onFocusOut.Add(Note("left a"));
+    page->GetChild("b")->onClick.Add(clickOnB);
+    page->GetChild("b")->onClick.Add(clickOnB);
+
+    Tap({50, 50});
+    EXPECT_THAT(TakeNotes(), IsEmpty());
+    Tap({250, 50});
+    EXPECT_THAT(TakeNotes(), ElementsAre("left a", "b", "page"));
+    Drag({210, 50}, {290, 50});
+    EXPECT_THAT(TakeNotes(), IsEmpty());
+}
+
+TEST_F(UiTaps, PassThroughHolesAndEmptyAreasButNotThroughTransparentObjects) {
+    Show(R"(<button name="below" inset="0"/>
+            <component name="cover" size="750 800" mask="hole" maskReversed="true">
+              <graph size="750 400" color="#000" alpha="0"/><graph name="hole" pos="100" size="100"/></component>)");
+    page->GetChild("below")->onClick.Add(Note("below"));
+    page->GetChild("cover")->onClick.Add(Note("cover"));
+    Tap({150, 150});
+    Tap({400, 150});
+    Tap({400, 600});
+    page->GetChild("cover")->SetTouchable(false);
+    Tap({400, 150});
+    EXPECT_THAT(notes, ElementsAre("below", "cover", "below", "below"));
+}
+
+constexpr const char* kAnimated = R"(
+  <controller name="c" play="1 t"/><graph name="box"/>
+  <transition name="t">
+    <label name="start"/>
+    <tween target="box" at="0.5" time="1" ease="Linear" x="10 > 110 > 0"/>
+    <label name="middle" at="1"/>
+    <set target="box" at="1.5" visible="false"/>
+    <label name="end" at="1.5"/>
+  </transition>)";
+
+TEST_F(UiTransitions, AHookCanPauseOnItsExactKeyframe) {
+    const Ref<UiTransition> transition = Show(kAnimated)->GetTransition("t");
+    const Ref<UiObject> box = page->GetChild("box");
+    transition->Play(Note("done"));
+    transition->SetHook("start", Note("start"));
+    transition->SetHook("middle", Note("replaced"));
+    transition->SetHook("middle", [=] { transition->SetPaused(true); });
+    transition->SetHook("end", Note("end"));
+    EXPECT_EQ(box->X(), 10);
+
+    RunFor(3);
+    EXPECT_EQ(box->X(), 110);
+    transition->SetPaused(false);
+    RunFor(1);
+    EXPECT_EQ(box->X(), 0);
+    EXPECT_THAT(notes, ElementsAre("start", "end", "done"));
+}
+
+TEST_F(UiTransitions, StoppingJumpingAndDisposingSkipWhatRemains) {
+    const Ref<UiTransition> transition = Show(kAnimated)->GetTransition("t");
+    const Ref<UiObject> box = page->GetChild("box");
+    transition->SetHook("end", Note("end"));
+
+    page->GetController("c")->Select(1);
+    Frames(45);
+    page->GetController("c")->Select(0);
+    RunFor(2);
+    EXPECT_NEAR(box->X(), 60, 0.1);
+
+    transition->Play(Note("done"));
+    transition->JumpToEnd();
+    EXPECT_FALSE(box->IsVisible());
+    EXPECT_EQ(box->X(), 0);
+
+    transition->SetHook("middle", [this] { page->Dispose(); });
+    transition->Play(Note("done"));
+    RunFor(2);
+    EXPECT_FALSE(transition);
+    EXPECT_THAT(notes, IsEmpty());
+}
+
+TEST_F(UiTransitions, AClipPlayedOnceRestsAndSaysSo) {
+    const Ref<UiMovieClip> clip =
+        Show(R"(<clip name="c" frames="red blue flag" fps="10"/>)")->GetChild<UiMovieClip>("c");
+    clip->onPlayEnd.Add(Note("end"));
+    clip->PlayOnce();
+    RunFor(0.25);
+    EXPECT_EQ(clip->Frame(), 2);
+    RunFor(1);
+    EXPECT_EQ(clip->Frame(), 0);
+    EXPECT_THAT(notes, ElementsAre("end"));
+}
+
+}  // namespace
+}  // namespace Kiln
