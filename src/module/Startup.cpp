@@ -1,10 +1,8 @@
 #include "module/Startup.h"
 
 #include "framework/Framework.h"
-#include "framework/bridge/AppBridge.h"
-#include "framework/tree/TreeNodeRoot.h"
 #include "games/quillon/Quillon.h"
-#include "platform/base/Runtime.h"
+#include "lobby/Lobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/toolkit/UiRoot.h"
 
@@ -14,12 +12,12 @@ void RegisterEverything() {
     RegisterEngine();
     RegisterToolkit();
     KavriFramework::RegisterFramework();
+    AssetsLobbyCoreApp::RegisterLobby();
     QuillonApp::RegisterQuillon();
 }
 
 void StartModule() {
-    KavriFramework::ITreeNodeExtend::Create<KavriFramework::TreeNodeRoot>(nullptr);
-    KavriFramework::AppBridge::Instance()->Init(static_cast<bool>(Runtime::Options().callHost));
+    AssetsLobbyCoreApp::StartLobby();
 }
 
 }  // namespace Kiln

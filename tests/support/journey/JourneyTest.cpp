@@ -42,6 +42,28 @@ KilnHost::Json JourneyTest::Do(const std::string& line) {
     return answer;
 }
 
+void JourneyTest::EnterGame(const KilnHost::Launch& launch) {
+    driver->Start(launch);
+    Await(launch.game + " to load", [&] { return driver->Scene() != "GameLobbyScene"; });
+}
+
+void JourneyTest::LeaveGame() {
+    driver->Close();
+    AwaitLoadState(3);
+}
+
+void JourneyTest::AwaitLoadState(int state, double limit) {
+    Await(fmt::format("load state {}", state), [&] { return driver->LoadState() == state; }, limit);
+}
+
+std::vector<std::string> JourneyTest::TakeRequestPaths(const std::string& part) {
+    std::vector<std::string> paths;
+    for (const KilnSandbox::LoggedRequest& request : Sandbox().TakeRequests()) {
+        if (request.path.find(part) != std::string::npos) paths.push_back(request.path);
+    }
+    return paths;
+}
+
 void JourneyTest::AwaitVisible(const std::string& name, double limit) {
     AwaitOnScreen(name + " to show", [&] { return IsVisible(name); }, limit);
 }

@@ -28,6 +28,16 @@ protected:
     /// One line of the drive protocol, which must succeed.
     KilnHost::Json Do(const std::string& line);
 
+    /// Starts the game, and waits until its first scene has taken the lobby's place.
+    void EnterGame(const KilnHost::Launch& launch);
+
+    /// Closes it as the host would, and waits until the module reports that the lobby is back.
+    void LeaveGame();
+    void AwaitLoadState(int state, double limit = 30);
+
+    /// The paths of the requests that have reached the sandbox since they were last taken, as far as they hold `part`.
+    std::vector<std::string> TakeRequestPaths(const std::string& part = {});
+
     /// These throw, naming what is on the screen, when `limit` seconds pass first.
     void AwaitVisible(const std::string& name, double limit = 30);
     void AwaitGone(const std::string& name, double limit = 30);
