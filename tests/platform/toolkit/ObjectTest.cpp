@@ -1,4 +1,9 @@
 #include "ToolkitTest.h"
+#include "platform/engine/canvas/Canvas.h"
+#include "platform/engine/canvas/GraphicRaycaster.h"
+#include "platform/engine/canvas/Image.h"
+#include "platform/engine/input/Input.h"
+#include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Screen.h"
 #include "platform/toolkit/UiDescription.h"
 
@@ -144,6 +149,27 @@ TEST_F(UiTaps, PassThroughHolesAndEmptyAreasButNotThroughTransparentObjects) {
     page->GetChild("cover")->SetTouchable(false);
     Tap({400, 150});
     EXPECT_THAT(notes, ElementsAre("below", "cover", "below", "below"));
+}
+
+TEST_F(UiTaps, AreBlockedByACanvasInFrontAndLeaveTheRawPointerAlone) {
+    Show(R"(<button name="all" inset="0"/>)")->onClick.Add(Note("toolkit"));
+    const Ref<Camera> camera = SceneObject::Create("UICamera")->AddComponent<Camera>();
+    camera->SetDepth(10);
+    const Ref<Canvas> canvas = SceneObject::Create("Cover")->AddComponent<Canvas>();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->Host().AddComponent<GraphicRaycaster>();
+    const Ref<RectTransform> cover = RectTransform::Create("Image", canvas->GetTransform());
+    cover->SetSize({200, 200});
+    cover->Host().AddComponent<Image>();
+    Frame();
+
+    Tap({375, 812});
+    EXPECT_THAT(notes, IsEmpty());
+    Finger(HostInputEvent::Kind::PointerDown, {50, 50});
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Finger(HostInputEvent::Kind::PointerUp, {50, 50});
+    EXPECT_THAT(notes, ElementsAre("toolkit"));
 }
 
 constexpr const char* kAnimated = R"(

@@ -19,6 +19,7 @@ constexpr int kMostRounds = 4;
 struct State : Owner {
     State() {
         FrameLoop::Quitting().AddFirst({this, [this] { quitting = true; }});
+        Scenes::Loaded().Add({this, [this](const std::string&) { running = false; }});
     }
 
     std::vector<Ref<Component>> monoSingleList;
@@ -86,7 +87,6 @@ void Run(const Action& beforeSingletons) {
 
     // A singleton may have reached for the root while it ended.
     Step("UiRoot.Dispose()", [] { DisposeRoot(); });
-    state->running = false;
 }
 
 }  // namespace QuillonApp::Teardown

@@ -10,8 +10,8 @@ class Component;
 /// Ends everything that one launch of the game has built on the toolkit, and its singletons and bus.
 namespace QuillonApp::Teardown {
 
-/// True inside `Run`, and once the module is shutting down. The hidden hooks that run then must start no load, request
-/// or flight; pages refuse to load.
+/// True from `Run` until the next scene has replaced the game's, and once the module is shutting down. The hidden and
+/// destroy hooks that run then must start no load, request or flight; pages refuse to load.
 bool IsUnderWay();
 
 /// The list of singletons (components that are an `ISingle`), in the order of their making.

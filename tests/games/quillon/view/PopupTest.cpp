@@ -139,6 +139,8 @@ TEST_F(Popups, CloseFromTheirOwnHookDespiteAFailingActionAndWorkAgainAfterATeard
 
         PopupHelper::Ins()->Show<B>(Request("b"));
         Teardown::Run();
+        EXPECT_FALSE(PopupHelper::Ins()->Show<B>(Request("b"))) << "asked for by the leaving scene";
+        Scenes::Replace("Lobby", nullptr);
         Frame();
         EXPECT_EQ(UiObject::LiveCount(), 0);
         AddContents();
