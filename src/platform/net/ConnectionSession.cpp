@@ -117,6 +117,10 @@ void ConnectionSession::TryAddresses(std::vector<std::string> addresses, int por
 
 void ConnectionSession::Queue(Connection::Outgoing outgoing) {
     if (hasEnded) return;
+    if (queue.size() > 1 && IsStream()) {
+        queue.back().bytes += outgoing.bytes;
+        return;
+    }
     queue.push_back(std::move(outgoing));
     if (queue.size() == 1) Write(queue.front());
 }

@@ -72,6 +72,8 @@ public:
 
 protected:
     virtual void OnConnected() = 0;
+    /// Without message boundaries, whatever waits behind the write under way goes out as one.
+    virtual bool IsStream() const { return false; }
     /// Calls `OnWritten` when done.
     virtual void Write(const Connection::Outgoing& outgoing) = 0;
 

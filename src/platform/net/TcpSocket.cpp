@@ -22,6 +22,8 @@ private:
         Read();
     }
 
+    bool IsStream() const override { return true; }
+
     void Read() {
         socket.ReadSome(buffer, [this, self = shared_from_this()](SocketError error, std::size_t count) {
             if (Socket::IsEndOfStream(error)) return End({ConnectionEnding::Closed});
