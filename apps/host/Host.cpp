@@ -86,6 +86,7 @@ void Host::CreateModule() {
         .height = window ? window->Height() : kDesignHeight,
         .no_graphics = window ? 0 : 1,
         .standalone = options.standalone ? 1 : 0,
+        .verbose = options.verbose ? 1 : 0,
         .user = this,
         .on_call = [](void* user, const char* method, const char* text) { return HostOf(user).OnCall(method, text); },
         .on_log = [](void* user, kiln_log_level level, const char* text) { HostOf(user).OnLog(level, text); },

@@ -53,6 +53,7 @@ typedef struct kiln_config {
     int width, height; /* of the surface, in pixels; 0 means 750 x 1624 */
     int no_graphics;   /* there is no GL context: run without drawing */
     int standalone;    /* run with the bridge off, showing the debug login */
+    int verbose;       /* log everything, not only errors */
 
     void* user;
     /* The module calls the host's `method` with one JSON text. Return 0, or anything else when the call failed. */

@@ -21,6 +21,7 @@
 #include "lobby/rank/CommonRankCanvas.h"
 #include "lobby/rank/CommonRankDragHandler.h"
 #include "lobby/rank/RankToggle.h"
+#include "platform/base/Log.h"
 #include "platform/engine/assets/Resources.h"
 
 namespace AssetsLobbyCoreApp {
@@ -36,6 +37,7 @@ void RegisterLobby() {
 }
 
 void StartLobby() {
+    Log::SetFilter(LogLevel::Error);
     if (!Resources::LoadScene(GameManager::kLobbyScene)) throw std::runtime_error("the built-in folder holds no lobby");
 }
 

@@ -70,6 +70,7 @@ Module::Module(const kiln_config& config)
     if (config.width > 0 && config.height > 0) Screen::Resize(config.width, config.height);
     RegisterEverything();
     StartModule();
+    if (config.verbose != 0) Log::SetFilter(LogLevel::Info);
 }
 
 kiln_frame_result Module::Frame(kiln_draw draw) {

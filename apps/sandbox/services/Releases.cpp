@@ -13,6 +13,7 @@ constexpr int kUnknownPackage = 2100;
 }  // namespace
 
 Releases::Releases(Context& context) : context(context) {
+    context.Settings()["contentHosts"]["local"] = context.GetAddresses().http;
     context.Api("/v2/api/kiln/resource", [this](const Request& request) { return Resource(request); });
     context.Api("/api/game/tarvo/login", [this](const Request& request) { return RoomGameLogin(request); });
 }

@@ -8,7 +8,6 @@
 #include "lobby/debug/LoginDebugCanvas.h"
 #include "lobby/launch/GameManager.h"
 #include "platform/base/FrameLoop.h"
-#include "platform/base/Log.h"
 #include "platform/base/Runtime.h"
 #include "platform/engine/input/Input.h"
 #include "platform/engine/render/Camera.h"
@@ -32,7 +31,6 @@ void RestoreUiCamera() {
 }  // namespace
 
 void LobbyInitialize::OnCreate() {
-    if (!GameManager::Instance()) Log::SetFilter(LogLevel::Error);
     TreeNodeMono::OnCreate();
     DebugManager::SetRunTimeLogEnabled(true);
 

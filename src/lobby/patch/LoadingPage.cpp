@@ -23,8 +23,8 @@ void ChooseHosts(const LobbyAppManager& lobby) {
     KavriUrl::HttpsAddress() = lobby.RuntimeGameCode() == EnumGameCode::TarvoMatch
                                    ? KavriEnv::GetGameWebApiHost(environment)
                                    : KavriEnv::GetKavriServerHost(environment);
-    KavriUrl::AssetPackageAddress() =
-        lobby.IsLocalAssetsUrl ? Settings::RequireText("contentHosts/local") : KavriEnv::GetCDNHost(environment);
+    KavriUrl::AssetPackageAddress() = lobby.IsLocalAssetsUrl ? Settings::RequireText("contentHosts/local") + "/Bundles"
+                                                             : KavriEnv::GetCDNHost(environment);
 }
 
 /// The room game logs in even when its version is pinned, and then the pinned versions win.

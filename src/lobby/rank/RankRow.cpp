@@ -27,8 +27,8 @@ void RankRow::FindParts() {
     FindPart(Text_RankNum, "Text_RankNum");
     FindPart(Image_portrait, "Image_portrait");
     FindPart(TextLabel_Name, "TextLabel_Name");
-    FindPart(Text_Num, "Score/Text_Num");
-    FindPart(Text_Desc, "Score/Text_Desc");
+    FindPart(Text_Num, "Text_Num");
+    FindPart(Text_Desc, "Text_Desc");
 }
 
 void RankRow::Show(const RankData& entry, int place, const std::vector<Ref<Sprite>>& medals,
