@@ -15,8 +15,8 @@ void CheckAmount(std::int64_t amount) {
 Response LogIn(const Context& context, const Request& request) {
     try {
         const UserId user = request.Integer("userId");
-        if (user > 0) return {.body = context.TokenFor(user)};
-        return {.status = 400, .body = "userId must be positive"};
+        if (user >= 0) return {.body = context.TokenFor(user)};
+        return {.status = 400, .body = "userId must not be negative"};
     } catch (const ApiError& error) {
         return {.status = 400, .body = error.what()};
     }

@@ -44,7 +44,7 @@ std::vector<std::string> TestAccounts(KavriEnvType environment) {
         case KavriEnvType::DEV: return {"101", "102", "103"};
         case KavriEnvType::NEW_TEST: return {kNoAccount, "201", "202", "203"};
         case KavriEnvType::AUDIT: return {"301", "302"};
-        default: return {"1", "2", "3", "4"};
+        default: return {"0", "1", "2", "3"};
     }
 }
 
