@@ -47,8 +47,6 @@ public:
     /// Counts the style's current level as cleared, and reports that.
     void LevelSuccess(StyleType style);
 
-    void Dispose() override;
-
     bool IsGameOver = false;    ///< The level in play has ended.
     bool isGameScence = false;  ///< The level scene is loaded.
 

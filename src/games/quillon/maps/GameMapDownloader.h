@@ -26,7 +26,7 @@ public:
 
     /// Gives the record a map of the style's table, unless it has one. False, with an error line, when none is left.
     bool SettleMapId(MapStruct& ms, bool isChangeMusic = false);
-    /// Settles the id and downloads. When no map is left, the list is empty and `finish` never runs.
+    /// Settles the id and downloads. When that fails, the list is empty and `finish` never runs.
     DownloadItems DownloadLevelMap(const MapPtr& ms, FinishHandler finish, bool isChangeMusic = false);
     /// Downloads the record's present map. `finish` hands the files to `MapStruct::FillFrom`.
     DownloadItems RealDownloadLevelMap(const MapPtr& ms, FinishHandler finish);
@@ -64,6 +64,7 @@ private:
     std::map<StyleType, std::map<int, MapPtr>> mapInfos;
     bool initSuccess = false;
     MapPtr changeMusicMap;
+    std::vector<MapPtr> earlierChanges;  ///< Kept, since the level may still be playing one of them.
     Action changeMusicFinishAct;
 };
 

@@ -35,6 +35,11 @@ struct MapStruct {
     /// Takes what it still lacks from a finished `GameMapDownloader::RealDownloadLevelMap`, and destroys the other
     /// files. False when the download failed, or its song text is unreadable or has no lines.
     bool FillFrom(const DownloadCollection::CollectionPtr& collection);
+    bool FillFrom(const DownloadCollection::DownloadItems& items);
+
+    /// What to download for its present map: the audio and the song text, then the postcard's picture and snippet if
+    /// it still needs them.
+    DownloadCollection::DownloadItems ListFiles() const;
 
     /// Destroys its clips and picture.
     void Release();
