@@ -4,6 +4,7 @@
 #include "sandbox/services/Analytics.h"
 #include "sandbox/services/Channels.h"
 #include "sandbox/services/Gateway.h"
+#include "sandbox/services/LyricGame.h"
 #include "sandbox/services/Rankings.h"
 #include "sandbox/services/Releases.h"
 
@@ -17,6 +18,7 @@ void AddServices(Context& context) {
     context.Add<Gateway>();
     context.Add<Releases>();
     context.Add<Rankings>();
+    context.Add<LyricGame>();
 }
 
 }  // namespace KilnSandbox

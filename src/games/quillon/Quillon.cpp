@@ -1,10 +1,13 @@
 #include "games/quillon/Quillon.h"
 
+#include "games/quillon/startup/Initialize.h"
+#include "games/quillon/startup/StartManager.h"
 #include "games/quillon/view/PoolingSystem.h"
 
 namespace QuillonApp {
 
 void RegisterQuillon() {
+    RegisterComponents<Initialize, StartManager>();
     RegisterComponents<PoolingSystem>();
 }
 

@@ -22,7 +22,7 @@ void AudioManager::OnCreate() {
 Task<> AudioManager::LoadFlyArrive() {
     const auto request = AssetPackageManager::LoadAssetAsync(Sounds::kFlyArrive);
     if (!request) co_return;
-    co_await *request;
+    co_await request;
     flyArriveAudio = request->Asset<AudioClip>();
 }
 
@@ -64,7 +64,7 @@ void AudioManager::PlaySound(const std::string& assetName) {
 Task<> AudioManager::LoadAndPlay(std::string assetName) {
     const auto request = AssetPackageManager::LoadAssetAsync(assetName);
     if (!request) co_return;
-    co_await *request;
+    co_await request;
     if (const auto clip = request->Asset<AudioClip>()) {
         PlaySound(clip);
         co_await WaitRealtime(clip->Length());

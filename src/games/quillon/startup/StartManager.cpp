@@ -1,5 +1,6 @@
 #include "games/quillon/startup/StartManager.h"
 
+#include "games/quillon/board/LevelLayer.h"
 #include "games/quillon/data/GameDataHander.h"
 
 namespace QuillonApp {
@@ -10,7 +11,8 @@ void StartManager::OnCreate() {
 
 void StartManager::OnFirstFrame() {
     // The host may have closed the game since the scene was loaded.
-    if (!GameDataHander::OnlyGetIns()) return;
+    if (Teardown::IsUnderWay()) return;
+    DataEventListener::Hander()->Sender(LevelLayer::RecycleTextLabels{.needDestroyRoot = true});
     DataEventListener::Hander()->Sender(CheckNeedGuideEvent{});
 }
 
