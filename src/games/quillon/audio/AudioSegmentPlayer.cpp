@@ -57,7 +57,7 @@ Task<> AudioSegmentPlayer::Play(Seconds untilFadeOut, Action completion) {
 }
 
 Task<> AudioSegmentPlayer::Fade(float from, float to) {
-    for (Seconds elapsed = 0; elapsed < kFadeTime; elapsed += Time::Delta()) {
+    for (Seconds elapsed = 0; elapsed < kFadeTime; elapsed += FrameTime::Delta()) {
         source->SetVolume(std::lerp(from, to, static_cast<float>(elapsed / kFadeTime)));
         co_await NextFrame();
     }
