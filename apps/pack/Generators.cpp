@@ -14,11 +14,8 @@ struct Generator {
 };
 
 constexpr Generator kGenerators[] = {
-    {".font.xml", GenerateFont},
-    {".lyrics.xml", GenerateLyricCatalogue},
-    {".sounds.xml", GenerateSounds},
-    {".svg", GenerateSprites},
-    {".ui.xml", GenerateUiPackages},
+    {".font.xml", GenerateFont}, {".lyrics.xml", GenerateLyricCatalogue}, {".sounds.xml", GenerateSounds},
+    {".svg", GenerateSprites},   {".ui.xml", GenerateUiPackages},
 };
 
 void CheckJson(const Job& job, const std::string& text) {

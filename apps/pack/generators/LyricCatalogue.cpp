@@ -124,7 +124,8 @@ private:
         const bool isGuide = element.attribute("guide").as_bool();
         if (songCount == 0) throw SourceError(PlaceOf(element), "a level needs a song");
         if (isGuide && (number > kLastGuideLevel || songCount > 1 || element.attribute("postcard")))
-            throw SourceError(PlaceOf(element), "a guide level is one of the first three, with one song and no postcard");
+            throw SourceError(PlaceOf(element),
+                              "a guide level is one of the first three, with one song and no postcard");
 
         for (const pugi::xml_node song : element.children()) AddSong(song, style, songCount > 1 ? number : 0);
         if (const std::string fault = FindFirstLevelFault(songs.back().lines); isGuide && number == 1 && !fault.empty())

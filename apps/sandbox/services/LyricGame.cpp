@@ -56,7 +56,8 @@ LyricGame::LyricGame(Context& context) : context(context), database(context.GetD
         CREATE TABLE IF NOT EXISTS lyric_events (user INTEGER, event TEXT, time INTEGER, PRIMARY KEY (user, event));)");
 
     context.Api("/v2/api/game/user/data", [this](const Request& request) -> Json {
-        if (request.method == "GET") return {{"userData", Load(request.user, KeyOf(request))}, {"resource", Resource()}};
+        if (request.method == "GET")
+            return {{"userData", Load(request.user, KeyOf(request))}, {"resource", Resource()}};
         Save(request);
         if (request.Find("complete")) RecordClear(request.user, ObjectOf(request, "complete"));
         return Json::object();
@@ -117,12 +118,12 @@ void LyricGame::Save(const Request& request) {
 
 void LyricGame::RecordClear(UserId user, const Json& complete) {
     for (const Json& rank : complete.at("ranks")) {
-        database.Run("INSERT OR REPLACE INTO lyric_ranks VALUES (?, ?, ?, ?)", user, rank.at("period"), rank.at("total"),
-                     rank.at("weekly"));
+        database.Run("INSERT OR REPLACE INTO lyric_ranks VALUES (?, ?, ?, ?)", user, rank.at("period"),
+                     rank.at("total"), rank.at("weekly"));
     }
     for (const Json& stage : complete.at("stages")) {
-        database.Run("INSERT OR IGNORE INTO lyric_stages VALUES (?, ?, ?, ?)", user, stage.at("styleId"), stage.at("id"),
-                     stage.at("time"));
+        database.Run("INSERT OR IGNORE INTO lyric_stages VALUES (?, ?, ?, ?)", user, stage.at("styleId"),
+                     stage.at("id"), stage.at("time"));
     }
 }
 

@@ -46,7 +46,7 @@ void LyricJourney::AwaitEntry() {
     driver->Wait(0.1);
 }
 
-void LyricJourney::StoreOnServer(const UserData& data, int user) {
+void LyricJourney::StoreOnServer(const UserData& data, std::int64_t user) {
     const std::string json = ToJsonText(data);
     WithServer([&](KilnSandbox::LyricGame& server) { server.Store(user, "BaseData", json); });
 }

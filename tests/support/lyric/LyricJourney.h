@@ -36,7 +36,7 @@ protected:
     void AwaitEntry();
 
     /// Replaces the server's copy of the record. The device's own still wins unless its `TotalDataVersion` is lower.
-    void StoreOnServer(const QuillonApp::UserData& data, int user = 1);
+    void StoreOnServer(const QuillonApp::UserData& data, std::int64_t user = 1);
     void WithServer(const std::function<void(KilnSandbox::LyricGame&)>& action);
 };
 

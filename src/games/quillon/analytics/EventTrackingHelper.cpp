@@ -71,7 +71,8 @@ Values Format(TrackingEventsEnum kind, const Values& args) {
         case BuyAcorn: return {args.at(0), args.at(1).number - args.at(0).number, args.at(2), args.at(3), idInLevel};
         case SelectStyle: return StyleAndLevel(args.at(0)) + StyleAndLevel(args.at(1));
         case ClickStart:
-            return LevelBaseInfo() + Values{means.PowerN, GameHelper::IsInfinitePower() ? "无限体力" : "非无限体力", id};
+            return LevelBaseInfo() +
+                   Values{means.PowerN, GameHelper::IsInfinitePower() ? "无限体力" : "非无限体力", id};
         case OpenPausePanel: return Values{args.at(0)} + LevelBaseInfo() + Values{progress, costTime, id};
         case ClickExitLevel:
         case CloseFailPanel: return LevelBaseInfo() + Values{progress, costTime, id};
@@ -98,7 +99,8 @@ TrackingArg::TrackingArg(const RewardItem& reward)
 void EventTrackingHelper::LogEventTracking(TrackingEventsEnum kind, const std::vector<TrackingArg>& args) {
     const std::string name = EnumName(kind);
     const std::string eventName = Strings::ToLower(name.substr(0, 1)) + name.substr(1);
-    if (!EnumFromName<TrackingEventsEnum>(name)) return Log::Warning("Log Error!! Unspecified eventName = " + eventName);
+    if (!EnumFromName<TrackingEventsEnum>(name))
+        return Log::Warning("Log Error!! Unspecified eventName = " + eventName);
 
     DebugManager::Guarded("LogEventTracking() " + eventName + " error:", [&] {
         const std::string pattern = EventTrackConfigHelper::Ins()->GetDataByEventName(eventName);

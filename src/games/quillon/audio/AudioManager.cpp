@@ -110,7 +110,8 @@ void AudioManager::SetSoundVolume(float volume) {
 }
 
 void AudioManager::OnAppPause(bool paused) {
-    for (const auto& source : Host().GetComponentsInChildren<AudioSource>()) paused ? source->Pause() : source->Resume();
+    for (const auto& source : Host().GetComponentsInChildren<AudioSource>())
+        paused ? source->Pause() : source->Resume();
 }
 
 void AudioManager::Dispose() {

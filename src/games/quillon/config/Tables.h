@@ -9,7 +9,7 @@ namespace QuillonApp {
 
 /// The first row whose `column` holds `key`, or null.
 template <class Row, class Key>
-const Row* FindRow(const std::vector<Row>& rows, Key Row::*column, Key key) {
+const Row* FindRow(const std::vector<Row>& rows, Key Row::* column, Key key) {
     const auto found = std::ranges::find(rows, key, column);
     return found == rows.end() ? nullptr : &*found;
 }

@@ -19,7 +19,7 @@ std::optional<Record> ReadServerCopy(const std::string& text) {
 
 /// The device's copy wins a tie.
 template <class Record>
-std::optional<Record> Newer(std::optional<Record> local, std::optional<Record> server, std::int64_t Record::*version) {
+std::optional<Record> Newer(std::optional<Record> local, std::optional<Record> server, std::int64_t Record::* version) {
     return local && (!server || (*local).*version >= (*server).*version) ? local : server;
 }
 

@@ -40,9 +40,9 @@ Slot SlotOf(StyleType style) {
     return {fmt::format("StyleMap{}", number), fmt::format("stylemap{}", number)};
 }
 
-using GameDataModel = std::tuple<std::optional<WeekRecordData>, std::optional<TobeUploadLevelData>,
-                                 std::optional<MapFilterData>, std::optional<OptionTipsData>,
-                                 std::optional<PostcardData>>;
+using GameDataModel =
+    std::tuple<std::optional<WeekRecordData>, std::optional<TobeUploadLevelData>, std::optional<MapFilterData>,
+               std::optional<OptionTipsData>, std::optional<PostcardData>>;
 PerModule<GameDataModel> DataCache;
 
 bool IsStored(const Slot& slot) {

@@ -128,8 +128,8 @@ int LevelData::GetPassLevelCount(StyleType style) const {
 void LevelData::UpdateLevelConfig() {
     for (const StyleConfig& style : LevelConfigHelper::Ins()->GetStyleConfig()) {
         if (GetLevelState(style.Id)) continue;
-        AddLevelState(
-            {.styleType = style.Id, .LeveState = style.IsUnlock() ? LevelCompleteState::New : LevelCompleteState::Lock});
+        AddLevelState({.styleType = style.Id,
+                       .LeveState = style.IsUnlock() ? LevelCompleteState::New : LevelCompleteState::Lock});
     }
     for (const auto& [style, entry] : levelInfos) {
         if (entry.IsCleared()) EnterNextLevel(style);

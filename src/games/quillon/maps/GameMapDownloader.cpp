@@ -222,7 +222,7 @@ std::vector<std::string> GameMapDownloader::CachedUUID(StyleType style) const {
     return Cached(style, &MapStruct::beats);
 }
 
-std::vector<std::string> GameMapDownloader::Cached(StyleType style, std::string MapStruct::*text) const {
+std::vector<std::string> GameMapDownloader::Cached(StyleType style, std::string MapStruct::* text) const {
     std::vector<std::string> texts;
     if (!mapInfos.contains(style)) return texts;
     for (const auto& [level, map] : mapInfos.at(style)) texts.push_back((*map).*text);

@@ -83,7 +83,8 @@ void QuilloHttpHelper::Get(const char* path, HttpParams parameters, ReplyHandler
 }
 
 void QuilloHttpHelper::Post(const char* path, HttpParams parameters, ReplyHandler callback) {
-    KavriHttp::Instance()->PostFormRequest(UrlOf(path), std::move(parameters), CompletionFor(this, std::move(callback)));
+    KavriHttp::Instance()->PostFormRequest(UrlOf(path), std::move(parameters),
+                                           CompletionFor(this, std::move(callback)));
 }
 
 ReplyHandler QuilloHttpHelper::BehindLoadingPage(ReplyHandler callback) {

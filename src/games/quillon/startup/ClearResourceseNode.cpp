@@ -1,9 +1,9 @@
 #include "games/quillon/startup/ClearResourceseNode.h"
 
 #include "framework/extensions/DebugManager.h"
-#include "games/quillon/board/LevelLayer.h"
 #include "framework/messaging/MessageCenter.h"
 #include "games/quillon/analytics/EventTrackingHelper.h"
+#include "games/quillon/board/LevelLayer.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
 #include "games/quillon/startup/LobbyCamera.h"
 #include "games/quillon/view/Teardown.h"
@@ -14,7 +14,8 @@
 namespace QuillonApp {
 
 bool ClearResourceseNode::Init(const std::any& parameter) {
-    MessageCenter::Instance()->AddListener(AssetsLobbyCoreApp::GameManager::MESSAGE_EXIT_GAME, {this, &ClearResourceseNode::ExitGame});
+    MessageCenter::Instance()->AddListener(AssetsLobbyCoreApp::GameManager::MESSAGE_EXIT_GAME,
+                                           {this, &ClearResourceseNode::ExitGame});
     return TreeNode::Init(parameter);
 }
 

@@ -119,11 +119,10 @@ void StartupChain::UseCachedConfig(const QuilloConfigData& cached) {
 void StartupChain::DownloadConfig() {
     const auto urls = TryFromJsonText<UrlSet>(resource.url);
     if (!urls) return FailFromTheStart(kDownloadFailed);
-    GameDownloads::Ins()->Sequence(
-        {TextFile("style1", urls->style1Maps), TextFile("style2", urls->style2Maps),
-         TextFile("style3", urls->style3Maps), TextFile("style4", urls->style4Maps),
-         TextFile("volatile", urls->stylesLevels), TextFile("stable", resource.commonUrl)},
-        {this, &StartupChain::InitConfigComplete}, UpdateProgress);
+    GameDownloads::Ins()->Sequence({TextFile("style1", urls->style1Maps), TextFile("style2", urls->style2Maps),
+                                    TextFile("style3", urls->style3Maps), TextFile("style4", urls->style4Maps),
+                                    TextFile("volatile", urls->stylesLevels), TextFile("stable", resource.commonUrl)},
+                                   {this, &StartupChain::InitConfigComplete}, UpdateProgress);
 }
 
 void StartupChain::InitConfigComplete(const DownloadCollection::CollectionPtr& collection) {
