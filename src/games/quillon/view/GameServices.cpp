@@ -1,20 +1,26 @@
 #include "games/quillon/view/GameServices.h"
 
+#include "games/quillon/audio/AudioManager.h"
+#include "games/quillon/config/LanguageHelper.h"
+#include "games/quillon/data/GameDataHander.h"
+
 namespace QuillonApp::GameServices {
 
-std::string Text(int) {
-    return "empty";
+std::string Text(int id) {
+    return GameText(id);
 }
 
 std::int64_t InfinitePowerEnd() {
-    return 0;
+    return Player().BaseData.GetPowerInfinite();
 }
 
 bool IsShakeMuted() {
-    return false;
+    return Player().SettingData.ShakeMute.Value();
 }
 
-void PlayFlyArriveSound() {}
+void PlayFlyArriveSound() {
+    AudioManager::Ins()->PlayFlyArriveSound();
+}
 
 void ShowEconomyForAward() {}
 
