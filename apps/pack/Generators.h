@@ -10,6 +10,7 @@ void Generate(Job& job);
 void GenerateFont(Job& job);
 void GenerateLayout(Job& job);
 void GenerateLyricCatalogue(Job& job);
+void GenerateModel(Job& job);
 void GenerateSounds(Job& job);
 void GenerateSprites(Job& job);
 void GenerateUiPackages(Job& job);

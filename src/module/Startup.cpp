@@ -1,6 +1,7 @@
 #include "module/Startup.h"
 
 #include "framework/Framework.h"
+#include "games/orvik/Orvik.h"
 #include "games/quillon/Quillon.h"
 #include "lobby/Lobby.h"
 #include "platform/engine/Engine.h"
@@ -14,6 +15,7 @@ void RegisterEverything() {
     KavriFramework::RegisterFramework();
     AssetsLobbyCoreApp::RegisterLobby();
     QuillonApp::RegisterQuillon();
+    Orvik::RegisterOrvik();
 }
 
 void StartModule() {

@@ -18,6 +18,7 @@ App::App(Host& host)
     : host(host),
       phone(PhoneOptions()),
       screen(phone, LaunchOf(host.GetOptions()), !host.GetOptions().driven && !host.GetOptions().standalone) {
+    if (!host.GetOptions().driven) viewerPanel.emplace(phone, screen);
     if (!host.GetOptions().game.empty()) phone.Start(LaunchOf(host.GetOptions()));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/app/PhoneScreen.h"
+#include "host/app/ViewerPanel.h"
 
 union SDL_Event;
 
@@ -42,6 +42,7 @@ private:
     std::vector<std::pair<std::string, std::string>> waitingTexts;
     PhoneApp phone;
     PhoneScreen screen;
+    std::optional<ViewerPanel> viewerPanel;  ///< Only for a person: it would cover part of a driven screenshot.
 };
 
 }  // namespace KilnHost

@@ -25,6 +25,8 @@ struct AnimationTrack {
     KeyInterpolation interpolation = KeyInterpolation::Linear;
     /// In ascending time. A track without keys is ignored.
     std::vector<Keyframe> keys;
+    /// When not empty, leads to the target in place of `path`: an imported model's names may be missing or alike.
+    std::vector<int> childIndices;
 
     /// The value at `time`, held before the first key and after the last. There must be a key.
     glm::vec4 Sample(float time) const;

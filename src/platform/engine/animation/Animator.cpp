@@ -24,6 +24,15 @@ double DurationOf(const AnimatorState& state) {
     return length > 0 ? length : 1;
 }
 
+Ref<Transform> TargetOf(const AnimationTrack& track, Ref<Transform> place) {
+    if (track.childIndices.empty()) return track.path.empty() ? place : place->Find(track.path);
+    for (const int index : track.childIndices) {
+        if (index >= place->ChildCount()) return nullptr;
+        place = place->Child(index);
+    }
+    return place;
+}
+
 Vec4 ReadProperty(const Transform& target, AnimatedProperty property) {
     if (property == AnimatedProperty::LocalRotation) {
         const Quat rotation = target.LocalRotation();
@@ -182,7 +191,7 @@ void Animator::Bind() {
 
 void Animator::BindTrack(const Binding::Driver& driver) {
     const AnimationTrack& track = *driver.track;
-    const Ref<Transform> target = track.path.empty() ? GetTransform() : GetTransform()->Find(track.path);
+    const Ref<Transform> target = TargetOf(track, GetTransform());
     if (!target || track.keys.empty()) return;
     auto binding = std::ranges::find_if(
         bindings, [&](const Binding& known) { return known.target == target && known.property == track.property; });
@@ -196,13 +205,16 @@ void Animator::BindTrack(const Binding::Driver& driver) {
 void Animator::ApplyPose() {
     for (Binding& binding : bindings) {
         Vec4 value = binding.rest;
+        bool isDriven = false;
         for (const auto& [layer, state, track] : binding.drivers) {
             if (cursors[layer].state != state) continue;
             const double time = cursors[layer].normalizedTime;
             const double fraction = state->loop ? std::fmod(time, 1.0) : std::min(time, 1.0);
             value = track->Sample(static_cast<float>(fraction * state->clip->Length()));
+            isDriven = true;
         }
-        if (value == binding.shown || !binding.target) continue;
+        // Someone else may have moved the target since it was last shown.
+        if ((!isDriven && value == binding.shown) || !binding.target) continue;
         binding.shown = value;
         WriteProperty(*binding.target, binding.property, value);
     }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+
+#include "host/app/PhoneScreen.h"
+
+namespace KilnHost {
+
+/// The phone app's controls for the model viewer: a button for each action, and the latest events.
+/// The actions on an element go to the one that was tapped last.
+class ViewerPanel {
+public:
+    /// Joins the app and the screen, which must not be used after it has gone.
+    ViewerPanel(PhoneApp& app, PhoneScreen& screen);
+    ViewerPanel(const ViewerPanel&) = delete;
+    ViewerPanel& operator=(const ViewerPanel&) = delete;
+
+private:
+    struct Button {
+        std::string label;
+        std::string action;
+        Json data;
+    };
+
+    struct EventLine {
+        std::string name;
+        std::string detail;
+        int repeats = 1;
+    };
+
+    std::vector<Button> Buttons() const;
+    void Send(const Button& button);
+    void OnEvent(const Json& event);
+    void Draw();
+    void DrawEvents() const;
+
+    PhoneApp& app;
+    PhoneScreen& screen;
+    std::deque<EventLine> events;
+    std::string element;
+    int sentCount = 0;
+};
+
+}  // namespace KilnHost

@@ -1,0 +1,90 @@
+#include "games/orvik/OrvikManager.h"
+
+#include "framework/extensions/DebugManager.h"
+#include "framework/messaging/MessageCenter.h"
+#include "framework/scheduling/TimerManager.h"
+#include "games/orvik/ActionData.h"
+#include "games/orvik/OrvikClick.h"
+#include "lobby/launch/GameManager.h"
+#include "platform/base/Guard.h"
+#include "platform/base/Log.h"
+#include "platform/base/PerModule.h"
+#include "platform/engine/model/ModelPackage.h"
+#include "platform/engine/render/Graphics.h"
+#include "platform/engine/scene/Scenes.h"
+#include "platform/packages/Packages.h"
+
+namespace Orvik {
+namespace {
+
+using AssetsLobbyCoreApp::GameManager;
+using AssetsLobbyCoreApp::LobbyAppManager;
+
+constexpr std::string_view kDebugConsoleName = "DebugConsole";
+constexpr Seconds kFileDataLifetime = 3;
+
+/// The engine draws through this API alone, so the darker ambient light that suits OpenGL ES 2 (110) has no use.
+constexpr std::string_view kGraphicsApi = "OpenGLES3";
+constexpr float kAmbientLevel = 170 / 255.0f;
+
+PerModule<Ref<OrvikManager>> instance;
+
+/// The host is told only that it failed, so the reason goes to the log.
+Ref<ModelPackage> TryLoadPackage(const std::string& path) {
+    Ref<ModelPackage> package;
+    Guard([&] { package = ModelPackage::LoadFromFile(path); },
+          [&](const Failure& failure) { Log::Warning(fmt::format("Cannot load {}: {}", path, failure.message)); });
+    return package;
+}
+
+}  // namespace
+
+Ref<OrvikManager> OrvikManager::Instance() {
+    return *instance;
+}
+
+void OrvikManager::OnFirstFrame() {
+    *instance = this;
+    MessageCenter::Instance()->AddListener(GameManager::MESSAGE_EXIT_GAME, &OrvikClick::ReturnLobby);
+    GameManager::Instance()->GCLastTime = 0;
+    if (const Ref<SceneObject> console = Scenes::Find(kDebugConsoleName)) console->SetActive(false);
+    DebugManager::Log(fmt::format("Graphics API:{}", kGraphicsApi));
+    Graphics::SetAmbientLight({kAmbientLevel, kAmbientLevel, kAmbientLevel, 1});
+
+    const std::string extra = LobbyAppManager::Instance()->Extra();
+    if (extra.empty()) return OrvikClick::SendLoadFailedMsg("Orvik model path is empty:" + extra);
+    try {
+        LoadModel(extra);
+    } catch (const std::exception&) {
+        OrvikClick::SendLoadFailedMsg(fmt::format("Load Model {} error:{}", extra, DebugManager::FailureText()));
+    }
+}
+
+void OrvikManager::LoadModel(const std::string& extra) {
+    const std::optional<std::string> path = ActionData::Find(extra, "filePath");
+    if (!path) return OrvikClick::SendLoadFailedMsg("Extra not contain filePath:" + extra);
+    DebugManager::Log("OrvikManager start, filePath:" + *path);
+    package = TryLoadPackage(*path);
+    if (!package) return OrvikClick::SendLoadFailedMsg("Load orvik model is empty:" + extra);
+
+    const Ref<SceneObject> model = Instantiate(package->LoadTemplate(OrvikClick::kModelName));
+    model->SetName(OrvikClick::kModelName);
+    model->GetOrAddComponent<OrvikClick>();
+    TimerManager::Register("OrvikManager", kFileDataLifetime, {this, &OrvikManager::ReleaseFileData}, true);
+    initMatrix = ActionData::Find(extra, "modeMatrix");
+}
+
+void OrvikManager::ReleaseFileData() {
+    Packages::UnloadAllBundles(false);
+    if (package) package->ReleaseFileData();
+}
+
+void OrvikManager::UnloadModel() {
+    Destroy(package);
+}
+
+void OrvikManager::OnDisable() {
+    *instance = nullptr;
+}
+
+}  // namespace Orvik

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/base/Files.h"
+#include "platform/engine/model/ModelData.h"
+#include "platform/engine/scene/SceneObject.h"
+
+namespace Kiln {
+
+class Material;
+class Mesh;
+
+/// A loaded model file. It owns the meshes, materials and textures of all that is instanced from it, which therefore
+/// shows only until the package is destroyed. Main thread only.
+class ModelPackage final : public Object {
+public:
+    static constexpr std::uint64_t kMaxFileSize = 128U << 20;
+
+    /// Reads and checks the whole file. Throws, saying what is wrong with it.
+    static Ref<ModelPackage> LoadFromFile(const Path& file);
+
+    explicit ModelPackage(ModelData data);
+
+    /// The template made of the scene of that name; its root carries the `Animator`, if the scene has one.
+    /// Throws `ModelError` when there is no such scene, or after `ReleaseFileData`.
+    Ref<SceneObject> LoadTemplate(std::string_view name);
+
+    /// Frees the templates and what they are made from. Instances keep working.
+    void ReleaseFileData();
+
+protected:
+    void OnTearDown() override;
+
+private:
+    void AddNode(const ModelData::Node& node, const Ref<Transform>& parent) const;
+
+    ModelData data;
+    std::vector<Ref<Texture>> textures;
+    std::vector<Ref<Material>> materials;
+    std::vector<Ref<Mesh>> meshes;
+    std::vector<Ref<SceneObject>> templates;
+};
+
+}  // namespace Kiln

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <fmt/format.h>
+#include <tiny_gltf.h>
+
+#include <span>
+
+#include "platform/engine/model/ModelData.h"
+
+/// The importer's own parts. Nothing outside this folder includes them.
+namespace Kiln::Gltf {
+
+/// Throws `ModelError` with that complaint unless `holds`.
+inline void Require(bool holds, const char* complaint) {
+    if (!holds) throw ModelError(complaint);
+}
+
+/// Follows a reference of the file.
+template <class T>
+const T& At(const std::vector<T>& items, int index, const char* what) {
+    if (index < 0 || index >= std::ssize(items)) throw ModelError(fmt::format("there is no {} {}", what, index));
+    return items[index];
+}
+
+/// A limit on what a file may make us build. References let a small file name the same data again and again.
+class Allowance {
+public:
+    Allowance(std::size_t limit, const char* what) : left(limit), what(what) {}
+
+    void Spend(std::size_t amount) {
+        if (amount > left) throw ModelError(fmt::format("the model has too many {}", what));
+        left -= amount;
+    }
+
+private:
+    std::size_t left;
+    const char* what;
+};
+
+/// Refuses what is not a number, or so large that sums and products of it would not be.
+float Sane(double value);
+
+/// The first `count` members, from a list that must have so many; `fallback` for an empty list.
+Vec4 VectorOf(const std::vector<double>& numbers, std::size_t count, Vec4 fallback);
+
+/// The engine's space is glTF's with X mirrored. Rotations are x, y, z, w.
+inline Vec4 MirrorPoint(Vec4 point) {
+    return point * Vec4(-1, 1, 1, 1);
+}
+inline Vec4 MirrorRotation(Vec4 rotation) {
+    return rotation * Vec4(1, -1, -1, 1);
+}
+
+/// glTF's colours are linear in light, and the engine's are those of the display.
+Color DisplayColor(Vec4 linear);
+
+/// A parsed file, with checked access to its binary data. The parser checks few references, so trust none in `Root`.
+class GltfFile {
+public:
+    explicit GltfFile(std::string_view bytes);
+
+    const tinygltf::Model& Root() const { return root; }
+
+    /// An accessor's elements, which must have `least` to `most` components. Missing ones are 0, and a missing w is 1.
+    std::vector<Vec4> ReadVectors(int accessor, int least, int most);
+    std::vector<std::uint32_t> ReadIndices(int accessor);
+    std::string_view ImageBytes(int image) const;
+
+private:
+    /// Where an accessor's elements lie; all of them are within the file.
+    struct Elements {
+        const tinygltf::Accessor& accessor;
+        const unsigned char* first;
+        std::size_t stride;
+        int components;
+        int componentSize;
+    };
+
+    Elements Locate(int accessor, int least, int most);
+    std::span<const unsigned char> ViewBytes(int view) const;
+
+    tinygltf::Model root;
+    Allowance elements;
+};
+
+/// `defaultSurface` is for the parts that name no material.
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface);
+
+/// The child indices that lead from a scene's template down to each of its nodes, by node index.
+using NodePlaces = std::map<int, std::vector<int>>;
+
+/// Null when the scene's extras describe no animator.
+std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
+                                                       const NodePlaces& places, Allowance& tracks);
+
+}  // namespace Kiln::Gltf

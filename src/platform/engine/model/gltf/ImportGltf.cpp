@@ -1,0 +1,144 @@
+#include "platform/engine/model/gltf/GltfFile.h"
+
+namespace Kiln {
+namespace Gltf {
+namespace {
+
+constexpr std::size_t kMaxNodes = 8192;
+constexpr std::size_t kMaxNodeDepth = 64;
+constexpr std::size_t kMaxNameLength = 1024;
+constexpr std::size_t kMaxDrawnParts = 16384;
+constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
+constexpr std::size_t kMaxTracks = 16384;
+constexpr std::size_t kMaxPixels = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
+
+Pose PoseOf(const tinygltf::Node& node) {
+    if (!node.matrix.empty()) {
+        Require(node.matrix.size() == 16, "a node's matrix has the wrong length");
+        Mat4 matrix;
+        for (int index = 0; index < 16; ++index) matrix[index / 4][index % 4] = Sane(node.matrix[index]);
+        const Mat4 mirror = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+        return Pose::Of(mirror * matrix * mirror);
+    }
+    const Vec4 turn = MirrorRotation(VectorOf(node.rotation, 4, {0, 0, 0, 1}));
+    return {Vec3(MirrorPoint(VectorOf(node.translation, 3, Vec4(0)))),
+            glm::normalize(Quat(turn.w, turn.x, turn.y, turn.z)), Vec3(VectorOf(node.scale, 3, Vec4(1)))};
+}
+
+ModelData::Alpha AlphaOf(const tinygltf::Material& material) {
+    if (material.alphaMode == "BLEND") return ModelData::Alpha::Blend;
+    return material.alphaMode == "MASK" ? ModelData::Alpha::Cut : ModelData::Alpha::Opaque;
+}
+
+/// The nodes must form trees, also those that no scene shows.
+void CheckHierarchy(const std::vector<tinygltf::Node>& nodes) {
+    std::vector<int> parents(nodes.size(), -1);
+    for (int parent = 0; parent < std::ssize(nodes); ++parent) {
+        for (const int child : nodes[parent].children) {
+            Require(At(parents, child, "node") == -1, "a node has two parents");
+            parents[child] = parent;
+        }
+    }
+    for (int ancestor : parents) {
+        for (std::size_t depth = 1; ancestor != -1; ancestor = parents[ancestor], ++depth) {
+            Require(depth < kMaxNodeDepth, "the nodes form a cycle, or nest too deep");
+        }
+    }
+}
+
+class Importer {
+public:
+    explicit Importer(std::string_view bytes) : file(bytes), root(file.Root()) {}
+
+    ModelData Run() && {
+        CheckHierarchy(root.nodes);
+        for (const tinygltf::Material& material : root.materials) model.surfaces.push_back(ReadSurface(material));
+        const std::size_t defaultSurface = model.surfaces.size();
+        model.surfaces.emplace_back();
+        for (const tinygltf::Mesh& mesh : root.meshes) model.shapes.push_back(ReadShape(file, mesh, defaultSurface));
+        for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
+        return std::move(model);
+    }
+
+private:
+    ModelData::Surface ReadSurface(const tinygltf::Material& material) {
+        const tinygltf::PbrMetallicRoughness& base = material.pbrMetallicRoughness;
+        ModelData::Surface surface{.name = material.name,
+                                   .color = DisplayColor(VectorOf(base.baseColorFactor, 4, Vec4(1))),
+                                   .gloss = 1 - std::clamp(Sane(base.roughnessFactor), 0.0f, 1.0f),
+                                   .alpha = AlphaOf(material),
+                                   .cutOff = Sane(material.alphaCutoff),
+                                   .doubleSided = material.doubleSided};
+        // Without the texture that confines it, the glow would cover the whole surface.
+        if (material.emissiveTexture.index == -1) {
+            surface.emission = DisplayColor(VectorOf(material.emissiveFactor, 3, {0, 0, 0, 1}));
+        }
+        if (base.baseColorTexture.index != -1) surface.picture = PictureOf(base.baseColorTexture.index);
+        return surface;
+    }
+
+    std::size_t PictureOf(int index) {
+        const auto [known, isNew] = pictures.try_emplace(index, model.pictures.size());
+        if (!isNew) return known->second;
+
+        const tinygltf::Texture& texture = At(root.textures, index, "texture");
+        const std::string_view bytes = file.ImageBytes(texture.source);
+        ModelData::Picture& picture = model.pictures.emplace_back(ModelData::Picture{DecodeImage(bytes)});
+        pixels.Spend(std::max(picture.pixels.Pixels().size(), bytes.size()));
+        if (texture.sampler != -1) {
+            const tinygltf::Sampler& sampler = At(root.samplers, texture.sampler, "sampler");
+            if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.filter = TextureFilter::Point;
+            if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) picture.wrap = TextureWrap::Clamp;
+        }
+        return known->second;
+    }
+
+    ModelData::Scene ReadScene(const tinygltf::Scene& source) {
+        NodePlaces places;
+        ModelData::Scene scene{source.name, ReadNodes(source.nodes, {}, places)};
+        scene.animator = ReadAnimator(file, source, places, tracks);
+        return scene;
+    }
+
+    std::vector<ModelData::Node> ReadNodes(const std::vector<int>& indices, std::vector<int> place,
+                                           NodePlaces& places) {
+        nodes.Spend(indices.size());
+        std::vector<ModelData::Node> siblings;
+        place.push_back(0);
+        for (const int index : indices) {
+            const tinygltf::Node& node = At(root.nodes, index, "node");
+            Require(places.try_emplace(index, place).second, "a scene shows a node twice");
+            Require(node.name.size() <= kMaxNameLength, "a node's name is too long");
+            siblings.push_back({node.name, PoseOf(node), ShapeOf(node), ReadNodes(node.children, place, places)});
+            ++place.back();
+        }
+        return siblings;
+    }
+
+    std::optional<std::size_t> ShapeOf(const tinygltf::Node& node) {
+        if (node.mesh == -1) return std::nullopt;
+        const MeshData& mesh = *At(model.shapes, node.mesh, "mesh").mesh;
+        drawnParts.Spend(mesh.parts.size());
+        drawnTriangles.Spend(mesh.indices.size() / 3);
+        return node.mesh;
+    }
+
+    GltfFile file;
+    const tinygltf::Model& root;
+    ModelData model;
+    std::map<int, std::size_t> pictures;  ///< By the file's texture index.
+    Allowance nodes{kMaxNodes, "nodes"};
+    Allowance drawnParts{kMaxDrawnParts, "primitives"};
+    Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
+    Allowance tracks{kMaxTracks, "animation channels"};
+    Allowance pixels{kMaxPixels, "texture pixels"};
+};
+
+}  // namespace
+}  // namespace Gltf
+
+ModelData ImportGltf(std::string_view bytes) {
+    return Gltf::Importer(bytes).Run();
+}
+
+}  // namespace Kiln

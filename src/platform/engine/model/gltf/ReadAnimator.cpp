@@ -1,0 +1,196 @@
+#include "platform/base/JsonRecord.h"
+#include "platform/engine/model/gltf/GltfFile.h"
+
+namespace Kiln::Gltf {
+namespace {
+
+struct ParameterRecord {
+    std::string name;
+    std::string type = "float";
+    RawJson default_;
+};
+BOOST_DESCRIBE_STRUCT(ParameterRecord, (), (name, type, default_))
+
+struct ConditionRecord {
+    std::string parameter;
+    std::string is = "equal";
+    RawJson value{"1"};
+};
+BOOST_DESCRIBE_STRUCT(ConditionRecord, (), (parameter, is, value))
+
+struct TransitionRecord {
+    std::string from;
+    std::string to;
+    std::vector<ConditionRecord> conditions;
+    std::optional<float> exitTime;
+};
+BOOST_DESCRIBE_STRUCT(TransitionRecord, (), (from, to, conditions, exitTime))
+
+struct StateRecord {
+    std::string name;
+    std::string clip;
+    bool loop = false;
+};
+BOOST_DESCRIBE_STRUCT(StateRecord, (), (name, clip, loop))
+
+struct LayerRecord {
+    std::string name;
+    std::vector<StateRecord> states;
+    std::vector<TransitionRecord> transitions;
+};
+BOOST_DESCRIBE_STRUCT(LayerRecord, (), (name, states, transitions))
+
+struct AnimatorRecord {
+    std::vector<ParameterRecord> parameters;
+    std::vector<LayerRecord> layers;
+};
+BOOST_DESCRIBE_STRUCT(AnimatorRecord, (), (parameters, layers))
+
+constexpr std::size_t kMaxAnimatorEntries = 4096;
+
+constexpr std::pair<std::string_view, AnimatorParameterType> kParameterTypes[] = {
+    {"float", AnimatorParameterType::Float},
+    {"int", AnimatorParameterType::Int},
+    {"bool", AnimatorParameterType::Bool},
+    {"trigger", AnimatorParameterType::Trigger}};
+constexpr std::pair<std::string_view, AnimatorComparison> kComparisons[] = {{"equal", AnimatorComparison::Equals},
+                                                                            {"notEqual", AnimatorComparison::NotEqual},
+                                                                            {"greater", AnimatorComparison::Greater},
+                                                                            {"less", AnimatorComparison::Less}};
+constexpr std::pair<std::string_view, AnimatedProperty> kProperties[] = {
+    {"translation", AnimatedProperty::LocalPosition},
+    {"rotation", AnimatedProperty::LocalRotation},
+    {"scale", AnimatedProperty::LocalScale}};
+constexpr std::pair<std::string_view, KeyInterpolation> kInterpolations[] = {
+    {"STEP", KeyInterpolation::Step}, {"LINEAR", KeyInterpolation::Linear}, {"CUBICSPLINE", KeyInterpolation::Cubic}};
+
+/// The item whose `key` is `name`.
+template <class Items, class Key>
+const auto& Named(const Items& items, Key key, std::string_view name, const char* what) {
+    const auto found = std::ranges::find(items, name, key);
+    if (found == std::end(items)) throw ModelError(fmt::format("there is no {} \"{}\"", what, name));
+    return *found;
+}
+
+template <class T, std::size_t N>
+T Meaning(const std::pair<std::string_view, T> (&words)[N], std::string_view word, const char* what) {
+    return Named(words, &std::pair<std::string_view, T>::first, word, what).second;
+}
+
+/// A flag counts as 0 or 1.
+float NumberOf(const RawJson& value) {
+    if (value.text.empty() || value.text == "false") return 0;
+    return value.text == "true" ? 1 : Sane(FromJsonText<double>(value.text));
+}
+
+Vec4 Mirrored(Vec4 value, AnimatedProperty property) {
+    if (property == AnimatedProperty::LocalRotation) return MirrorRotation(value);
+    return Vec4(Vec3(property == AnimatedProperty::LocalPosition ? MirrorPoint(value) : value), 0);
+}
+
+void ReadKeys(GltfFile& file, const tinygltf::AnimationSampler& sampler, AnimationTrack& track) {
+    track.interpolation = Meaning(kInterpolations, sampler.interpolation, "interpolation");
+    const bool isCubic = track.interpolation == KeyInterpolation::Cubic;
+    const int components = track.property == AnimatedProperty::LocalRotation ? 4 : 3;
+    const std::vector<Vec4> times = file.ReadVectors(sampler.input, 1, 1);
+    const std::vector<Vec4> values = file.ReadVectors(sampler.output, components, components);
+    Require(values.size() == times.size() * (isCubic ? 3 : 1), "an animation's times and values differ in number");
+
+    const auto value = [&](std::size_t index) { return Mirrored(values[index], track.property); };
+    for (std::size_t key = 0; key < times.size(); ++key) {
+        const float time = times[key].x;
+        Require(time >= (key == 0 ? 0 : times[key - 1].x), "an animation's times do not ascend");
+        track.keys.push_back(isCubic ? Keyframe{time, value(3 * key + 1), value(3 * key), value(3 * key + 2)}
+                                     : Keyframe{time, value(key)});
+    }
+}
+
+class AnimatorReader {
+public:
+    AnimatorReader(GltfFile& file, const NodePlaces& places, Allowance& tracks)
+        : file(file), places(places), tracks(tracks) {}
+
+    AnimatorController Read(const AnimatorRecord& record) {
+        entries.Spend(record.parameters.size() + record.layers.size());
+        for (const ParameterRecord& parameter : record.parameters) {
+            const float value = NumberOf(parameter.default_);
+            controller.parameters.push_back({parameter.name, Meaning(kParameterTypes, parameter.type, "parameter type"),
+                                             value, static_cast<int>(value), value != 0});
+        }
+        for (const LayerRecord& layer : record.layers) controller.layers.push_back(ReadLayer(layer));
+        return std::move(controller);
+    }
+
+private:
+    AnimatorLayer ReadLayer(const LayerRecord& record) {
+        entries.Spend(record.states.size() + record.transitions.size());
+        AnimatorLayer layer{record.name};
+        for (const StateRecord& state : record.states) {
+            layer.states.push_back({state.name, state.clip.empty() ? nullptr : Clip(state.clip), state.loop});
+        }
+        for (const TransitionRecord& transition : record.transitions) {
+            layer.transitions.push_back(ReadTransition(transition, layer));
+        }
+        return layer;
+    }
+
+    AnimatorTransition ReadTransition(const TransitionRecord& record, const AnimatorLayer& layer) {
+        entries.Spend(record.conditions.size());
+        const auto state = [&](const std::string& name) {
+            return Named(layer.states, &AnimatorState::name, name, "state").name;
+        };
+        AnimatorTransition transition{
+            record.from.empty() ? "" : state(record.from), state(record.to), {}, record.exitTime};
+        for (const ConditionRecord& condition : record.conditions) {
+            transition.conditions.push_back(
+                {Named(controller.parameters, &AnimatorParameter::name, condition.parameter, "parameter").name,
+                 Meaning(kComparisons, condition.is, "comparison"), NumberOf(condition.value)});
+        }
+        return transition;
+    }
+
+    std::shared_ptr<const AnimationClip> Clip(const std::string& name) {
+        const auto& animation = Named(file.Root().animations, &tinygltf::Animation::name, name, "animation");
+        tracks.Spend(animation.channels.size());
+        std::shared_ptr<const AnimationClip>& clip = clips[name];
+        if (!clip) clip = std::make_shared<AnimationClip>(ReadClip(animation));
+        return clip;
+    }
+
+    /// Channels that move morph weights, or nodes of other scenes, are left out.
+    AnimationClip ReadClip(const tinygltf::Animation& animation) {
+        AnimationClip clip{animation.name};
+        for (const tinygltf::AnimationChannel& channel : animation.channels) {
+            if (channel.target_node == -1 || channel.target_path == "weights") continue;
+            At(file.Root().nodes, channel.target_node, "node");
+            const auto place = places.find(channel.target_node);
+            if (place == places.end()) continue;
+
+            AnimationTrack& track = clip.tracks.emplace_back();
+            track.childIndices = place->second;
+            track.property = Meaning(kProperties, channel.target_path, "animated property");
+            ReadKeys(file, At(animation.samplers, channel.sampler, "animation sampler"), track);
+        }
+        return clip;
+    }
+
+    GltfFile& file;
+    const NodePlaces& places;
+    Allowance& tracks;
+    Allowance entries{kMaxAnimatorEntries, "animator entries"};
+    AnimatorController controller;
+    std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
+};
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
+                                                       const NodePlaces& places, Allowance& tracks) {
+    if (!scene.extras.Has("animator")) return nullptr;
+    AnimatorRecord record;
+    WithJson(scene.extras_json_string,
+             [&](const Json& extras) { record = JsonMemberOr<AnimatorRecord>(extras, "animator"); });
+    return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks).Read(record));
+}
+
+}  // namespace Kiln::Gltf
