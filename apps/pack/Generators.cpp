@@ -15,7 +15,7 @@ struct Generator {
 
 constexpr Generator kGenerators[] = {
     {".font.xml", GenerateFont}, {".lyrics.xml", GenerateLyricCatalogue}, {".sounds.xml", GenerateSounds},
-    {".font.xml", GenerateFont}, {".model.xml", GenerateModel},   {".sounds.xml", GenerateSounds},
+    {".font.xml", GenerateFont}, {".model.xml", GenerateModel},           {".sounds.xml", GenerateSounds},
     {".svg", GenerateSprites},   {".ui.xml", GenerateUiPackages},
 };
 
