@@ -74,6 +74,15 @@ struct ShowNiewGuideData : IEventListenerData {
     int Guide = 0;
 };
 
+/// What the question slot of that number shows while no tile is selected for it.
+inline LyricGameData IdleSlot(const Lyric& character, int number) {
+    return {{character.ID},
+            character.Hidden ? LyricGameDataResultTips::Hide : LyricGameDataResultTips::Show,
+            number,
+            character.Position,
+            character.Context};
+}
+
 /// The values of `ChangeWordsCanHitData::isChange`.
 enum class TouchableTiles { None = -1, All = 0, Sentence = 1, FirstOfSentence = 2 };
 

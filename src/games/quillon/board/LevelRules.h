@@ -12,6 +12,9 @@ int GetRating(const LevelConfigle* row, int surplusTime);
 /// Throws when the level has no row.
 const LevelConfigle& RowOf(const LevelInfos& level);
 
+/// Throws when the prop has no row.
+const ItemDataConfig& PropRow(ItemTypeEnum type);
+
 /// What clearing the level brings in its present state.
 RewardItem RewardOf(const LevelInfos& level);
 

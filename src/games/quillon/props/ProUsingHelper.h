@@ -8,10 +8,18 @@
 
 namespace QuillonApp {
 
+/// One of the six props of the prop bar.
+constexpr bool IsBoardProp(ItemTypeEnum type) {
+    return type >= ItemTypeEnum::MarkPen && type <= ItemTypeEnum::ChangeMusic;
+}
+
 /// Owns the action of each kind of prop. An item type that has none is ignored.
 class ProUsingHelper final : public MonoSingle<ProUsingHelper> {
 public:
     void Run(ItemTypeEnum itemType, Vec3 pos = Vec3(0), const PropActionBase::Positions& positions = {});
+
+    /// Null for a type that has none.
+    PropActionBase* ActionOf(ItemTypeEnum itemType);
 
     /// After the callbacks that the action has already.
     void AddFinishAndStopAction(ItemTypeEnum propType, Action finishAct, Action stopAct);
@@ -43,7 +51,6 @@ public:
 
 private:
     std::array<PropActionBase*, 6> BoardProps();
-    PropActionBase* ActionOf(ItemTypeEnum itemType);
 };
 
 }  // namespace QuillonApp

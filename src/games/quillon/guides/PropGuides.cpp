@@ -1,0 +1,111 @@
+#include "games/quillon/guides/PropGuides.h"
+
+#include "games/quillon/board/LevelRules.h"
+#include "games/quillon/config/LanguageHelper.h"
+#include "games/quillon/data/GameDataHander.h"
+#include "games/quillon/guides/GuideLayout.h"
+#include "games/quillon/view/GameHelper.h"
+#include "games/quillon/view/Helper.h"
+#include "games/quillon/view/ScreenEvents.h"
+#include "platform/engine/input/Input.h"
+
+namespace QuillonApp {
+namespace {
+
+using GuideLayout::BoundsOf;
+using GuideLayout::PlaceTip;
+
+constexpr int kTapAnywhereText = 42;
+
+void PlaceTipBelow(const Ref<UiComponent>& tip, float x, Rect target) {
+    PlaceTip(tip, x, target, target.Center().x, target.y);
+}
+
+}  // namespace
+
+void PropGuide::OnCreate() {
+    GuideSubView::OnCreate();
+    tip = View()->GetChild<UiComponent>(tipName);
+    transition = View()->GetTransition("marker_guide");
+    GameHelper::ResizeTipPanel(tip->GetChild<UiText>("content"), GameText(tipTextId));
+    View()->GetChild<UiText>("clickAny")->SetText(GameText(kTapAnywhereText));
+    View()->onClick.Add(this, &PropGuide::OnTap);
+}
+
+void PropGuide::OnEnable() {
+    AllowTouches(touchable);
+}
+
+void PropGuide::OnFrame() {
+    if (touchable != TouchableTiles::None && (Input::AnyKeyDown() || Input::TouchCount() > 0)) Close();
+}
+
+void PropGuide::OnDisable() {
+    GuideSubView::OnDisable();
+    AllowTouches(TouchableTiles::All);
+    if (transition) transition->Stop();
+}
+
+void PropGuide::SetData(const GuideData& data) {
+    CloseCall = data.CloseCall;
+    Arrange(dynamic_cast<const PropGuideData&>(data));
+    transition->Play();
+}
+
+Ref<UiObject> PropGuide::Light(std::string_view hole) const {
+    const Ref<UiObject> shape = View()->GetChild(hole);
+    View()->GetChild<UiComponent>("mask")->SetMask(shape, true);
+    return shape;
+}
+
+void ItemMarkPenGuide::Arrange(const PropGuideData& data) {
+    const Rect line = GuideLayout::CutTiles(Light("holde").As<UiComponent>(), data.Anchor, data.tiles);
+    PlaceTip(tip, data.Anchor.x + tip->Width() * 0.2f, line, line.Center().x);
+}
+
+void ItemMagnifierGuide::Arrange(const PropGuideData& data) {
+    const Ref<UiObject> holeMask = Light("hole");
+    holeMask->SetPosition(data.Anchor);
+    const Rect tile = BoundsOf(holeMask);
+    PlaceTip(tip, tile.Max().x, tile, tile.Center().x);
+}
+
+void ItemBroomGuide::Arrange(const PropGuideData& data) {
+    const Ref<UiObject> problemMask = Light("problem_mask");
+    problemMask->SetPosition(data.Anchor);
+    PlaceTipBelow(tip, data.Anchor.x - tip->Width() / 2, BoundsOf(problemMask));
+}
+
+void ItemGramophoneGuide::Arrange(const PropGuideData&) {
+    constexpr float kRightMargin = 140;
+    View()->GetController("ctrl")->Select(1);
+    tip->GetController("bubble_anim")->Select(1);
+    const Rect gramophone = BoundsOf(View()->GetChild("gramophone"));
+    PlaceTip(tip, UiRoot::Get()->Width() - tip->Width() - kRightMargin, gramophone, gramophone.Center().x);
+}
+
+void ItemFrozenGuide::Arrange(const PropGuideData& data) {
+    const Ref<UiComponent> frozenGroup = View()->GetChild<UiComponent>("count_down_time");
+    frozenGroup->SetPosition(Vec2(data.Anchor) - frozenGroup->Size() / 2.0f);
+    frozenGroup->GetChild<UiText>("time_cout_down")
+        ->SetText(Helper::ScendsTo_mmss(LevelRules::RowOf(CurrentLevel()).LevelTime));
+    frozenGroup->GetChild<UiText>("frozen_count_down")
+        ->SetText(fmt::format("{}s", LevelRules::PropRow(ItemTypeEnum::Frozen).PropParameter));
+    DataEventListener::Hander()->Get<CountdownTimeEvent>();
+
+    PlaceTip(tip, data.Anchor.x - tip->Width() / 2, BoundsOf(frozenGroup), data.Anchor.x);
+    View()->GetController("tip_contr")->Select(1);
+    View()->GetTransition("enter")->Play();
+}
+
+void ItemFrozenGuide::OnTap() {
+    const Ref<UiTransition> exitTransition = View()->GetTransition("exit");
+    if (!exitTransition->IsPlaying()) exitTransition->Play({this, &GuideSubView::Close});
+}
+
+void ItemChangeMusicGuide::Arrange(const PropGuideData& data) {
+    constexpr float kTipShift = 205;
+    PlaceTipBelow(tip, data.Anchor.x - kTipShift, BoundsOf(Light("music_name")));
+}
+
+}  // namespace QuillonApp
