@@ -14,6 +14,7 @@
 #include "games/quillon/pages/GameView.h"
 #include "games/quillon/popups/PassLevelPopup.h"
 #include "games/quillon/popups/TimeOverPopup.h"
+#include "games/quillon/postcards/PostcardHelper.h"
 #include "games/quillon/props/ProUsingHelper.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/startup/GameScenes.h"

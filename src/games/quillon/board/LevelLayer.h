@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "games/quillon/board/LevelWord.h"
-#include "platform/base/PerModule.h"
+#include "games/quillon/view/MonoSingle.h"
 
 namespace QuillonApp {
 
 /// The board: builds the tiles, polls the pointer for a selection, and removes or releases it. It outlasts scenes,
-/// until `RecycleTextLabels` destroys it. On the screen, x rises to the left and y upward.
-class LevelLayer : public Component {
+/// until `RecycleTextLabels` or the game's teardown destroys it. On the screen, x rises to the left and y upward.
+class LevelLayer : public Component, public ISingle {
 public:
     using Words = std::vector<Ref<LevelWord>>;
     enum class LayerState { None = 0, Active = 1 };
@@ -57,6 +57,8 @@ public:
     void OnEnable() override;
     void OnFrame() override;
     void OnDisable() override;
+    void OnDestroy() override { Teardown::RemoveMono(this); }
+    void Dispose() override { RecycleTextLabelsHander({.needDestroyRoot = true}); }
 
     LayerState State = LayerState::None;
     Callbacks callbacks;

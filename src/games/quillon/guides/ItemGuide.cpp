@@ -60,7 +60,7 @@ void ItemGuide::PlaceTip(bool arrowAtRight) {
     // On a wide screen the bar is far from the edges, and the bubble has to stay over the button.
     const float pointAt = btnItem->X() + half;
     x = std::max(std::min(x, pointAt - kRightArrowReach), pointAt + kRightArrowReach - tip->Width());
-    tip->SetPosition({x, btnItem->Y() - btnItem->Height() * (isTall ? 1.25f : 1)});
+    tip->SetPosition({x, btnItem->Y() - std::max(btnItem->Height() * (isTall ? 1.25f : 1), tip->Height())});
 
     tip->GetChild("start_left")->SetX(pointAt - x);
     tip->GetChild("start_right")->SetX(pointAt - x - kRightArrowReach);
