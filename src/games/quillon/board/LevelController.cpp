@@ -8,6 +8,8 @@ constexpr Vec3 kBoardPosition{0, 0.5f, 0};
 }  // namespace
 
 void LevelController::Init(const Ref<LevelLayer>& layerTemplate) {
+    // A board outlasts its scene, and only the start scene clears it away.
+    DataEventListener::Hander()->Sender(LevelLayer::RecycleTextLabels{.needDestroyRoot = true});
     layer = Instantiate(layerTemplate);
     layer->GetTransform()->SetLocalPosition(kBoardPosition);
 }

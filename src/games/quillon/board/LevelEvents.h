@@ -6,6 +6,7 @@
 #include "games/quillon/data/GameEnums.h"
 #include "games/quillon/maps/MusicData.h"
 #include "games/quillon/view/ViewEvents.h"
+#include "platform/engine/scene/Math.h"
 
 // The payloads between the level in play and its screens. Sentences are numbered from 1.
 
