@@ -1,5 +1,6 @@
 #include "games/quillon/Quillon.h"
 
+#include "games/quillon/board/GameManager.h"
 #include "games/quillon/startup/Initialize.h"
 #include "games/quillon/startup/StartManager.h"
 #include "games/quillon/view/PoolingSystem.h"
@@ -9,6 +10,7 @@ namespace QuillonApp {
 void RegisterQuillon() {
     RegisterComponents<Initialize, StartManager>();
     RegisterComponents<PoolingSystem>();
+    RegisterComponents<GameManager, LevelLayer, LevelWord, LevelWordState>();
 }
 
 }  // namespace QuillonApp

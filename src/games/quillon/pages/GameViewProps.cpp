@@ -114,7 +114,7 @@ std::optional<std::string> GameView::RefusalOf(const ItemDataConfig& prop) const
 
 void GameView::OfferItem(const ItemDataConfig& prop, const Ref<UiObject>& button) {
     BuyItemPopupData request;
-    request.Item = prop;
+    request.Item = &prop;
     request.ItemBtn = button;
     request.Title = GameText(prop.PropNameLanguageId);
     PopupHelper::Ins()->Show<BuyItemPopup>(std::move(request));

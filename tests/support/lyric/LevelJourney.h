@@ -1,49 +1,45 @@
 #pragma once
 
 #include "games/quillon/board/GameManager.h"
-#include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/maps/GameMapDownloader.h"
+#include "games/quillon/pages/EconomyView.h"
 #include "games/quillon/startup/GameScenes.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Scenes.h"
 #include "platform/engine/scene/Screen.h"
 #include "platform/toolkit/UiComponent.h"
-#include "support/journey/JourneyTest.h"
+#include "support/lyric/LyricJourney.h"
 
 namespace QuillonApp::Testing {
 
 /// Plays the lyric game's levels by pointer. It reads the song from the module only to know where to drag.
 /// A child, controller, transition or label that the game looks up in vain fails the test.
-class LevelJourney : public Kiln::Testing::JourneyTest {
+class LevelJourney : public Kiln::Testing::LyricJourney {
 protected:
+    using PlayerState = Kiln::Testing::PlayerState;
     using Points = std::vector<KilnHost::Point>;
 
     /// Empty outside the level scene.
     static Ref<GameManager> Level() { return Scenes::FindOfType<GameManager>(); }
     static Ref<LevelLayer> Board() { return Scenes::FindOfType<LevelLayer>(); }
 
-    /// Starts the game, and waits for the start page or, for a new player, the first level.
-    void Launch(int language = 0, std::int64_t user = 1) {
+    void SetUp() override {
+        LyricJourney::SetUp();
         UiComponent::LookupFailed().Add(&ReportMissingPart);
-        EnterGame({.game = "Quillon", .user = user, .language = language});
-        Await("the game's first page", [&] { return driver->Scene() == "Start" || Level(); });
-        driver->Wait(1.5);
     }
 
-    /// Jumps to that level, at no cost and with the newbie guide done. Unless `teaches`, so are the props' tutorials,
-    /// and the clock is running on return.
-    void JumpToLevel(int level, bool teaches = false, StyleType style = StyleType::T_90, int mapId = -1) {
-        Player().GameData.Guide = 4;
-        for (int prop = 1; prop <= 6 && !teaches; ++prop) Player().GameData.toolsGuide.push_back(ItemTypeEnum{prop});
-        Player().LevelData.LevelStyle.Set(style);
-        CurrentLevel() = {.styleType = style, .LevelId = level};
-        GameMapDownloader::Ins()->PreloadingPostcard(style, level, mapId);
-        Await("the level's map", [&] { return GameMapDownloader::Ins()->IsStyleLevelDownloadSuccess(style); });
-
-        const Ref<GameManager> before = Level();
-        GameScenes::LoadGame();
-        Await("the level", [&] { return !before && Level() && Level()->CurrentSentence(); });
-        if (!teaches) AwaitPlaying();
+    /// Starts the game, and goes straight into the player's level at no cost. The clock is running on return, unless a
+    /// prop's tutorial may be due.
+    void LaunchIntoLevel(const PlayerState& player, KilnHost::Launch launch = {}) {
+        Launch(player, std::move(launch));
+        if (!Level()) {
+            GameMapDownloader::Ins()->PreloadingPostcard(player.style, player.level, -1);
+            Await("the map", [&] { return GameMapDownloader::Ins()->IsStyleLevelDownloadSuccess(player.style); });
+            PageHelper::Ins()->EconomyShow(EconomyStateType::Hidden);
+            GameScenes::LoadGame();
+        }
+        AwaitVisible("problem_lyric_1");
+        if (player.propGuidesDone) AwaitPlaying();
     }
 
     void AwaitPlaying() {
