@@ -28,7 +28,7 @@ private:
     Ref<UiObject> GiftHint;
     Ref<UiObject> SignHint;
     Ref<UiObject> RedHint;
-    UI_PARTS(PostcardEnterButton, Title, NumHint, GiftHint, SignHint, RedHint)
+    UI_PARTS(Title, NumHint, GiftHint, SignHint, RedHint)
 };
 
 }  // namespace QuillonApp

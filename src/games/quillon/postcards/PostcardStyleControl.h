@@ -21,12 +21,15 @@ inline constexpr int kUnseen = 2;  ///< Received.
 inline constexpr int kSeen = 3;
 }  // namespace PostcardStatus
 
+/// Whom the card went to or came from; null while it has not been posted.
+const RequestStruct::HttpCommonUserData* PostUserOf(const RequestStruct::HttpDetailsData& card);
+
 /// The parts of one style of card: the component "cardStyle1" to "cardStyle3", or a card's child "card1" to "card3".
 struct PostcardFace {
     PostcardFace() = default;
     explicit PostcardFace(const Ref<UiComponent>& card);
 
-    /// Everything of the sender area but the portrait.
+    /// Everything of the sender area but the portrait. The record must have a `PostUserOf`.
     void ShowPostInfo(const RequestStruct::HttpDetailsData& data, const std::string& dateText) const;
     /// What an unsent card shows in its sender area.
     void ShowPlaceholders() const;
@@ -42,7 +45,7 @@ struct PostcardFace {
     Ref<UiText> city;
     Ref<UiText> date;
     Ref<UiTransition> info_show_anim;
-    UI_PARTS(PostcardFace, LoadSuccess, lyric, userInfo, portrait, fromText, nickname, nicknamePic, weather, city, date,
+    UI_PARTS(LoadSuccess, lyric, userInfo, portrait, fromText, nickname, nicknamePic, weather, city, date,
              info_show_anim)
 };
 
@@ -69,12 +72,17 @@ public:
     /// A filled card of the record's style, without a parent. The package "postcard" must be loaded.
     static Ref<UiComponent> CreateCard(const RequestStruct::HttpDetailsData& detailData);
 
+    /// Ends an unwrapping at once.
+    void SkipUnwrap();
+
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     bool ShowsUserInfo() const;
     void SetUserInfoVisible();
+    void LoadPortrait();
+    void OnRefreshPostcardPicture(const RefreshPostcardPicture& event);
     void OnPreviewPostcardInfoEvent(const PreviewPostcardInfoEvent& event);
     void LoadSnippet(const std::string& url);
     void OnLoadPostcardPicAndAudio(const Ref<AudioClip>& clip);

@@ -4,6 +4,7 @@
 
 #include "framework/tree/TreeNodeMono.h"
 #include "games/quillon/Quillon.h"
+#include "platform/engine/text/TextStyle.h"
 
 namespace Kiln {
 class Camera;
@@ -16,8 +17,6 @@ namespace QuillonApp {
 /// Renders a label into a texture. The start-up makes the node from its built-in template.
 class TextRenderToTexture final : public TreeNodeMonoSingleton<TextRenderToTexture> {
 public:
-    enum class FontStyle { Normal, Bold };
-
     /// Texture pixels to a unit of the label.
     static constexpr int renderSacale = 3;
 
