@@ -16,19 +16,19 @@ public:
     void OnCreate() override;
     void OnEnable() override;
 
-    void StateChange(EconomyStateType state);
+    void StateChange(EconomyStateType next);
 
     /// `complete` runs when the bar has slid in, or at once when it is in that state already.
-    void StateChange(EconomyStateType state, Action complete);
+    void StateChange(EconomyStateType next, Action complete);
 
-    /// The icons' top-left corners in UI-root coordinates.
+    /// The icons' centres in UI-root coordinates.
     Vec3 GetPowerIconPosition() const;
     Vec3 GetAcornIconPosition() const;
 
 private:
     void Listen();
     EconomyStateType State() const;
-    void Enter(EconomyStateType state);
+    void Enter(EconomyStateType next);
     void RunAniComplete();
 
     void RefreshEconomy(const RefreshEconomyEvent& event);
@@ -36,6 +36,7 @@ private:
     void EconomyEffectArrive(const EconomyEffectArriveEvent& event);
     void CountAcorns();
     void CountPower();
+    void SetPowerValue(std::int64_t value);
     void SetAcornValue(std::int64_t value);
 
     void ShowPower();
@@ -53,24 +54,24 @@ private:
     Ref<UiText> recover_countdown;
     Ref<UiButton> power, acorn;
     Ref<UiTransition> power_show, power_hidden, acorn_show, acorn_hidden;
-    UI_PARTS(EconomyView, state, recover_countdown, power, acorn, power_show, power_hidden, acorn_show, acorn_hidden)
+    UI_PARTS(state, recover_countdown, power, acorn, power_show, power_hidden, acorn_show, acorn_hidden)
 
     struct PowerBar {
         Ref<UiMovieClip> effect;
         Ref<UiImage> power_value, power_icon;
         Ref<UiText> power_context, unlimited_context;
         Ref<UiController> show_unlimited_contr;
-        UI_PARTS(PowerBar, effect, power_value, power_icon, power_context, unlimited_context, show_unlimited_contr)
+        UI_PARTS(effect, power_value, power_icon, power_context, unlimited_context, show_unlimited_contr)
     } powerBar;
 
     struct AcornBar {
         Ref<UiMovieClip> effect;
         Ref<UiObject> icon;
         Ref<UiText> value;
-        UI_PARTS(AcornBar, effect, icon, value)
+        UI_PARTS(effect, icon, value)
     } acornBar;
 
-    std::int64_t powerValue = 0;
+    std::int64_t powerValue = 0;  ///< As shown last.
     std::int64_t acornValue = 0;
     std::int64_t infiniteTime = 0;  ///< Seconds of unlimited power at the last check.
     Tween powerCount, acornCount;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/quillon/view/SubPopupBaseView.h"
+#include "games/quillon/popups/SettingSwitches.h"
 
 namespace QuillonApp {
 
@@ -9,11 +9,11 @@ struct GamePausePopupData : PopupData {
 };
 
 /// Holds the level while it is open.
-class GamePausePopup : public SubPopupBaseView {
+class GamePausePopup final : public SettingSwitches {
 public:
     void OnCreate() override;
     void SetData(const std::shared_ptr<PopupData>& data) override;
-    void Close(bool isClickX, bool isClearAll) override;
+    void Close(bool isClickX = false, bool isClearAll = false) override;
 
 private:
     void AskToExit();

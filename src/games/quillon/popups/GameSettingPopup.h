@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/quillon/view/SubPopupBaseView.h"
+#include "games/quillon/popups/SettingSwitches.h"
 
 namespace QuillonApp {
 
@@ -8,9 +8,6 @@ struct GameSettingPopupData : PopupData {
     GameSettingPopupData();
 };
 
-class GameSettingPopup : public SubPopupBaseView {
-public:
-    void OnCreate() override;
-};
+class GameSettingPopup final : public SettingSwitches {};
 
 }  // namespace QuillonApp

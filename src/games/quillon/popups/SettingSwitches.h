@@ -1,11 +1,12 @@
 #pragma once
 
-#include "games/quillon/view/ViewBevhaviour.h"
+#include "games/quillon/data/Reactive.h"
+#include "games/quillon/view/SubPopupBaseView.h"
 
 namespace QuillonApp {
 
-/// The sound and vibration switches of a popup, which has the buttons "btn_audio_tagger" and "btn_shake_tagger".
-class SettingSwitches : public ViewBevhaviour {
+/// A popup with the sound and vibration switches, the buttons "btn_audio_tagger" and "btn_shake_tagger".
+class SettingSwitches : public SubPopupBaseView {
 public:
     /// Gives the UI root the player's settings. Call it once the player's data is known.
     static void ApplyToUiRoot();
@@ -15,8 +16,7 @@ public:
 
 private:
     void Refresh();
-    void FlipSound();
-    void FlipVibration();
+    void Flip(Reactive<bool>& setting);
 
     Ref<UiButton> audio, shake;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "games/quillon/postcards/PostcardStyleControl.h"
 #include "games/quillon/view/MaskDelayHelper.h"
 
 namespace QuillonApp {
@@ -128,12 +129,10 @@ TweenObject UIFlyEfiice::PathFlyPower(std::string_view icon, Vec3 star, Vec3 end
             .scaleTween = Resize(loader, endScale, dura)};
 }
 
-TweenObject UIFlyEfiice::FlyCard(const Ref<UiObject>& card, Vec3 star, Vec3 end, Arrival completed, float startScale,
+TweenObject UIFlyEfiice::FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end, Arrival completed, float startScale,
                                  float endScale, Seconds dura) {
-    if (Teardown::IsUnderWay()) {
-        Discard(card);
-        return {};
-    }
+    if (Teardown::IsUnderWay()) return {};
+    const Ref<UiObject> card = PostcardStyleControl::CreateCard(detailData);
     PlaceCentred(card, star, startScale);
     MaskDelayHelper::Ins()->AddGlobalMask();
     const auto arrive = [card, completed = std::move(completed)] {

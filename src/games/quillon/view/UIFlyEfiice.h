@@ -9,6 +9,10 @@
 
 namespace QuillonApp {
 
+namespace RequestStruct {
+struct HttpDetailsData;
+}
+
 /// All that one flight has made. A flight outlives its holder, and arriving disposes nothing.
 struct TweenObject {
     /// Ends the flight where it is, without its completion, and disposes its objects.
@@ -42,9 +46,9 @@ public:
     TweenObject PathFlyPower(std::string_view icon, Vec3 star, Vec3 end, Arrival completed, float startScale,
                              float endScale, Seconds dura);
 
-    /// Takes over a filled postcard, which swells around `star`, flies like `FlyPower` and is disposed after
+    /// Makes that postcard, which swells around `star`, flies like `FlyPower` and is disposed after
     /// `completed`. The global mask is up meanwhile.
-    TweenObject FlyCard(const Ref<UiObject>& card, Vec3 star, Vec3 end, Arrival completed, float startScale,
+    TweenObject FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end, Arrival completed, float startScale,
                         float endScale, Seconds dura);
 
     void Dispose() override;
