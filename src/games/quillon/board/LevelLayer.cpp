@@ -248,9 +248,8 @@ void LevelLayer::EliminateSentences() {
     const Action settled{this, [this, elimination] { WordDestroyCompered(*elimination); }};
     eliminating = Tween::Sequence(this).OnComplete([] { *isEliminating = false; });
     for (const Ref<LevelWord>& word : cleared) {
-        eliminating.AppendInterval(kStagger).AppendCallback({word, [word, settled] {
-                                                                 word->IsShown() ? word->Destroy(settled) : settled();
-                                                             }});
+        eliminating.AppendInterval(kStagger).AppendCallback(
+            {word, [word, settled] { word->IsShown() ? word->Destroy(settled) : settled(); }});
     }
 }
 

@@ -37,9 +37,7 @@ void LevelWordState::PlayLevelWordAnim(WordState state) {
         case WordState::None: return;
         case WordState::Normal: return PlayNormal();
         case WordState::Tip: return PlayTip();
-        case WordState::Selected:
-            ResetPose();
-            return Dress(selectSprite, whiteColor);
+        case WordState::Selected: ResetPose(); return Dress(selectSprite, whiteColor);
         case WordState::Destroy: return PlayVanish();
         case WordState::Tip_Magnifier: return PlayMagnified();
         case WordState::WordUnSelected: return PlayShake();
@@ -97,7 +95,8 @@ void LevelWordState::PlayCharacterChange() {
     ResetPose();
     Track(Tween::Sequence(this).AppendInterval(kQuickTime).OnComplete({this, [this] {
                                                                            Dress(normalSprite, baseColor);
-                                                                           Burst(kFadedBurstScale, kQuickTime, 0.46, {});
+                                                                           Burst(kFadedBurstScale, kQuickTime, 0.46,
+                                                                                 {});
                                                                        }}));
 }
 

@@ -69,7 +69,8 @@ Task<> GameView::ShowItemGuide() {
         start = {this, [this, type] { PointAtProp(*type); }};
     }
     guideDisposal.Stop();
-    guideDisposal = MaskDelayHelper::Ins()->MaskDelay(Player().GameData.Guide > kLastNewbieStep ? kStartDelay : 0, start);
+    guideDisposal =
+        MaskDelayHelper::Ins()->MaskDelay(Player().GameData.Guide > kLastNewbieStep ? kStartDelay : 0, start);
 }
 
 void GameView::StartClock() {
@@ -143,7 +144,8 @@ void GameView::ShowNewbieStep(int step) {
 
 std::vector<Vec2> GameView::SentenceTiles() const {
     std::vector<Vec2> tiles;
-    for (const Vec3& tile : gameManager->GetSentenceWorldPos(sentence)) tiles.emplace_back(Helper::WorldToUiLocal(tile));
+    for (const Vec3& tile : gameManager->GetSentenceWorldPos(sentence))
+        tiles.emplace_back(Helper::WorldToUiLocal(tile));
     return tiles;
 }
 

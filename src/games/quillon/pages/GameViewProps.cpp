@@ -75,7 +75,9 @@ void GameView::ShowButton(ItemTypeEnum type, std::int64_t count, bool isUnlock) 
     const Ref<UiText> number = button->GetChild<UiText>("cout");
     number->SetVisible(count > 0);
     number->SetText(GameHelper::ShowItemCount(count, kMostShown));
-    SetLook(*button, !isUnlock ? ItemShow::Locked : forbidItems.contains(type) ? ItemShow::Forbidden : ItemShow::Normal);
+    SetLook(*button, !isUnlock                    ? ItemShow::Locked
+                     : forbidItems.contains(type) ? ItemShow::Forbidden
+                                                  : ItemShow::Normal);
 }
 
 void GameView::ChangeItemCount(const ItemOwnerCountData& data) {

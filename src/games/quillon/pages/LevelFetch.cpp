@@ -52,7 +52,8 @@ void LevelFetch::Proceed() {
 void LevelFetch::OnPostcardInfo(const HttpReply& reply, StyleType style, int level) {
     const MapPtr map = GameMapDownloader::Ins()->GetLevel(style, level);
     if (!reply.success || !map) {
-        DebugManager::Log(fmt::format("预下载明信片数据失败, result = {}, serverTime = {}", reply.data, reply.serverTime));
+        DebugManager::Log(
+            fmt::format("预下载明信片数据失败, result = {}, serverTime = {}", reply.data, reply.serverTime));
         return Fail();
     }
     try {

@@ -94,7 +94,8 @@ void RewardListView::SetRewardItemList(int index, Ref<UiComponent> item) {
 TweenObject RewardListView::ItemFlyEffice(ItemTypeEnum itemType, Vec3 end, float endScale, Action completed) {
     const ItemTypeEnum listed = IsPowerItem(itemType) ? ItemTypeEnum::Power : itemType;
     const auto entry = std::ranges::find(rewards, listed, &GameData::ItemDataCount::itemType);
-    const Ref<UiComponent> from = entry == rewards.end() ? View() : list->ItemAt(static_cast<int>(entry - rewards.begin()));
+    const Ref<UiComponent> from =
+        entry == rewards.end() ? View() : list->ItemAt(static_cast<int>(entry - rewards.begin()));
     return UIFlyEfiice::Ins()->PathFlyPower(
         GetItemUrl(itemType), UiHelperEx::UiLocalToGlobal(from), end,
         [completed = std::move(completed)](Ref<UiObject>) { completed(); }, kFlightStartScale, endScale, kFlightTime);

@@ -46,9 +46,11 @@ void SongTitle::LanternTweenAnim(const Ref<UiText>& left, const Ref<UiText>& rig
         left->SetX(-length * share);
         right->SetX(length * (1 - share));
     };
-    scrolling = Tween::Progress(left, length / kSpeed, shift)
-                    .SetEase(Ease::Linear)
-                    .OnComplete({this, [this, left, right] { LanternTweenAnim(right, left); }});
+    scrolling =
+        Tween::Progress(left, length / kSpeed, shift).SetEase(Ease::Linear).OnComplete({this, [this, left, right] {
+                                                                                            LanternTweenAnim(right,
+                                                                                                             left);
+                                                                                        }});
 }
 
 }  // namespace QuillonApp

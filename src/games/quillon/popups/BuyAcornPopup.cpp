@@ -49,7 +49,8 @@ void CreditAcorns(const RequestStruct::HttpProductListData& offer, std::int64_t 
     BaseData& base = Player().BaseData;
     base.GoldN = goldLeft;
     GameDataEx::AlterCurrency(base, EconomyType::Acorn, offer.num, false);
-    EventTrackingHelper::LogEventTracking(TrackingEventsEnum::BuyAcorn, {offer.num, base.AcornN, base.GoldN, offer.gold});
+    EventTrackingHelper::LogEventTracking(TrackingEventsEnum::BuyAcorn,
+                                          {offer.num, base.AcornN, base.GoldN, offer.gold});
     GameDataHander::Ins()->AddVersion();
     PlayerInfoPrefs::SetUserData(Player());
     AnnounceGold();
@@ -197,8 +198,8 @@ void BuyAcornPopup::OnBought(const HttpReply& reply, const Offer& offer, Vec3 po
                                      economyView->GetAcornIconPosition(), &OnAcornsArrived, kFlightScale, kFlightScale,
                                      kFlightTime);
     } catch (const std::exception& error) {
-        DebugManager::LogError(
-            fmt::format("购买橡实异常, ex = {}, result = {}\n{}", error.what(), reply.data, DebugManager::FailureText()));
+        DebugManager::LogError(fmt::format("购买橡实异常, ex = {}, result = {}\n{}", error.what(), reply.data,
+                                           DebugManager::FailureText()));
     }
 }
 

@@ -106,7 +106,8 @@ void BuyPowerPopup::Listen() {
     bus->Register<PowerInfiniteChangeEvent>(this, &BuyPowerPopup::ShowPower);
     bus->Register<RecoveryPowerTimeChangeEvent>(this, &BuyPowerPopup::ShowPower);
     bus->Register<EconomyEffectEvent>(this, [onPower](const EconomyEffectEvent& event) { onPower(event.economyType); });
-    bus->Register<RefreshEconomyEvent>(this, [onPower](const RefreshEconomyEvent& event) { onPower(event.economyType); });
+    bus->Register<RefreshEconomyEvent>(this,
+                                       [onPower](const RefreshEconomyEvent& event) { onPower(event.economyType); });
     TimeHelper::Ins()->ElspsedCall.Add({this, [this](LocalDateTime) { UpdateTimer(); }});
 }
 

@@ -42,13 +42,13 @@ void InfinitePowerBox::OnExitPool() {
 
 void InfinitePowerBox::Use() {
     const Vec3 start = UiHelperEx::UiLocalToGlobal(View()->GetChild("icon"));
-    PageHelper::Ins()->EconomyShow(
-        EconomyStateType::Show, [start, item = Request<InfinitePowerData>()](Ref<EconomyView> bar) {
-            DebugManager::Log("使用 无限体力道具");
-            const Ref<ProUsingHelper> props = ProUsingHelper::Ins();
-            props->prop_infinitePower.stopAct = [item] { Grant(*item); };
-            props->Run(item->itemType, start, {bar->GetPowerIconPosition() + kFlightShift});
-        });
+    PageHelper::Ins()->EconomyShow(EconomyStateType::Show,
+                                   [start, item = Request<InfinitePowerData>()](Ref<EconomyView> bar) {
+                                       DebugManager::Log("使用 无限体力道具");
+                                       const Ref<ProUsingHelper> props = ProUsingHelper::Ins();
+                                       props->prop_infinitePower.stopAct = [item] { Grant(*item); };
+                                       props->Run(item->itemType, start, {bar->GetPowerIconPosition() + kFlightShift});
+                                   });
 }
 
 }  // namespace QuillonApp

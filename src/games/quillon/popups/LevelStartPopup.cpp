@@ -102,10 +102,10 @@ void LevelStartPopup::Pay(int cost, const EconomyView& bar) {
         icon->Dispose();
         power_show->Play();
     };
-    UIFlyEfiice::Ins()->FlyPower(ItemDataHelper::ItemIconUrl(ItemTypeEnum::Power),
-                                 bar.GetPowerIconPosition() + kFlightShift,
-                                 UiHelperEx::UiLocalToGlobal(normalPowerIcon) + kFlightShift, {this, arrive},
-                                 kFlightStartScale, kFlightEndShare * normalPowerIcon->Width() / kIconSize, kFlightTime);
+    UIFlyEfiice::Ins()->FlyPower(
+        ItemDataHelper::ItemIconUrl(ItemTypeEnum::Power), bar.GetPowerIconPosition() + kFlightShift,
+        UiHelperEx::UiLocalToGlobal(normalPowerIcon) + kFlightShift, {this, arrive}, kFlightStartScale,
+        kFlightEndShare * normalPowerIcon->Width() / kIconSize, kFlightTime);
 }
 
 void LevelStartPopup::LevelStartAsync() {

@@ -10,7 +10,7 @@ struct OpenPostcardData : PopupFreeData {
     OpenPostcardData() { ComponentName = "get_item_display"; }
 
     std::int64_t postcardID = 0;
-    Ref<UiComponent> posObject;    ///< The button that the card flies into. Its graph "FX", if any, shows the burst.
+    Ref<UiComponent> posObject;  ///< The button that the card flies into. Its graph "FX", if any, shows the burst.
     Action flyArrive;
     PreloadPostcard postcardData;  ///< It must have its `info`.
 };

@@ -41,7 +41,8 @@ void CardSeriesButton::SetBaseData(const Ref<UiComponent>& gCom, SharedSeries da
                                                     RefreshPostcardPicture::kSeriesList);
 }
 
-void ProgressCompMono::SetBaseData(const Ref<UiComponent>& gCom, SharedSeries data, const Ref<CardSeriesBoard>& parent) {
+void ProgressCompMono::SetBaseData(const Ref<UiComponent>& gCom, SharedSeries data,
+                                   const Ref<CardSeriesBoard>& parent) {
     parentMono = parent;
     seriesData = std::move(data);
     PageHelper::SetGComponentValue(gCom, *this);
@@ -126,8 +127,9 @@ void CardSeriesBoard::ClickCardSeriesButton(UiEvent& event) {
         return PostcardManager::Ins()->OpenPostcardCollectiveBoard(seriesData->seriesId, seriesData->name);
 
     const std::int64_t postcardId = Player().GameData.guidePostcardId;
-    QuilloHttpHelper::Ins()->GetPostcardDetails(
-        0, postcardId, {this, [postcardId](const HttpReply& reply) { OnPostcardDetailsEventHandler(reply, postcardId); }});
+    QuilloHttpHelper::Ins()->GetPostcardDetails(0, postcardId, {this, [postcardId](const HttpReply& reply) {
+                                                                    OnPostcardDetailsEventHandler(reply, postcardId);
+                                                                }});
 }
 
 void CardSeriesBoard::OnPostcardDetailsEventHandler(const HttpReply& reply, std::int64_t guidePostcardId) {

@@ -51,8 +51,8 @@ private:
     Ref<UiObject> innerBar, giftFX, giftButton, completed, ProgressGroup;
     Ref<UiText> ProgressText, completeText;
     Ref<UiTransition> gift_anim, completed_anim;
-    UI_PARTS(innerBar, giftFX, giftButton, completed, ProgressGroup, ProgressText, completeText,
-             gift_anim, completed_anim)
+    UI_PARTS(innerBar, giftFX, giftButton, completed, ProgressGroup, ProgressText, completeText, gift_anim,
+             completed_anim)
 };
 
 /// One series in its list: cover, progress, and the bubble that shows its gift.

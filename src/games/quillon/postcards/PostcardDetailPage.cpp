@@ -299,11 +299,12 @@ void PostcardDetailPage::SendPostcard() {
             fmt::format("获取送出明信片{}, isSuc = {}, result = {}", card->id, ToLogText(isSuccess), result));
         if (!isSuccess) return DebugManager::Log(fmt::format("赠送明信片失败{}", card->id));
 
-        QuilloHttpHelper::Ins()->GetPostcardDetails(card->id, series, {this, [this, card, opening](const HttpReply& reply) {
-                                                                           if (opening != openingNumber) return;
-                                                                           awardStr = card->awards;
-                                                                           OnUpdateSendPostcard(reply);
-                                                                       }});
+        QuilloHttpHelper::Ins()->GetPostcardDetails(card->id, series,
+                                                    {this, [this, card, opening](const HttpReply& reply) {
+                                                         if (opening != openingNumber) return;
+                                                         awardStr = card->awards;
+                                                         OnUpdateSendPostcard(reply);
+                                                     }});
         PostcardRewards::Grant(card->awards);
     };
     AppBridge::Instance()->SharePostcard(curCardData->id, {this, onShared});
@@ -312,8 +313,8 @@ void PostcardDetailPage::SendPostcard() {
 void PostcardDetailPage::OnUpdateSendPostcard(const HttpReply& reply) {
     std::optional<std::vector<RequestStruct::HttpDetailsData>> cards;
     ReadOrLog(reply, "更新赠送明信片信息失败, result = {result}",
-              "更新赠送明信片信息异常, StackTrack = {stack}\n, ex = {message}, postcardId = " + std::to_string(postcardId) +
-                  ", result = {result}",
+              "更新赠送明信片信息异常, StackTrack = {stack}\n, ex = {message}, postcardId = " +
+                  std::to_string(postcardId) + ", result = {result}",
               [&] {
                   using Response = RequestStruct::HttpPostcardDetailsResponse;
                   cards = FromJsonText<std::optional<Response>>(reply.data).value_or(Response()).list;
@@ -338,7 +339,8 @@ void PostcardDetailPage::SendAnimFinish(bool isSuccess) {
     DestroyNow(animCard);
     DebugManager::Log("明信片动画播放完毕");
     GetViewImpl()->RemoveFromParent();
-    if (isSuccess && !LevelConfigHelper::GetItemsDictionaryByString(awardStr).empty()) PostcardRewards::Reveal(awardStr);
+    if (isSuccess && !LevelConfigHelper::GetItemsDictionaryByString(awardStr).empty())
+        PostcardRewards::Reveal(awardStr);
 }
 
 void PostcardDetailPage::Close() {

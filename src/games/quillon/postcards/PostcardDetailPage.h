@@ -78,9 +78,9 @@ private:
     Ref<UiComponent> enlargeComp, ReceivePostcard, SeriesPostcard;
     Ref<UiTransition> postcard_send_anim;
     Ref<UiController> previewControl;
-    UI_PARTS(PostcardList, multiCardNum, multiCardTips, desc, rewardNum, rewardIcon, closeButton,
-             previewButton, downloadButton, enlargeButton, sendButton, enlargeCloseButton, SendPostcardGroup, Tips,
-             SendGroup, CommonButtonGroup, EnlargeGroup, bg, hole, blurMask, fakePostcard, enlargeComp, ReceivePostcard,
+    UI_PARTS(PostcardList, multiCardNum, multiCardTips, desc, rewardNum, rewardIcon, closeButton, previewButton,
+             downloadButton, enlargeButton, sendButton, enlargeCloseButton, SendPostcardGroup, Tips, SendGroup,
+             CommonButtonGroup, EnlargeGroup, bg, hole, blurMask, fakePostcard, enlargeComp, ReceivePostcard,
              SeriesPostcard, postcard_send_anim, previewControl)
 };
 

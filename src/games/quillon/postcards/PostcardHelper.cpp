@@ -17,7 +17,8 @@ using std::chrono::days;
 using std::chrono::floor;
 using std::chrono::year_month_day;
 
-/// The client that has a delivery in flight. It ends with the launch, so an answer that never comes blocks no later one.
+/// The client that has a delivery in flight. It ends with the launch, so an answer that never comes blocks no later
+/// one.
 PerModule<Ref<QuilloHttpHelper>> isSending;
 
 LocalDateTime ToLocal(std::int64_t timestamp) {
@@ -60,7 +61,8 @@ void OnAttainPostcardReturn(const HttpReply& reply, std::int64_t postcardId) {
     if (!response) return;
 
     GameDataHander::Ins()->GetPostcardData().RemoveFailPostcard(postcardId);
-    DataEventListener::Hander()->Sender(AttainPostcardUniqueIDEvent{.postcardId = postcardId, .uniqueId = response->id});
+    DataEventListener::Hander()->Sender(
+        AttainPostcardUniqueIDEvent{.postcardId = postcardId, .uniqueId = response->id});
 }
 
 std::string TransformShowDate(std::int64_t timestamp) {

@@ -62,9 +62,9 @@ private:
     Ref<UiObject> clickScreenPic, giftMask, buttonSliderBg;
     Ref<UiList> receiveList, seriesList;
     Ref<UiText> notReceiveText, lockText, loadingText, NetworkTips, clickTips;
-    UI_PARTS(backButton, receiveButton, postcardSeriesButton, NotReceiveGroup, LoadingGroup, LockGroup,
-             ReceiveGroup, SeriesGroup, MenuButtonGroup, NetworkError, clickScreenPic, giftMask, buttonSliderBg,
-             receiveList, seriesList, notReceiveText, lockText, loadingText, NetworkTips, clickTips)
+    UI_PARTS(backButton, receiveButton, postcardSeriesButton, NotReceiveGroup, LoadingGroup, LockGroup, ReceiveGroup,
+             SeriesGroup, MenuButtonGroup, NetworkError, clickScreenPic, giftMask, buttonSliderBg, receiveList,
+             seriesList, notReceiveText, lockText, loadingText, NetworkTips, clickTips)
 };
 
 }  // namespace QuillonApp

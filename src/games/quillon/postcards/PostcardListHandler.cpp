@@ -115,7 +115,8 @@ void PostcardSeriesListHandler::ClaimGift(const SharedSeries& series, Action onS
         {this, [this, series, onShown](const HttpReply& reply) { OnGiftClaimed(reply, series, onShown); }});
 }
 
-void PostcardSeriesListHandler::OnGiftClaimed(const HttpReply& reply, const SharedSeries& series, const Action& onShown) {
+void PostcardSeriesListHandler::OnGiftClaimed(const HttpReply& reply, const SharedSeries& series,
+                                              const Action& onShown) {
     isClaiming = false;
     if (!reply.success) return QuilloHttpHelper::PopUpNetworkFailTip();
 

@@ -81,7 +81,8 @@ void PostcardSeriesDetailComp::OpenPostcardDetailsBoard(UiEvent& event) {
     const auto& entry = seriesData.list.at(cardList->ChildIndex(event.item));
     if (entry.number < 1) return;
     QuilloHttpHelper::Ins()->GetPostcardDetails(
-        0, entry.postcardId, {this, [id = entry.postcardId](const HttpReply& reply) { OnGetPostcardDetails(reply, id); }});
+        0, entry.postcardId,
+        {this, [id = entry.postcardId](const HttpReply& reply) { OnGetPostcardDetails(reply, id); }});
 }
 
 void PostcardSeriesDetailComp::OnGetPostcardDetails(const HttpReply& reply, std::int64_t postcardId) {

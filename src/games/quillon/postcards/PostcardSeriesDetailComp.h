@@ -38,8 +38,8 @@ private:
     Ref<UiText> descText, seriesNameText, NetworkTips, clickTips;
     Ref<UiObject> blurMask, clickScreenPic, LoadingGroup;
     Ref<UiController> NetStatusControl;
-    UI_PARTS(closeButton, cardList, descText, seriesNameText, NetworkTips, clickTips, blurMask,
-             clickScreenPic, LoadingGroup, NetStatusControl)
+    UI_PARTS(closeButton, cardList, descText, seriesNameText, NetworkTips, clickTips, blurMask, clickScreenPic,
+             LoadingGroup, NetStatusControl)
 };
 
 }  // namespace QuillonApp

@@ -28,7 +28,8 @@ std::string WeatherUrl(std::string_view weather) {
 
 /// Style 0 hides them all.
 void ShowOnlyStyle(const Ref<UiComponent>& cards, int style) {
-    for (int each = 1; each <= kStyleCount; ++each) cards->GetChild(fmt::format("card{}", each))->SetVisible(each == style);
+    for (int each = 1; each <= kStyleCount; ++each)
+        cards->GetChild(fmt::format("card{}", each))->SetVisible(each == style);
 }
 
 }  // namespace

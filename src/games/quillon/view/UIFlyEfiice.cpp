@@ -129,8 +129,8 @@ TweenObject UIFlyEfiice::PathFlyPower(std::string_view icon, Vec3 star, Vec3 end
             .scaleTween = Resize(loader, endScale, dura)};
 }
 
-TweenObject UIFlyEfiice::FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end, Arrival completed, float startScale,
-                                 float endScale, Seconds dura) {
+TweenObject UIFlyEfiice::FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end,
+                                     Arrival completed, float startScale, float endScale, Seconds dura) {
     if (Teardown::IsUnderWay()) return {};
     const Ref<UiObject> card = PostcardStyleControl::CreateCard(detailData);
     PlaceCentred(card, star, startScale);

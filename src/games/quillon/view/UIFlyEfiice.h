@@ -48,8 +48,8 @@ public:
 
     /// Makes that postcard, which swells around `star`, flies like `FlyPower` and is disposed after
     /// `completed`. The global mask is up meanwhile.
-    TweenObject FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end, Arrival completed, float startScale,
-                        float endScale, Seconds dura);
+    TweenObject FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end, Arrival completed,
+                            float startScale, float endScale, Seconds dura);
 
     void Dispose() override;
 

@@ -1,0 +1,112 @@
+#include "games/quillon/board/LevelRules.h"
+#include "games/quillon/data/GameDataEx.h"
+#include "support/lyric/LevelJourney.h"
+
+namespace QuillonApp::Testing {
+namespace {
+
+using enum ItemTypeEnum;
+
+constexpr KilnHost::Point kNowhere{375, 40};
+
+class Guides : public LevelJourney {
+protected:
+    /// Goes through the tutorial that is due, and checks that nothing else reacts meanwhile.
+    void Learn(ItemTypeEnum type, const std::string& shotSuffix = {}) {
+        const std::string name = EnumName(type);
+        SCOPED_TRACE(name);
+        const std::int64_t owned = GameDataEx::GetItemsCountByType(Player().GameData, type);
+        AwaitVisible("props_item_guide/btn_item");
+        driver->Wait(0.6);
+        Shot("quillon_guide_bar_" + name + shotSuffix);
+        driver->Tap(kNowhere);
+        driver->Drag(SentencePoints());
+        EXPECT_THAT(TextOf("sub_level_count_title"), testing::StartsWith("1/"));
+
+        driver->Tap("props_item_guide/btn_item");
+        AwaitVisible("clickAny");
+        driver->Wait(1.5);
+        Shot("quillon_guide_" + name + shotSuffix);
+        EXPECT_EQ(Level()->Countdown().nowTime, Level()->Countdown().totalTime);
+
+        driver->Tap(kNowhere);
+        AwaitGone("clickAny", 1);
+        AwaitPlaying();
+        AwaitGone("cloud0");
+        EXPECT_EQ(GameDataEx::GetItemsCountByType(Player().GameData, type), owned);
+    }
+
+    void GoOnFromRewards() {
+        driver->Wait(4);
+        driver->Tap("level_end_popup/n7");
+    }
+};
+
+TEST_F(Guides, ANewPlayerIsLedThroughTheFirstLevelsToTheStyleChoice) {
+    Relaunch();
+    AwaitVisible("newbie1_finger");
+    driver->Wait(0.8);
+    Shot("quillon_guide_newbie1");
+    const Points lit = SentencePoints();
+    driver->Pointer(KILN_POINTER_DOWN, {lit[0].x, lit[0].y - 88});
+    EXPECT_EQ(TextOf("problem_lyric_1/context"), "松");
+    driver->Pointer(KILN_POINTER_UP, {lit[0].x, lit[0].y - 88});
+    driver->Tap("item_list/MarkPen");
+    EXPECT_FALSE(IsVisible("toast/content"));
+
+    SolveSentence(1.6);
+    EXPECT_EQ(TextOf("tip_step/content"), "真棒！再连出下一句吧");
+    Shot("quillon_guide_newbie2");
+    SolveSentence();
+    EXPECT_FALSE(IsVisible("tip_step/content"));
+    SolveLevel();
+
+    for (const ItemTypeEnum prop : {MarkPen, Magnifier}) {
+        GoOnFromRewards();
+        Learn(prop);
+        SolveLevel();
+    }
+    GoOnFromRewards();
+    AwaitVisible("newbie_guide/btn_style_change/btn_style_change");
+    driver->Wait(0.8);
+    Shot("quillon_guide_newbie3");
+    driver->Tap("newbie_guide/btn_style_change/btn_style_change");
+    EXPECT_EQ(Player().GameData.Guide, 4);
+    EXPECT_EQ(CurrentLevel().LevelId, 4);
+    EXPECT_FALSE(IsVisible("newbie_guide/btn_style_change/btn_style_change"));
+}
+
+class PropTutorial : public Guides, public testing::WithParamInterface<ItemTypeEnum> {};
+
+TEST_P(PropTutorial, IsFreeAndEndsInAPlayableLevel) {
+    const int unlockLevel = static_cast<int>(GetParam()) + 1;
+    LaunchIntoLevel({.level = unlockLevel, .items = {{GetParam(), 1}}, .propGuidesDone = false}, {.language = 3});
+    Learn(GetParam(), "_en");
+    SolveSentence();
+}
+
+INSTANTIATE_TEST_SUITE_P(, PropTutorial, testing::Values(MarkPen, Magnifier, Broom, Gramophone, Frozen, ChangeMusic),
+                         [](const auto& info) { return EnumName(info.param); });
+
+TEST_F(Guides, TheStrokeThatClosesThePensExplanationAlsoSolvesTheSentence) {
+    LaunchIntoLevel({.level = 2, .propGuidesDone = false});
+    AwaitVisible("props_item_guide/btn_item");
+    driver->Tap("props_item_guide/btn_item");
+    AwaitVisible("clickAny");
+    SolveSentence();
+    EXPECT_FALSE(IsVisible("clickAny"));
+}
+
+TEST_F(Guides, TheFreezeTutorialShowsTheTimeOfTheLevelItIsIn) {
+    LaunchIntoLevel({.level = 6, .propGuidesDone = false});
+    Learn(Frozen);
+    const_cast<LevelConfigle&>(LevelRules::RowOf(CurrentLevel())).LevelTime = 75;
+    GameScenes::LoadGame();
+    AwaitVisible("props_item_guide/btn_item");
+    driver->Tap("props_item_guide/btn_item");
+    AwaitVisible("clickAny");
+    EXPECT_EQ(TextOf("count_down_time/time_cout_down"), "01:15");
+}
+
+}  // namespace
+}  // namespace QuillonApp::Testing
