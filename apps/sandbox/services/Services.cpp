@@ -5,6 +5,7 @@
 #include "sandbox/services/Channels.h"
 #include "sandbox/services/Gateway.h"
 #include "sandbox/services/LyricGame.h"
+#include "sandbox/services/Postcards.h"
 #include "sandbox/services/Rankings.h"
 #include "sandbox/services/Releases.h"
 
@@ -19,6 +20,7 @@ void AddServices(Context& context) {
     context.Add<Releases>();
     context.Add<Rankings>();
     context.Add<LyricGame>();
+    context.Add<Postcards>();
 }
 
 }  // namespace KilnSandbox
