@@ -26,6 +26,11 @@ std::string ParameterText(const Json& value) {
     return value.is_null() ? "" : Dump(value);
 }
 
+const char* LanguageTag(int language) {
+    constexpr const char* kTags[] = {"zh-CN", "zh-TW", "en", "zh-HK"};
+    return language >= 0 && language < std::ssize(kTags) ? kTags[language] : "en";
+}
+
 ServerReply Failed(std::string error) {
     return {.code = kTransportFailure, .error = std::move(error)};
 }
@@ -78,7 +83,7 @@ HttpRequest AppServer::Build(const ServerCall& call) const {
     HttpRequest request{.url = (call.host.empty() ? ApiHost() : call.host) + call.path, .method = call.method};
     if (!token.empty()) request.headers.emplace_back("authorize-token", token);
     if (call.useCommonHeaders)
-        request.headers.insert(request.headers.end(), {{"App-Version", "3.0.0"}, {"Cli-Os", "desktop"}});
+        request.headers.insert(request.headers.end(), {{"App-Version", "3.0.0"}, {"Cli-App-Lang", LanguageTag(language)}, {"Cli-Os", "desktop"}});
     for (const auto& [name, value] : call.headers.items()) request.headers.emplace_back(name, ParameterText(value));
 
     const std::string query = SignedQuery(call.parameters);

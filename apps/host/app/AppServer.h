@@ -44,6 +44,9 @@ public:
     const std::string& Token() const { return token; }
     void SetToken(std::string value) { token = std::move(value); }
 
+    /// The language setting of the launch, in which the server then words its texts.
+    void SetLanguage(int value) { language = value; }
+
     HttpClient& Http() { return http; }
 
 private:
@@ -57,6 +60,7 @@ private:
     std::function<double()> now;
     HttpClient http;
     std::string token;
+    int language = 0;
 };
 
 }  // namespace KilnHost

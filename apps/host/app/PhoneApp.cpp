@@ -56,6 +56,7 @@ void PhoneApp::Start(Launch next) {
 void PhoneApp::SendWaitingStart() {
     if (!waitingLaunch || loadState == 0 || server.Token().empty()) return;
     launch = *std::exchange(waitingLaunch, std::nullopt);
+    server.SetLanguage(launch.language);
     startDeadline = options.now() + kLongestStartSeconds;
     Push("startGame", {{"content", EncodedStartText()}});
 }

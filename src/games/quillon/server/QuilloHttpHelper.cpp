@@ -3,6 +3,7 @@
 #include "framework/bridge/AppBridge.h"
 #include "framework/server/KavriHttp.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
+#include "games/quillon/postcards/PostcardHelper.h"
 #include "games/quillon/server/RequestDefine.h"
 #include "games/quillon/view/DateTimeUtils.h"
 #include "games/quillon/view/MaskDelayHelper.h"
@@ -200,7 +201,7 @@ void QuilloHttpHelper::PostGetSeriesAward(std::int64_t seriesId, ReplyHandler ca
 
 void QuilloHttpHelper::StartSendPostcardTimer() {
     if (timeDisposal.IsPending()) return;
-    timeDisposal = ClockTimer::Every(kPostcardResendPeriod, {this, [] {}});
+    timeDisposal = ClockTimer::Every(kPostcardResendPeriod, {this, &PostcardHelper::RealSendAttainPostcard});
 }
 
 void QuilloHttpHelper::PopUpNetworkFailTip() {

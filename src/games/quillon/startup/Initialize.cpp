@@ -9,6 +9,7 @@
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
 #include "games/quillon/maps/GameMapDownloader.h"
+#include "games/quillon/postcards/TextRenderToTexture.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/startup/ClearResourceseNode.h"
 #include "games/quillon/startup/GameScenes.h"
@@ -71,6 +72,7 @@ void EnterGuideLevel() {
 
 void Initialize::OnCreate() {
     launch = LobbyAppManager::Instance()->LaunchScope().GetLiveness();
+    ITreeNodeExtend::Create<TextRenderToTexture>(ITreeNodeExtend::RootOnMainThread());
     ClearResourceseNode::Create(ITreeNodeExtend::RootOnMainThread());
     FrameLoop::SetTargetFrameRate(kFrameRate);
     SetLobbyCamera(kLobbyCameraInFront, CameraRenderType::Base);

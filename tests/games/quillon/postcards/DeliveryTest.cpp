@@ -1,0 +1,68 @@
+#include "games/quillon/postcards/PostcardHelper.h"
+#include "games/quillon/postcards/PostcardJourney.h"
+#include "games/quillon/server/QuilloHttpHelper.h"
+#include "games/quillon/view/DateTimeUtils.h"
+#include "games/quillon/view/MaskDelayHelper.h"
+
+namespace QuillonApp::Testing {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+using PostcardDelivery = PostcardJourney;
+
+TEST_F(PostcardDelivery, RefusedCardsSurviveARestartAndArriveInOrder) {
+    Launch({});
+    Fault(kApi + "postcard", FaultKind::Status);
+    for (const int postcard : {102, 101, 102}) PostcardHelper::SendAttainPostcard(postcard);
+    driver->Wait(11);
+    EXPECT_THAT(TakeRequestPaths(kApi + "postcard"), SizeIs(2));
+    EXPECT_THAT(Delivered(), IsEmpty());
+
+    RestartHost();
+    Relaunch();
+    driver->Wait(6);
+    EXPECT_THAT(Delivered(), ElementsAre(102));
+    driver->Wait(15);
+    EXPECT_THAT(Delivered(), ElementsAre(102, 101, 102));
+    EXPECT_FALSE(QuilloHttpHelper::Ins()->IsSendPostcardTimerRunning());
+}
+
+TEST_F(PostcardDelivery, AnUnansweredDeliveryDoesNotBlockTheNextLaunch) {
+    Launch({});
+    Fault(kApi + "postcard", FaultKind::Stall);
+    PostcardHelper::SendAttainPostcard(101);
+    driver->Wait(10.5);
+    EXPECT_THAT(TakeRequestPaths(kApi + "postcard"), SizeIs(1));
+
+    LeaveGame();
+    Fault(kApi + "postcard", FaultKind::None);
+    Relaunch();
+    Await("the delivery", [&] { return !Delivered().empty(); });
+}
+
+TEST_F(PostcardDelivery, ItsAnswerLeavesAnotherRequestsLoadingPageUp) {
+    Launch({});
+    PostcardHelper::SendAttainPostcard(101);
+    MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+    driver->Wait(5.5);
+    EXPECT_THAT(Delivered(), ElementsAre(101));
+    EXPECT_TRUE(IsVisible("loading/squirrel"));
+}
+
+TEST_F(PostcardDelivery, DatesShowTheTimeOnlyForTheSameLocalDay) {
+    using namespace std::chrono;
+    const auto midnight = floor<days>(DateTimeUtils::Now()).time_since_epoch() - seconds(Clock::LocalOffsetSeconds());
+    const auto at = [&](minutes later) { return milliseconds(midnight + later).count(); };
+    EXPECT_EQ(PostcardHelper::TransformShowDate(at(9h + 5min)), "09:05");
+    EXPECT_THAT(PostcardHelper::TransformShowDate(at(-1min)), testing::MatchesRegex("20..-..-.."));
+    EXPECT_EQ(PostcardHelper::TransformShowOnlyDate(1'709'208'000'000 - Clock::LocalOffsetSeconds() * 1000), "2024-02-29");
+
+    EXPECT_TRUE(PostcardHelper::IsSameDay("2024-02-29 23:59:59", "2024-02-29"));
+    EXPECT_FALSE(PostcardHelper::IsSameDay("2024-02-29", "2024-03-01"));
+    EXPECT_FALSE(PostcardHelper::IsSameDay("2023-02-29", "2023-02-29"));
+}
+
+}  // namespace
+}  // namespace QuillonApp::Testing
