@@ -83,7 +83,9 @@ HttpRequest AppServer::Build(const ServerCall& call) const {
     HttpRequest request{.url = (call.host.empty() ? ApiHost() : call.host) + call.path, .method = call.method};
     if (!token.empty()) request.headers.emplace_back("authorize-token", token);
     if (call.useCommonHeaders)
-        request.headers.insert(request.headers.end(), {{"App-Version", "3.0.0"}, {"Cli-App-Lang", LanguageTag(language)}, {"Cli-Os", "desktop"}});
+        request.headers.insert(
+            request.headers.end(),
+            {{"App-Version", "3.0.0"}, {"Cli-App-Lang", LanguageTag(language)}, {"Cli-Os", "desktop"}});
     for (const auto& [name, value] : call.headers.items()) request.headers.emplace_back(name, ParameterText(value));
 
     const std::string query = SignedQuery(call.parameters);

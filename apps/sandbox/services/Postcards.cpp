@@ -19,8 +19,12 @@ constexpr int kPortraitCount = 12;
 constexpr int kWeatherCount = 5;
 constexpr std::int64_t kHourMs = 3'600'000;
 
-const std::map<UserId, std::string> kNicknames = {{1, "Rowan"},           {2, "Juniper"},          {3, "Basil"},
-                                                  {4, "Marigold"},        {800'005, "追月亮的兔子"}, {800'006, "Sleepy Otter"},
+const std::map<UserId, std::string> kNicknames = {{1, "Rowan"},
+                                                  {2, "Juniper"},
+                                                  {3, "Basil"},
+                                                  {4, "Marigold"},
+                                                  {800'005, "追月亮的兔子"},
+                                                  {800'006, "Sleepy Otter"},
                                                   {800'007, "爱唱歌的小熊🎵"}};
 
 constexpr std::array<std::array<const char*, 2>, 4> kCities = {
@@ -182,12 +186,15 @@ Json Postcards::Progress(UserId user, const Json& series) {
         canPost |= Count("*", "owner = ? AND postcard = ? AND sent IS NULL", user, id) > 0;
     }
     const Json& seriesId = series.at("CollectionVolumeId");
-    const bool claimed = database.Row("SELECT 1 FROM postcard_gifts WHERE user = ? AND series = ?", user, seriesId).has_value();
+    const bool claimed =
+        database.Row("SELECT 1 FROM postcard_gifts WHERE user = ? AND series = ?", user, seriesId).has_value();
     return {{"seriesId", seriesId},
             {"canPost", canPost ? 1 : 0},
             {"unlockNumber", collected},
             {"number", postcards.size()},
-            {"rewardReceive", claimed ? kClaimed : collected == postcards.size() ? kReady : kIncomplete}};
+            {"rewardReceive", claimed                         ? kClaimed
+                              : collected == postcards.size() ? kReady
+                                                              : kIncomplete}};
 }
 
 Json Postcards::Home(const Request& request) {
@@ -214,11 +221,12 @@ Json Postcards::SeriesDetail(const Request& request) {
     Json list = Json::array();
     for (const Json& postcard : GetCatalogue().PostcardsOf(series)) {
         const Json& id = postcard.at("PostcardId");
-        list.push_back({{"postcardId", id},
-                        {"canPost", Count("*", "owner = ? AND postcard = ? AND sent IS NULL", request.user, id) > 0 ? 1 : 0},
-                        {"thumbnail", postcard.at("PostcardThumbnail")},
-                        {"number", Count("*", "owner = ? AND postcard = ?", request.user, id)},
-                        {"name", Text(request, postcard.at("SongNameLanguageId"))}});
+        list.push_back(
+            {{"postcardId", id},
+             {"canPost", Count("*", "owner = ? AND postcard = ? AND sent IS NULL", request.user, id) > 0 ? 1 : 0},
+             {"thumbnail", postcard.at("PostcardThumbnail")},
+             {"number", Count("*", "owner = ? AND postcard = ?", request.user, id)},
+             {"name", Text(request, postcard.at("SongNameLanguageId"))}});
     }
     return {{"collectNumber", Progress(request.user, series).at("unlockNumber")},
             {"collectDisc", Text(request, series.at("VolumeTxtLanguageId"))},

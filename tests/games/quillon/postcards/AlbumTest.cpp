@@ -24,7 +24,7 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     Tap("btn_close");
     AwaitVisible("tip_click");
     driver->Wait(1);
-    driver->Tap({375, 1300});
+    driver->Tap(KilnHost::Point{375, 1300});
     driver->Wait(0.9);
     Shot("postcard-reveal-wrapped");
     driver->Wait(1.3);
@@ -199,7 +199,8 @@ TEST_F(PostcardAlbum, AnUnreadableSeriesOffersARetryUnlessItWasASilentRefresh) {
     OpenAlbum();
     Sandbox().With([](KilnSandbox::Context& context) {
         context.Api(kApi + "series", [asked = 0](const KilnSandbox::Request&) mutable {
-            return KilnSandbox::Json::parse(++asked == 2 ? R"({"list":[{"postcardId":101,"number":1}]})" : R"({"list":7})");
+            return KilnSandbox::Json::parse(++asked == 2 ? R"({"list":[{"postcardId":101,"number":1}]})"
+                                                         : R"({"list":7})");
         });
     });
     TapCell("seriesList", 0, "cardSeriesButton");

@@ -57,7 +57,8 @@ TEST_F(PostcardDelivery, DatesShowTheTimeOnlyForTheSameLocalDay) {
     const auto at = [&](minutes later) { return milliseconds(midnight + later).count(); };
     EXPECT_EQ(PostcardHelper::TransformShowDate(at(9h + 5min)), "09:05");
     EXPECT_THAT(PostcardHelper::TransformShowDate(at(-1min)), testing::MatchesRegex("20..-..-.."));
-    EXPECT_EQ(PostcardHelper::TransformShowOnlyDate(1'709'208'000'000 - Clock::LocalOffsetSeconds() * 1000), "2024-02-29");
+    EXPECT_EQ(PostcardHelper::TransformShowOnlyDate(1'709'208'000'000 - Clock::LocalOffsetSeconds() * 1000),
+              "2024-02-29");
 
     EXPECT_TRUE(PostcardHelper::IsSameDay("2024-02-29 23:59:59", "2024-02-29"));
     EXPECT_FALSE(PostcardHelper::IsSameDay("2024-02-29", "2024-03-01"));

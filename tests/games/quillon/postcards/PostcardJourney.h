@@ -63,7 +63,7 @@ protected:
     void TapCell(const std::string& list, int index, const std::string& part = {}, double settle = 0.8) {
         const Ref<UiComponent> item = Part<UiList>(list)->ItemAt(index);
         const Vec2 centre = (part.empty() ? Ref<UiObject>(item) : item->GetChild(part))->StageBounds().Center();
-        driver->Tap({centre.x, centre.y});
+        driver->Tap(KilnHost::Point{centre.x, centre.y});
         driver->Wait(settle);
     }
 
