@@ -16,6 +16,8 @@ namespace QuillonApp::Testing {
 /// A child, controller, transition or label that the game looks up in vain fails the test.
 class LevelJourney : public Kiln::Testing::LyricJourney {
 protected:
+    static constexpr int kEnglish = 2;
+
     using PlayerState = Kiln::Testing::PlayerState;
     using Points = std::vector<KilnHost::Point>;
 

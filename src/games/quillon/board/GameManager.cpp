@@ -82,6 +82,8 @@ void ShowNewbieGuideIfDue() {
 }  // namespace
 
 void GameManager::OnCreate() {
+    // The host may have closed the game since this scene was asked for.
+    if (Teardown::IsUnderWay()) return;
     AudioManager::Ins()->StopAll();
     ProUsingHelper::Ins()->DisposeProp();
     QuilloHttpHelper::Ins()->PostSaveUserData(Player());

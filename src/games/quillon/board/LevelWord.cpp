@@ -11,7 +11,7 @@ namespace {
 constexpr int kChangeWordFrames = 20;
 
 /// How far each slab under the panel raises it, in world units.
-constexpr float kSlabHeight = 0.06f;
+constexpr float kSlabHeight = 0.07f;
 
 /// A label that came with the copy of the template belongs to no pool.
 void Discard(const Ref<TextRenderer>& label) {
@@ -91,6 +91,7 @@ void LevelWord::ReplaceLabel(Ref<TextRenderer>& label, const Ref<TextRenderer>& 
 void LevelWord::ShowCount() {
     ReplaceLabel(wordLevelText, wordTemplate->wordLevelText, std::to_string(Datas.size()));
     wordLevelText->Host().SetActive(Datas.size() > 1);
+    countBadge->SetActive(Datas.size() > 1);
 }
 
 void LevelWord::InitWord() {

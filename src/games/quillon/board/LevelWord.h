@@ -46,6 +46,7 @@ private:
     Ref<SpriteRenderer> wordPanel;
     Ref<TextRenderer> wordText;
     Ref<TextRenderer> wordLevelText;
+    Ref<SceneObject> countBadge;
     /// The slabs that show under the panel, one for each further character.
     std::vector<Ref<SceneObject>> underlays;
     Ref<LevelWordState> leState;
@@ -55,7 +56,7 @@ private:
     Action whenSettled;
     Routine changing;
 
-    KILN_FIELDS(LevelWord, Component, wordPanel, wordText, wordLevelText, underlays, leState)
+    KILN_FIELDS(LevelWord, Component, wordPanel, wordText, wordLevelText, countBadge, underlays, leState)
 };
 
 }  // namespace QuillonApp

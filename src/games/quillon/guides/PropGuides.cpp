@@ -60,7 +60,7 @@ Ref<UiObject> PropGuide::Light(std::string_view hole) const {
 
 void ItemMarkPenGuide::Arrange(const PropGuideData& data) {
     const Rect line = GuideLayout::CutTiles(Light("holde").As<UiComponent>(), data.Anchor, data.tiles);
-    PlaceTip(tip, data.Anchor.x + tip->Width() * 0.2f, line, line.Center().x);
+    PlaceTip(tip, data.Anchor.x + tip->Width() * 0.2f, line, data.tiles.at(0).x);
 }
 
 void ItemMagnifierGuide::Arrange(const PropGuideData& data) {

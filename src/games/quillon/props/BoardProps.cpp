@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/extensions/DebugManager.h"
+#include "games/quillon/analytics/EventBlackboard.h"
 #include "games/quillon/audio/AudioManager.h"
 #include "games/quillon/board/LevelEvents.h"
 #include "games/quillon/board/LevelLayer.h"
@@ -300,7 +301,8 @@ void ChangeMusicAction::Run(Vec3, const Positions&) {
 
 void ChangeMusicAction::OpenCloud() {
     if (transition) transition->SetPaused(false);
-    AllowTouches(TouchableTiles::All);
+    // The app may have gone to the background meanwhile, and the board polls the pointer through any popup.
+    AllowTouches(EventBlackboard::Ins()->popupType ? TouchableTiles::None : TouchableTiles::All);
 }
 
 }  // namespace QuillonApp

@@ -24,18 +24,18 @@ protected:
         return states;
     }
 
-    /// Level 1 begins with five tiles in a row, above which its second sentence lies.
+    /// Level 1 begins with five tiles in a row, below which its second sentence lies.
     void LaunchIntoFirstLevel() { LaunchIntoLevel({.level = 1}); }
 };
 
 TEST_F(BoardPlay, ADragSkipsDiagonalsFillsStraightJumpsAndBacktracks) {
     LaunchIntoFirstLevel();
     const Points row = SentencePoints();
-    const KilnHost::Point aboveSecond{row[1].x, row[1].y - 88};
+    const KilnHost::Point belowSecond{row[1].x, row[1].y + 88};
 
     driver->Pointer(KILN_POINTER_DOWN, row[0]);
     EXPECT_THAT(States(), ElementsAre(Selected, Tip, Normal, Normal, Normal));
-    driver->Pointer(KILN_POINTER_MOVE, aboveSecond);
+    driver->Pointer(KILN_POINTER_MOVE, belowSecond);
     EXPECT_THAT(States(), ElementsAre(Selected, Tip, Normal, Normal, Normal));
     driver->Pointer(KILN_POINTER_MOVE, row[3]);
     EXPECT_THAT(States(), ElementsAre(Selected, Selected, Selected, Selected, Tip));
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(, EveryMap, testing::ValuesIn(kAllStyles),
                          [](const auto& info) { return EnumName(info.param); });
 
 TEST_F(BoardPlay, TheClockWarnsThenRunsOutAndAddedTimeSetsIt) {
-    LaunchIntoLevel({.level = 6}, {.language = 3});
+    LaunchIntoLevel({.level = 6}, {.language = kEnglish});
     Await("twenty seconds", [] { return Level()->Countdown().nowTime == 20; }, 100);
     EXPECT_EQ(TextOf("time_cout_down"), "00:20");
     Shot("quillon_level_en");

@@ -48,9 +48,9 @@ TEST_F(Guides, ANewPlayerIsLedThroughTheFirstLevelsToTheStyleChoice) {
     driver->Wait(0.8);
     Shot("quillon_guide_newbie1");
     const Points lit = SentencePoints();
-    driver->Pointer(KILN_POINTER_DOWN, {lit[0].x, lit[0].y - 88});
+    driver->Pointer(KILN_POINTER_DOWN, {lit[0].x, lit[0].y + 88});
     EXPECT_EQ(TextOf("problem_lyric_1/context"), "松");
-    driver->Pointer(KILN_POINTER_UP, {lit[0].x, lit[0].y - 88});
+    driver->Pointer(KILN_POINTER_UP, {lit[0].x, lit[0].y + 88});
     driver->Tap("item_list/MarkPen");
     EXPECT_FALSE(IsVisible("toast/content"));
 
@@ -80,7 +80,8 @@ class PropTutorial : public Guides, public testing::WithParamInterface<ItemTypeE
 
 TEST_P(PropTutorial, IsFreeAndEndsInAPlayableLevel) {
     const int unlockLevel = static_cast<int>(GetParam()) + 1;
-    LaunchIntoLevel({.level = unlockLevel, .items = {{GetParam(), 1}}, .propGuidesDone = false}, {.language = 3});
+    LaunchIntoLevel({.level = unlockLevel, .items = {{GetParam(), 1}}, .propGuidesDone = false},
+                    {.language = kEnglish});
     Learn(GetParam(), "_en");
     SolveSentence();
 }
