@@ -1,0 +1,211 @@
+#include "games/quillon/audio/AudioManager.h"
+#include "games/quillon/config/LanguageHelper.h"
+#include "games/quillon/data/DataTest.h"
+#include "support/Hearing.h"
+
+namespace QuillonApp {
+namespace {
+
+using Testing::Hear;
+
+/// Works in a style that the start page does not preload.
+constexpr StyleType kOther = StyleType::T_00;
+
+class Maps : public DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        Launch({.level = 7});
+    }
+
+    static void UseTables(const std::vector<LevelConfigle>& levels, const std::vector<MapConfig>& maps) {
+        GlobalConfig::Ins()->InitVolatile(VolatileConfig{std::vector<StyleConfig>{{.Id = kOther}}, levels});
+        PlayerInfoPrefs::SetStyleMap(kOther, {maps});
+        LevelConfigHelper::Ins()->InitAllStyleMap();
+    }
+
+    static LevelConfigle Level(int number, float lowest, float highest) {
+        return {.StyleId = kOther, .LevelNumber = number, .UpperLimitScore = highest, .LowerLimitScore = lowest};
+    }
+
+    static MapConfig Map(int id, const std::string& name, const std::string& beat, float difficulty) {
+        return {.Id = id, .StyleId = kOther, .BeatName = name, .AudioUrl = "/" + beat + ".mp3", .Difficulty = difficulty};
+    }
+
+    static std::set<int> Picks(int level) {
+        std::set<int> picks;
+        for (int draw = 0; draw < 40; ++draw) picks.insert(LevelConfigHelper::Ins()->GetMapID(kOther, level));
+        return picks;
+    }
+
+    MapPtr AwaitLoaded(StyleType style, int level) {
+        const MapPtr map = GameMapDownloader::Ins()->GetLevel(style, level);
+        Await("the map", [&] { return map->IsAllLoad(); });
+        return map;
+    }
+};
+
+TEST_F(Maps, ChoiceFallsBackThroughEarlierWindowsAndNeverRepeats) {
+    std::vector levels{Level(1, 1, 2), Level(2, 3, 4), Level(3, 5, 6), Level(4, 5, 6)};
+    levels[1].DifficultyLabel = 1;
+    levels[3].MapId = 1207;
+    UseTables(levels, {Map(1, "A", "a", 1), Map(2, "B", "b", 2), Map(3, "C", "c", 3), Map(4, "D", "d", 5)});
+    const auto tables = LevelConfigHelper::Ins();
+
+    EXPECT_EQ(tables->GetMapID(kOther, 4), 1207);
+    EXPECT_EQ(tables->GetChangeMusicId(kOther, 4), 4);
+    tables->AddNewFitlerInfo(4, kOther);
+    EXPECT_THAT(Picks(3), ElementsAre(1, 2)) << "the hard level lends no window";
+    EXPECT_EQ(tables->GetMapID(kOther, 2), 3);
+
+    tables->AddNewFitlerInfo(1, kOther);
+    tables->AddNewFitlerInfo(2, kOther);
+    EXPECT_EQ(tables->GetMapID(kOther, 3), -1);
+    EXPECT_EQ(tables->GetChangeMusicId(kOther, 3), 0);
+}
+
+TEST_F(Maps, ChoicePrefersUnplayedSongsAndThenUnplayedBeats) {
+    UseTables({Level(1, 1, 1)},
+              {Map(1, "Old", "old", 0), Map(2, "New", "old", 1), Map(3, "Old", "new", 1), Map(4, "Old", "old", 1)});
+    std::vector<int>& played = GameDataHander::Ins()->GetMapFilterData().mapIds;
+    played = {1};
+    EXPECT_THAT(Picks(1), ElementsAre(2));
+    played = {1, 2};
+    EXPECT_THAT(Picks(1), ElementsAre(3));
+    played = {1, 2, 3};
+    EXPECT_THAT(Picks(1), ElementsAre(4));
+}
+
+TEST_F(Maps, HeldMapsNarrowTheWindowOfRecentSongs) {
+    MusicFilter filter{.style = kOther};
+    for (int song = 0; song <= 100; ++song) filter.AddMusicAndBeat(std::to_string(song), std::to_string(song));
+    EXPECT_EQ(filter.preBeatsName.front(), "51");
+    EXPECT_EQ(filter.preBeats.front(), "1");
+    EXPECT_TRUE(filter.FilterdMusicName("51"));
+
+    GameMapDownloader::Ins()->PreloadingMap(kOther, 2, -1);
+    AwaitLoaded(kOther, 2);
+    EXPECT_TRUE(filter.FilterdMusicName("七十个字"));
+    EXPECT_FALSE(filter.FilterdMusicName("51"));
+    EXPECT_TRUE(filter.FilterdMusicName("52"));
+}
+
+TEST_F(Maps, ThePreloadGoesOnUntilTheMapHasLoadedAndKeepsItsWholeName) {
+    StyleMapConfig maps = *PlayerInfoPrefs::GetStyleMap(kOther);
+    maps.Maps.at(1).BeatName = "One, Two";
+    PlayerInfoPrefs::SetStyleMap(kOther, maps);
+    LevelConfigHelper::Ins()->InitAllStyleMap();
+
+    const std::string text = "/quillon/songs/1002.json";
+    Refuse(text);
+    GameMapDownloader::Ins()->PreloadingPostcard(kOther, 2, -1);
+    driver->Wait(5);
+    EXPECT_GT(TakeRequestPaths(text).size(), 3u);
+
+    Heal();
+    Serve(text, R"({"Sentences":[]})");
+    driver->Wait(2);
+    Sandbox().TakeRequests();
+    driver->Wait(4);
+    EXPECT_THAT(TakeRequestPaths(text).size(), AllOf(Ge(2u), Le(4u)));
+
+    Serve(text, R"({"Sentences":[{"ALyric":[{"Context":"啦"}]}]})");
+    const MapPtr map = AwaitLoaded(kOther, 2);
+    TakeErrors();
+    EXPECT_EQ(map->beatsName, "One, Two");
+    EXPECT_EQ(map->beats, "textmessage");
+}
+
+TEST_F(Maps, APostcardIsLoadedWithItsLevelAndOldMapsAreLetGo) {
+    const auto store = GameMapDownloader::Ins();
+    for (const int level : {4, 5, 6}) store->PreloadingPostcard(StyleType::T_90, level, -1);
+    store->PreloadingPostcard(StyleType::T_90, 7, -1);
+    const MapPtr oldest = AwaitLoaded(StyleType::T_90, 4);
+    const Ref<AudioClip> snippet = oldest->pcInfo.clip;
+    EXPECT_TRUE(snippet);
+    for (const int level : {5, 6, 7}) AwaitLoaded(StyleType::T_90, level);
+
+    Sandbox().TakeRequests();
+    store->PreloadingPostcard(StyleType::T_90, 4, -1);
+    store->PassCurrentLevel(StyleType::T_90);
+    store->PassCurrentLevel(StyleType::T_90);
+    driver->Wait(0.3);
+    EXPECT_THAT(TakeRequestPaths("quillon"), IsEmpty());
+    EXPECT_FALSE(snippet);
+    EXPECT_FALSE(store->GetLevel(StyleType::T_90, 4));
+    EXPECT_TRUE(store->GetLevel(StyleType::T_90, 5));
+}
+
+TEST_F(Maps, AChangeOfMusicBringsAnotherSongOrLeavesTheCurrentOne) {
+    const auto store = GameMapDownloader::Ins();
+    store->PreloadingPostcard(StyleType::T_90, 7, -1);
+    const MapPtr current = AwaitLoaded(StyleType::T_90, 7);
+    const auto change = [&] {
+        bool isDone = false;
+        store->ReplaceCurrentLevel(StyleType::T_90, [&] { isDone = true; });
+        Await("the change", [&] { return isDone; });
+        return store->GetCurrentLevel(StyleType::T_90, true);
+    };
+    EXPECT_NE(change()->quillo->MusicName, current->quillo->MusicName);
+
+    Refuse("/quillon/audio/");
+    EXPECT_EQ(change(), current);
+    TakeErrors();
+    AwaitVisible(GameText(94));
+}
+
+TEST_F(Maps, EveryShippedLineSoundsInsideItsClip) {
+    const auto store = GameMapDownloader::Ins();
+    for (const StyleType style : kAllStyles) {
+        const StyleMapConfig table = *PlayerInfoPrefs::GetStyleMap(style);
+        for (const MapConfig& row : table.Maps) {
+            const auto map = std::make_shared<MapStruct>(style, 1, row.Id);
+            store->RealDownloadLevelMap(map, [map](const auto& files) { map->FillFrom(files); });
+            Await(row.BeatName, [&] { return map->IsAllLoad(); });
+            EXPECT_GE(map->audio->Length() * 1000, map->quillo->Sentences.back().EndTime) << row.BeatName;
+            map->Release();
+        }
+    }
+}
+
+using Audio = DataTest;
+
+TEST_F(Audio, AStretchFadesInAndOutAndOnlyTheLastOneCompletes) {
+    Launch({});
+    const auto clip = AudioClip::Create("tones", Testing::Tones({300, 600, 900}, 1));
+    const auto audio = AudioManager::Ins();
+    std::string completed;
+    const auto heard = Hear([&] {
+        audio->PlaySegmentClip(clip, 0, 500, [&] { completed += "replaced "; });
+        audio->PlaySegmentClip(clip, 1000, 2000, [&] {
+            completed += "first ";
+            audio->PlaySegmentClip(clip, 2000, 2800, [&] { completed += "second"; });
+        });
+        driver->Wait(2.5);
+    });
+    EXPECT_EQ(completed, "first second");
+    EXPECT_NEAR(heard.Between(0.3, 0.7).Pitch(), 600, 5);
+    EXPECT_NEAR(heard.Between(0.3, 0.7).Level(), Testing::kToneLevel, 0.05);
+    EXPECT_LT(heard.Between(0, 0.08).Level(), Testing::kToneLevel / 2);
+    EXPECT_LT(heard.Between(0.96, 1.04).Level(), Testing::kToneLevel / 2);
+    EXPECT_NEAR(heard.Between(1.3, 1.6).Pitch(), 900, 5);
+    EXPECT_LT(heard.Between(2.1, 2.4).Level(), 0.001);
+}
+
+TEST_F(Audio, EveryEffectSoundsUnlessThePlayerHasMutedThem) {
+    Launch({});
+    const auto levelOf = [&](const char* name) {
+        AudioManager::Ins()->StopAll();
+        AudioManager::Ins()->PlaySound(name);
+        return Hear([&] { driver->Wait(0.4); }).Level();
+    };
+    using namespace Sounds;
+    for (const char* name : {kRefill, kMarkPen, kMagnifier, kFrozen, kBroom, kGramophone, kChangeMusic, kTimeOver,
+                             kSwitchStyle, kTouchTile, kFlyArrive})
+        EXPECT_GT(levelOf(name), 0.005) << name;
+    Player().SettingData.AudioMute.Set(true);
+    EXPECT_LT(levelOf(kRefill), 0.001);
+}
+
+}  // namespace
+}  // namespace QuillonApp
