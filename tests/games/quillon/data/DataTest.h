@@ -8,6 +8,7 @@
 #include "games/quillon/maps/GameMapDownloader.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/view/DateTimeUtils.h"
+#include "platform/base/Scope.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/services/LyricGame.h"
 #include "support/lyric/LyricJourney.h"
@@ -16,6 +17,8 @@ namespace QuillonApp {
 
 using KilnSandbox::FaultKind;
 using namespace testing;
+using Kiln::Action;
+using Kiln::Ref;
 
 /// The running game, without drawing.
 class DataTest : public Testing::LyricJourney {
