@@ -153,9 +153,8 @@ TEST_F(PlayerData, AClearGrantsItsItemsAndCountsWithoutAdvancing) {
 
     for (const auto& [period, score] : {std::pair{"week", 1}, {"total", 4}}) {
         KilnHost::Json ranking;
-        driver->Phone().Server().Call("GET", "/v2/api/game/rank",
-                                      {{"game", "Quillon"}, {"range", "world"}, {"periodType", period}},
-                                      [&](const auto& reply) { ranking = reply.data; });
+        driver->Phone().Server().Call({.path = "/v2/api/game/rank", .parameters = {{"game", "Quillon"}, {"range", "world"}, {"periodType", period}}},
+[&](const auto& reply) { ranking = reply.data; });
         driver->Wait(0.3);
         EXPECT_EQ(ranking["me"]["rankValue"], score);
     }
