@@ -39,7 +39,9 @@ TEST(SongLayout, ASmallAreaStacksEarlierLinesHigher) {
         for (const SongCharacter& character : lines[line].characters) EXPECT_EQ(character.cell.z, 2 - line);
     }
     EXPECT_THAT(FindFirstLevelFault(lines), HasSubstr("stacked"));
-    EXPECT_THROW(LayOutSong(lines, 1, 3, 1), std::invalid_argument);
+
+    std::vector tooLong{Line("abcd")};
+    EXPECT_THROW(LayOutSong(tooLong, 1, 3, 1), std::invalid_argument);
 }
 
 TEST(SongLayout, SegmentsMustHaveASensibleLengthInsideTheClip) {

@@ -23,7 +23,7 @@ protected:
     }
 
     void ExpectRetryBox(const std::string& error) {
-        AwaitVisible("Retry");
+        AwaitVisible("RetryButton");
         EXPECT_THAT(TakeErrors(), Contains(HasSubstr(error)));
         Sandbox().TakeRequests();
     }
@@ -31,7 +31,7 @@ protected:
     /// Lifts the faults, taps the retry box, and gives the first request that this causes.
     std::string Retry() {
         Heal();
-        driver->Tap("Retry");
+        driver->Tap("RetryButton");
         driver->Wait(0.2);
         const auto requests = TakeGameRequests();
         return requests.empty() ? "" : requests.front();
@@ -63,7 +63,9 @@ TEST_F(Startup, TheConfigIsDownloadedAgainOnlyForANewVersionOrADamagedFile) {
     Launch({});
     EXPECT_EQ(driver->Scene(), "Start");
     EXPECT_EQ(downloadsOfNextLaunch(1), 0u);
-    EXPECT_EQ(downloadsOfNextLaunch(2), 0u);
+    EXPECT_EQ(downloadsOfNextLaunch(2), 6u) << "the files are shared, but each user keeps their digests";
+    EXPECT_EQ(downloadsOfNextLaunch(1), 0u);
+    TakeErrors();
 
     WithServer([](KilnSandbox::LyricGame& server) { server.configVersion = "next"; });
     EXPECT_EQ(downloadsOfNextLaunch(2), 6u);
@@ -92,21 +94,21 @@ TEST_F(Startup, EachFailedStepShowsTheRetryBoxAndResumesWhereItShould) {
 
     WithServer([](KilnSandbox::LyricGame& server) { server.Store(1, "KeyItems", ""); });
     Refuse("/quillon/config/style3");
-    driver->Tap("Retry");
+    driver->Tap("RetryButton");
     driver->Wait(0.2);
     EXPECT_EQ(TakeGameRequests().at(0), "GET /v2/api/game/user/data KeyItems");
     ExpectRetryBox("下载配置文件失败");
 
     Heal();
     Sandbox().SetFault({.path = "/quillon/config/stable", .kind = FaultKind::Corrupt});
-    driver->Tap("Retry");
+    driver->Tap("RetryButton");
     driver->Wait(0.2);
     EXPECT_EQ(TakeGameRequests().at(0), "GET /v2/api/game/user/data BaseData");
     ExpectRetryBox("解析配置文件stable失败");
 
     Heal();
     Sandbox().SetFault({.path = "/quillon/songs/2002", .kind = FaultKind::Corrupt});
-    driver->Tap("Retry");
+    driver->Tap("RetryButton");
     driver->Wait(0.2);
     EXPECT_EQ(TakeGameRequests().at(0), "GET /quillon/config/style1.json");
     ExpectRetryBox("初始化引导关卡地图失败");
