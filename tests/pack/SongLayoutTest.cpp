@@ -27,9 +27,9 @@ TEST(SongLayout, EachKindOfUnplayableMapIsNamed) {
     for (const auto& [lines, fault] : cases) EXPECT_THAT(FindMapFault(lines), HasSubstr(fault));
 
     // A second "b" that is covered when the first line is due misleads no one.
-    EXPECT_EQ(FindMapFault({Line("ab", {{0, 0}, {1, 0}}), Line("xy", {{0, 1, 1}, {0, 2, 1}}),
-                            Line("bc", {{0, 1}, {0, 2}})}),
-              "");
+    EXPECT_EQ(
+        FindMapFault({Line("ab", {{0, 0}, {1, 0}}), Line("xy", {{0, 1, 1}, {0, 2, 1}}), Line("bc", {{0, 1}, {0, 2}})}),
+        "");
 }
 
 TEST(SongLayout, ASmallAreaStacksEarlierLinesHigher) {

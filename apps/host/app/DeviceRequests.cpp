@@ -15,7 +15,7 @@ class TraditionalChinese {
 public:
     /// The pieces between "|" are texts of their own, so no phrase may reach across one.
     std::string Convert(const std::string& text) {
-        if (!converter) converter = std::make_shared<opencc::SimpleConverter>("s2t.json");
+        if (!converter) converter = std::make_shared<opencc::SimpleConverter>("s2tw.json");
         std::string converted;
         std::size_t start = 0;
         for (std::size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1) {

@@ -9,11 +9,14 @@
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
 #include "games/quillon/maps/GameMapDownloader.h"
+#include "games/quillon/pages/EconomyView.h"
+#include "games/quillon/popups/SettingSwitches.h"
 #include "games/quillon/postcards/TextRenderToTexture.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/startup/ClearResourceseNode.h"
 #include "games/quillon/startup/GameScenes.h"
 #include "games/quillon/startup/LobbyCamera.h"
+#include "games/quillon/view/PageHelper.h"
 #include "lobby/config/RuntimeConfig.h"
 #include "lobby/launch/LobbyAppManager.h"
 #include "lobby/patch/LoadingEvents.h"
@@ -62,6 +65,7 @@ bool GoesStraightToLevel() {
 }
 
 void EnterGuideLevel() {
+    PageHelper::Ins()->EconomyShow(EconomyStateType::Hidden);
     EventBlackboard::Ins()->SetEnterPostcard(0);
     EventBlackboard::Ins()->GenerateGameID();
     EventTrackingHelper::LogEventTracking(TrackingEventsEnum::ClickStart);
@@ -126,6 +130,7 @@ void Initialize::InGameResourcesInitHandler(const InGameResourcesInitEvent& even
 }
 
 void Initialize::EnterGameScene() {
+    SettingSwitches::ApplyToUiRoot();
     RecordEntry(LobbyAppManager::Instance()->Extra());
     if (GameDataHander::Ins()->GetPostcardData().GetNextFailPostcard() > 0)
         QuilloHttpHelper::Ins()->StartSendPostcardTimer();

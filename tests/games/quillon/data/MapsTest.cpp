@@ -29,7 +29,8 @@ protected:
     }
 
     static MapConfig Map(int id, const std::string& name, const std::string& beat, float difficulty) {
-        return {.Id = id, .StyleId = kOther, .BeatName = name, .AudioUrl = "/" + beat + ".mp3", .Difficulty = difficulty};
+        return {
+            .Id = id, .StyleId = kOther, .BeatName = name, .AudioUrl = "/" + beat + ".mp3", .Difficulty = difficulty};
     }
 
     static std::set<int> Picks(int level) {
@@ -172,6 +173,7 @@ using Audio = DataTest;
 
 TEST_F(Audio, AStretchFadesInAndOutAndOnlyTheLastOneCompletes) {
     Launch({});
+    driver->Wait(2);  // Until the start page has fallen silent.
     const auto clip = AudioClip::Create("tones", Testing::Tones({300, 600, 900}, 1));
     const auto audio = AudioManager::Ins();
     std::string completed;

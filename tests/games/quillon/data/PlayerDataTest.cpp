@@ -26,9 +26,10 @@ TEST_F(PlayerData, ChangesOfPowerMoveTheRecoveryClock) {
         bool isRefreshTime;
         int powerAfter, fullInAfter;
     } cases[] = {
-        {30, -50, -5, false, 25, 1500}, {33, 0, -5, false, 28, 600},  {25, 1400, -5, false, 20, 2900},
-        {20, 2900, 5, true, 25, 1400},  {20, 2900, 5, false, 25, 2900}, {28, 500, 5, true, 33, 0},
-        {2, 8300, -5, false, 0, 8900},  {30, 0, 20'000'000, true, 9'999'999, 0},
+        {30, -50, -5, false, 25, 1500},  {33, 0, -5, false, 28, 600},
+        {25, 1400, -5, false, 20, 2900}, {20, 2900, 5, true, 25, 1400},
+        {20, 2900, 5, false, 25, 2900},  {28, 500, 5, true, 33, 0},
+        {2, 8300, -5, false, 0, 8900},   {30, 0, 20'000'000, true, 9'999'999, 0},
     };
     const std::int64_t now = Extension::Timestamp();
     for (const auto& row : cases) {
@@ -97,7 +98,8 @@ TEST_F(PlayerData, TheNewerRecordWinsAndATieKeepsTheLocalOne) {
         return data;
     };
     constexpr int kLocal = 1, kServer = 2;
-    for (const auto [local, server, winner] : {std::array{5, 6, kServer}, {6, 6, kLocal}, {7, 6, kLocal}, {3, -1, kLocal}}) {
+    for (const auto [local, server, winner] :
+         {std::array{5, 6, kServer}, {6, 6, kLocal}, {7, 6, kLocal}, {3, -1, kLocal}}) {
         PlayerInfoPrefs::SetUserData(record(local, kLocal));
         EXPECT_TRUE(GameDataHander::Ins()->InitUserData(server < 0 ? "" : ToJsonText(record(server, kServer))));
         EXPECT_EQ(Player().BaseData.AcornN, winner) << local << " against " << server;
@@ -114,7 +116,7 @@ TEST_F(PlayerData, KeyItemsAreAdoptedOrUploadedByTheirVersions) {
         int local, server, winner, version;
         bool uploads;
     } cases[] = {
-        {7, 5, kLocal, 7, false},  {5, 8, kServer, 8, false}, {7, 7, kLocal, 7, false},    {4, 5, kRecord, 6, true},
+        {7, 5, kLocal, 7, false},  {5, 8, kServer, 8, false},    {7, 7, kLocal, 7, false},     {4, 5, kRecord, 6, true},
         {6, 6, kRecord, 6, false}, {7, kNone, kLocal, 7, false}, {5, kNone, kRecord, 6, true},
     };
     for (const auto& row : cases) {
@@ -153,8 +155,9 @@ TEST_F(PlayerData, AClearGrantsItsItemsAndCountsWithoutAdvancing) {
 
     for (const auto& [period, score] : {std::pair{"week", 1}, {"total", 4}}) {
         KilnHost::Json ranking;
-        driver->Phone().Server().Call({.path = "/v2/api/game/rank", .parameters = {{"game", "Quillon"}, {"range", "world"}, {"periodType", period}}},
-[&](const auto& reply) { ranking = reply.data; });
+        driver->Phone().Server().Call({.path = "/v2/api/game/rank",
+                                       .parameters = {{"game", "Quillon"}, {"range", "world"}, {"periodType", period}}},
+                                      [&](const auto& reply) { ranking = reply.data; });
         driver->Wait(0.3);
         EXPECT_EQ(ranking["me"]["rankValue"], score);
     }
@@ -193,8 +196,9 @@ TEST_F(PlayerData, APurchaseDebitsGoldAndStoresTheItemsOrDoesNeither) {
         Await("the reply", [&] { return reply.has_value(); });
         return *reply;
     };
-    const auto shop = call([](auto done) { QuilloHttpHelper::Ins()->GetProducts(done); })
-                          .Read<RequestStruct::HttpProductListResponse>();
+    const auto shop = call([](auto done) {
+                          QuilloHttpHelper::Ins()->GetProducts(done);
+                      }).Read<RequestStruct::HttpProductListResponse>();
     const auto buy = [&](auto done) { QuilloHttpHelper::Ins()->PostBuyProduct(shop.products.at(0), Player(), done); };
     EXPECT_EQ(call(buy).Read<RequestStruct::HttpGoldResponse>().gold, 9400);
 

@@ -1,7 +1,7 @@
 #include <filesystem>
 
-#include "games/quillon/analytics/EventBlackboard.h"
 #include "framework/storage/SaveDataManager.h"
+#include "games/quillon/analytics/EventBlackboard.h"
 #include "games/quillon/data/DataTest.h"
 
 namespace QuillonApp {
@@ -48,7 +48,8 @@ TEST_F(Startup, ANewPlayerLoadsEverythingInOrderAndEntersTheFirstLevel) {
                             "GET /quillon/config/style1.json", "GET /quillon/config/style2.json",
                             "GET /quillon/config/style3.json", "GET /quillon/config/style4.json",
                             "GET /quillon/config/volatile.json", "GET /quillon/config/stable.json"));
-    for (const int level : {1, 2, 3}) EXPECT_TRUE(GameMapDownloader::Ins()->GetLevel(StyleType::T_90, level)->IsAllLoad());
+    for (const int level : {1, 2, 3})
+        EXPECT_TRUE(GameMapDownloader::Ins()->GetLevel(StyleType::T_90, level)->IsAllLoad());
     EXPECT_EQ(Player().LevelData.GetLevelState(StyleType::T_00)->LeveState, LevelCompleteState::New);
     EXPECT_EQ(Player().LevelData.GetLevelState(StyleType::T_7080)->LeveState, LevelCompleteState::Lock);
 }
@@ -119,7 +120,8 @@ TEST_F(Startup, EachFailedStepShowsTheRetryBoxAndResumesWhereItShould) {
 }
 
 TEST_F(Startup, AGuideLevelBeyondThePreloadedOnesEntersTheStartPage) {
-    Serve("/quillon/config/volatile.json", R"({"Styles":[{"Id":2}],"Levels":[{"StyleId":2,"LevelNumber":4,"LevelType":1,"MapId":2004}]})");
+    Serve("/quillon/config/volatile.json",
+          R"({"Styles":[{"Id":2}],"Levels":[{"StyleId":2,"LevelNumber":4,"LevelType":1,"MapId":2004}]})");
     Launch({.level = 4});
     EXPECT_EQ(driver->Scene(), "Start");
     EXPECT_FALSE(GameMapDownloader::Ins()->IsInitSuccess());
@@ -195,8 +197,9 @@ TEST_F(Startup, ADamagedSideRecordIsReportedAndRebuilt) {
     SaveDataManager::SetSaveData("PostcardData", "{broken", "postcarddata");
     LeaveGame();
     Relaunch();
-    EXPECT_THAT(TakeErrors(), IsSupersetOf({HasSubstr("PostcardData 数据已损坏,重新构建..."),
-                                            HasSubstr(R"("classType":"PostcardData","FileBreak":"True","userId":"1")")}));
+    EXPECT_THAT(TakeErrors(),
+                IsSupersetOf({HasSubstr("PostcardData 数据已损坏,重新构建..."),
+                              HasSubstr(R"("classType":"PostcardData","FileBreak":"True","userId":"1")")}));
     EXPECT_EQ(GameDataHander::Ins()->GetPostcardData().GetNextFailPostcard(), 0);
 }
 
