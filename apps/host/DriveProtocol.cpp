@@ -69,6 +69,10 @@ void Start(Driver& driver, const Json& command, Json& /*answer*/) {
                   command.value("language", options.language), command.value("extra", Json())});
 }
 
+void OpenPostcard(Driver& driver, const Json& command, Json&) {
+    driver.Phone().OpenPostcard(command.at("postcardId"), driver.Phone().CurrentLaunch());
+}
+
 void Answer(Driver& driver, const Json& command, Json& /*answer*/) {
     if (!command.contains("amount")) return driver.Answer(Need(command, "accept"));
     driver.Answer(command.value("accept", true), command.at("amount").get<std::int64_t>());
@@ -139,6 +143,7 @@ using Command = void (*)(Driver& driver, const Json& command, Json& answer);
 const std::map<std::string, Command> kCommands = {
     {"start", &Start},
     {"close", [](Driver& driver, const Json&, Json&) { driver.Close(); }},
+    {"postcard", &OpenPostcard},
     {"answer", &Answer},
     {"send", &Send},
     {"wait", &Wait},

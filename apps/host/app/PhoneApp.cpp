@@ -53,6 +53,14 @@ void PhoneApp::Start(Launch next) {
     SendWaitingStart();
 }
 
+void PhoneApp::OpenPostcard(std::int64_t postcardId, Launch player) {
+    constexpr int kInGame = 2;
+    player.game = "Quillon";
+    player.extra = {{"postcardId", postcardId}};
+    if (loadState == kInGame && launch.game == player.game) return Push("openPostCard", player.extra);
+    Start(std::move(player));
+}
+
 void PhoneApp::SendWaitingStart() {
     if (!waitingLaunch || loadState == 0 || server.Token().empty()) return;
     launch = *std::exchange(waitingLaunch, std::nullopt);

@@ -66,6 +66,9 @@ public:
     /// Sends one of the host's own actions, such as "openPostCard".
     void Push(const std::string& action, const Json& data);
 
+    /// As when the user taps a postcard in a chat: the lyric puzzle shows its postcards, and is started if need be.
+    void OpenPostcard(std::int64_t postcardId, Launch player);
+
     /// Answers the requests of one api, named without the common prefix. It replaces an earlier handler.
     void Handle(const std::string& api, Handler handler) { handlers[api] = std::move(handler); }
 

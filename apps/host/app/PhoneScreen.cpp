@@ -38,6 +38,7 @@ constexpr ImGuiWindowFlags kFixed =
 
 constexpr std::pair<const char*, const char*> kGames[] = {
     {"Zambo", "Card betting"}, {"Quillon", "Lyric puzzle"}, {"Orvik", "3D viewer"}};
+constexpr int kGreetingPostcard = 203;  ///< One that the sandbox gives every new user.
 constexpr const char* kLanguages[] = {"简体", "繁體", "English", "香港"};
 
 float Px(float designPixels) {
@@ -237,6 +238,7 @@ void PhoneScreen::DrawHome() {
             app.Start({game, choice.user, choice.language});
         }
     }
+    if (Button("Open a postcard from a friend")) app.OpenPostcard(kGreetingPostcard, choice);
     ImGui::Dummy({0, Px(kGap)});
     DrawPlayerSettings();
     ImGui::Dummy({0, Px(kGap)});

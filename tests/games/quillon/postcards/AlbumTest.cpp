@@ -81,7 +81,7 @@ TEST_F(PostcardAlbum, ANewUserFindsCardsFromFriendsAlsoThroughTheHostsLinks) {
     Tap("backButton");
     EXPECT_EQ(TextOf("NumHint"), "2");
 
-    driver->Phone().Push("openPostCard", {{"postcardId", 203}});
+    Do(R"({"do":"postcard","postcardId":203})");
     AwaitVisible("receiveList");
 }
 
