@@ -134,7 +134,7 @@ private:
     /// Flat ambient light shows no form, so the shade of hollows and undersides goes into the colours.
     float Daylight(vec3 point, vec3 normal) const {
         constexpr float kProbes[] = {0.08f, 0.16f, 0.3f};
-        constexpr float kHollowShade = 0.45f;
+        constexpr float kHollowShade = 0.32f;
         constexpr float kUndersideShade = 0.1f;
         float enclosure = 0;
         for (const float reach : kProbes) {

@@ -14,9 +14,9 @@ struct Generator {
 };
 
 constexpr Generator kGenerators[] = {
-    {".font.xml", GenerateFont}, {".lyrics.xml", GenerateLyricCatalogue}, {".sounds.xml", GenerateSounds},
-    {".font.xml", GenerateFont}, {".model.xml", GenerateModel},           {".sounds.xml", GenerateSounds},
-    {".svg", GenerateSprites},   {".ui.xml", GenerateUiPackages},
+    {".font.xml", GenerateFont},     {".lyrics.xml", GenerateLyricCatalogue},
+    {".sounds.xml", GenerateSounds}, {".model.xml", GenerateModel},
+    {".svg", GenerateSprites},       {".ui.xml", GenerateUiPackages},
 };
 
 void CheckJson(const Job& job, const std::string& text) {

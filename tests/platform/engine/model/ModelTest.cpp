@@ -1,0 +1,281 @@
+#include <random>
+
+#include "platform/engine/animation/Animator.h"
+#include "platform/engine/model/Light.h"
+#include "platform/engine/model/MeshCollider.h"
+#include "platform/engine/model/ModelPackage.h"
+#include "platform/engine/render/Camera.h"
+#include "support/EngineTest.h"
+#include "support/TestModel.h"
+#include "support/graphics/Screenshot.h"
+
+namespace Kiln::Testing {
+namespace {
+
+using Pack::GlbWriter;
+using testing::HasSubstr;
+
+constexpr const char* kTooth = "orvik/lower_teeth.1";
+constexpr const char* kPrimitive = "/meshes/0/primitives/0";
+
+MATCHER_P(IsAbout, expected, "") {
+    return glm::distance(arg, expected) < 0.02f;
+}
+
+std::string ComplaintAbout(std::string_view bytes) {
+    try {
+        ImportGltf(bytes);
+        return {};
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+/// With a clip "move" on the square, which plays while the flag "on" is set.
+GlbWriter AnimatedModel(const std::string& path, const std::string& interpolation, const std::vector<float>& values) {
+    GlbWriter glb = With(SquareModel(), "/scenes/0/extras/animator", R"({
+        "parameters": [{"name": "on", "type": "bool", "default": true}],
+        "layers": [{"states": [{"name": "rest"}, {"name": "moving", "clip": "move"}],
+                    "transitions": [{"from": "rest", "to": "moving", "conditions": [{"parameter": "on"}]},
+                                    {"to": "rest", "conditions": [{"parameter": "on", "value": false}]}]}]})");
+    const nlohmann::json sampler = {{"input", glb.AddFloats(std::vector<float>{0, 1}, 1)},
+                                    {"output", glb.AddFloats(values, path == "rotation" ? 4 : 3)},
+                                    {"interpolation", interpolation}};
+    const nlohmann::json channel = {{"sampler", 0}, {"target", {{"node", 1}, {"path", path}}}};
+    glb.Add("animations", {{"name", "move"}, {"samplers", {sampler}}, {"channels", {channel}}});
+    return glb;
+}
+
+/// Red at the top left, green at the top right, blue at the bottom left, and clear.
+GlbWriter TexturedModel() {
+    Bitmap picture(2, 2);
+    picture.At(0, 0) = {255, 0, 0, 255};
+    picture.At(1, 0) = {0, 255, 0, 255};
+    picture.At(0, 1) = {0, 0, 255, 255};
+    GlbWriter glb = With(SquareModel(), "/materials/0/pbrMetallicRoughness/baseColorTexture/index", "0");
+    glb.description["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+        glb.AddFloats(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}, 2);
+    glb.Add("images", {{"bufferView", glb.AddView(EncodePng(picture))}, {"mimeType", "image/png"}});
+    glb.Add("textures", {{"source", 0}, {"sampler", glb.Add("samplers", {{"magFilter", 9728}})}});
+    return glb;
+}
+
+class Models : public EngineTest {
+protected:
+    Ref<SceneObject> Show(const GlbWriter& glb) {
+        DestroyNow(model);
+        DestroyNow(package);
+        package = New<ModelPackage>(ImportGltf(glb.Finish()));
+        return model = Instantiate(package->LoadTemplate("orvik"));
+    }
+
+    /// Looks along -Z, with 100 pixels to a unit and the origin at (375, 812).
+    void AddCamera() {
+        UseGraphics();
+        Graphics::SetAmbientLight(Color::White());
+        const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+        camera->SetOrthographicSize(8.12f);
+        camera->SetBackgroundColor({1, 0, 1});
+        camera->GetTransform()->SetLocalPosition({0, 0, 10});
+        camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    }
+
+    Ref<ModelPackage> package;
+    Ref<SceneObject> model;
+};
+
+TEST_F(Models, ATexturedModelLooksAsItsFileHasItAlsoAfterTheFileDataHasGone) {
+    AddCamera();
+    Show(With(With(TexturedModel(), "/nodes/1/translation", "[2, 0, 0]"), "/materials/0/alphaMode", R"("MASK")"));
+    package->ReleaseFileData();
+    Frame();
+    const Screenshot shot;
+    EXPECT_THAT(shot.At(525, 762), IsColor("#f00"));
+    EXPECT_THAT(shot.At(625, 762), IsColor("#0f0"));
+    EXPECT_THAT(shot.At(525, 862), IsColor("#00f"));
+    EXPECT_THAT(shot.At(625, 862), IsColor("#f0f"));
+    EXPECT_THROW(package->LoadTemplate("orvik"), ModelError);
+
+    const int textures = Texture::Count();
+    Destroy(package);
+    Frames(2);
+    EXPECT_EQ(Texture::Count(), textures - 1);
+    EXPECT_THAT(Screenshot().At(525, 762), IsColor("#f0f"));
+}
+
+TEST_F(Models, MaterialsAndPosesDecideWhatIsSeen) {
+    AddCamera();
+    Graphics::SetAmbientLight({0.25f, 0.25f, 0.25f});
+    const Ref<Light> light = SceneObject::Create("Light")->AddComponent<Light>();
+    light->SetIntensity(0.5f);
+    light->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+
+    const GlbWriter turnedAway = With(SquareModel(), "/nodes/1/rotation", "[0, 1, 0, 0]");
+    const GlbWriter faint = With(SquareModel(), "/materials/0/pbrMetallicRoughness/baseColorFactor", "[0, 0, 0, 0.5]");
+    const std::pair<GlbWriter, const char*> cases[] = {
+        {SquareModel(), "#bfbfbf"},
+        {With(SquareModel(), "/nodes/1/rotation", "[0, 0.5, 0, 0.866]"), "#808080"},
+        {With(SquareModel(), "/nodes/1/scale", "[-1, 1, 1]"), "#bfbfbf"},
+        {turnedAway, "#f0f"},
+        {With(turnedAway, "/materials/0/doubleSided", "true"), "#bfbfbf"},
+        {With(SquareModel(), "/materials/0/emissiveFactor", "[0, 1, 0]"), "#bfffbf"},
+        {faint, "#000"},
+        {With(faint, "/materials/0/alphaMode", R"("BLEND")"), "#800080"},
+    };
+    for (const auto& [glb, color] : cases) {
+        Show(glb);
+        EXPECT_THAT(Screenshot().At(380, 800), IsColor(color))
+            << glb.description["nodes"] << glb.description["materials"];
+    }
+}
+
+TEST_F(Models, AnyIndexWidthStrideAndTopologyGivesTheSameSquare) {
+    const auto indexed = [](std::string_view bytes, int type, int count, int mode) {
+        GlbWriter glb = With(SquareModel(), std::string(kPrimitive) + "/mode", std::to_string(mode));
+        const int view = glb.AddView(bytes);
+        glb.description["accessors"][1] = {
+            {"bufferView", view}, {"componentType", type}, {"count", count}, {"type", "SCALAR"}};
+        return glb;
+    };
+    GlbWriter interleaved = SquareModel();
+    interleaved.AddFloats(std::vector<float>{9, -1, -1, 0, 9, 1, -1, 0, 9, 1, 1, 0, 9, -1, 1, 0}, 4);
+    interleaved.description["bufferViews"][2]["byteStride"] = 16;
+    interleaved.description["accessors"][0].update({{"bufferView", 2}, {"byteOffset", 4}});
+
+    AddCamera();
+    using namespace std::string_view_literals;
+    for (const GlbWriter& glb : {interleaved, indexed("\0\1\2\0\2\3"sv, 5121, 6, 4),
+                                 indexed("\0\0\1\0\3\0\2\0"sv, 5123, 4, 5), indexed("\0\1\2\3"sv, 5121, 4, 6)}) {
+        Show(glb);
+        EXPECT_EQ(Screenshot().Count("#fff", {200, 600, 400, 400}), 200 * 200) << glb.description["accessors"];
+    }
+}
+
+TEST_F(Models, PosesAndClipsAreMirroredInX) {
+    Show(With(SquareModel(), "/nodes/1/matrix", "[0,0,-2,0, 0,2,0,0, 2,0,0,0, 1,2,3,1]"));
+    EXPECT_THAT(model->Find(kTooth)->GetTransform()->TransformPoint({-1, 0, 0}), IsAbout(Vec3(-1, 2, 1)));
+    EXPECT_FALSE(model->GetComponent<Animator>());
+
+    // Where the file's point (1, 0, 0) is a quarter through the clip.
+    const std::pair<GlbWriter, Vec3> cases[] = {
+        {AnimatedModel("translation", "STEP", {2, 0, 0, 4, 0, 0}), {-3, 0, 0}},
+        {AnimatedModel("translation", "LINEAR", {0, 0, 0, 4, 0, 0}), {-2, 0, 0}},
+        {AnimatedModel("translation", "CUBICSPLINE", {9, 9, 9, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 9, 9, 9}),
+         {-1.5625f, 0, 0}},
+        {AnimatedModel("scale", "LINEAR", {1, 1, 1, 5, 1, 1}), {-2, 0, 0}},
+        {AnimatedModel("rotation", "LINEAR", {0, 0, 0, 1, 0, 0, 0.866f, 0.5f}), {-0.866f, 0.5f, 0}},
+    };
+    for (const auto& [glb, expected] : cases) {
+        // A node without a name is animated all the same.
+        const Ref<Transform> square = Show(With(glb, "/nodes/1/name", R"("")"))->GetTransform()->Child(0)->Child(0);
+        Frames(16);
+        EXPECT_THAT(square->TransformPoint({-1, 0, 0}), IsAbout(expected)) << glb.description["animations"];
+        model->GetComponent<Animator>()->SetBool("on", false);
+        Frame();
+        EXPECT_THAT(square->TransformPoint({-1, 0, 0}), IsAbout(Vec3(-1, 0, 0)));
+    }
+}
+
+TEST_F(Models, ARayHitsTheNearestActiveCollider) {
+    Show(With(With(SquareModel(), "/nodes/0/mesh", "0"), "/nodes/1",
+              R"({"name": "lower_teeth.1", "mesh": 0, "translation": [0, 0, 2], "scale": [0.5, 0.5, 4]})"));
+    const auto hitAt = [](float x) {
+        const auto hit = Physics::Raycast({{x, 0, 10}, {0, 0, -1}});
+        return hit ? fmt::format("{} {}", hit->collider->Name(), hit->distance) : "";
+    };
+    EXPECT_EQ(hitAt(0), "lower_teeth.1 8");
+    EXPECT_EQ(hitAt(0.7f), "orvik 10");
+    EXPECT_EQ(hitAt(1.1f), "");
+    EXPECT_FALSE(Physics::Raycast({{0, 0, 10}, {0, 0, 1}}));
+    model->Find(kTooth)->SetLayer(Physics::kIgnoreRaycastLayer);
+    EXPECT_EQ(hitAt(0), "orvik 10");
+    model->SetActive(false);
+    EXPECT_EQ(hitAt(0), "");
+}
+
+TEST(TriangleTrees, FindWhatTryingEveryTriangleFinds) {
+    std::mt19937 random(1);
+    const auto point = [&] {
+        std::uniform_real_distribution<float> any(-1, 1);
+        return Vec3{any(random), any(random), any(random)};
+    };
+    MeshData soup;
+    std::deque<MeshData> singles;
+    std::vector<TriangleTree> singleTrees;
+    for (std::uint32_t first = 0; first < 900; first += 3) {
+        const Vec3 centre = point();
+        singles.push_back({{{centre}, {centre + point() / 3.0f}, {centre + point() / 3.0f}}, {0, 1, 2}});
+        singleTrees.emplace_back(singles.back());
+        soup.vertices.insert(soup.vertices.end(), singles.back().vertices.begin(), singles.back().vertices.end());
+        soup.indices.insert(soup.indices.end(), {first, first + 1, first + 2});
+    }
+    const TriangleTree tree(soup);
+    int hits = 0;
+    for (int round = 0; round < 300; ++round) {
+        const Ray ray{point(), round % 3 == 0 ? Vec3(0, -1, 0) : point()};
+        std::optional<float> nearest;
+        for (const TriangleTree& single : singleTrees) {
+            if (const auto hit = single.Raycast(ray)) nearest = std::min(*hit, nearest.value_or(*hit));
+        }
+        ASSERT_EQ(tree.Raycast(ray), nearest);
+        hits += nearest.has_value();
+    }
+    EXPECT_GT(hits, 30);
+}
+
+TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
+    const GlbWriter animated = AnimatedModel("scale", "LINEAR", {1, 1, 1, 2, 2, 2});
+    const GlbWriter textured = TexturedModel();
+    const GlbWriter plain = SquareModel();
+    GlbWriter notANumber = plain;
+    notANumber.description["accessors"][0]["bufferView"] = notANumber.AddView(std::string(48, '\xFF'));
+
+    const std::pair<GlbWriter, const char*> cases[] = {
+        {With(plain, "/buffers/0/uri", R"("/etc/passwd")"), "another file"},
+        {With(textured, "/images/0", R"({"uri": "../a.png"})"), "another file"},
+        {With(plain, "/buffers/1", R"({"byteLength": 4})"), "two buffers"},
+        {With(plain, "/buffers/0/byteLength", "4000000000"), "invalid"},
+        {With(plain, "/extras", std::string(100, '[') + std::string(100, ']')), "too large"},
+        {With(plain, "/extensionsRequired", R"(["VENDOR_squeeze"])"), "VENDOR_squeeze"},
+        {With(plain, "/nodes/1/children", "[0]"), "cycle"},
+        {With(plain, "/nodes/0/children", "[1, 1]"), "two parents"},
+        {With(plain, "/nodes/0/children", "[7]"), "no node 7"},
+        {With(plain, "/scenes/0/nodes", "[0, 1]"), "twice"},
+        {With(plain, "/nodes/1/mesh", "-2"), "no mesh -2"},
+        {With(plain, "/nodes/1/scale", "[1, 1]"), "wrong length"},
+        {With(plain, "/nodes/1/translation", "[1e300, 0, 0]"), "out of range"},
+        {notANumber, "out of range"},
+        {With(plain, std::string(kPrimitive) + "/material", "1"), "no material 1"},
+        {With(plain, std::string(kPrimitive) + "/attributes/NORMAL", "1"), "unfit type"},
+        {With(plain, "/accessors/0/count", "3"), "index is out of range"},
+        {With(plain, "/accessors/0/count", "5"), "past its buffer view"},
+        {With(plain, "/accessors/0/count", "4611686018427387904"), "too many"},
+        {With(plain, "/accessors/0/byteOffset", "18446744073709551612"), "past its buffer view"},
+        {With(plain, "/accessors/1/count", "5"), "incomplete"},
+        {With(plain, "/bufferViews/0/byteOffset", "18446744073709551612"), "past its buffer"},
+        {With(textured, "/bufferViews/3/byteLength", "100000"), "past its buffer"},
+        {With(textured, "/textures/0/source", "3"), "no image 3"},
+        {With(textured, "/accessors/2/count", "3"), "differ in length"},
+        {With(animated, "/animations/0/channels/0/sampler", "1"), "no animation sampler 1"},
+        {With(animated, "/animations/0/samplers/0/interpolation", R"("CUBICSPLINE")"), "differ in number"},
+        {With(animated, "/animations/0/name", R"("other")"), R"(no animation "move")"},
+        {With(animated, "/scenes/0/extras/animator/parameters", "[]"), R"(no parameter "on")"},
+    };
+    for (const auto& [glb, complaint] : cases) EXPECT_THAT(ComplaintAbout(glb.Finish()), HasSubstr(complaint));
+}
+
+TEST(BadModels, NoCutOrChangedByteIsReadOutOfBounds) {
+    const std::string whole = AnimatedModel("scale", "LINEAR", {1, 1, 1, 2, 2, 2}).Finish();
+    ASSERT_EQ(ComplaintAbout(whole), "");
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        ASSERT_NE(ComplaintAbout(whole.substr(0, at)), "") << at;
+
+        // Many of these are still valid; the sanitizers are the judge.
+        std::string changed = whole;
+        changed[at] = std::isdigit(static_cast<unsigned char>(whole[at])) ? '9' : static_cast<char>(whole[at] + 4);
+        ComplaintAbout(changed);
+    }
+}
+
+}  // namespace
+}  // namespace Kiln::Testing
