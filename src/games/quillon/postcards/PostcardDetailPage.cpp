@@ -94,6 +94,7 @@ void PostcardDetailPage::Show(PostcardDetailPageData data) {
     ShowPreviewIcon();
 
     PostcardList->SetItemCount(0);
+    PostcardList->ScrollPane()->ScrollToStart();
     detailsData.clear();
     for (auto& card : data.detailsData.list)
         detailsData.push_back(std::make_shared<RequestStruct::HttpDetailsData>(std::move(card)));

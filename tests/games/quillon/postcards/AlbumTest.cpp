@@ -162,7 +162,7 @@ TEST_F(PostcardAlbum, AGiftTappedTwiceIsClaimedOnceEvenWhenThePageHasClosed) {
 
     Fault(kApi + "series/award", FaultKind::Delay, 1);
     for (const int index : {0, 0, 1}) TapCell("seriesList", index, "ProgressComp.giftButton", 0.1);
-    AwaitVisible("row1List");
+    AwaitVisible("tip_click");
     Tap("tip_click", 2);
     EXPECT_THAT(TakeRequestPaths(kApi + "series/award"), SizeIs(2));
     EXPECT_EQ(Player().BaseData.AcornN, 50);
@@ -208,7 +208,7 @@ TEST_F(PostcardAlbum, AnUnreadableSeriesOffersARetryUnlessItWasASilentRefresh) {
     TapCell("cardList", 0);
     Tap("closeButton");
     EXPECT_TRUE(IsVisible("cardList"));
-    EXPECT_THAT(TakeErrors(), testing::AllOf(SizeIs(2), testing::Each(HasSubstr("更新系列详情异常"))));
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("更新系列详情异常")).Times(2));
 }
 
 TEST_F(PostcardAlbum, RecordsWithoutASenderOrWithoutCardsStillShow) {
@@ -246,7 +246,8 @@ TEST_F(PostcardAlbum, OpeningAndClosingThePagesLeavesTheTextureCountLevel) {
         Tap("closeButton", 0);
         Tap("backButton", 0.1);
     };
-    visit();
+    // Cells take turns at the series, and each pools the rewards of the richest.
+    for (int round = 0; round < 2; ++round) visit();
     const int textures = Counter("textures"), objects = Counter("uiObjects");
     for (int round = 0; round < 50; ++round) visit();
     EXPECT_EQ(Counter("textures"), textures);

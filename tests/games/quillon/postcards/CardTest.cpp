@@ -165,6 +165,7 @@ TEST_F(PostcardCards, CallersShareOneDownloadAndAnImageShowsWhatWasAskedLast) {
     driver->Wait(3);
     EXPECT_FALSE(other->IsVisible());
     EXPECT_THAT(ends, ElementsAre("first ok", "second ok", "third failed"));
+    EXPECT_THAT(TakeErrors(), SizeIs(3)) << "one for each attempt";
 }
 
 TEST_F(PostcardCards, ANicknameIsDrawnAtThreeTimesItsSizeAndEndsWithItsImage) {
