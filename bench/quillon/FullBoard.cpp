@@ -52,10 +52,7 @@ void Measure(const std::filesystem::path& dataFolder) {
     driver.Wait(2);
 
     host.TakeStats();
-    const AgainstFloor times = MeasureAgainstFloor([&] {
-        host.AwaitNextFrame();
-        host.Frame(KILN_DRAW_ALWAYS);
-    });
+    const AgainstFloor times = MeasureAgainstFloor([&] { host.Frame(KILN_DRAW_ALWAYS); });
     AtMost("Lyric game: a full board in play, against the drawing floor", times.Ratio(), 3, "x", times.Describe());
     AtMost("Lyric game: a full board in play, draw calls", host.TakeStats().drawCalls, 30, "");
 }

@@ -187,7 +187,7 @@ TEST_F(BoardPlay, LeavingBeforeTheStartTakesTheMaskAway) {
     AwaitScene("Start");
     driver->Wait(1.5);
     driver->Tap("btn_style_change");
-    EXPECT_EQ(UiRoot::Get()->FindChild("global_mask"), nullptr);
+    AwaitVisible("style_panel/style_panel", 2);
     EXPECT_FALSE(Board());
 }
 

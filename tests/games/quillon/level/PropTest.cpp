@@ -137,6 +137,17 @@ TEST_F(Props, EachPowerFlightKeepsItsOwnArrival) {
     EXPECT_THAT(arrived, testing::ElementsAre(1, 2));
 }
 
+TEST_F(Props, SkippingALevelThatWasLostBeforePaysTheLesserRewardAndNeverOverfillsPower) {
+    LaunchIntoLevel({.level = 5, .power = 29});
+    CurrentLevel().LeveState = LevelCompleteState::Failed;
+    ProUsingHelper::Ins()->Run(SkipLevel);
+    AwaitScene("Start");
+    EXPECT_EQ(CurrentLevel().LevelId, 6);
+    EXPECT_EQ(Player().BaseData.AcornN, 20);
+    EXPECT_EQ(Player().BaseData.PowerN, 30);
+    EXPECT_EQ(Owned(Gramophone), 1);
+}
+
 TEST_F(Props, ACloseInMidFlightIsClean) {
     LaunchWithProps();
     for (const char* prop : {"MarkPen", "Frozen", "ChangeMusic"}) {
