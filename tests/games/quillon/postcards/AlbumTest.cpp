@@ -31,6 +31,8 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     Shot("postcard-reveal");
     EXPECT_THAT(TextOf("card1/lyric"), HasSubstr("春天"));
 
+    driver->Wait(2.15);
+    Shot("postcard-flight");
     AwaitVisible("hand/finger");
     driver->Wait(0.5);
     Shot("postcard-guide-unlock");
@@ -55,6 +57,8 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
 
     LeaveGame();
     OpenAlbum({}, {.user = 2});
+    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("stylemap1")))
+        << "the shared config is not in this user's manifest";
     EXPECT_EQ(TextOf("NumHint"), "1");
     EXPECT_TRUE(IsVisible("isNewImage"));
     TapCell("receiveList", 0, {}, 3);

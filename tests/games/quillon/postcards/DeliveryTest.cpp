@@ -51,6 +51,27 @@ TEST_F(PostcardDelivery, ItsAnswerLeavesAnotherRequestsLoadingPageUp) {
     EXPECT_TRUE(IsVisible("loading/squirrel"));
 }
 
+TEST_F(PostcardDelivery, TheServerSendsACopyOnceAndPaysAGiftOnce) {
+    Own({101, 102, 103, 104});
+    Receive({201});
+    Launch({});
+    const auto accepts = [&](const std::string& call, KilnHost::Json parameters) {
+        std::optional<bool> succeeded;
+        driver->Phone().Server().Call({.method = "POST", .path = kApi + call, .parameters = std::move(parameters)},
+                                      [&](const KilnHost::ServerReply& reply) { succeeded = reply.Succeeded(); });
+        Await("the answer", [&] { return succeeded.has_value(); });
+        return *succeeded;
+    };
+    EXPECT_FALSE(accepts("send", {{"id", 1}, {"toUserId", 1}}));
+    EXPECT_TRUE(accepts("send", {{"id", 1}, {"toUserId", 2}}));
+    EXPECT_FALSE(accepts("send", {{"id", 1}, {"toUserId", 3}}));
+    EXPECT_FALSE(accepts("send", {{"id", 5}, {"toUserId", 3}})) << "a received card";
+    EXPECT_FALSE(accepts("view", {{"id", 1}}));
+    EXPECT_FALSE(accepts("series/award", {{"seriesId", 2}}));
+    EXPECT_TRUE(accepts("series/award", {{"seriesId", 1}}));
+    EXPECT_FALSE(accepts("series/award", {{"seriesId", 1}}));
+}
+
 TEST_F(PostcardDelivery, DatesShowTheTimeOnlyForTheSameLocalDay) {
     using namespace std::chrono;
     const auto midnight = floor<days>(DateTimeUtils::Now()).time_since_epoch() - seconds(Clock::LocalOffsetSeconds());
