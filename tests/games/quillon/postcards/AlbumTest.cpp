@@ -31,7 +31,7 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     Shot("postcard-reveal");
     EXPECT_THAT(TextOf("card1/lyric"), HasSubstr("春天"));
 
-    driver->Wait(2.15);
+    driver->Wait(1.55);
     Shot("postcard-flight");
     AwaitVisible("hand/finger");
     driver->Wait(0.5);
