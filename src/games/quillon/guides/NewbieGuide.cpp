@@ -2,6 +2,7 @@
 
 #include "games/quillon/board/LevelEvents.h"
 #include "games/quillon/config/LanguageHelper.h"
+#include "games/quillon/config/LevelConfigHelper.h"
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/guides/GuideLayout.h"
 #include "games/quillon/view/Callbacks.h"
@@ -46,7 +47,6 @@ void NewbieGuide::OnCreate() {
     newStyleController = button->GetController("new_style");
     changeText = button->GetChild<UiText>("change");
     changeText->SetText(GameText(kChangeStyleText));
-    button->GetChild<UiText>("title")->SetText(GameText(kStyleUnlockedText));
     Player().LevelData.GameStyleRemind.Subscribe({this, &NewbieGuide::UpdateRemind});
 }
 
@@ -133,6 +133,8 @@ void NewbieGuide::ShowStyleButton(Vec2 corner) {
     btnStyleChange->SetPosition(corner);
     btnStyleChange->SetVisible(true);
     btnStyleChange->GetController("c1")->Select(1);
+    btnStyleChange->GetChild<UiText>("btn_style_change.title")
+        ->SetText(LevelConfigHelper::Ins()->GetStyleConfigLanguage(Player().LevelData.LevelStyle.Value()));
 
     // The tip is the button's child: it is placed as if it lay on the screen, and then shifted.
     const Rect button = GuideLayout::BoundsOf(btnStyleChange);

@@ -70,6 +70,7 @@ TEST_F(Guides, ANewPlayerIsLedThroughTheFirstLevelsToTheStyleChoice) {
     AwaitVisible("newbie_guide/btn_style_change/btn_style_change");
     driver->Wait(0.8);
     Shot("quillon_guide_newbie3");
+    EXPECT_EQ(TextOf("btn_style_change/btn_style_change/title"), "90年代");
     driver->Tap("newbie_guide/btn_style_change/btn_style_change");
     EXPECT_EQ(Player().GameData.Guide, 4);
     EXPECT_EQ(CurrentLevel().LevelId, 4);
