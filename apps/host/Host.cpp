@@ -76,7 +76,8 @@ void Host::CreateModule() {
                 if (!host.PollPeers()) host.virtualNow = host.virtualNow + seconds;
             }};
     const std::filesystem::path persistent = options.dataFolder / "module";
-    const std::filesystem::path builtIn = InstallFolder() / "content" / "builtin";
+    const std::filesystem::path builtIn =
+        options.builtInFolder.empty() ? InstallFolder() / "content" / "builtin" : options.builtInFolder;
     const kiln_config config{
         .settings_file = settingsFile.c_str(),
         .persistent_folder = persistent.c_str(),

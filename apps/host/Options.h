@@ -14,12 +14,14 @@ enum class Display {
 
 struct Options {
     std::filesystem::path dataFolder;
-    std::filesystem::path settingsFile;  ///< Empty: start the sandbox and use its settings.
-    std::filesystem::path modelFile;     ///< What the model viewer shows. Empty: the sample.
-    std::string game;                    ///< Empty: show the home screen.
+    std::filesystem::path settingsFile;   ///< Empty: start the sandbox and use its settings.
+    std::filesystem::path modelFile;      ///< What the model viewer shows. Empty: the sample.
+    std::filesystem::path builtInFolder;  ///< Empty: the built content.
+    std::string game;                     ///< Empty: show the home screen.
     std::int64_t user = 1;
     int language = 0;
     bool standalone = false;
+    bool homeScreen = true;  ///< Never shown when driven or standalone.
     Display display = Display::Window;
     bool driven = false;
     bool virtualClock = false;

@@ -12,12 +12,16 @@ Launch LaunchOf(const Options& options) {
     return {options.game, options.user, options.language};
 }
 
+bool ShowsHome(const Options& options) {
+    return options.homeScreen && !options.driven && !options.standalone;
+}
+
 }  // namespace
 
 App::App(Host& host)
     : host(host),
       phone(PhoneOptions()),
-      screen(phone, LaunchOf(host.GetOptions()), !host.GetOptions().driven && !host.GetOptions().standalone) {
+      screen(phone, LaunchOf(host.GetOptions()), ShowsHome(host.GetOptions())) {
     if (!host.GetOptions().driven) viewerPanel.emplace(phone, screen);
     if (!host.GetOptions().game.empty()) phone.Start(LaunchOf(host.GetOptions()));
 }

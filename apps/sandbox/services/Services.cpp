@@ -8,6 +8,7 @@
 #include "sandbox/services/Postcards.h"
 #include "sandbox/services/Rankings.h"
 #include "sandbox/services/Releases.h"
+#include "sandbox/services/Samples.h"
 
 namespace KilnSandbox {
 
@@ -17,6 +18,7 @@ void AddServices(Context& context) {
     context.Add<Analytics>();
     context.Add<Channels>();
     context.Add<Gateway>();
+    context.Add<Samples>();
     context.Add<Releases>();
     context.Add<Rankings>();
     context.Add<LyricGame>();

@@ -63,10 +63,13 @@ TEST_F(Pictures, EffectsRecolourRoundAndRespace) {
         <Image name='Upward' size='400 200' color='#0f0'><GradientEffect topColor='#f00' bottomColor='#00f'/></Image>
         <Image name='Across' size='400 100'><GradientEffect IsVertical='false'/></Image>
         <CircleImage name='Disc' size='200 200' color='#ff0'/>
-        <CircleRawImage name='Photo' size='200 200' texture='@Gallery/dusk' _segments='6'/>
+        <CircleRawImage name='Photo' size='200 200' _segments='6'/>
         <Text name='Spaced' size='600 200' fontSize='48' align='Left' text='HHH&#10;HH'>
           <TextSpacing spacing_x='20' spacing_y='5'/><GradientEffect topColor='#fc0' bottomColor='#f40'/>
         </Text>)");
+    Bitmap photo(8, 8, {0x6a, 0x5a, 0xcd, 0xff});
+    for (int pixel = 0; pixel < 32; ++pixel) photo.At(pixel % 8, 4 + pixel / 8) = {0x1f, 0x7a, 0x6d, 0xff};
+    The<RawImage>("Photo")->SetTexture(New<Texture>(std::move(photo)));
     const Screenshot shot;
     shot.Save("Effects");
     EXPECT_THAT(shot.At(CentreOf("Upward") - Vec2(0, 50)), IsColor("#bf0040"));

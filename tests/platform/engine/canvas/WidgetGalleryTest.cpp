@@ -20,6 +20,8 @@ constexpr const char* kMint = "#3ddc97";
 
 class WidgetGallery : public WithCanvas<EngineTest> {
 protected:
+    WidgetGallery() { options.builtInFolder = BuildFolder() / "demos" / "builtin"; }
+
     void OnStart() override {
         EngineTest::OnStart();
         UseGraphics();
