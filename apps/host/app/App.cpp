@@ -19,9 +19,7 @@ bool ShowsHome(const Options& options) {
 }  // namespace
 
 App::App(Host& host)
-    : host(host),
-      phone(PhoneOptions()),
-      screen(phone, LaunchOf(host.GetOptions()), ShowsHome(host.GetOptions())) {
+    : host(host), phone(PhoneOptions()), screen(phone, LaunchOf(host.GetOptions()), ShowsHome(host.GetOptions())) {
     if (!host.GetOptions().driven) viewerPanel.emplace(phone, screen);
     if (!host.GetOptions().game.empty()) phone.Start(LaunchOf(host.GetOptions()));
 }
