@@ -81,9 +81,10 @@ void PlexorWebSocketHelper::ReConnect() {
 
 void PlexorWebSocketHelper::CloseConnect() {
     DebugManager::LogRed("Socket:客户端主动关闭WebSocket连接");
-    reConnectNum = 0;
-    TimerManager::UnRegister(this);
+    // The disconnect comes first: the callback of a call that it ends may ask for a reconnect.
     if (const auto closing = client) closing->Disconnect();
+    TimerManager::UnRegister(this);
+    reConnectNum = 0;
 }
 
 NetState PlexorWebSocketHelper::GetCurNetState() const {

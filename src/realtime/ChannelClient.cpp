@@ -65,7 +65,8 @@ void ChannelClient::BeginConnecting() {
 }
 
 void ChannelClient::OpenSocket() {
-    StopSocket();
+    // The report of that stop ends the client, so a second socket would only race with it.
+    if (socket) return StopSocket();
     const auto self = shared_from_this();
     const int serial = ++socketSerial;
     WebSocketOptions options{.url = endpoint, .connectTimeout = kOpenTimeout};
@@ -177,7 +178,7 @@ void ChannelClient::SendConnect() {
         StopSocket();
     };
     Register(command, outcome, true);
-    Transmit(command);
+    if (!SendFrame(command)) throw TransportError("the connect frame could not be sent");
 }
 
 void ChannelClient::HandleConnectReply(const Protocol::Reply& reply) {

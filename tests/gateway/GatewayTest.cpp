@@ -211,6 +211,20 @@ TEST_P(EitherTransport, ClosingOrReplacingAClientThatIsStillConnectingLeavesNoCo
     Server([](Gateway& gateway) { EXPECT_EQ(gateway.ConnectionCount(), 0); });
 }
 
+TEST_P(EitherTransport, ClosingStaysClosedThoughAnEndedCallAsksToReconnect) {
+    Connect();
+    Server([](Gateway& gateway) { gateway.Hold(); });
+    node->SendRequestRpcMsg<hall::PingResponse>(hall::PingRequest(), cluster::HALL, "Ping",
+                                                [&](const hall::PingResponse* reply) {
+                                                    if (!reply) node->ReConnect();
+                                                });
+    node->CloseConnect();
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr("3s后第一次重试:1")));
+    RunFor(4);
+    EXPECT_EQ(node->GetCurNetState(), NetState::CLOSED);
+    EXPECT_FALSE(node->IsReConnect());
+}
+
 INSTANTIATE_TEST_SUITE_P(Gateway, EitherTransport, Values(NetType::TCP, NetType::Websocket),
                          [](const auto& info) { return EnumName(info.param); });
 
@@ -248,6 +262,43 @@ TEST_F(GatewaySession, CallsThatCannotBeMadeNeverCallBack) {
     node->Address.clear();
     EXPECT_THAT([&] { node->Connect(request); },
                 ThrowsMessage<std::runtime_error>("[NetClient] GetChannel Failed:UDP"));
+}
+
+TEST_F(GatewaySession, TheNodeAndStreamOfACallTravelInItsEnvelope) {
+    Connect();
+    TakeFrames();
+    const auto note = [&](const room::JoinReply* reply) { heard.push_back(reply->game_code()); };
+    node->SendRequestRpcMsg<room::JoinReply>(room::JoinRequest(), cluster::ROOM, "Join", note, "n", "s");
+    EXPECT_THAT(Hear(), ElementsAre("Tarvo"));
+    EXPECT_THAT(TakeFrames(), ElementsAre("\x08\x02\x10\x04\x1A\x04Join\x2A\x01n\x3A\x01s"));
+}
+
+TEST_F(GatewaySession, RequestIdsSkipZeroWhichMarksAPost) {
+    struct NearTheEnd : PlexorClient {
+        NearTheEnd() : PlexorClient("bare", 0) { reqidCounter = UINT32_MAX; }
+    };
+    const auto client = std::make_shared<NearTheEnd>();
+    int replies = 0;
+    client->OnMessage.Add([&](NetClient&, const std::string&) { ++replies; });
+    client->SetAddress(node->Address);
+    EXPECT_FALSE(client->Post(cluster::ECHO, "M", {}, {}));
+    client->Connect(1000);
+    RunFor(0.2);
+    EXPECT_TRUE(client->Post(cluster::ECHO, "M", {}, {}));
+    EXPECT_TRUE(client->SendRequest(cluster::ECHO, "M", {}, {}, 0));
+    RunFor(0.2);
+    EXPECT_THAT(TakeFrames(), ElementsAre("\x10\x02\x1A\x01M\x30\x01", "\x08\x01\x10\x02\x1A\x01M"));
+    EXPECT_EQ(replies, 1);
+}
+
+TEST_F(GatewaySession, ATcpAddressWithoutAHostOrAListenerSaysWhy) {
+    for (const auto& [address, reason] :
+         {std::pair{"tcp://", "g_0 Parse Address Failed:"}, {"tcp://[::1]:1", "g_0 Connect Failed:"}}) {
+        node->Address = address;
+        node->Connect(request);
+        EXPECT_THAT(Hear(), ElementsAre("SocketDisconnect ERROR"));
+        EXPECT_THAT(TakeLog(), Contains(HasSubstr(reason)));
+    }
 }
 
 TEST_F(GatewaySession, AStalledHandshakeTimesOut) {

@@ -179,7 +179,8 @@ TEST_F(Realtime, AnUnreadableFrameIsDroppedAndTheNextIsHandled) {
     const auto publication = [](const std::string& pub) { return R"({"push":{"channel":"table","pub":)" + pub + "}}"; };
     for (const std::string& frame :
          {std::string("{"), std::string("[]"), publication(R"({"data":{}})") + "\n" + publication(R"({"data":{}})"),
-          publication(R"({"data":[1]})"), publication(R"({"data":true})"), publication(R"({"data":{},"newer":1})"),
+          publication(R"({"data":[1]})"), publication(R"({"data":true})"), publication(R"({"data":1})"),
+          publication(R"({"data":"not base64!"})"), publication(R"({"data":{},"newer":1})"),
           publication(R"({"data":{"a":)" + std::string(70, '[') + std::string(70, ']') + "}}"),
           std::string(R"({"Push":{"channel":"table","pub":{"data":"aGk="}}})")}) {
         SendFrame(frame);
@@ -210,6 +211,37 @@ TEST_F(Realtime, EveryFailedConnectEndsDisconnectedAndIsNotRepeated) {
     endpoint = std::string("ws://") + Kiln::Testing::kClosedPort;
     BeginConnecting();
     EXPECT_THAT(Hear(30), ElementsAre("connecting 0 connect called", StartsWith("TransportError"), closed));
+}
+
+TEST_F(Realtime, AServerThatHangsUpBeforeTheConnectFrameIsABadProtocol) {
+    std::string origin;
+    sandbox->With([&](KilnSandbox::Context& context) {
+        context.WebSocket("/rude", [&](const auto& peer, const KilnSandbox::Request& opening) {
+            origin = opening.Header("X-Origin").value_or("");
+            peer->Close(1000, "");
+        });
+    });
+    endpoint = sandbox->GetAddresses().ws + "/rude";
+    clientOptions.Headers = {{"X-Origin", "lobby"}};
+    BeginConnecting();
+    EXPECT_THAT(Hear(), ElementsAre("connecting 0 connect called", StartsWith("UnclassifiedError"),
+                                    StartsWith("TransportError"), "disconnected 2 bad protocol (open)"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("realtime error:")));
+    EXPECT_EQ(origin, "lobby");
+}
+
+TEST_F(Realtime, AClientThatHasHadASocketOpensNoOther) {
+    Connect();
+    sandbox->TakeRequests();
+    client->Disconnect();
+    for (const auto* first : {"disconnected 0 disconnect called", ""}) {
+        client->Connect();
+        std::vector<std::string> expected{first, "connecting 0 connect called", "disconnected 1 transport closed"};
+        std::erase(expected, "");
+        EXPECT_EQ(Hear(), expected);
+    }
+    EXPECT_THAT(sandbox->TakeRequests(), IsEmpty());
+    EXPECT_EQ(ConnectionCount(), 0);
 }
 
 TEST_F(Realtime, DisconnectCodesDecideWhatTheListenerHears) {
@@ -302,6 +334,34 @@ TEST_F(Realtime, SubscribingBacksOffUntilItIsAcceptedOrRefused) {
     EXPECT_THAT(Hear(),
                 ElementsAre("subscribing 2500 again", "SubscriptionSubscribeError: denied", "unsubscribed 103 denied"));
     EXPECT_THAT(TakeFrames(), ElementsAre(HasSubstr(R"("Recover":false,"Epoch":"e","Offset":7)")));
+}
+
+TEST_F(Realtime, APublishWaitsForItsSubscriptionOrTimesOut) {
+    Connect();
+    sub = client->NewSubscription("table", recorder);
+    std::vector<std::string> outcomes;
+    const auto note = [&](const ErrorPtr& error, const auto&) { outcomes.emplace_back(error ? error->what() : "ok"); };
+    sub->Publish("a", note);
+    RunFor(5.1);
+    TakeFrames();
+    AnswerNext("Publish", R"({"error":{"code":0}})");
+    sub->Publish("b", note);
+    sub->Subscribe();
+    RunFor(6);
+    EXPECT_THAT(outcomes, ElementsAre("the operation timed out", "ok"));
+    EXPECT_THAT(TakeFrames(), ElementsAre(_, HasSubstr(R"("Publish":{"Channel":"table","Data":[98]})")));
+}
+
+TEST_F(Realtime, AChannelTokenRefreshIsRetriedUntilItIsRefused) {
+    subOptions.TokenGetter = std::make_shared<FixedToken>("fresh");
+    Connect();
+    AnswerNext("Subscribe", R"({"subscribe":{"expires":true,"ttl":2}})");
+    AnswerNext("SubRefresh", "{}");
+    AnswerNext("SubRefresh", R"({"error":{"code":103,"message":"denied"}})");
+    Subscribe();
+    EXPECT_THAT(Hear(11), ElementsAre("SubscriptionRefreshError: the reply has no result"));
+    EXPECT_THAT(Hear(12), ElementsAre("SubscriptionRefreshError: denied", "unsubscribed 103 denied"));
+    EXPECT_THAT(TakeFrames(), ElementsAre(_, _, HasSubstr(R"("Unsubscribe":{"Channel":"table"})")));
 }
 
 TEST_F(Realtime, AnUnansweredSubscribeEndsTheConnection) {
