@@ -84,8 +84,11 @@ std::string Credentials::PlainToken(UserId user) const {
 }
 
 std::string Credentials::TokenFor(UserId user) const {
-    const std::string plain = PlainToken(user);
-    std::string encoded(plain.size() * 2, '\0');
+    return ToBase64Url(PlainToken(user));
+}
+
+std::string ToBase64Url(const std::string& plain) {
+    std::string encoded(plain.size() * 2 + 4, '\0');
     encoded.resize(EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), BytesOf(plain),
                                    static_cast<int>(plain.size())));
     return ToUrlAlphabet(std::move(encoded));

@@ -9,6 +9,9 @@ class Database;
 /// The "_sign" that the app server expects for these parameters (without "_sign" and "_time") at `time`.
 std::string SignatureOf(const Pairs& parameters, std::string_view time, std::string_view key);
 
+/// Base64 in the URL-safe alphabet, without padding.
+std::string ToBase64Url(const std::string& plain);
+
 /// The server's secrets: made at random on first use and kept in the database, so tokens survive a restart.
 class Credentials {
 public:

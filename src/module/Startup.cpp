@@ -3,6 +3,7 @@
 #include "framework/Framework.h"
 #include "games/orvik/Orvik.h"
 #include "games/quillon/Quillon.h"
+#include "games/zambo/Zambo.h"
 #include "lobby/Lobby.h"
 #include "platform/engine/Engine.h"
 #include "platform/toolkit/UiRoot.h"
@@ -14,6 +15,7 @@ void RegisterEverything() {
     RegisterToolkit();
     KavriFramework::RegisterFramework();
     AssetsLobbyCoreApp::RegisterLobby();
+    Zambo::RegisterZambo();
     QuillonApp::RegisterQuillon();
     Orvik::RegisterOrvik();
 }

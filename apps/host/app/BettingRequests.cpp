@@ -7,12 +7,29 @@ namespace {
 
 constexpr const char* kBetDialog = "bet";
 
+std::string TitleOfPattern(const std::string& name) {
+    static const std::map<std::string, std::string> titles = {{"three", "three of a kind"},
+                                                              {"straightFlush", "a straight flush"},
+                                                              {"straight", "a straight"},
+                                                              {"pair", "a pair"},
+                                                              {"basic", "a high card"}};
+    const auto found = titles.find(name);
+    return found == titles.end() ? name : found->second;
+}
+
+/// Takes the balance that the reply names, and shows it after `news`.
+void Announce(PhoneApp& app, const std::string& news, const ServerReply& reply) {
+    const auto gold = GoldOf(reply);
+    if (gold) app.SetBalance(*gold);
+    app.GetOverlays().ShowToast(gold ? fmt::format("{}. Balance: {}", news, *gold) : news);
+}
+
 void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& path, std::int64_t amount) {
     const ServerCall call{
         .method = "POST", .path = path, .parameters = {{"cardPattern", request.Data().at("type")}, {"kd", amount}}};
-    app.Server().Call(call, [&app, request](const ServerReply& reply) {
+    app.Server().Call(call, [&app, request, amount](const ServerReply& reply) {
         Relay(app, request, reply);
-        app.RefreshBalance();
+        if (reply.Succeeded()) Announce(app, fmt::format("Staked {}", amount), reply);
     });
 }
 
@@ -21,7 +38,7 @@ void OpenBetDialog(PhoneApp& app, const ModuleRequest& request, const char* verb
     app.RefreshBalance();
     app.GetOverlays().Open(
         {.kind = kBetDialog,
-         .title = fmt::format("{} on {}", verb, request.Data().at("type").get<std::string>()),
+         .title = fmt::format("{} on {}", verb, TitleOfPattern(request.Data().at("type"))),
          .message = staked > 0 ? fmt::format("Staked so far: {}", staked) : "",
          .choices = AmountChoices({100, 500, 1000, 5000}),
          .showsBalance = true,
@@ -40,8 +57,9 @@ void HandleBettingRequests(PhoneApp& app) {
     app.Handle("pokerThree.closeBetDialog", [&app](Request) { app.GetOverlays().Decline(kBetDialog); });
     app.Handle("pokerThree.settleAccounts", [&app](Request request) {
         const std::int64_t won = request.Data().at("kd");
-        if (won > 0) app.GetOverlays().ShowToast(fmt::format("You won {}", won));
-        app.RefreshBalance();
+        app.Server().Call({.path = "/api/user/wallet"}, [&app, won](const ServerReply& reply) {
+            Announce(app, fmt::format("You won {}", won), reply);
+        });
     });
 }
 

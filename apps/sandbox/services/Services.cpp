@@ -2,6 +2,7 @@
 #include "sandbox/Service.h"
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
+#include "sandbox/services/CardTable.h"
 #include "sandbox/services/Channels.h"
 #include "sandbox/services/Gateway.h"
 #include "sandbox/services/LyricGame.h"
@@ -17,6 +18,7 @@ void AddServices(Context& context) {
     context.Add<Accounts>();
     context.Add<Analytics>();
     context.Add<Channels>();
+    context.Add<CardTable>();
     context.Add<Gateway>();
     context.Add<Samples>();
     context.Add<Releases>();
