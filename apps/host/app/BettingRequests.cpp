@@ -17,19 +17,19 @@ std::string TitleOfPattern(const std::string& name) {
     return found == titles.end() ? name : found->second;
 }
 
-/// Takes the balance that the reply names, and shows it after `news`.
-void Announce(PhoneApp& app, const std::string& news, const ServerReply& reply) {
-    const auto gold = GoldOf(reply);
+void AnnounceWin(PhoneApp& app, std::int64_t won, const ServerReply& wallet) {
+    const auto gold = GoldOf(wallet);
     if (gold) app.SetBalance(*gold);
-    app.GetOverlays().ShowToast(gold ? fmt::format("{}. Balance: {}", news, *gold) : news);
+    app.GetOverlays().ShowToast(gold ? fmt::format("You won {}. Balance: {}", won, *gold)
+                                     : fmt::format("You won {}", won));
 }
 
 void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& path, std::int64_t amount) {
     const ServerCall call{
         .method = "POST", .path = path, .parameters = {{"cardPattern", request.Data().at("type")}, {"kd", amount}}};
-    app.Server().Call(call, [&app, request, amount](const ServerReply& reply) {
+    app.Server().Call(call, [&app, request](const ServerReply& reply) {
         Relay(app, request, reply);
-        if (reply.Succeeded()) Announce(app, fmt::format("Staked {}", amount), reply);
+        if (const auto gold = GoldOf(reply)) app.SetBalance(*gold);
     });
 }
 
@@ -57,9 +57,8 @@ void HandleBettingRequests(PhoneApp& app) {
     app.Handle("pokerThree.closeBetDialog", [&app](Request) { app.GetOverlays().Decline(kBetDialog); });
     app.Handle("pokerThree.settleAccounts", [&app](Request request) {
         const std::int64_t won = request.Data().at("kd");
-        app.Server().Call({.path = "/api/user/wallet"}, [&app, won](const ServerReply& reply) {
-            Announce(app, fmt::format("You won {}", won), reply);
-        });
+        app.Server().Call({.path = "/api/user/wallet"},
+                          [&app, won](const ServerReply& reply) { AnnounceWin(app, won, reply); });
     });
 }
 

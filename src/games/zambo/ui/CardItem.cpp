@@ -25,7 +25,7 @@ const RowPose& PoseFor(bool isOpen) {
 
 void ShowOrHide(Image& image, const Ref<Sprite>& sprite) {
     image.SetSprite(sprite);
-    image.SetEnabled(static_cast<bool>(sprite));
+    image.Host().SetActive(static_cast<bool>(sprite));
 }
 
 }  // namespace
