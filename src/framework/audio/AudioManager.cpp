@@ -31,6 +31,16 @@ Tween Fade(const Ref<AudioSource>& source, float volume, Seconds duration) {
     return Tween::To(source, &AudioSource::Volume, &AudioSource::SetVolume, volume, duration);
 }
 
+void FadeIn(const Ref<AudioSource>& source, float volume, Seconds duration) {
+    Fade(source, volume, duration).SetId(TweenTarget(source));
+}
+
+/// Ends the fades to an earlier volume, which may last longer than this one and would have the last word.
+void FadeToNewVolume(const Ref<AudioSource>& source, float volume) {
+    Tween::KillById(TweenTarget(source));
+    FadeIn(source, volume, kVolumeFade);
+}
+
 void PlayFromStart(const Ref<AudioSource>& source, const Ref<AudioClip>& clip, std::uint64_t delay = 0) {
     source->Stop();
     source->SetClip(clip);
@@ -113,7 +123,7 @@ void AudioManager::PlayBackgroundAudio(const std::string& fileName, EnumBackGrou
 
     track->SetVolume(kQuietVolume);
     PlayFromStart(track, clip, delay);
-    Fade(track, currentSetVolume, isSameClip ? kSameClipFade : kNewClipFade);
+    FadeIn(track, currentSetVolume, isSameClip ? kSameClipFade : kNewClipFade);
 }
 
 void AudioManager::PlayBackgroundAudioDoFade(const std::string& fileName, EnumBackGroundAudioTrack audioTrack,
@@ -122,7 +132,8 @@ void AudioManager::PlayBackgroundAudioDoFade(const std::string& fileName, EnumBa
     if (track->Clip() && track->Clip()->Name() == fileName) return;
     Fade(track, kQuietVolume, kSwitchFadeOut).OnComplete({this, [this, fileName, audioTrack, delay] {
                                                               PlayBackgroundAudio(fileName, audioTrack, delay);
-                                                              Fade(Track(audioTrack), currentSetVolume, kSwitchFadeIn);
+                                                              FadeIn(Track(audioTrack), currentSetVolume,
+                                                                     kSwitchFadeIn);
                                                           }});
 }
 
@@ -242,12 +253,12 @@ void AudioManager::SetMuteSe(bool value) {
 
 void AudioManager::SetBackgroundAudioVolume(float volume) {
     currentSetVolume = volume;
-    for (const Source& source : MusicSources()) Fade(source, volume, kVolumeFade);
+    for (const Source& source : MusicSources()) FadeToNewVolume(source, volume);
 }
 
 void AudioManager::SetSeAudioVolume(float volume) {
     currentSetSeVolume = volume;
-    for (const Source& source : EffectSources()) Fade(source, volume, kVolumeFade);
+    for (const Source& source : EffectSources()) FadeToNewVolume(source, volume);
 }
 
 }  // namespace KavriFramework

@@ -27,7 +27,7 @@ Ref<Texture> LoadPicture(const std::string& path, EnumResLoadType source) {
 }  // namespace
 
 bool UpdateImageSprite(const Ref<Image>& image, const std::string& path, EnumResLoadType source) {
-    const Ref<Texture> texture = LoadPicture(path, source);
+    const Ref<Texture> texture = image ? LoadPicture(path, source) : nullptr;
     if (!texture) return false;
     const Ref<MadeSprite> owner = image->Host().GetOrAddComponent<MadeSprite>();
     const Ref<Sprite> sprite = Sprite::Of(texture);
@@ -38,7 +38,7 @@ bool UpdateImageSprite(const Ref<Image>& image, const std::string& path, EnumRes
 
 bool UpdateImageRawSprite(const Ref<RawImage>& rawImage, const std::string& path, const std::string& materialPath,
                           EnumResLoadType source) {
-    const Ref<Texture> texture = LoadPicture(path, source);
+    const Ref<Texture> texture = rawImage ? LoadPicture(path, source) : nullptr;
     if (!texture) return false;
     rawImage->SetTexture(texture);
     Ref<Material> material;

@@ -11,18 +11,29 @@ using Span = std::chrono::duration<Seconds>;
 constexpr std::int64_t kFirstSecondOfYear1 = -62'135'596'800;
 constexpr std::int64_t kLastSecondOfYear9999 = 253'402'300'799;
 
-std::chrono::seconds LocalOffset() {
-    return std::chrono::seconds(Clock::LocalOffsetSeconds());
+UniversalDateTime FromTimestamp(std::int64_t timestamp, bool isMilliseconds) {
+    const std::int64_t perSecond = isMilliseconds ? 1000 : 1;
+    const std::int64_t sane = std::clamp(timestamp, kFirstSecondOfYear1 * perSecond, kLastSecondOfYear9999 * perSecond);
+    return UniversalDateTime(milliseconds(sane * (1000 / perSecond)));
+}
+
+LocalDateTime ToLocal(UniversalDateTime time) {
+    return LocalDateTime(time.time_since_epoch() + std::chrono::seconds(Clock::LocalOffsetSeconds()));
+}
+
+UniversalDateTime Estimate(const std::optional<ServerTime::RecordData>& reference, Seconds kilnTime) {
+    if (!reference) return FromTimestamp(Clock::WallMs(), true);
+    return reference->serverTime + std::chrono::round<milliseconds>(Span(kilnTime - reference->kilnTime));
 }
 
 }  // namespace
 
 ServerTime::RecordData ServerTime::RecordData::Create(std::int64_t timestamp, bool isMilliseconds) {
-    return {GetTimeByTimestamp(timestamp, isMilliseconds), GetKilnTime()};
+    return {FromTimestamp(timestamp, isMilliseconds), GetKilnTime()};
 }
 
 std::string ServerTime::RecordData::ToString() const {
-    return fmt::format("serverTime:{} kilnTime:{}", ToDateTimeText(serverTime), kilnTime);
+    return fmt::format("serverTime:{} kilnTime:{}", ToDateTimeText(ToLocal(serverTime)), kilnTime);
 }
 
 bool ServerTime::Init(const std::any& parameter) {
@@ -51,9 +62,7 @@ void ServerTime::RecordServerTimestamp(std::string_view timestamp, bool isMillis
 }
 
 LocalDateTime ServerTime::GetTimeByTimestamp(std::int64_t timestamp, bool isMilliseconds) {
-    const std::int64_t perSecond = isMilliseconds ? 1000 : 1;
-    const std::int64_t sane = std::clamp(timestamp, kFirstSecondOfYear1 * perSecond, kLastSecondOfYear9999 * perSecond);
-    return LocalDateTime(milliseconds(sane * (1000 / perSecond)) + LocalOffset());
+    return ToLocal(FromTimestamp(timestamp, isMilliseconds));
 }
 
 Seconds ServerTime::GetKilnTime() {
@@ -74,12 +83,11 @@ Seconds ServerTime::GetServerGuessSendSeconds() const {
 }
 
 LocalDateTime ServerTime::GetLocalTime(Seconds kilnTime) const {
-    if (!initServerTime) return GetTimeByTimestamp(Clock::WallMs(), true);
-    return initServerTime->serverTime + std::chrono::round<milliseconds>(Span(kilnTime - initServerTime->kilnTime));
+    return ToLocal(Estimate(initServerTime, kilnTime));
 }
 
 UniversalDateTime ServerTime::GetLocalUniversalTime() const {
-    return UniversalDateTime(GetLocalTime().time_since_epoch() - LocalOffset());
+    return Estimate(initServerTime, GetKilnTime());
 }
 
 std::int64_t ServerTime::GetLocalUniversalTimestamp(bool isMilliseconds) const {
@@ -87,7 +95,7 @@ std::int64_t ServerTime::GetLocalUniversalTimestamp(bool isMilliseconds) const {
 }
 
 Seconds ServerTime::GetLocalTimeMinusTargetServerTime(std::int64_t targetServerTimestamp, bool isMilliseconds) const {
-    return Span(GetTimeByTimestamp(targetServerTimestamp, isMilliseconds) - GetLocalTime()).count() +
+    return Span(FromTimestamp(targetServerTimestamp, isMilliseconds) - GetLocalUniversalTime()).count() +
            GetServerGuessSendSeconds();
 }
 

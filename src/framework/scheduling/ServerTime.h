@@ -23,7 +23,8 @@ public:
         static RecordData Create(std::int64_t timestamp, bool isMilliseconds);
         std::string ToString() const;
 
-        LocalDateTime serverTime;
+        /// Universal, so that a change of the device's time zone or of summer time moves no estimate.
+        UniversalDateTime serverTime;
         Seconds kilnTime = 0;
     };
 

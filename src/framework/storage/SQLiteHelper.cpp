@@ -65,6 +65,7 @@ void SQLiteReader::Finalize::operator()(sqlite3_stmt* statement) const {
 }
 
 bool SQLiteReader::Read() {
+    if (std::exchange(isRowAhead, false)) return true;
     if (!statement || isDone) return false;
     const int result = sqlite3_step(statement.get());
     isDone = result != SQLITE_ROW;
@@ -152,7 +153,9 @@ SQLiteHelper& SQLiteHelper::Close() {
 }
 
 SQLiteReader SQLiteHelper::ExecuteQuerySql(const std::string& sql) {
-    return Prepare(sql.c_str(), {});
+    SQLiteReader reader = Prepare(sql.c_str(), {});
+    reader.isRowAhead = reader.Read();
+    return reader;
 }
 
 int SQLiteHelper::ExecuteNonQuerySql(const std::string& sql) {

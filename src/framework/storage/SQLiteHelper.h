@@ -75,6 +75,8 @@ private:
 
     std::unique_ptr<sqlite3_stmt, Finalize> statement;
     bool isDone = false;
+    /// The statement stands on a row that `Read` has not announced yet.
+    bool isRowAhead = false;
 };
 
 /// Maps row records onto the tables of one database file. One thread at a time.
@@ -127,6 +129,7 @@ public:
         return Write(&SQLiteHelper::DeleteRows, data);
     }
 
+    /// Runs the statement, whether or not its reader is ever read.
     SQLiteReader ExecuteQuerySql(const std::string& sql);
     /// Runs every statement of the text, and returns the number of rows changed.
     int ExecuteNonQuerySql(const std::string& sql);

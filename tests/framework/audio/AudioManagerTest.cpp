@@ -59,6 +59,12 @@ TEST_F(Audio, ASwitchFadesTheOldClipOutFirstAndEndsAtTheSetVolume) {
     EXPECT_NEAR(heard.Between(1.5, 2).Level(), 0.5 * kToneLevel, 0.02);
 }
 
+TEST_F(Audio, AVolumeSetDuringTheFadeInHolds) {
+    audio->PlayBackgroundAudio("low", AudioManager::MainAudioTrack);
+    audio->SetBackgroundAudioVolume(0.25f);
+    EXPECT_NEAR(Listen(1.5).Between(1.1, 1.5).Level(), 0.25 * kToneLevel, 0.02);
+}
+
 TEST_F(Audio, TheLoopFollowsTheIntroOfTheLatestSequenceOnly) {
     audio->PlayBackgroundAudio("high", "high");
     RunFor(0.5);

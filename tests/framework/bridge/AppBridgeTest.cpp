@@ -1,6 +1,7 @@
 #include "framework/bridge/AppBridge.h"
 
 #include "framework/FrameworkTest.h"
+#include "framework/analytics/EventReportManager.h"
 
 namespace KavriFramework {
 namespace {
@@ -259,6 +260,15 @@ TEST_F(Bridge, NonsenseFromTheHostOnlyWritesErrorLines) {
             EXPECT_THAT(TakeErrors(), SizeIs(1)) << method << " " << text.substr(0, 60);
         }
     }
+}
+
+TEST_F(Bridge, AReportMeantForTheHostGoesThereOnlyWhenHosted) {
+    Enable();
+    const auto reports = EventReportManager::Instance();
+    EXPECT_TRUE(reports->Report("won", "{}", true));
+    EXPECT_THAT(hostCalls, IsEmpty());
+    EXPECT_FALSE(reports->SetIsBridge(true).Report("won", "{}", true));
+    EXPECT_THAT(Sent(), AllOf(HasSubstr("won"), HasSubstr("infoExtra")));
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "platform/engine/canvas/Image.h"
 #include "platform/engine/canvas/RawImage.h"
 #include "platform/engine/canvas/Text.h"
+#include "platform/engine/particles/ParticleSystem.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/text/TextRenderer.h"
 #include "platform/packages/Packages.h"
 #include "support/TestContent.h"
 
@@ -44,6 +47,11 @@ protected:
                 <Image name="Logo" active="false"><Localised languageKey="logo" componentType="Image"/></Image>
                 <Image name="Icon"/><RawImage name="Photo"/></Object>)"},
             {"builtin/GameLobbyScene.xml", "<Scene/>"},
+            {"builtin/Kinds.xml", R"(<Object>
+                <RawImage name="Raw"><Localised languageKey="logo" componentType="RawImage"/></RawImage>
+                <TextRenderer name="Label"><Localised languageKey="word" componentType="TextLabel"/></TextRenderer>
+                <ParticleSystem name="Sparks"><Localised languageKey="logo" componentType="ParticleSystem"/>
+                </ParticleSystem></Object>)"},
             {"builtin/OrvikScene.xml", "<Scene/>"},
             {"Game/package.xml", R"(<Package version="1"/>)"},
             {"Game/Origin.txt", "package"},
@@ -214,6 +222,16 @@ TEST_F(ResourceServices, ComponentsFollowTheLanguageAndCatchUpWhenEnabled) {
     EXPECT_THAT(TakeErrors(), ElementsAre("Default Load Failure! Path:ZH_HK_logo"));
 }
 
+TEST_F(ResourceServices, RawImagesWorldLabelsAndParticlesFollowTheLanguageToo) {
+    const auto page = resources->LoadInstance("Kinds").As<SceneObject>();
+    LanguageManager::Instance()->SetCurrentSystemLanguage(EnumLanguage::ZH_TW);
+    const auto logo = resources->Load<Texture>("ZH_TW_logo");
+    ASSERT_TRUE(logo);
+    EXPECT_EQ(page->Find("Raw")->GetComponent<RawImage>()->GetTexture(), logo);
+    EXPECT_EQ(page->Find("Label")->GetComponent<TextRenderer>()->GetText(), "ZH_TW_word");
+    EXPECT_EQ(page->Find("Sparks")->GetComponent<ParticleSystem>()->SharedMaterial()->MainTexture(), logo);
+}
+
 TEST_F(ResourceServices, ImagesTakePicturesByPath) {
     const Ref<SceneObject> page = OpenPage();
     const Ref<Image> icon = page->Find("Icon")->GetComponent<Image>();
@@ -233,6 +251,8 @@ TEST_F(ResourceServices, ImagesTakePicturesByPath) {
     Destroy(page);
     Frames(2);
     EXPECT_FALSE(made);
+    EXPECT_FALSE(MethodExtension::UpdateImageSprite(icon, "dot"));
+    EXPECT_FALSE(MethodExtension::UpdateImageRawSprite(photo, "dot"));
 }
 
 }  // namespace

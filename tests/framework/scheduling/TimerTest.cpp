@@ -103,5 +103,21 @@ TEST_F(ServerClock, TheFirstRecordIsTheReferenceAndTheMedianDelayCorrectsCountdo
     EXPECT_NEAR(time->GetServerGuessSendSeconds(), 16, 1e-6);
 }
 
+TEST_F(ServerClock, AChangeOfTimeZoneMovesNoEstimate) {
+    const auto useZone = [](const std::optional<std::string>& zone) {
+        zone ? setenv("TZ", zone->c_str(), 1) : unsetenv("TZ");
+        tzset();
+    };
+    const auto ownZone = getenv("TZ") ? std::optional<std::string>(getenv("TZ")) : std::nullopt;
+    const auto time = ServerTime::Instance();
+    useZone("EAST-8");
+    time->RecordServerTimestamp(1'800'000'000, false);
+    useZone("EAST-9");
+    EXPECT_EQ(time->GetLocalUniversalTimestamp(false), 1'800'000'000);
+    EXPECT_NEAR(time->GetLocalTimeMinusTargetServerTime(1'800'000'030, false), 30, 1e-6);
+    EXPECT_EQ(ToDateTimeText(time->GetLocalTime()), "2027/01/15 17:00:00.000");
+    useZone(ownZone);
+}
+
 }  // namespace
 }  // namespace KavriFramework

@@ -72,6 +72,12 @@ TEST_F(SQLiteTables, AnErrorAmongSeveralRecordsRollsThemAllBack) {
     EXPECT_EQ(database->Insert(std::vector{Order{{}, 1}, Order{{}, 2}}), 2);
 }
 
+TEST_F(SQLiteTables, AQueryRunsAlthoughItsReaderIsNeverRead) {
+    database->Insert(Order{{}, 1});
+    database->ExecuteQuerySql(R"(DELETE FROM "order")");
+    EXPECT_THAT(All(), Optional(IsEmpty()));
+}
+
 TEST_F(SQLiteTables, ATableThatDoesNotFitIsRefusedUntilItDoes) {
     const std::pair<std::string, std::string> misfits[] = {
         {"PAIR (id INTEGER, name TEXT)", "请检查是否存在该表，tableName：pair"},

@@ -1,4 +1,6 @@
 #include "framework/FrameworkTest.h"
+#include "framework/resources/SceneManager.h"
+#include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/ui/ExtendGraphicRaycaster.h"
 #include "framework/ui/UIManager.h"
 #include "platform/engine/canvas/Button.h"
@@ -56,6 +58,7 @@ protected:
                        {"builtin/UI/A.xml", page("")},
                        {"builtin/UI/B.xml", page("")},
                        {"builtin/UI/Cover.xml", page("sortingOrder='20000'")},
+                       {"builtin/Next.xml", "<Scene/>"},
                        {"builtin/UI/Bare.xml", "<Canvas/>"}});
         options.builtInFolder = content.BuiltIn();
     }
@@ -122,6 +125,17 @@ TEST_F(Pages, OutliveASceneChangeAndCloseInGroups) {
     EXPECT_THAT(Calls(), ElementsAre("Cover release", "Cover awake", "Cover start "));
     cover->Dispose(false);
     EXPECT_TRUE(ui->GetUI("UI/Cover"));
+}
+
+TEST_F(Pages, OneThatWaitsForAnAsynchronousSceneOpensWithItOnce) {
+    const auto scenes = SceneManager::Instance();
+    scenes->SetSceneOpenUI("UI/A", With("stall"));
+    for (int load = 0; load < 2; ++load) {
+        const Routine loading = FrameTaskRunner::Instance()->StartRoutine(scenes->AsyncLoadScene("Next"));
+        ASSERT_TRUE(RunUntil([&] { return !loading.IsRunning(); }));
+    }
+    EXPECT_THAT(Calls(), ElementsAre("A awake", "A start stall"));
+    EXPECT_TRUE(ui->GetUI("UI/A"));
 }
 
 TEST_F(Pages, MayCloseAtOnceWhileStartingOrInTheirOwnHandler) {
