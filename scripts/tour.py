@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Plays a little of each game without a display, and saves screenshots: tour.py BUILD_FOLDER"""
+
+import json
+import math
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+
+class Host:
+    """A headless kiln-host, operated through its drive protocol."""
+
+    def __init__(self, build, data):
+        self.pictures = build / "tour"
+        self.process = subprocess.Popen(
+            [build / "bin/kiln-host", "--headless", "--drive", "--data", data],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, encoding="utf-8")
+
+    def do(self, command, **members):
+        print(json.dumps({"do": command, **members}), file=self.process.stdin, flush=True)
+        answer = json.loads(self.process.stdout.readline() or '{"ok": false, "error": "the host has gone"}')
+        if not answer["ok"]:
+            sys.exit(f"The tour stopped at {command} {members}: {answer['error']}")
+        return answer
+
+    def wait(self, seconds, **until):
+        self.do("wait", seconds=seconds, **({"until": until} if until else {}))
+
+    def shot(self, name, caption):
+        file = self.pictures / f"{name}.png"
+        self.do("shot", file=str(file))
+        print(f"  {caption:<44}{file}")
+
+    def leave(self):
+        self.do("close")
+        self.wait(30, loadState=3)
+
+    def quit(self):
+        self.process.stdin.close()
+        return self.process.wait()
+
+
+def play_cards(host):
+    host.do("start", game="Zambo")
+    host.wait(30, visible="Ya_pair")
+    host.wait(15)
+    host.do("tap", on="Ya_pair")
+    host.wait(0.5)
+    host.do("answer", amount=100)
+    host.wait(3)
+    host.shot("zambo-bet", "Zambo: 100 staked on a pair")
+    host.wait(43.5)
+    host.shot("zambo-cards", "Zambo: the cards are open")
+
+
+def trace_line(objects):
+    """The centres of a chain of neighbouring tiles that spells the line shown above the board."""
+    line = [each["text"] for each in objects if re.search(r"problem_lyric_\d+/context$", each["path"])]
+    tiles = {}
+    for each in objects:
+        if cell := re.search(r"Tile_(\d)_(\d)/Character$", each["path"]):
+            x, y, width, height = each["rect"]
+            tiles[int(cell[1]), int(cell[2])] = each["text"], [x + width / 2, y + height / 2]
+    chains = [[]]
+    for character in line:
+        chains = [chain + [cell] for chain in chains for cell, (text, _) in tiles.items()
+                  if text == character and cell not in chain and (not chain or math.dist(cell, chain[-1]) == 1)]
+    return [tiles[cell][1] for cell in chains[0]]
+
+
+def play_lyrics(host):
+    host.do("start", game="Quillon", language=2)
+    host.wait(30, visible="problem_lyric_1")
+    host.wait(3)
+    host.shot("quillon-guide", "Quillon: a new player's first level")
+    for _ in range(2):
+        host.do("drag", through=trace_line(host.do("tree")["objects"]))
+        host.wait(3)
+    host.shot("quillon", "Quillon: two lines solved")
+
+
+def view_model(host):
+    host.do("start", game="Orvik")
+    host.wait(30, visible="lower_teeth.001")
+    host.do("drag", through=[[375, 800], [440, 810]])
+    host.wait(1)
+    host.shot("orvik", "Orvik: the model, turned by a drag")
+
+
+def main():
+    print("There is no display, so here is a tour of the three games.")
+    with tempfile.TemporaryDirectory() as data:
+        host = Host(Path(sys.argv[1]).resolve(), data)
+        for play in (play_cards, play_lyrics, view_model):
+            play(host)
+            host.leave()
+        errors = host.do("stats")["errors"]
+        return host.quit() or (f"The module logged {errors} errors." if errors else 0)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
