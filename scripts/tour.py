@@ -56,9 +56,10 @@ def play_cards(host):
     host.shot("zambo-cards", "Zambo: the cards are open")
 
 
-def trace_line(objects):
-    """The centres of a chain of neighbouring tiles that spells the line shown above the board."""
-    line = [each["text"] for each in objects if re.search(r"problem_lyric_\d+/context$", each["path"])]
+def spellings(objects):
+    """Each chain of neighbouring tiles, as their centres, that fits the line above the board."""
+    texts = {each["path"]: each["text"] for each in objects}
+    line = [texts.get(path + "/context", "") for path in texts if re.search(r"problem_lyric_\d+$", path)]
     tiles = {}
     for each in objects:
         if cell := re.search(r"Tile_(\d)_(\d)/Character$", each["path"]):
@@ -67,8 +68,18 @@ def trace_line(objects):
     chains = [[]]
     for character in line:
         chains = [chain + [cell] for chain in chains for cell, (text, _) in tiles.items()
-                  if text == character and cell not in chain and (not chain or math.dist(cell, chain[-1]) == 1)]
-    return [tiles[cell][1] for cell in chains[0]]
+                  if character in (text, "", "?") and cell not in chain
+                  and (not chain or math.dist(cell, chain[-1]) == 1)]
+    return [[tiles[cell][1] for cell in chain] for chain in chains]
+
+
+def solve_line(host, counter_afterwards):
+    for chain in spellings(host.do("tree")["objects"]):
+        host.do("drag", through=chain)
+        host.wait(3)
+        if any(each["text"] == counter_afterwards for each in host.do("tree")["objects"]):
+            return
+    sys.exit("The tour could not solve a line.")
 
 
 def play_lyrics(host):
@@ -76,9 +87,8 @@ def play_lyrics(host):
     host.wait(30, visible="problem_lyric_1")
     host.wait(3)
     host.shot("quillon-guide", "Quillon: a new player's first level")
-    for _ in range(2):
-        host.do("drag", through=trace_line(host.do("tree")["objects"]))
-        host.wait(3)
+    solve_line(host, "2/4")
+    solve_line(host, "3/4")
     host.shot("quillon", "Quillon: two lines solved")
 
 
