@@ -13,7 +13,7 @@ struct Options {
     std::filesystem::path dataFolder;
     /// Static files, among them the content host's "Bundles". Empty: the built content, found from the program's place.
     std::filesystem::path servedFolder;
-    /// 0 takes a free port.
+    /// 0 takes the port of the last start in this data folder, or else a free one.
     int httpsPort = 0;
     int httpPort = 0;
     std::uint64_t seed = 1;

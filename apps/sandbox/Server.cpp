@@ -76,20 +76,35 @@ Server::~Server() {
 
 void Server::ListenForHttp() {
     const ServerIdentity identity = MakeServerIdentity(options.certificateNames);
-    const auto listen = [this](int port, const Kiln::TlsContext& tls) {
+    const auto listen = [this](const char* scheme, int port, const Kiln::TlsContext& tls) {
         const auto serve = [this, tls](std::unique_ptr<Kiln::Socket> socket) {
             ServeHttp(std::move(socket), tls, *this);
         };
-        return fmt::format("://127.0.0.1:{}", Listen(port, serve));
+        return fmt::format("://127.0.0.1:{}", port != 0 ? Listen(port, serve) : ListenAsBefore(scheme, serve));
     };
-    const std::string secure = listen(options.httpsPort, identity.tls);
-    const std::string plain = listen(options.httpPort, nullptr);
+    const std::string secure = listen("https", options.httpsPort, identity.tls);
+    const std::string plain = listen("http", options.httpPort, nullptr);
     addresses = {.https = "https" + secure, .http = "http" + plain, .wss = "wss" + secure, .ws = "ws" + plain};
     WritePrivateFile(CaFile(), identity.caCertificate);
 }
 
 int Server::Listen(int port, Kiln::Listener::Handler handler) {
     return listeners.emplace_back(std::make_unique<Kiln::Listener>(loop, port, std::move(handler)))->Port();
+}
+
+/// Clients store addresses and compare them with new ones, so a port that changed would void their caches.
+int Server::ListenAsBefore(const std::string& scheme, const Kiln::Listener::Handler& handler) {
+    database.Script("CREATE TABLE IF NOT EXISTS ports (scheme TEXT PRIMARY KEY, port INTEGER NOT NULL)");
+    if (const auto last = database.Row("SELECT port FROM ports WHERE scheme = ?", scheme)) {
+        try {
+            return Listen(last->at("port").get<int>(), handler);
+        } catch (const std::runtime_error& error) {
+            fmt::print(stderr, "sandbox: {}; taking a free one\n", error.what());
+        }
+    }
+    const int port = Listen(0, handler);
+    database.Run("INSERT OR REPLACE INTO ports VALUES (?, ?)", scheme, port);
+    return port;
 }
 
 bool Server::Poll() {

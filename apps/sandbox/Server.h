@@ -51,6 +51,8 @@ private:
 
     void ListenForHttp();
     int Listen(int port, Kiln::Listener::Handler handler);
+    /// On the port that the last start took, or on a free one when there was none or it is in use.
+    int ListenAsBefore(const std::string& scheme, const Kiln::Listener::Handler& handler);
     Reply Decide(const Request& request, bool wantsWebSocket, const Fault& fault);
     Response Handle(const Request& request);
     const Handler* FindRoute(std::string path) const;

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
         ->required();
     app.add_option("--serve", options.servedFolder, "Static files and packages (default: the built content)")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--https-port", options.httpsPort, "Default: a free port")->check(CLI::Range(0, 65535));
-    app.add_option("--http-port", options.httpPort, "Default: a free port")->check(CLI::Range(0, 65535));
+    app.add_option("--https-port", options.httpsPort, "Default: as last time, or free")->check(CLI::Range(0, 65535));
+    app.add_option("--http-port", options.httpPort, "Default: as last time, or free")->check(CLI::Range(0, 65535));
     app.add_option("--seed", options.seed, "Seed of all chance in the games");
     CLI11_PARSE(app, argc, argv);
 

@@ -68,6 +68,16 @@ TEST_F(SandboxServer, KeepsStateOverARestartAndUndoesAFailedCall) {
         [](Context& context) { EXPECT_EQ(Json(context.Get<Analytics>().Envelopes()).dump(), R"([{"events":[1]}])"); });
 }
 
+TEST_F(SandboxServer, KeepsItsPortsOverARestartUnlessTheyAreInUse) {
+    const Addresses first = sandbox->GetAddresses();
+    StartSandbox();
+    EXPECT_EQ(sandbox->GetAddresses().https, first.https);
+    EXPECT_EQ(sandbox->GetAddresses().http, first.http);
+
+    const Sandbox rival(sandboxOptions);
+    EXPECT_NE(rival.GetAddresses().https, first.https);
+}
+
 TEST_F(SandboxServer, ServesNothingOutsideItsFolder) {
     EXPECT_EQ(Fetch({.url = Serve("/Bundles/a b", "inside")}).body, "inside");
     Kiln::Files::Write(folder / "served-too" / "secret", "outside");

@@ -47,6 +47,11 @@ bool SaveDataManager::GetFileMd5LegalState(const FileName& fileName) {
     return self && self->GetFileLegalStatus(fileName.value_or(self->saveDataFileName));
 }
 
+bool SaveDataManager::HasFileMd5(const std::string& fileName) {
+    const Ref<SaveDataManager> self = Instance();
+    return self && self->Load(kMd5FileName) && self->saveDataCache[kMd5FileName].ContainsKey(fileName);
+}
+
 bool SaveDataManager::IsJsonStringBasic(std::string_view text) {
     text = Strings::Trim(text);
     if (!(text.starts_with('{') && text.ends_with('}')) && !(text.starts_with('[') && text.ends_with(']')))

@@ -61,6 +61,9 @@ public:
     static bool ContainsKey(const std::string& key, const FileName& overrideFileName = {});
     /// Whether the file on disk is what was last written; true when verification is off. A file that fails still loads.
     static bool GetFileMd5LegalState(const FileName& fileName);
+    /// Whether this user's manifest has an entry for the file. It has none for a shared file that only others have
+    /// saved, for which the check above logs an error.
+    static bool HasFileMd5(const std::string& fileName);
 
     /// Whether the text is bracketed like a JSON object or array.
     static bool IsJsonStringBasic(std::string_view text);

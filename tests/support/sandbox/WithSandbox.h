@@ -24,7 +24,7 @@ protected:
 
     bool PumpPeers() override { return sandbox && sandbox->Poll(); }
 
-    /// Replaces the sandbox. It has new ports and a new CA, which a running runtime learns only by `Restart`.
+    /// Replaces the sandbox. It has a new CA, which a running runtime learns only by `Restart`.
     void StartSandbox() {
         if (this->options.timeSource)
             sandboxOptions.clock = [this] { return static_cast<double>(this->WallMs()) / 1000; };

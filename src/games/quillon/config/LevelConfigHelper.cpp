@@ -121,7 +121,7 @@ ItemCounts LevelConfigHelper::GetItemsDictionaryByString(std::string_view text) 
         const std::vector<std::string> pair = Strings::Split(piece, ',');
         if (pair[0].empty()) continue;
         const auto number = Strings::ParseInt(pair[0]);
-        const auto count = pair.size() > 1 ? Strings::ParseInt(pair[1]) : std::nullopt;
+        const auto count = pair.size() > 1 ? Strings::ParseInt64(pair[1]) : std::nullopt;
         const auto type = static_cast<ItemTypeEnum>(number.value_or(0));
         if (!number || !count || items.contains(type))
             DebugManager::LogError(fmt::format("Skipped the malformed or repeated reward {} of {}", piece, text));

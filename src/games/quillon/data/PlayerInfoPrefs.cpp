@@ -49,6 +49,11 @@ bool IsStored(const Slot& slot) {
     return SaveDataManager::ContainsKey(slot.key, slot.file);
 }
 
+/// A file that another user has saved fails, but is no sign of damage.
+bool IsSharedFileIntact(const Slot& slot) {
+    return SaveDataManager::HasFileMd5(slot.file) && SaveDataManager::GetFileMd5LegalState(slot.file);
+}
+
 template <class Record>
 std::optional<Record> Read(const Slot& slot) {
     return IsStored(slot) ? SaveDataManager::GetSaveData<std::optional<Record>>(slot.key, slot.file) : std::nullopt;
@@ -153,12 +158,11 @@ void SetStyleMap(StyleType style, const StyleMapConfig& maps) {
 }
 
 bool GetQuilloConfigMd5LegalState() {
-    return SaveDataManager::GetFileMd5LegalState(kConfig.file);
+    return IsSharedFileIntact(kConfig);
 }
 
 bool GetQuilloMapMd5LegalState() {
-    return std::ranges::all_of(
-        kAllStyles, [](StyleType style) { return SaveDataManager::GetFileMd5LegalState(SlotOf(style).file); });
+    return std::ranges::all_of(kAllStyles, [](StyleType style) { return IsSharedFileIntact(SlotOf(style)); });
 }
 
 bool GetQuilloMapDataState() {

@@ -57,8 +57,8 @@ TEST_F(Config, StylesAreSortedAndUnlockByClearedLevels) {
 TEST_F(Config, RewardsKeepTheirOrderAndBadPairsAreSkipped) {
     Launch({});
     using enum ItemTypeEnum;
-    EXPECT_THAT(LevelConfigHelper::GetItemsDictionaryByString("18,30;;500,1;3,2;"),
-                ElementsAre(Pair(Acorn, 30), Pair(Broom, 2)));
+    EXPECT_THAT(LevelConfigHelper::GetItemsDictionaryByString("18,5000000000;;500,1;3,2;"),
+                ElementsAre(Pair(Acorn, 5'000'000'000), Pair(Broom, 2)));
     EXPECT_THAT(LevelConfigHelper::GetItemsDictionaryByString("3;x,1;2,1;2,5;1,y;4,1"),
                 ElementsAre(Pair(Magnifier, 1), Pair(Gramophone, 1)));
     EXPECT_THAT(TakeErrors(), SizeIs(4));

@@ -117,6 +117,16 @@ TEST_F(Maps, ThePreloadGoesOnUntilTheMapHasLoadedAndKeepsItsWholeName) {
     EXPECT_EQ(map->beats, "textmessage");
 }
 
+TEST_F(Maps, AMapWithoutAddressesIsRetriedAtAWalkingPace) {
+    UseTables({Level(1, 0, 1)}, {{.Id = 1, .StyleId = kOther}});
+    GameMapDownloader::Ins()->PreloadingPostcard(kOther, 1, -1);
+    driver->Wait(5);
+    EXPECT_THAT(TakeErrors(), SizeIs(Lt(40)));
+    EXPECT_FALSE(GameMapDownloader::Ins()->GetLevel(kOther, 1)->IsAllLoad());
+    LeaveGame();
+    TakeErrors();
+}
+
 TEST_F(Maps, APostcardIsLoadedWithItsLevelAndOldMapsAreLetGo) {
     const auto store = GameMapDownloader::Ins();
     for (const int level : {4, 5, 6}) store->PreloadingPostcard(StyleType::T_90, level, -1);
@@ -192,6 +202,23 @@ TEST_F(Audio, AStretchFadesInAndOutAndOnlyTheLastOneCompletes) {
     EXPECT_LT(heard.Between(0.96, 1.04).Level(), Testing::kToneLevel / 2);
     EXPECT_NEAR(heard.Between(1.3, 1.6).Pitch(), 900, 5);
     EXPECT_LT(heard.Between(2.1, 2.4).Level(), 0.001);
+}
+
+TEST_F(Audio, AnOverlappingStretchLeavesTheSongAloneAndBothPauseWithTheApp) {
+    Launch({});
+    driver->Wait(2);
+    const auto clip = AudioClip::Create("tones", Testing::Tones({300, 600}, 1));
+    std::string completed;
+    AudioManager::Ins()->PlaySegmentClip(clip, 0, 2000, [&] { completed += "song"; });
+    AudioManager::Ins()->PlaySegment(clip, 0, 600, [&] { completed += "overlap "; });
+    driver->Wait(0.3);
+    driver->Pause();
+    EXPECT_LT(Hear([&] { driver->Wait(3); }).Between(0.1, 3).Level(), 0.001);
+    EXPECT_EQ(completed, "");
+
+    driver->Resume();
+    EXPECT_NEAR(Hear([&] { driver->Wait(2); }).Between(0.9, 1.3).Pitch(), 600, 5);
+    EXPECT_EQ(completed, "overlap song");
 }
 
 TEST_F(Audio, EveryEffectSoundsUnlessThePlayerHasMutedThem) {

@@ -66,7 +66,7 @@ TEST_F(Startup, TheConfigIsDownloadedAgainOnlyForANewVersionOrADamagedFile) {
     EXPECT_EQ(downloadsOfNextLaunch(1), 0u);
     EXPECT_EQ(downloadsOfNextLaunch(2), 6u) << "the files are shared, but each user keeps their digests";
     EXPECT_EQ(downloadsOfNextLaunch(1), 0u);
-    TakeErrors();
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 
     WithServer([](KilnSandbox::LyricGame& server) { server.configVersion = "next"; });
     EXPECT_EQ(downloadsOfNextLaunch(2), 6u);
@@ -75,6 +75,45 @@ TEST_F(Startup, TheConfigIsDownloadedAgainOnlyForANewVersionOrADamagedFile) {
     std::filesystem::remove(SaveDataManager::Instance()->GetTargetFilePath("stylemap3"));
     EXPECT_EQ(downloadsOfNextLaunch(2), 6u);
     TakeErrors();
+}
+
+TEST_F(Startup, TheConfigOutlastsARestartOfHostAndSandbox) {
+    Launch({});
+    LeaveGame();
+    RestartHost();
+    Relaunch();
+    EXPECT_THAT(TakeRequestPaths(kConfig), IsEmpty());
+}
+
+TEST_F(Startup, AFailedKeyItemsRequestIsRetriedByItself) {
+    Sandbox().SetFault({.path = kUserDataPath, .kind = FaultKind::Status, .skip = 1});
+    driver->Start({.game = "Quillon"});
+    ExpectRetryBox("errMsg = 接口");
+    EXPECT_EQ(Retry(), "GET /v2/api/game/user/data KeyItems");
+    AwaitEntry();
+}
+
+TEST_F(Startup, ACachedSetThatCannotBeBoundGoesBackToThePlayersData) {
+    Launch({});
+    QuilloConfigData cached = *PlayerInfoPrefs::GetQuilloConfigData();
+    cached.StableConfig->Prop.reset();
+    PlayerInfoPrefs::SetQuilloConfigData(cached);
+    LeaveGame();
+    driver->Start({.game = "Quillon"});
+    ExpectRetryBox("读取配置文件失败");
+
+    WithServer([](KilnSandbox::LyricGame& server) { server.configVersion = "mended"; });
+    EXPECT_EQ(Retry(), "GET /v2/api/game/user/data BaseData");
+    AwaitEntry();
+}
+
+TEST_F(Startup, AGuideLevelWithoutAMapFailsBeforeAnyDownload) {
+    Serve("/quillon/config/volatile.json",
+          R"({"Styles":[{"Id":2}],"Levels":[{"StyleId":2,"LevelNumber":1,"LevelType":1,"MapId":2001}]})");
+    driver->Start({.game = "Quillon"});
+    AwaitVisible("RetryButton");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("引导关卡地图有误"), HasSubstr("level = 2的mapid = -1")));
+    EXPECT_THAT(TakeRequestPaths("/quillon/songs/"), IsEmpty());
 }
 
 TEST_F(Startup, EachFailedStepShowsTheRetryBoxAndResumesWhereItShould) {

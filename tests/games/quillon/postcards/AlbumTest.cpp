@@ -57,8 +57,6 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
 
     LeaveGame();
     OpenAlbum({}, {.user = 2});
-    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("stylemap1")))
-        << "the shared config is not in this user's manifest";
     EXPECT_EQ(TextOf("NumHint"), "1");
     EXPECT_TRUE(IsVisible("isNewImage"));
     TapCell("receiveList", 0, {}, 3);
