@@ -1,10 +1,12 @@
 #include "games/quillon/analytics/EventBlackboard.h"
 #include "games/quillon/analytics/EventTrackConfigHelper.h"
 #include "games/quillon/analytics/EventTrackingHelper.h"
+#include "games/quillon/config/ItemDataHelper.h"
 #include "games/quillon/config/LanguageHelper.h"
 #include "games/quillon/data/DataTest.h"
 #include "games/quillon/startup/ScenceHandler.h"
 #include "games/quillon/startup/StartupChain.h"
+#include "platform/toolkit/UiPackage.h"
 #include "sandbox/services/Analytics.h"
 
 namespace QuillonApp {
@@ -62,6 +64,14 @@ TEST_F(Config, RewardsKeepTheirOrderAndBadPairsAreSkipped) {
     EXPECT_THAT(LevelConfigHelper::GetItemsDictionaryByString("3;x,1;2,1;2,5;1,y;4,1"),
                 ElementsAre(Pair(Magnifier, 1), Pair(Gramophone, 1)));
     EXPECT_THAT(TakeErrors(), SizeIs(4));
+}
+
+TEST_F(Config, EveryItemIconIsAPictureOfTheStartPagesPackages) {
+    Launch({});
+    using enum ItemTypeEnum;
+    for (const auto item :
+         {MarkPen, Magnifier, Broom, Gramophone, Frozen, ChangeMusic, InfinitePower_5, Power, Acorn, Postcard})
+        EXPECT_TRUE(UiPackage::Picture(ItemDataHelper::ItemIconUrl(item))) << EnumName(item);
 }
 
 TEST_F(Config, TextsFollowTheLanguageAndFillTheirPlaceholders) {

@@ -1,6 +1,7 @@
 #include "games/quillon/audio/AudioManager.h"
 #include "games/quillon/config/LanguageHelper.h"
 #include "games/quillon/data/DataTest.h"
+#include "platform/toolkit/UiRoot.h"
 #include "support/Hearing.h"
 
 namespace QuillonApp {
@@ -219,6 +220,23 @@ TEST_F(Audio, AnOverlappingStretchLeavesTheSongAloneAndBothPauseWithTheApp) {
     driver->Resume();
     EXPECT_NEAR(Hear([&] { driver->Wait(2); }).Between(0.9, 1.3).Pitch(), 600, 5);
     EXPECT_EQ(completed, "overlap song");
+}
+
+TEST_F(Audio, AButtonClicksUnlessTheInterfaceIsMuted) {
+    Launch({});
+    driver->Wait(2);
+    const auto levelOfTap = [&](const char* button) {
+        const auto tap = [&] {
+            driver->Tap(button);
+            driver->Wait(0.3);
+        };
+        const double level = Hear(tap).Level();
+        driver->Wait(1.5);
+        return level;
+    };
+    EXPECT_GT(levelOfTap("btn_style_change"), 0.005);
+    UiRoot::Get()->soundMuted = true;
+    EXPECT_LT(levelOfTap("btn_stylepanel_close"), 0.001);
 }
 
 TEST_F(Audio, EveryEffectSoundsUnlessThePlayerHasMutedThem) {
