@@ -55,7 +55,7 @@ private:
     void UsingPro(Vec3 from, ItemTypeEnum type, Action endAction = nullptr);
     std::vector<Vec3> PrepareProp(ItemTypeEnum type);
     void ApplyProp(ItemTypeEnum type);
-    void ResumeAfterProp();
+    void ResumeAfterProp(ItemTypeEnum type);
     void GramophoneStartPlay();
     void ChangeMusicCloseCall();
 
@@ -88,6 +88,7 @@ private:
     std::set<ItemTypeEnum> forbidItems;
     Action ContiuneGame;
     Routine guideDisposal;
+    ItemTypeEnum lastProp = ItemTypeEnum::None;
     bool isGuide = false;
     bool isToolPlaying = false;
 };

@@ -124,11 +124,12 @@ void GameView::OfferItem(const ItemDataConfig& prop, const Ref<UiObject>& button
 }
 
 void GameView::UsingPro(Vec3 from, ItemTypeEnum type, Action endAction) {
+    lastProp = type;
     const std::vector<Vec3> positions = PrepareProp(type);
     EventTrackingHelper::LogEventTracking(TrackingEventsEnum::UseItemSuccess, {type});
 
     const Ref<ProUsingHelper> props = ProUsingHelper::Ins();
-    const Action resume{this, &GameView::ResumeAfterProp};
+    const Action resume{this, [this, type] { ResumeAfterProp(type); }};
     props->ActionOf(type)->finishAct = Both({this, [this, type] { ApplyProp(type); }}, std::move(endAction));
     // The clouds finish while they hide the board; the clock must not run out behind them.
     props->AddFinishAndStopAction(type, type == ItemTypeEnum::ChangeMusic ? nullptr : resume, resume);
@@ -167,7 +168,9 @@ void GameView::ApplyProp(ItemTypeEnum type) {
     if (type == ItemTypeEnum::ChangeMusic) ChangeMusicCloseCall();
 }
 
-void GameView::ResumeAfterProp() {
+void GameView::ResumeAfterProp(ItemTypeEnum type) {
+    // An earlier prop, such as a gramophone that has played out, may stop while this one is still at work.
+    if (type != lastProp) return;
     isToolPlaying = false;
     if (!gameManager || Teardown::IsUnderWay() || isGuide || EventBlackboard::Ins()->popupType) return;
     gameManager->Paused(false);

@@ -40,6 +40,11 @@ void RedrawPower() {
     DataEventListener::Hander()->Sender(RefreshEconomyEvent{.economyType = EconomyType::Power});
 }
 
+void CreditOwedPower(int gain) {
+    ProUsingHelper::Ins()->prop_addPower.owedPower -= gain;
+    GameDataEx::AlterCurrency(Player().BaseData, EconomyType::Power, gain);
+}
+
 }  // namespace
 
 BuyPowerPopupData::BuyPowerPopupData() {
@@ -170,7 +175,8 @@ void BuyPowerPopup::UserPower(ItemTypeEnum itemType, Vec3 position) {
         GameDataEx::SubItem(Player().GameData, itemType);
         EventTrackingHelper::LogEventTracking(TrackingEventsEnum::AddPower,
                                               {"使用道具", gain, Player().BaseData.PowerN + gain, 0});
-        FlyPack(itemType, position, [gain] { GameDataEx::AlterCurrency(Player().BaseData, EconomyType::Power, gain); });
+        ProUsingHelper::Ins()->prop_addPower.owedPower += gain;
+        FlyPack(itemType, position, [gain] { CreditOwedPower(gain); });
     };
     Purchase{.power = gain, .item = itemType, .items = -1}.Propose({this, use});
 }

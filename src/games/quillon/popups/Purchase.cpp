@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
+#include "games/quillon/props/ProUsingHelper.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/view/MaskDelayHelper.h"
 
@@ -11,7 +12,8 @@ namespace QuillonApp {
 UserData Purchase::Preview() const {
     UserData after = Player();
     if (acorns != 0) GameDataEx::AlterCurrency(after.BaseData, EconomyType::Acorn, acorns, false);
-    if (power != 0) GameDataEx::AlterCurrency(after.BaseData, EconomyType::Power, power, false);
+    if (const std::int64_t gain = power + ProUsingHelper::Ins()->prop_addPower.owedPower; gain != 0)
+        GameDataEx::AlterCurrency(after.BaseData, EconomyType::Power, gain, false);
     if (items != 0) {
         // Not through `AddItem`, which would announce the count to the screens.
         auto& held = after.GameData.Items;
@@ -26,7 +28,7 @@ void Purchase::Propose(Action accepted) const {
     const auto conclude = [accepted = std::move(accepted)](const HttpReply& reply) {
         MaskDelayHelper::Ins()->HideHttpLoadingPage();
         if (reply.success) return accepted();
-        PlayerInfoPrefs::SetKeyItemsData(KeyItemsData::Of(Player()));
+        PlayerInfoPrefs::SetKeyItemsData(KeyItemsData::Of(Purchase().Preview()));
         QuilloHttpHelper::PopUpNetworkFailTip();
     };
     MaskDelayHelper::Ins()->ShowHttpLoadingPage();

@@ -9,7 +9,8 @@ namespace QuillonApp {
 
 /// A change of the key items that counts only once the server has accepted it.
 struct Purchase {
-    /// The player's record as it would be afterwards. The record itself stays as it is.
+    /// The player's record as it would be afterwards, with the power that is still in the air. The record itself stays
+    /// as it is.
     UserData Preview() const;
 
     /// Raises the version for good, and uploads the preview's key items behind the loading page. `accepted` then has to

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "games/quillon/props/PropActionBase.h"
@@ -41,6 +42,9 @@ private:
 class AddPowerAction final : public PowerFlightAction {
 public:
     AddPowerAction() : PowerFlightAction("ui://relefkpeu0vje6", 8 / 15.0f, 4 / 15.0f) {}
+
+    /// Of packs that have been used up, and whose flights have yet to bring it.
+    std::int64_t owedPower = 0;
 };
 
 class InfinitePowerAction final : public PowerFlightAction {

@@ -1,8 +1,8 @@
 #include "games/quillon/view/GameHelper.h"
 
+#include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/view/Callbacks.h"
 #include "games/quillon/view/DateTimeUtils.h"
-#include "games/quillon/view/GameServices.h"
 #include "games/quillon/view/PoolingSystem.h"
 #include "platform/toolkit/Ui.h"
 
@@ -44,7 +44,7 @@ void GameHelper::ResizeTipPanel(const Ref<UiText>& tipText, std::string_view con
 }
 
 bool GameHelper::IsInfinitePower() {
-    return Extension::Timestamp() < GameServices::InfinitePowerEnd();
+    return Extension::Timestamp() < Player().BaseData.GetPowerInfinite();
 }
 
 void GameHelper::Dispose() {

@@ -4,7 +4,9 @@
 
 #include "framework/bridge/AppBridge.h"
 #include "games/quillon/analytics/EventBlackboard.h"
-#include "games/quillon/view/GameServices.h"
+#include "games/quillon/audio/AudioManager.h"
+#include "games/quillon/data/GameDataHander.h"
+#include "games/quillon/pages/EconomyView.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/packages/Packages.h"
 
@@ -116,21 +118,21 @@ void PanelPopupView::StopStars() {
 }
 
 void PanelPopupView::StarDownEffice() {
-    GameServices::PlayFlyArriveSound();
-    if (!GameServices::IsShakeMuted()) AppBridge::Instance()->SetAppVibrate(AppBridge::VibrateLevel::Heavy);
+    AudioManager::Ins()->PlayFlyArriveSound();
+    if (!Player().SettingData.ShakeMute.Value()) AppBridge::Instance()->SetAppVibrate(AppBridge::VibrateLevel::Heavy);
 }
 
 void PanelPopupView::ShowEconomy() {
     flyArriveDisposal.Stop();
-    GameServices::ShowEconomyForAward();
-    flyArriveDisposal = Routine::Start(FlyRewards(), GetLiveness());
+    const Ref<EconomyView> economyView = PageHelper::Ins()->EconomyShow(EconomyStateType::Award);
+    flyArriveDisposal = Routine::Start(FlyRewards(economyView), GetLiveness());
 }
 
-Task<> PanelPopupView::FlyRewards() {
+Task<> PanelPopupView::FlyRewards(Ref<EconomyView> economyView) {
     co_await Wait(kBeforeAcorns);
-    levelEndFlyAcornCall(GameServices::AcornIconPosition());
+    levelEndFlyAcornCall(economyView->GetAcornIconPosition());
     co_await Wait(kBeforePower);
-    levelEndFlyPowerCall(GameServices::PowerIconPosition());
+    levelEndFlyPowerCall(economyView->GetPowerIconPosition());
     co_await Wait(kFlightTime);
     DataEventListener::Hander()->Sender(
         EconomyEffectArriveEvent{.economyType = EconomyType::Power | EconomyType::Acorn});

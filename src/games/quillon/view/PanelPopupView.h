@@ -4,6 +4,8 @@
 
 namespace QuillonApp {
 
+class EconomyView;
+
 /// A container with a titled panel, a close button and the star animation, after which rewards fly to the economy bar.
 /// The board takes no touches while it shows.
 class PanelPopupView : public PopupContainer {
@@ -37,7 +39,7 @@ private:
     void HookStars();
     void StartStars(int count);
     void StopStars();
-    Task<> FlyRewards();
+    Task<> FlyRewards(Ref<EconomyView> economyView);
 
     Ref<UiController> stateController;
     Ref<UiText> titleText;

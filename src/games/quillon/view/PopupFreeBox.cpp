@@ -1,8 +1,8 @@
 #include "games/quillon/view/PopupFreeBox.h"
 
 #include "framework/extensions/DebugManager.h"
+#include "games/quillon/config/LanguageHelper.h"
 #include "games/quillon/view/Callbacks.h"
-#include "games/quillon/view/GameServices.h"
 #include "games/quillon/view/Teardown.h"
 
 namespace QuillonApp {
@@ -16,7 +16,7 @@ void PopupFreeBox::OnCreate() {
     SetUpContainer("loader");
     mask = View()->GetChild("mask");
     tipClick = View()->GetChild<UiText>("tip_click");
-    tipClick->SetText(GameServices::Text(kTapAnywhereText));
+    tipClick->SetText(GameText(kTapAnywhereText));
     DataEventListener::Hander()->Register<PopupFreeDataEvent>(this, &PopupFreeBox::OnFreeDataEvent);
 }
 

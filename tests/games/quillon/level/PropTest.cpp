@@ -72,6 +72,16 @@ TEST_F(Props, TheGramophonePlaysTheSentenceAndLeaves) {
     EXPECT_TRUE(IsVisible("horn"));
 }
 
+TEST_F(Props, AGramophoneThatLeavesDoesNotStartTheClockUnderAnotherProp) {
+    LaunchWithProps();
+    Use(Gramophone);
+    driver->Tap("item_list/Magnifier");
+    ProUsingHelper::Ins()->prop_gramo.Hide();
+    AwaitGone("horn", 1);
+    EXPECT_EQ(Level()->GetGameState(), GameState::Paused);
+    AwaitPlaying();
+}
+
 TEST_F(Props, AFreezeHoldsTheClockForItsSecondsAndASecondOneAddsUp) {
     LaunchWithProps();
     Use(Frozen, 0.7);

@@ -1,0 +1,159 @@
+#include "games/quillon/level/ScreenJourney.h"
+#include "sandbox/services/Accounts.h"
+#include "sandbox/services/Analytics.h"
+
+namespace QuillonApp::Testing {
+namespace {
+
+using enum ItemTypeEnum;
+using KilnSandbox::FaultKind;
+
+class Shops : public ScreenJourney {
+protected:
+    void RunOutOfTime(const std::string& shot = {}) {
+        DataEventListener::Hander()->Sender(AddGameTimeData{.addTimes = 1});
+        Reach("btn_skip", shot);
+    }
+
+    void TapTwice(const std::string& name) {
+        const KilnHost::Point at = driver->Require(name).Center();
+        driver->Tap(at);
+        driver->Tap(at);
+    }
+};
+
+TEST_F(Shops, TooFewAcornsLeadToTheAcornShopAndBackWhileTheClockWaits) {
+    LaunchIntoLevel({.level = 9});
+    Open("item_list/Broom", "item_desc", "prop_shop");
+    const int left = Level()->Countdown().nowTime;
+    Open("buy_item_popup/btn", "goods1/btn", "acorn_shop");
+
+    Fault("/v2/api/game/product", FaultKind::Status);
+    Open("goods1/btn", "goods1/btn");
+    EXPECT_EQ(Acorns(), 0);
+    EXPECT_EQ(TextOf("remainGoldNum"), "10000");
+    TakeErrors();
+
+    Fault("/v2/api/game/product", FaultKind::Delay, 2);
+    TapTwice("goods1/btn");
+    driver->Wait(5);
+    EXPECT_EQ(Acorns(), 600);
+    EXPECT_EQ(TextOf("remainGoldNum"), "9400");
+
+    Open(kCloseButton, "item_desc");
+    Fault(kUserDataPath, FaultKind::Delay, 2);
+    TapTwice("buy_item_popup/btn");
+    AwaitGone("item_desc");
+    EXPECT_EQ(Level()->Countdown().nowTime, left);
+    AwaitPlaying();
+    driver->Wait(3);
+    EXPECT_EQ(Acorns(), 500);
+    EXPECT_EQ(TextOf("Broom/cout"), "1");
+    SolveSentence();
+}
+
+TEST_F(Shops, ABoughtPropDoesNotStartTheClockBehindAPopup) {
+    LaunchIntoLevel({.level = 9, .acorns = 100}, {.language = kEnglish});
+    Open("item_list/Broom", "item_desc", "prop_shop_en");
+    driver->Tap("buy_item_popup/btn");
+    Await("the prop", [] { return Owned(Broom) == 1; });
+    Open("btn_pause", "btn_goon", "pause_en");
+    EXPECT_EQ(Level()->GetGameState(), GameState::Paused);
+    Open("btn_exit", "exitTips", "exit_en");
+}
+
+TEST_F(Shops, AnUnreadableListCanBeRetriedAndTooLittleGoldAsksForATopUp) {
+    Launch({}, {.language = kEnglish});
+    Sandbox().With([](KilnSandbox::Context& context) { context.Get<KilnSandbox::Accounts>().Debit(1, 9'900); });
+    Fault("/v2/api/game/products", FaultKind::Corrupt);
+    Open("economy/acorn", "clickTips", "acorn_shop_failed_en");
+    TakeErrors();
+    Fault("/v2/api/game/products", FaultKind::None);
+    Open("clickTips", "goods1/btn", "acorn_shop_en");
+
+    driver->Tap("goods1/btn");
+    driver->Wait(0.5);
+    driver->Answer(true, 500);
+    Await("the new balance", [&] { return TextOf("remainGoldNum") == "600"; }, 5);
+    EXPECT_EQ(Acorns(), 0);
+}
+
+TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoAfterARestart) {
+    Launch({.acorns = 300, .power = 28});
+    const std::int64_t fullAt = Player().BaseData.GetRecoveryPowerTime();
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(Acorns(), 300);
+        EXPECT_EQ(Power(), 28);
+        EXPECT_EQ(Player().BaseData.GetRecoveryPowerTime(), fullAt);
+    };
+    for (const FaultKind kind : {FaultKind::Status, FaultKind::Drop}) {
+        Open("economy/power", "goods2/btn", "power_shop");
+        Fault(kUserDataPath, kind);
+        driver->Tap("goods2/btn");
+        driver->Wait(8);
+        expectUnchanged();
+        Fault(kUserDataPath, FaultKind::None);
+        TakeErrors();
+        Restart();
+        expectUnchanged();
+    }
+}
+
+TEST_F(Shops, TwoPacksUsedInQuickSuccessionBothCountAlsoAfterARestart) {
+    Launch({.power = 10, .items = {{Power_5, 2}}}, {.language = kEnglish});
+    Open("economy/power", "goods2/user_btn", "power_shop_en");
+    for (const int left : {1, 0}) {
+        driver->Tap("goods2/user_btn");
+        Await("the pack to be used", [&] { return Owned(Power_5) == left; });
+    }
+    ASSERT_EQ(Power(), 10);
+    driver->Wait(1);
+    EXPECT_EQ(Power(), 20);
+    std::vector<std::string> reportedBefore;
+    Sandbox().With([&](KilnSandbox::Context& context) {
+        for (const auto& envelope : context.Get<KilnSandbox::Analytics>().Envelopes()) {
+            const auto& event = envelope.at("events").at(0);
+            if (event.at("event") == "addPower") reportedBefore.push_back(event.at("details").at("powerBefore"));
+        }
+    });
+    EXPECT_THAT(reportedBefore, testing::ElementsAre("10", "10"));
+    Restart();
+    EXPECT_EQ(Power(), 20);
+    EXPECT_EQ(Owned(Power_5), 0);
+}
+
+TEST_F(Shops, TooLittlePowerOpensThePowerShopOverTheLevelStartPopup) {
+    Launch({.level = 9, .acorns = 50, .power = 0}, {.language = kEnglish});
+    Open("btn_start", "level_start_popup/btn", "level_start_en");
+    Open("level_start_popup/btn", "goods2/btn");
+    Open("goods2/btn", "goods2/btn");
+    Open(kCloseButton, "level_start_popup/btn");
+    driver->Tap("level_start_popup/btn");
+    AwaitPlaying();
+    EXPECT_EQ(Power(), 0);
+    EXPECT_EQ(Acorns(), 0);
+    RunOutOfTime("time_over_en");
+    Open(kCloseButton, "btn_start");
+    EXPECT_EQ(CurrentLevel().LeveState, LevelCompleteState::Failed);
+}
+
+TEST_F(Shops, ALevelThatRanOutOfTimeIsExtendedOrSkipped) {
+    LaunchIntoLevel({.level = 9, .acorns = 90, .items = {{SkipLevel, 1}}});
+    RunOutOfTime("time_over");
+    driver->Tap("btn_goon");
+    AwaitPlaying();
+    EXPECT_EQ(Level()->Countdown().nowTime, 30);
+    EXPECT_EQ(Acorns(), 0);
+    SolveSentence();
+
+    RunOutOfTime();
+    Open("btn_goon", "goods1/btn");
+    Open(kCloseButton, "btn_skip");
+    Open("btn_skip", "btn_start");
+    EXPECT_EQ(CurrentLevel().LevelId, 10);
+    EXPECT_EQ(Owned(SkipLevel), 0);
+    EXPECT_EQ(TextOf("acorn/value"), "60");
+}
+
+}  // namespace
+}  // namespace QuillonApp::Testing
