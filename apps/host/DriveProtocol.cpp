@@ -132,6 +132,7 @@ void Stats(Driver& driver, const Json& /*command*/, Json& answer) {
     answer["drawnFrames"] = stats.drawnFrames;
     answer["frameMs"] = ToJson(Percentiles::Of(stats.frameMs));
     answer["cpuMs"] = ToJson(Percentiles::Of(stats.cpuMs));
+    answer["drawnMs"] = ToJson(Percentiles::Of(stats.drawnMs));
     answer["drawCalls"] = stats.drawCalls;
     answer["errors"] = host.TakeErrorCount();
     const Json counters = host.Inspect(false).at("counters");

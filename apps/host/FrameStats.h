@@ -17,6 +17,7 @@ struct FrameStats {
     int drawCalls = 0;  ///< The most in one frame.
     std::vector<double> frameMs;
     std::vector<double> cpuMs;
+    std::vector<double> drawnMs;  ///< Those of `frameMs` that drew.
 };
 
 }  // namespace KilnHost

@@ -128,6 +128,7 @@ void Host::Record(double frameMs, double moduleMs, bool drew) {
     if (drew) {
         const Json counters = Inspect(false).at("counters");
         ++stats.drawnFrames;
+        stats.drawnMs.push_back(frameMs);
         stats.drawCalls = std::max(stats.drawCalls, counters.value("drawCalls", 0));
         moduleMs -= counters.value("glSeconds", 0.0) * 1000;
     }

@@ -1,0 +1,67 @@
+#include "module/ChildProcess.h"
+
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <fstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+namespace Kiln::Bench {
+
+ChildProcess::ChildProcess(std::vector<std::string> command) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("no socket pair");
+    std::vector<char*> arguments;
+    for (std::string& argument : command) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO}) posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
+    const int failure = posix_spawnp(&id, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    channel = ends[0];
+    if (failure == 0) return;
+    close(channel);
+    throw std::runtime_error("cannot start " + command[0]);
+}
+
+ChildProcess::~ChildProcess() {
+    close(channel);
+    waitpid(id, nullptr, 0);
+}
+
+std::string ChildProcess::Ask(const std::string& line) {
+    const std::string question = line + '\n';
+    send(channel, question.data(), question.size(), MSG_NOSIGNAL);
+    std::string answer;
+    while (!answer.ends_with('\n')) {
+        char buffer[4096];
+        const ssize_t length = read(channel, buffer, sizeof buffer);
+        if (length <= 0) throw std::runtime_error("no answer to " + line);
+        answer.append(buffer, length);
+    }
+    return answer;
+}
+
+double ChildProcess::CpuSeconds() const {
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(id, &clock) != 0 || clock_gettime(clock, &time) != 0)
+        throw std::runtime_error("the process has gone");
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+double ChildProcess::ResidentMb() const {
+    double pages = 0, residentPages = 0;
+    std::ifstream(fmt::format("/proc/{}/statm", id)) >> pages >> residentPages;
+    return residentPages * getpagesize() / (1 << 20);
+}
+
+}  // namespace Kiln::Bench

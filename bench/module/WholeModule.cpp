@@ -1,0 +1,203 @@
+// libkiln.so as a user meets it: inside kiln-host, on the real clock, with the servers in another process (this one).
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "games/quillon/data/UserData.h"
+#include "host/Options.h"
+#include "module/ChildProcess.h"
+#include "platform/base/JsonRecord.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/services/LyricGame.h"
+#include "support/Report.h"
+
+namespace {
+
+using namespace Kiln::Bench;
+using Kiln::Json, KilnHost::InstallFolder;
+using Path = std::filesystem::path;
+
+constexpr int kStarts = 7;
+constexpr double kPatience = 90;
+constexpr double kIdleSeconds = 5;
+
+double Median(std::vector<double> samples) {
+    std::ranges::sort(samples);
+    return samples[samples.size() / 2];
+}
+
+class Floor : public ChildProcess {
+public:
+    Floor() : ChildProcess({InstallFolder() / "bin/kiln-floor"}) {}
+
+    double MedianMs(int frames = 61) { return std::stod(Ask(std::to_string(frames))); }
+};
+
+class Host : public ChildProcess {
+public:
+    Host(const Path& data, const Path& settings)
+        : ChildProcess({InstallFolder() / "bin/kiln-host", "--headless", "--drive", "--real-time", "--data", data,
+                        "--settings", settings}) {}
+
+    Json Do(const char* action, Json command = Json::object()) {
+        command["do"] = action;
+        Json answer = Json::parse(Ask(command.dump()));
+        if (answer.at("ok") != true) throw std::runtime_error(command.dump() + ": " + answer.value("error", ""));
+        return answer;
+    }
+
+    void Wait(double seconds) { Do("wait", {{"seconds", seconds}}); }
+    void Await(const char* kind, Json what) { Do("wait", {{"seconds", kPatience}, {"until", {{kind, what}}}}); }
+
+    void Tap(const char* name, double thenWait) {
+        Do("tap", {{"on", name}});
+        Wait(thenWait);
+    }
+
+    void DragAbout(double seconds) {
+        Do("drag", {{"through", {{375, 900}, {480, 900}, {480, 1000}, {270, 1000}, {375, 900}}}, {"seconds", seconds}});
+    }
+
+    void Leave() {
+        Do("close");
+        Await("loadState", 3);
+    }
+};
+
+struct Game {
+    const char* name;
+    const char* firstSight;
+    double frameBound;
+    /// From the first screen, through others, to the busiest.
+    void (*approach)(Host&);
+    const char* busiestScreen;
+    void (*play)(Host&);
+};
+
+const Game kGames[] = {
+    {"Quillon", "btn_start", 3,
+     [](Host& host) {
+         host.Tap("btn_start", 1);
+         host.Tap("btn", 0);
+         host.Await("visible", "problem_lyric_1");
+         host.Wait(4);
+     },
+     "dragging over the largest board", [](Host& host) { host.DragAbout(4); }},
+    {"Orvik", "lower_teeth.001", 4, [](Host& host) { host.Tap("lower_teeth.004", 1); }, "turning the model",
+     [](Host& host) { host.DragAbout(4); }},
+    {"Zambo", "Ya_pair", 3,
+     [](Host& host) {
+         host.Tap("Ya_pair", 0.5);
+         host.Do("answer", {{"amount", 100}});
+         host.Await("visible", "Card2/FrontBg");
+     },
+     "cards and settlement", [](Host& host) { host.Wait(7); }},
+};
+
+/// Past every tutorial, at the level with the most tiles.
+void StoreSeasonedPlayer(KilnSandbox::Sandbox& sandbox) {
+    using namespace QuillonApp;
+    using enum ItemTypeEnum;
+    UserData data;
+    data.BaseData = BaseData(30, 500);
+    data.LevelData.LevelStyle.Set(StyleType::T_90);
+    data.LevelData.AddLevelState({.styleType = StyleType::T_90, .LevelId = 10});
+    data.GameData.Guide = 4;
+    data.GameData.toolsGuide = {MarkPen, Magnifier, Broom, Gramophone, Frozen, ChangeMusic};
+    data.GameData.guidePostcardId = -1;
+    const std::string json = Kiln::ToJsonText(data);
+    sandbox.With(
+        [&](KilnSandbox::Context& context) { context.Get<KilnSandbox::LyricGame>().Store(1, "BaseData", json); });
+}
+
+void MeasureStart(const Path& data, const Path& settings) {
+    std::vector<double> floors, starts;
+    for (int run = 0; run < kStarts; ++run) {
+        std::optional<Floor> floor;
+        floors.push_back(SecondsOf([&] { floor.emplace().MedianMs(1); }));
+        floor.reset();
+        std::optional<Host> host;
+        starts.push_back(SecondsOf([&] { host.emplace(data, settings).Await("loadState", 1); }));
+    }
+    AtMost("Module: process start to load state 1, against the floor", Median(starts) / Median(floors), 2, "x",
+           fmt::format("{:.0f} ms, floor {:.0f} ms", Median(starts) * 1000, Median(floors) * 1000));
+}
+
+void Enter(Host& host, const Game& game) {
+    host.Do("start", {{"game", game.name}});
+    host.Await("visible", game.firstSight);
+    host.Wait(1);
+}
+
+void MeasureGame(Host& host, Floor& floor, const Game& game) {
+    const auto row = [&](std::string_view what) { return fmt::format("{}: {}", game.name, what); };
+    host.Do("stats");
+    Enter(host, game);
+    const Json launch = host.Do("stats");
+    game.approach(host);
+    const Json approach = host.Do("stats");
+    game.play(host);
+    const Json play = host.Do("stats");
+    const double floorMs = floor.MedianMs();
+
+    const double frameMs = play["drawnMs"]["p50"];
+    if (frameMs == 0) throw std::runtime_error(row("nothing was drawn"));
+    const auto most = [](const char* figure, std::initializer_list<Json> stages) {
+        double greatest = 0;
+        for (const Json& stage : stages) greatest = std::max<double>(greatest, stage.at(Json::json_pointer(figure)));
+        return greatest;
+    };
+    AtMost(row(fmt::format("median frame, {}", game.busiestScreen)), frameMs / floorMs, game.frameBound, "x",
+           fmt::format("{:.2f} ms, floor {:.2f} ms", frameMs, floorMs));
+    AtMost(row("own share of such a frame, 99th percentile"), play["cpuMs"]["p99"], 2, "ms");
+    AtMost(row("most draw calls on the way and there"), most("/drawCalls", {launch, approach, play}), 30, "");
+    AtMost(row("longest frame in a warm launch"), launch["frameMs"]["max"], 100, "ms");
+    AtMost(row("longest frame in play"), most("/frameMs/max", {approach, play}), 100, "ms");
+    AtMost(row("resident memory above the floor's"), host.ResidentMb() - floor.ResidentMb(), 100, "MB");
+    host.Leave();
+}
+
+void MeasureIdleLobby(Host& host, const Floor& floor) {
+    host.Wait(2);
+    host.Do("stats");
+    const double cpuBefore = host.CpuSeconds();
+    host.Wait(kIdleSeconds);
+    AtMost("Idle lobby: share of one core", (host.CpuSeconds() - cpuBefore) / kIdleSeconds * 100, 1, "%");
+    AtMost("Idle lobby: frames drawn", host.Do("stats")["drawnFrames"], 0, "");
+    AtMost("Idle lobby, after the games: resident memory above the floor's", host.ResidentMb() - floor.ResidentMb(), 40,
+           "MB", fmt::format("floor {:.0f} MB", floor.ResidentMb()));
+}
+
+void MeasureLibrary(const Path& folder) {
+    const Path stripped = folder / "libkiln.so";
+    std::ignore = ChildProcess({"strip", "-o", stripped, InstallFolder() / "lib/libkiln.so"});
+    AtMost("Module: stripped libkiln.so", static_cast<double>(std::filesystem::file_size(stripped)) / (1 << 20), 10,
+           "MB");
+}
+
+void Measure(const Path& folder) {
+    KilnSandbox::Sandbox sandbox({.dataFolder = folder / "sandbox"});
+    StoreSeasonedPlayer(sandbox);
+    MeasureLibrary(folder);
+    MeasureStart(folder / "host", sandbox.SettingsFile());
+
+    Floor floor;
+    Host host(folder / "host", sandbox.SettingsFile());
+    // The first visits fill the caches. The card table's minute begins here, and runs while the others are measured.
+    for (const Game& game : kGames) {
+        Enter(host, game);
+        host.Leave();
+    }
+    for (const Game& game : kGames) MeasureGame(host, floor, game);
+    MeasureIdleLobby(host, floor);
+}
+
+}  // namespace
+
+int main() {
+    std::string folder = std::filesystem::temp_directory_path() / "kiln-bench-XXXXXX";
+    if (!mkdtemp(folder.data())) return EXIT_FAILURE;
+    Measure(folder);
+    std::filesystem::remove_all(folder);
+}
