@@ -7,6 +7,7 @@
 #include <random>
 #include <thread>
 
+#include "pack/ZipWriter.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Runtime.h"
@@ -37,8 +38,9 @@ PackageManifest Publish(const Path& served) {
     std::vector<std::uint64_t> noise(kFileSize / sizeof(std::uint64_t));
     for (int index = 0; index < kFileCount; ++index) {
         std::ranges::generate(noise, std::ref(chance));
-        const std::string_view bytes(reinterpret_cast<const char*>(noise.data()), kFileSize);
-        manifest.bundles.push_back({fmt::format("part{}", index), Sha256::Of(bytes), kFileSize});
+        const std::string bytes =
+            Pack::WriteZip({{"noise.ogg", std::string_view(reinterpret_cast<const char*>(noise.data()), kFileSize)}});
+        manifest.bundles.push_back({fmt::format("part{}", index), Sha256::Of(bytes), std::ssize(bytes)});
         Files::Write(served / manifest.bundles.back().FileName(), bytes);
     }
     const std::string text = ToJsonText(manifest);

@@ -23,7 +23,8 @@ private:
 
 int main() {
     SteppedTime time;
-    const Runtime runtime({.timeSource = &time});
+    const Runtime runtime(
+        {.persistentFolder = std::filesystem::temp_directory_path() / "kiln-bench-idle-root", .timeSource = &time});
     RegisterEngine();
     RegisterFramework();
     ITreeNodeExtend::Create<TreeNodeRoot>(nullptr);

@@ -30,6 +30,7 @@ TEST_F(HostProgram, AnswersEveryDriveLineAndGoesOnAfterABadOne) {
         {"not json", R"("ok":false)"},
         {R"({"do":"dance"})", "no command"},
         {R"({"do":"wait"})", "seconds"},
+        {R"({"do":"start","game":"Orvik","user":0})", "must be positive"},
         {R"({"do":"tap","at":"here"})", R"("ok":false)"},
         {R"({"do":"tap","on":"Nothing"})", "nothing visible"},
         {R"({"do":"wait","seconds":1,"until":{"scene":"Nowhere"}})", "not met in time"},

@@ -47,6 +47,7 @@ void PhoneApp::Update() {
 }
 
 void PhoneApp::Start(Launch next) {
+    if (next.user <= 0) throw std::invalid_argument("a user's id must be positive");
     if (next.game == "Orvik" && next.extra.is_null()) next.extra = {{"filePath", options.modelFile.string()}};
     SignIn(next.user);
     waitingLaunch = std::move(next);
@@ -54,10 +55,9 @@ void PhoneApp::Start(Launch next) {
 }
 
 void PhoneApp::OpenPostcard(std::int64_t postcardId, Launch player) {
-    constexpr int kInGame = 2;
     player.game = "Quillon";
     player.extra = {{"postcardId", postcardId}};
-    if (loadState == kInGame && launch.game == player.game) return Push("openPostCard", player.extra);
+    if (loadState == kGameEntered && launch.game == player.game) return Push("openPostCard", player.extra);
     Start(std::move(player));
 }
 

@@ -184,7 +184,6 @@ void DownloadCollection::CancelDownload(const DownloadItems& downloadList) {
         bool hasLostAny = false;
         for (const DownloadPtr& item : cancelled) {
             if (std::erase(data->downloadList, item) == 0) continue;
-            item->Clear();
             item->SetResult(false, {}, "Cancel " + item->Url);
             hasLostAny = true;
         }

@@ -1,6 +1,7 @@
 #include "framework/server/KavriHttp.h"
 
 #include "framework/bridge/AppBridge.h"
+#include "framework/bridge/BridgeJson.h"
 #include "framework/extensions/DebugManager.h"
 #include "framework/http/HttpManager.h"
 #include "framework/scheduling/ServerTime.h"
@@ -151,7 +152,7 @@ void KavriHttp::OnDirectSuccess(const RequestPtr& request, const std::string& bo
     const bool isRead = DebugManager::Guarded("OnDirectSuccess() " + request->url + " error:", [&] {
         const Json envelope = ParseJson(body);
         serverTimeMs = JsonMemberOr<std::int64_t>(envelope, "serverTimeMs");
-        if (const Json* found = JsonRead::Member(envelope, "data")) data = DumpJson(*found);
+        data = BridgeJson::MemberText(envelope, "data");
     });
     Complete(request, isRead, data, serverTimeMs);
 }

@@ -7,6 +7,21 @@
 #include <stdexcept>
 
 namespace Kiln {
+namespace {
+
+void CheckEntries(zip_t* archive) {
+    if (!archive) throw std::runtime_error("The bundle is damaged");
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t status;
+        if (zip_stat_index(archive, index, 0, &status) != 0) throw std::runtime_error("The bundle is damaged");
+        const std::string name = status.name;
+        if (status.size > Bundle::kMaxFileSize) throw std::runtime_error(name + " is too large when unpacked");
+        if (!Files::IsContained(name)) throw std::runtime_error(name + " lies outside its folder");
+    }
+}
+
+}  // namespace
 
 FileStream::FileStream(const Path& file) : bytes(std::make_shared<const std::string>(Files::Read(file))) {}
 
@@ -48,6 +63,17 @@ Bundle::Bundle(std::string plain) : bytes(std::move(plain)), archive(nullptr, zi
         zip_source_free(source);
         throw std::runtime_error("The bundle is damaged");
     }
+}
+
+void Bundle::CheckDirectory() {
+    const std::lock_guard lock(mutex);
+    CheckEntries(archive.get());
+}
+
+void Bundle::CheckDirectory(const Path& file) {
+    const std::unique_ptr<zip_t, decltype(&zip_discard)> onDisk(zip_open(file.c_str(), ZIP_RDONLY, nullptr),
+                                                                zip_discard);
+    CheckEntries(onDisk.get());
 }
 
 std::string Bundle::Read(const std::string& file) {

@@ -54,6 +54,11 @@ public:
 
     std::string Read(const std::string& file);
 
+    /// Throws when the archive's directory names a file that is too large or lies outside its folder.
+    void CheckDirectory();
+    /// The same for a plain bundle on disk, of which only the directory is read.
+    static void CheckDirectory(const Path& file);
+
 private:
     std::string bytes;
     std::mutex mutex;

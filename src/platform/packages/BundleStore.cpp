@@ -1,5 +1,6 @@
 #include "platform/packages/BundleStore.h"
 
+#include <algorithm>
 #include <set>
 
 #include "platform/base/Log.h"
@@ -98,10 +99,30 @@ std::optional<PackageManifest> BundleStore::ReadLocalManifest() const {
     return PackageManifest::Parse(Files::Read(manifestFile, PackageManifest::kMaxSize), packageName);
 }
 
+/// A matching hash shows only that the bytes are those that were published, not that they can be used.
+void BundleStore::CheckDownloaded(const BundleInfo& bundle) const {
+    const Path file = CacheFileOf(bundle);
+    if (!HasSize(file, bundle.size)) return;
+    try {
+        if (!bundle.encrypted) {
+            Bundle::CheckDirectory(file);
+        } else if (const auto plain = settings.decryptionServices ? Load(bundle) : nullptr) {
+            plain->CheckDirectory();
+        }
+    } catch (const std::runtime_error& error) {
+        Files::Remove(file);
+        throw std::runtime_error("The bundle " + bundle.name + " is refused: " + error.what());
+    }
+}
+
 void BundleStore::Install(const PackageManifest& manifest) const {
-    const Path file = cacheFolder / kInstalledManifest;
-    if (HasDiskCache() && Files::TryRead(file, PackageManifest::kMaxSize) != manifest.text)
-        Files::Write(file, manifest.text);
+    if (!HasDiskCache()) return;
+    const PackageManifest installed = ReadInstalled().value_or(PackageManifest());
+    if (installed.text == manifest.text) return;
+    for (const BundleInfo& bundle : manifest.bundles) {
+        if (std::ranges::count(installed.bundles, bundle.hash, &BundleInfo::hash) == 0) CheckDownloaded(bundle);
+    }
+    Files::Write(cacheFolder / kInstalledManifest, manifest.text);
 }
 
 void BundleStore::RemoveUnused(const PackageManifest& inUse) {

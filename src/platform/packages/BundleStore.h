@@ -34,7 +34,8 @@ public:
     /// The installed manifest, else the shipped one, else none.
     std::optional<PackageManifest> ReadLocalManifest() const;
 
-    /// Makes the version, whose bundles must all be stored, the one that the next start takes up.
+    /// Makes the version, whose bundles must all be stored, the one that the next start takes up. Throws, and
+    /// leaves the installed version as it is, when a bundle that is new to the cache is no sound archive.
     void Install(const PackageManifest& manifest) const;
     void RemoveUnused(const PackageManifest& inUse);
 
@@ -44,6 +45,7 @@ private:
     Path CacheFileOf(const BundleInfo& bundle) const;
     std::optional<PackageManifest> ReadInstalled() const;
     std::shared_ptr<Bundle> Load(const BundleInfo& bundle) const;
+    void CheckDownloaded(const BundleInfo& bundle) const;
 
     const std::string packageName;
     const PackageSettings settings;

@@ -18,6 +18,12 @@ protected:
     static std::string Picture(int width) { return EncodePng(Bitmap(width, 2, {255, 0, 0, 255})); }
     static std::string ClosedUrl() { return fmt::format("http://{}/", Kiln::Testing::kClosedPort); }
 
+    /// Four samples at 8,000 Hz.
+    static std::string Wave() {
+        using namespace std::string_literals;
+        return "RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\x08\0\0\0"s + "12345678";
+    }
+
     std::string Stalled(const std::string& path) {
         sandbox->SetFault({.path = path, .kind = FaultKind::Stall});
         return Https(path);

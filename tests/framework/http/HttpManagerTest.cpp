@@ -126,10 +126,7 @@ TEST_F(FrameClient, DownloadsAreCleanedOrDecodedAndSavedOnlyWhenGood) {
     EXPECT_EQ(Files::Read(saved), "\uFEFFa\u200Bb\uFEFF");
     EXPECT_THAT(TakeErrors(), SizeIs(3));
 
-    using namespace std::string_literals;
-    const std::string wave =
-        "RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\x08\0\0\0"s + "12345678";
-    Client()->DownloadAudio(Serve("/wave", wave),
+    Client()->DownloadAudio(Serve("/wave", Wave()),
                             [this](const Ref<AudioClip>& clip) { Note("clip")(clip->Frequency()); });
     EXPECT_THAT(Hear(1), ElementsAre("clip|8000"));
 }

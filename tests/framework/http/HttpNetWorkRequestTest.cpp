@@ -1,7 +1,10 @@
 #include "framework/http/HttpNetWorkRequest.h"
 
 #include "HttpClientTest.h"
+#include "pack/ZipWriter.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/render/Sprite.h"
+#include "platform/packages/Bundle.h"
 
 namespace KavriFramework {
 namespace {
@@ -47,6 +50,25 @@ TEST_F(RequestComponent, AFileIsReplacedOnlyByAGoodDownload) {
     requests->DownaloadSprite(Serve("/picture", Picture(6)), saved, {{.Result = Note("sprite")}, onSprite});
     EXPECT_THAT(Hear(2), ElementsAre("width|6", "sprite|Success||200"));
     EXPECT_EQ(Files::Read(saved), Picture(6));
+}
+
+TEST_F(RequestComponent, EachKindIsHandedOverDecodedOrReportedAsUnreadable) {
+    const std::string junk = Serve("/junk", "junk");
+    requests->DownloadText(junk, {{.Result = Note("text")}});
+    EXPECT_THAT(Hear(1), ElementsAre("text|Success|junk|200"));
+    requests->DownloadData(junk, {{.Result = Note("result")}, Note("data")});
+    EXPECT_THAT(Hear(2), ElementsAre("data|junk", "result|Success||200"));
+    requests->DownloadData(ClosedUrl(), {{.Result = Note("result")}, Note("data")});
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("result|ConnectionError|")));
+
+    const auto onBundle = [this](const std::shared_ptr<Bundle>& bundle) { Note("file")(bundle->Read("a")); };
+    const auto onClip = [this](const Ref<AudioClip>& clip) { Note("clip")(clip->Frequency()); };
+    requests->DownaloadAssetBundle(Serve("/bundle", Pack::WriteZip({{"a", "packed"}})), {{}, onBundle});
+    requests->DownloadAudioClip(Serve("/wave", Wave()), {{}, onClip});
+    EXPECT_THAT(Hear(2), UnorderedElementsAre("file|packed", "clip|8000"));
+    requests->DownaloadAssetBundle(junk, {{.Result = Note("result")}, onBundle});
+    requests->DownloadAudioClip(junk, {{.Result = Note("result")}, onClip});
+    EXPECT_THAT(Hear(2), AllOf(SizeIs(2), Each(StartsWith("result|DataProcessingError|"))));
 }
 
 }  // namespace

@@ -52,6 +52,14 @@ TEST_F(AppServerClient, DirectRequestsPassTheServersChecksAndSetTheClock) {
     EXPECT_EQ(last.Header("Cli-App-Lang"), "zh-TW");
 }
 
+TEST_F(AppServerClient, DirectDataHasTheFormThatAHostGivesIt) {
+    GoDirect();
+    for (const auto& [data, text] : {std::pair(R"("a text")", "a text"), {"null", ""}, {"[1]", "[1]"}}) {
+        Client()->GetRequest(Serve("/reply", fmt::format(R"({{"errno":0,"data":{}}})", data)), NoteReply());
+        EXPECT_THAT(Hear(1), ElementsAre(fmt::format("reply|True|{}|", text)));
+    }
+}
+
 TEST_F(AppServerClient, NoFailureBlocksItsUrl) {
     GoDirect();
     const std::string url = Https("/api/user/wallet");

@@ -1,6 +1,7 @@
 #include "platform/packages/Packages.h"
 
 #include "pack/ZipWriter.h"
+#include "platform/base/JsonRecord.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/packages/BundleScramble.h"
@@ -260,18 +261,45 @@ TEST_F(ContentPackages, AHostileManifestIsRefusedAndTheInstalledVersionWorksOn) 
     }
 }
 
+/// Makes the archive's directory claim that size for its first file.
+std::string WithUnpackedSize(std::string archive, std::uint32_t claimed) {
+    constexpr std::size_t kUnpackedSizeInDirectory = 24;
+    std::memcpy(&archive[archive.find("PK\1\2") + kUnpackedSizeInDirectory], &claimed, sizeof claimed);
+    return archive;
+}
+
+TEST_F(ContentPackages, ABadBundleWithAMatchingHashDoesNotReplaceTheInstalledVersion) {
+    PrepareUpdate();
+    const Path remote = content.Served() / RemotePath().substr(1);
+    const auto published = FromJsonText<PackageManifest>(Files::Read(remote / "Game_2.json"));
+    const std::string good = Pack::WriteZip({{"a.txt", "a"}});
+    const std::tuple<std::string, bool, std::string> cases[] = {
+        {good.substr(0, good.size() / 2), false, "damaged"},
+        {WithUnpackedSize(good, 0x7fffffff), false, "too large"},
+        {Pack::WriteZip({{"../a.txt", "a"}}), false, "outside its folder"},
+        {good, true, "checksum"},
+    };
+    for (const auto& [bytes, encrypted, reason] : cases) {
+        PackageManifest manifest = published;
+        manifest.bundles.push_back(
+            {.name = "bad", .hash = Pack::Sha256(bytes), .size = std::ssize(bytes), .encrypted = encrypted});
+        Files::Write(remote / manifest.bundles.back().FileName(), bytes);
+        Files::Write(remote / "Game_2.json", ToJsonText(manifest));
+        Files::Write(remote / "Game_2.hash", Pack::Sha256(ToJsonText(manifest)));
+        EXPECT_FALSE(Patch()) << reason;
+        EXPECT_THAT(error, testing::AllOf(HasSubstr("The bundle bad is refused"), HasSubstr(reason)));
+        EXPECT_EQ(WholeVersion(), "1");
+    }
+}
+
 TEST(Bundles, DamagedAndHugeFilesAreRefused) {
     const std::string good = Pack::WriteZip({{"a.txt", std::string(5000, 'a')}});
     EXPECT_EQ(Bundle(good).Read("a.txt"), std::string(5000, 'a'));
     EXPECT_THROW(Bundle(good).Read("b.txt"), std::runtime_error);
     EXPECT_THROW(Bundle(good.substr(0, good.size() / 2)), std::runtime_error);
 
-    constexpr std::size_t kUnpackedSizeInDirectory = 24;
-    for (const std::uint32_t claimed : {10U, 6000U, 0x7fffffffU}) {
-        std::string lying = good;
-        std::memcpy(&lying[lying.find("PK\1\2") + kUnpackedSizeInDirectory], &claimed, sizeof claimed);
-        EXPECT_THROW(Bundle(lying).Read("a.txt"), std::runtime_error) << claimed;
-    }
+    for (const std::uint32_t claimed : {10U, 6000U, 0x7fffffffU})
+        EXPECT_THROW(Bundle(WithUnpackedSize(good, claimed)).Read("a.txt"), std::runtime_error) << claimed;
 }
 
 TEST_F(ContentPackages, ACacheFileThatRotsIsDownloadedAgain) {

@@ -14,6 +14,7 @@ public final class Bridge {
     public static void call(String json) {
         if (json.contains("explode")) throw new IllegalArgumentException("the host exploded");
         calls.add(json);
+        if (json.contains("loadFinish")) push("at once");
     }
 
     public static void main(String[] arguments) throws Exception {
@@ -21,12 +22,13 @@ public final class Bridge {
             Path folder = Files.createDirectories(Path.of(arguments[0]));
             Kiln.create(null, folder.toString(), arguments[1], 750, 1624, false);
             await("{\"api\":\"com.qv.kiln.loadFinish\",\"data\":{\"state\":1}}");
+            await(acknowledgement("at once"));
 
             push("explode");
             Thread other = new Thread(() -> push(GREETING));
             other.start();
             other.join();
-            await("{\"errno\":0,\"error\":\"Success\",\"callbackId\":\"" + GREETING + "\",\"data\":{}}");
+            await(acknowledgement(GREETING));
             Kiln.destroy();
         }
         try {
@@ -41,6 +43,10 @@ public final class Bridge {
     private static void push(String id) {
         Kiln.deliver("AppBridge", "OnAppInitiativeCall",
                 "{\"api\":\"kiln.kilnlobby.notifyGoldChange\",\"callback\":\"call\",\"callbackId\":\"" + id + "\"}");
+    }
+
+    private static String acknowledgement(String id) {
+        return "{\"errno\":0,\"error\":\"Success\",\"callbackId\":\"" + id + "\",\"data\":{}}";
     }
 
     private static void await(String expected) {
