@@ -99,6 +99,25 @@ TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoAfterARestart) {
     }
 }
 
+TEST_F(Shops, ARefusedPropOrExtensionCostsNothingAlsoAfterARestart) {
+    LaunchIntoLevel({.level = 9, .acorns = 300});
+    Fault(kUserDataPath, FaultKind::Status);
+    Open("item_list/Broom", "item_desc");
+    Open("buy_item_popup/btn", "item_desc");
+    EXPECT_EQ(Level()->GetGameState(), GameState::Paused);
+    driver->Tap(kCloseButton);
+    RunOutOfTime();
+    Open("btn_goon", "btn_goon");
+    EXPECT_EQ(Level()->GetGameState(), GameState::Over);
+    EXPECT_EQ(Acorns(), 300);
+
+    Fault(kUserDataPath, FaultKind::None);
+    TakeErrors();
+    Restart();
+    EXPECT_EQ(Acorns(), 300);
+    EXPECT_EQ(Owned(Broom), 0);
+}
+
 TEST_F(Shops, TwoPacksUsedInQuickSuccessionBothCountAlsoAfterARestart) {
     Launch({.power = 10, .items = {{Power_5, 2}}}, {.language = kEnglish});
     Open("economy/power", "goods2/user_btn", "power_shop_en");

@@ -124,6 +124,8 @@ TEST_F(StartPage, StylesSettingsAndTheRankListOpenAndTheChoicesAreKept) {
     Relaunch({.language = kEnglish});
     EXPECT_EQ(Player().LevelData.LevelStyle.Value(), StyleType::T_00);
     EXPECT_TRUE(UiRoot::Get()->soundMuted);
+    Open("btn_setting", "btn_audio_tagger");
+    EXPECT_EQ(TextOf("btn_audio_tagger/text"), soundOff);
 }
 
 TEST_F(StartPage, PausingHoldsTheClockAndGivingUpFailsTheLevel) {
