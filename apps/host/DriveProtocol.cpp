@@ -8,12 +8,15 @@
 
 #include "host/app/App.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/services/CardTable.h"
+#include "sandbox/services/Channels.h"
 
 namespace KilnHost {
 namespace {
 
 constexpr double kLongestWait = 7 * 24 * 3600;
 constexpr int kDeepestLine = 64;
+constexpr int kMostPublications = 10;
 
 const Json& Need(const Json& command, const std::string& member) {
     if (!command.contains(member)) throw std::invalid_argument("the command needs \"" + member + "\"");
@@ -113,6 +116,17 @@ void SetFault(Driver& driver, const Json& command, Json& /*answer*/) {
     SandboxOf(driver).SetFault(std::move(fault));
 }
 
+void PublishResults(Driver& driver, const Json& command, Json& /*answer*/) {
+    const int times = Need(command, "times");
+    if (times < 0 || times > kMostPublications) throw std::invalid_argument("\"times\" is out of range");
+    SandboxOf(driver).With(
+        [times](KilnSandbox::Context& context) { context.Get<KilnSandbox::CardTable>().SetResultPublications(times); });
+}
+
+void DropChannels(Driver& driver, const Json& /*command*/, Json& /*answer*/) {
+    SandboxOf(driver).With([](KilnSandbox::Context& context) { context.Get<KilnSandbox::Channels>().Drop(); });
+}
+
 void Requests(Driver& driver, const Json& /*command*/, Json& answer) {
     Json& requests = answer["requests"] = Json::array();
     for (const auto& request : SandboxOf(driver).TakeRequests()) {
@@ -155,6 +169,8 @@ const std::map<std::string, Command> kCommands = {
     {"pause", [](Driver& driver, const Json&, Json&) { driver.Pause(); }},
     {"resume", [](Driver& driver, const Json&, Json&) { driver.Resume(); }},
     {"fault", &SetFault},
+    {"publishResults", &PublishResults},
+    {"dropChannels", &DropChannels},
     {"requests", &Requests},
     {"shot", &Shot},
     {"stats", &Stats},

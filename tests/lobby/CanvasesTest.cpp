@@ -10,7 +10,9 @@
 #include "lobby/config/CommonLanguageHelper.h"
 #include "lobby/config/ConfigTableManager.h"
 #include "lobby/config/ScreenOrientationTool.h"
+#include "lobby/debug/FPSDisplay.h"
 #include "platform/base/FrameLoop.h"
+#include "platform/engine/assets/Resources.h"
 #include "platform/engine/canvas/CanvasGroup.h"
 #include "platform/engine/render/Camera.h"
 
@@ -78,6 +80,21 @@ TEST_F(LobbyCanvases, TheLoadingCoverShowsAtOnceOrAfterItsDelay) {
     driver->Wait(0.5);
     EXPECT_EQ(TextOf("TextContent"), "正在重新连接…");
     Shot("lobby-cover");
+
+    const Ref<Font> own = New<Font>("own", nullptr);
+    GeneralLoadingCanvas::Close();
+    driver->Wait(0.1);
+    Resources::Load<SceneObject>(GeneralLoadingCanvas::kPath)->GetComponentInChildren<Text>(true)->SetFont(own);
+    GeneralLoadingCanvas::Open("hi");
+    EXPECT_EQ(The<Text>("TextContent")->GetFont(), own) << "no main font is loaded yet";
+}
+
+TEST_F(LobbyCanvases, TheFrameRateLabelSettlesOnTheTrueRate) {
+    const Ref<SceneObject> object = SceneObject::Create("Rate");
+    const Ref<Text> label = object->AddComponent<Text>();
+    object->AddComponent<FPSDisplay>()->fpsText = label;
+    driver->Wait(2);
+    EXPECT_EQ(label->GetText(), "FPS: 60.00");
 }
 
 TEST_F(LobbyCanvases, TheCurtainFinishesFillingBeforeItEmptiesAndCloses) {

@@ -1,8 +1,12 @@
+#include <boost/crc.hpp>
+
 #include "lobby/LobbyTest.h"
 #include "lobby/patch/BundleStream.h"
 #include "lobby/patch/LoadingPage.h"
 #include "lobby/patch/PatchWindowCanvas.h"
 #include "lobby/patch/ResourcesInitialize.h"
+#include "pack/BundleEncryption.h"
+#include "pack/ZipWriter.h"
 
 namespace AssetsLobbyCoreApp {
 namespace {
@@ -79,6 +83,23 @@ TEST(BundleStream, AnyPartOfAScrambledFileReadsPlain) {
     std::string buffer = "-----";
     EXPECT_EQ(stream.Read(buffer), 3U);
     EXPECT_EQ(buffer, "cde--");
+}
+
+TEST(BundleStream, EachScrambledFormOpensWithItsOwnServiceOnly) {
+    const std::string plain = Pack::WriteZip({{"tune.txt", "la la"}});
+    const Pack::EncryptFileInfo source{"game_gameres_audio", plain};
+    boost::crc_32_type crc;
+    crc.process_bytes(plain.data(), plain.size());
+    const auto stored = [&](const Pack::EncryptResult& result) {
+        return DecryptFileInfo{.ContentCrc = crc.checksum(),
+                               .Data = std::make_shared<std::string>(result.EncryptedData)};
+    };
+    const DecryptFileInfo scrambled = stored(Pack::FileStreamEncryption::Encrypt(source));
+    const DecryptFileInfo shifted = stored(Pack::FileOffsetEncryption::Encrypt(source));
+    EXPECT_EQ(FileStreamDecryption().LoadBundle(scrambled)->Read("tune.txt"), "la la");
+    EXPECT_EQ(FileOffsetDecryption().LoadBundle(shifted)->Read("tune.txt"), "la la");
+    EXPECT_THROW(FileStreamDecryption().LoadBundle(shifted), std::runtime_error);
+    EXPECT_THROW(FileOffsetDecryption().LoadBundle(scrambled), std::runtime_error);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "games/zambo/ZamboTest.h"
 #include "games/zambo/game/ZamboNet.h"
 #include "games/zambo/game/ZamboTracker.h"
+#include "host/DriveProtocol.h"
 #include "sandbox/services/Analytics.h"
 
 namespace Zambo {
@@ -12,7 +13,7 @@ TEST_F(Connection, ADroppedSocketReturnsAfterFiveSecondsAndThereAreNeverTwo) {
     SitDown();
     for (int drop = 0; drop < 2; ++drop) {
         TakeRequestPaths();
-        Channels().Drop();
+        KilnHost::ExecuteDriveLine(*driver, R"({"do":"dropChannels"})");
         driver->Wait(4.8);
         EXPECT_THAT(TakeRequestPaths(kSocketPath), IsEmpty());
         driver->Wait(0.6);
@@ -27,6 +28,20 @@ TEST_F(Connection, ADroppedSocketReturnsAfterFiveSecondsAndThereAreNeverTwo) {
     driver->Wait(12);
     EXPECT_THAT(TakeRequestPaths(kSocketPath), SizeIs(1));
     EXPECT_EQ(Channels().ConnectionCount(), 1);
+}
+
+TEST_F(Connection, TheChannelReturnsWhetherOrNotTheServerInvitesIt) {
+    SitDown();
+    for (const int code : {3001, 3503}) {
+        SCOPED_TRACE(code);
+        TakeRequestPaths();
+        Channels().Disconnect(code, "shutdown");
+        driver->Wait(12);
+        EXPECT_THAT(TakeRequestPaths(kSocketPath), SizeIs(1));
+        EXPECT_EQ(Channels().ConnectionCount(), 1);
+        Publish("pokerThreeInvest", {{"cards", {{"pair", code}}}});
+        EXPECT_EQ(TextOf("Ya_pair/Text_YaNum"), std::to_string(code));
+    }
 }
 
 TEST_F(Connection, RefusedAndSilentOpeningsAreTriedAgain) {

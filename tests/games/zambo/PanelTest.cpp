@@ -6,6 +6,7 @@
 #include "games/zambo/language/ZamboLanguage.h"
 #include "games/zambo/ui/ResCacher.h"
 #include "games/zambo/ui/UIOnlinePlayerPanel.h"
+#include "games/zambo/ui/UISettlementPanel.h"
 #include "games/zambo/ui/UVAnimComponent.h"
 
 namespace Zambo {
@@ -120,6 +121,48 @@ TEST_F(Panels, PortraitsScrollInTurnAndAResetRestoresTheSlots) {
     Logic()->RefrushPlayingUser({1, {{.userId = 9}}}, true);
     driver->Wait(0.5);
     EXPECT_EQ(Slots(), "14 hidden, 34 hidden, 54 default, 74 hidden");
+}
+
+TEST_F(Panels, ASettlementThatIsCutShortLeavesNoTraceInTheNext) {
+    SitDown();
+    Stake("pair", 100);
+    const auto panel = UISettlementPanel::Ins();
+    const auto places = [] {
+        return std::pair(The<Transform>("UISettlementPanel/LeftMoveParent")->LocalPosition(),
+                         The<Transform>("UISettlementPanel/BottomParent")->LocalPosition());
+    };
+    const auto show = [&](int portrait, double seconds) {
+        panel->SetUsers({{.user = Players({portrait}).front(), .kd = 300}});
+        panel->Show(true, 5, false);
+        driver->Wait(seconds);
+    };
+    show(2, 1.5);
+    const auto atRest = places();
+    const int textures = Counter("textures");
+    EXPECT_TRUE(panel->Host().Find("Effect/FailedRain")->IsActiveSelf());
+    panel->Show(false, 0, true);
+
+    Sandbox().SetFault({.path = "/static", .kind = FaultKind::Delay, .times = 1, .value = 1});
+    show(3, 0.1);
+    EXPECT_FALSE(panel->Host().Find("Effect/FailedRain")->IsActiveSelf());
+    panel->Show(false, 0, true);
+    show(4, 1.5);
+    EXPECT_EQ(places(), atRest);
+    EXPECT_EQ(Counter("textures"), textures) << "the replaced portrait and the late one are destroyed";
+}
+
+TEST_F(Panels, AButtonThatLocksUnderTheFingerRegainsItsSize) {
+    SitDown();
+    const KilnHost::ScreenObject button = driver->Require("Ya_pair");
+    driver->Pointer(KILN_POINTER_DOWN, button.Center());
+    driver->Wait(0.2);
+    EXPECT_NEAR(driver->Require("Ya_pair").width, 0.8 * button.width, 1);
+    Publish("pokerThreeIncreaseInvest", {{"my", {{"userId", 1}, {"cards", {{"pair", 100'000}}}}}});
+    driver->Pointer(KILN_POINTER_UP, button.Center());
+    driver->Wait(0.2);
+    EXPECT_NEAR(driver->Require("Ya_pair").width, button.width, 1);
+    EXPECT_EQ(TextOf("Ya_pair/Text_AddValue"), "100,000");
+    EXPECT_FALSE(HostPrompt());
 }
 
 TEST_F(Panels, ASheetPlaysItsCellsAndStopsOnTheLast) {

@@ -3,6 +3,7 @@
 
 #include "games/zambo/ZamboTest.h"
 #include "games/zambo/ui/ResCacher.h"
+#include "host/DriveProtocol.h"
 #include "host/app/RequestHandlers.h"
 #include "platform/engine/canvas/Image.h"
 #include "platform/engine/canvas/Text.h"
@@ -106,7 +107,7 @@ TEST_F(DrawnPeriods, ALossShowsTheWholeStakeAndTheAllowanceLocksTheOtherPatterns
 
 TEST_F(Periods, AWithheldResultIsFetchedOnceAndAFailedFetchOffersARetry) {
     Table().StackDeck(kPair);
-    Table().SetResultPublications(0);
+    KilnHost::ExecuteDriveLine(*driver, R"({"do":"publishResults","times":0})");
     SitDown();
     Stake("pair", 100);
     AwaitSecond(-8);
