@@ -14,6 +14,7 @@
 #include "lobby/debug/UiTestAgent.h"
 #include "lobby/launch/GameManager.h"
 #include "lobby/launch/LobbyInitialize.h"
+#include "platform/engine/text/GlyphAtlas.h"
 
 namespace AssetsLobbyCoreApp {
 namespace {
@@ -136,6 +137,7 @@ void LobbyAppManager::ClearAndLoadScene() {
 
 /// The new start node lowers the frame rate when it runs, which must not happen after a waiting launch has raised it.
 Task<> LobbyAppManager::UnloadAndAwaitLobby() {
+    GlyphAtlas::Shrink();
     co_await GameManager::Instance()->UnloadUnusedAssets();
     co_await WaitUntil(&HasStartNodeRun);
     OnUnloadUnusedAssetsFinish();

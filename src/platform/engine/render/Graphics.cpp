@@ -34,12 +34,12 @@ public:
     ~DrawingScope() { state->drawing = false; }
 };
 
-/// Draws a second time when the glyphs did not all fit into what was left of their atlas.
+/// Draws again when the glyphs did not all fit into what was left of their atlas.
 void Draw(FunctionRef<void(FrameDrawer&)> passes) {
     const DrawingScope scope;
     if (!state->drawer) state->drawer.emplace();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (GlyphAtlas::HasOverflowed()) GlyphAtlas::Clear();
+    for (bool mayRetry = true; mayRetry;) {
+        if (GlyphAtlas::HasOverflowed()) mayRetry = GlyphAtlas::MakeRoom();
         state->beforeDraw.Raise();
         passes(*state->drawer);
         if (!GlyphAtlas::HasOverflowed()) return;

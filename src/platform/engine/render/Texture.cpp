@@ -3,10 +3,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/base/FunctionRef.h"
 #include "platform/engine/render/Redraw.h"
 
 namespace Kiln {
@@ -38,11 +38,24 @@ void UseTightUnpacking() {
     }
 }
 
-void AllocateClear(int width, int height) {
-    const std::unique_ptr<void, decltype(&std::free)> zeros(
-        std::calloc(static_cast<size_t>(width) * height, sizeof(Color32)), std::free);
+/// Sends rows of the bound texture through one small buffer: a second copy of a large picture would cost more in page
+/// faults than the upload itself. `fill` gets a row's number from the bottom, and its place, which starts out clear.
+void UploadRows(int width, int first, int end, FunctionRef<void(int row, Color32* place)> fill) {
+    constexpr int kPixelsPerStrip = 32 << 10;
+    const int rowsPerStrip = std::min(std::max(1, kPixelsPerStrip / width), end - first);
+    std::vector<Color32> strip(static_cast<size_t>(width) * rowsPerStrip, Color32{0, 0, 0, 0});
     UseTightUnpacking();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zeros.get());
+    for (int bottom = first; bottom < end; bottom += rowsPerStrip) {
+        const int rows = std::min(rowsPerStrip, end - bottom);
+        for (int row = 0; row < rows; ++row) fill(bottom + row, &strip[static_cast<size_t>(row) * width]);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+    }
+}
+
+void Allocate(int width, int height, bool clear) {
+    UseTightUnpacking();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (clear && width > 0) UploadRows(width, 0, height, [](int, Color32*) {});
 }
 
 }  // namespace
@@ -127,7 +140,7 @@ void Texture::Bind(int unit) {
     const bool fresh = !glTexture;
     if (fresh) glTexture = GlName(GlName::Kind::Texture);
     glBindTexture(GL_TEXTURE_2D, glTexture.Id());
-    if (fresh) AllocateClear(width, height);
+    if (fresh) Allocate(width, height, endOfChangedRows - firstChangedRow < height);
     if (firstChangedRow < endOfChangedRows) UploadChangedRows();
     if (fresh || samplingChanged) ApplySampling();
 }
@@ -154,16 +167,10 @@ void Texture::MarkRows(int first, int end) {
 }
 
 void Texture::UploadChangedRows() {
-    const int rows = endOfChangedRows - firstChangedRow;
-    const size_t count = static_cast<size_t>(width) * rows;
-    const auto bottomUp = std::make_unique_for_overwrite<Color32[]>(count);
-    for (int row = 0; row < rows; ++row) {
-        std::copy_n(&pixels.At(0, height - 1 - firstChangedRow - row), width,
-                    &bottomUp[static_cast<size_t>(row) * width]);
-    }
-    Premultiply(bottomUp.get(), count);
-    UseTightUnpacking();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstChangedRow, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.get());
+    UploadRows(width, firstChangedRow, endOfChangedRows, [this](int row, Color32* place) {
+        std::copy_n(&pixels.At(0, height - 1 - row), width, place);
+        Premultiply(place, width);
+    });
     firstChangedRow = endOfChangedRows = 0;
     samplingChanged |= filter == TextureFilter::Trilinear;
 }

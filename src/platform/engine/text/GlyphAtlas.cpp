@@ -9,7 +9,8 @@
 namespace Kiln::GlyphAtlas {
 namespace {
 
-constexpr int kSide = 2048;
+/// Height comes first, because most shelves stay far from full.
+constexpr glm::ivec2 kSizes[] = {{1024, 1024}, {1024, 2048}, {2048, 2048}};
 /// Clear pixels around each glyph. Its quad includes them, so that its edges stay soft at any position.
 constexpr int kMargin = 1;
 constexpr int kShelfHeightStep = 8;
@@ -38,13 +39,13 @@ struct Atlas {
     std::optional<glm::ivec2> Reserve(int width, int height) {
         const int shelfHeight = (height + kShelfHeightStep - 1) / kShelfHeightStep * kShelfHeightStep;
         const auto hasRoom = [&](const Shelf& shelf) {
-            return shelf.height == shelfHeight && shelf.usedWidth + width <= kSide;
+            return shelf.height == shelfHeight && shelf.usedWidth + width <= texture->Width();
         };
         auto shelf = std::ranges::find_if(shelves, hasRoom);
         if (shelf == shelves.end()) {
             const int bottom = shelves.empty() ? 0 : shelves.back().bottom + shelves.back().height;
-            if (bottom + shelfHeight > kSide) return std::nullopt;
-            texture.SetPixels(Bitmap(kSide, shelfHeight + 1), 0, bottom);
+            if (bottom + shelfHeight > texture->Height()) return std::nullopt;
+            texture->SetPixels(Bitmap(texture->Width(), shelfHeight + 1), 0, bottom);
             shelf = shelves.insert(shelves.end(), {bottom, shelfHeight, 0});
         }
         return glm::ivec2(std::exchange(shelf->usedWidth, shelf->usedWidth + width), shelf->bottom);
@@ -56,13 +57,24 @@ struct Atlas {
         const std::optional<glm::ivec2> corner = Reserve(size.x, size.y);
         overflowed |= !corner;
         if (!corner) return {};
-        texture.SetPixels(picture.bitmap, corner->x + kMargin, corner->y + kMargin);
+        texture->SetPixels(picture.bitmap, corner->x + kMargin, corner->y + kMargin);
         const glm::ivec2 topLeft(picture.left - kMargin, -picture.top - kMargin);
         return {Rect::FromCorners(topLeft, topLeft + size),
-                Rect::FromCorners(Vec2(*corner) / float{kSide}, Vec2(*corner + size) / float{kSide}), picture.coloured};
+                Rect::FromCorners(Vec2(*corner) / texture->Size(), Vec2(*corner + size) / texture->Size()),
+                picture.coloured};
     }
 
-    Texture texture{kSide, kSide};
+    void Reset(size_t step) {
+        if (std::exchange(sizeStep, step) != step) texture.emplace(kSizes[step].x, kSizes[step].y);
+        glyphs.clear();
+        shelves.clear();
+        overflowed = false;
+        Fonts::RefreshAllTexts();
+    }
+
+    /// Never empty. A new size takes the old one's place, since meshes keep the address.
+    std::optional<Texture> texture{std::in_place, kSizes[0].x, kSizes[0].y};
+    size_t sizeStep = 0;
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs;
     std::vector<Shelf> shelves;
     bool overflowed = false;
@@ -78,18 +90,21 @@ AtlasGlyph Find(const FontFace* face, uint32_t glyph, const GlyphLook& look) {
 }
 
 Texture& GetTexture() {
-    return atlas->texture;
+    return *atlas->texture;
 }
 
 bool HasOverflowed() {
     return atlas.IfCreated() && atlas->overflowed;
 }
 
-void Clear() {
-    atlas->glyphs.clear();
-    atlas->shelves.clear();
-    atlas->overflowed = false;
-    Fonts::RefreshAllTexts();
+bool MakeRoom() {
+    const bool canGrow = atlas->sizeStep + 1 < std::size(kSizes);
+    atlas->Reset(atlas->sizeStep + (canGrow ? 1 : 0));
+    return canGrow;
+}
+
+void Shrink() {
+    if (atlas.IfCreated() && atlas->sizeStep > 0) atlas->Reset(0);
 }
 
 }  // namespace Kiln::GlyphAtlas

@@ -14,13 +14,18 @@ struct AtlasGlyph {
 /// The one texture of glyph pictures, filled on demand. Main thread only.
 namespace GlyphAtlas {
 
-/// A null `face` gives the box for a missing character. Once the atlas is full, new glyphs are empty until `Clear`.
+/// A null `face` gives the box for a missing character. Once the atlas is full, new glyphs are empty until `MakeRoom`.
 AtlasGlyph Find(const FontFace* face, uint32_t glyph, const GlyphLook& look);
 Texture& GetTexture();
 
 bool HasOverflowed();
-/// Forgets every glyph and has all texts refreshed. Not while a pass is being recorded.
-void Clear();
+
+// These forget every glyph and have all texts refreshed. Not while a pass is being recorded.
+
+/// Also doubles the atlas, up to a limit. True when it has grown.
+bool MakeRoom();
+/// Gives back the memory that the atlas has grown by, if any.
+void Shrink();
 
 }  // namespace GlyphAtlas
 }  // namespace Kiln

@@ -1,6 +1,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/scene/Inspector.h"
 #include "platform/engine/text/Fonts.h"
+#include "platform/engine/text/GlyphAtlas.h"
 #include "platform/engine/text/TextRenderer.h"
 #include "support/EngineTest.h"
 #include "support/graphics/Screenshot.h"
@@ -177,6 +178,11 @@ TEST_F(Texts, AFullAtlasStartsAfreshWithoutSpoilingTheFrame) {
     const Sketch sketch([&](Batcher& batcher) { square.Draw(batcher, Mat4(1)); });
     EXPECT_EQ(Screenshot().Count("#fff", {50, 80, 90, 90}), 90 * 90);
     EXPECT_GT(Fonts::Revision(), revision);
+
+    const float grownHeight = Fonts::AtlasTexture()->Size().y;
+    GlyphAtlas::Shrink();
+    EXPECT_LT(Fonts::AtlasTexture()->Size().y, grownHeight);
+    EXPECT_EQ(Screenshot().Count("#fff", {50, 80, 90, 90}), 90 * 90);
 }
 
 TEST_F(Texts, AWorldLabelIsCentredOnItsObjectAndListedWithItsText) {
