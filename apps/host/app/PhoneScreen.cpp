@@ -6,8 +6,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include <fstream>
-#include <sstream>
+#include <boost/interprocess/file_mapping.hpp>
+#include <boost/interprocess/mapped_region.hpp>
+#include <filesystem>
 
 namespace KilnHost {
 namespace {
@@ -40,6 +41,13 @@ constexpr std::pair<const char*, const char*> kGames[] = {
     {"Zambo", "Card betting"}, {"Quillon", "Lyric puzzle"}, {"Orvik", "3D viewer"}};
 constexpr int kGreetingPostcard = 203;  ///< One that the sandbox gives every new user.
 constexpr const char* kLanguages[] = {"简体", "繁體", "English", "香港"};
+
+/// Empty when the font is not installed. Mapped, because little of its 19 MB is ever looked at.
+boost::interprocess::mapped_region MapFontFile() {
+    using namespace boost::interprocess;
+    if (!std::filesystem::exists(kFontPath)) return {};
+    return {file_mapping(kFontPath, read_only), read_only};
+}
 
 float Px(float designPixels) {
     return designPixels * ImGui::GetIO().DisplaySize.x / kDesignWidth;
@@ -182,7 +190,6 @@ void PhoneScreen::Prepare(float newScale) {
             throw std::runtime_error("the host's screens need libGL.so.1");
         }
         ImGui_ImplOpenGL3_CreateDeviceObjects();
-        fontFile = (std::ostringstream() << std::ifstream(kFontPath, std::ios::binary).rdbuf()).str();
     }
     const Prompt* prompt = app.GetOverlays().Front();
     const bool hasNewCharacters = LearnCharacters(app.GetOverlays().Toast() + (prompt ? TextsOf(*prompt) : ""));
@@ -208,19 +215,21 @@ void PhoneScreen::BuildFont() {
     for (const char32_t character : characters) ranges.insert(ranges.end(), 2, static_cast<ImWchar>(character));
     ranges.push_back(0);
 
+    const auto file = MapFontFile();
     ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     atlas.Clear();
     for (const float size : {kTextSize, kTitleSize}) {
         ImFontConfig config;
         config.SizePixels = size * scale;
-        if (fontFile.empty()) {
+        if (file.get_size() == 0) {
             atlas.AddFontDefault(&config);
             continue;
         }
         config.FontNo = kSimplifiedChineseFace;
-        config.FontDataOwnedByAtlas = false;
-        atlas.AddFontFromMemoryTTF(fontFile.data(), static_cast<int>(fontFile.size()), config.SizePixels, &config,
+        atlas.AddFontFromMemoryTTF(file.get_address(), static_cast<int>(file.get_size()), config.SizePixels, &config,
                                    ranges.data());
+        // Said beforehand, this would make the atlas take a copy.
+        atlas.ConfigData.back().FontDataOwnedByAtlas = false;
     }
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();

@@ -62,7 +62,6 @@ private:
     ImGuiContext* context = nullptr;
     float scale = 0;
     std::string drawnAppearance;
-    std::string fontFile;
     std::set<char32_t> characters;
     std::deque<PointerState> pointerStates;
     bool isPressed = false;
