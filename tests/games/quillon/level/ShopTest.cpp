@@ -52,6 +52,20 @@ TEST_F(Shops, TooFewAcornsLeadToTheAcornShopAndBackWhileTheClockWaits) {
     SolveSentence();
 }
 
+TEST_F(Shops, TheAcornsTakeTheSongTitlesPlaceWhileAShopIsOpenOverALevel) {
+    LaunchIntoLevel({.level = 9});
+    EXPECT_TRUE(IsVisible("music_name_group/bg"));
+    Open("item_list/Broom", "item_desc", "prop_shop_title");
+    EXPECT_TRUE(IsVisible("economy/acorn"));
+    EXPECT_FALSE(IsVisible("music_name_group/bg"));
+
+    driver->Tap(kCloseButton);
+    AwaitGone("item_desc");
+    driver->Wait(0.5);
+    EXPECT_FALSE(IsVisible("economy/acorn"));
+    EXPECT_TRUE(IsVisible("music_name_group/bg"));
+}
+
 TEST_F(Shops, ABoughtPropDoesNotStartTheClockBehindAPopup) {
     LaunchIntoLevel({.level = 9, .acorns = 100}, {.language = kEnglish});
     Open("item_list/Broom", "item_desc", "prop_shop_en");
