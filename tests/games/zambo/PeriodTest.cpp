@@ -42,7 +42,6 @@ TEST_F(DrawnPeriods, AWinIsPlayedFromTheFirstBetToTheNextPeriod) {
     SitDown();
     const std::int64_t period = Logic()->CurrentPeriod;
     EXPECT_THAT(TextOf("UIGamePanel/Text_Title"), AnyOf("60秒", "59秒"));
-    EXPECT_EQ(TextOf("Text_ClockCaption"), "押注時間");
 
     Stake("pair", 100);
     Stake("pair", 400);
@@ -67,8 +66,6 @@ TEST_F(DrawnPeriods, AWinIsPlayedFromTheFirstBetToTheNextPeriod) {
 
     AwaitSecond(-2);
     EXPECT_TRUE(AreCardsOpen());
-    EXPECT_EQ(TextOf("Text_ClockCaption"), "下期開始");
-    EXPECT_EQ(TextOf("UIGamePanel/Text_Title"), "8秒") << "until the next period's bets";
     const auto pictures = ResCacher::Ins();
     EXPECT_EQ(The<Image>("UIGamePanel/CardParent/Card1/FrontBg/Value")->GetSprite(), pictures->PokerNumberSprites[25]);
     EXPECT_EQ(The<Image>("UIGamePanel/CardParent/Card3/FrontBg/Value")->GetSprite(), pictures->PokerNumberSprites[0]);

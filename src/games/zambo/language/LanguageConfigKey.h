@@ -24,10 +24,6 @@ enum : int {
     Reconnecting = 18,
     NoPermission = 19,
 
-    // Over the clock: during the bets, and after them.
-    ClockCaption = 20,
-    NextRoundCaption = 26,
-
     // In the order of `PokerResultType`.
     PatternThree = 100,
     PatternStraightFlush = 101,

@@ -17,7 +17,6 @@ constexpr Seconds kTickPeriod = 0.02;
 constexpr std::size_t kCardCount = 3;
 constexpr const char* kCloseCardsTimer = "CloseCards";
 constexpr Seconds kLongestOpenTime = 10;
-constexpr const char* kClockCaption = "Image_ClockFace/Text_ClockCaption";
 
 const Vec3 kRowRest{0, -126.5f, 0};
 const Vec3 kRowLowered{0, -326.5f, 0};
@@ -44,7 +43,6 @@ void UIGamePanel::OnCreate() {
     BindPart(*this, Btn_CloseMoreMenu, "Btn_CloseMoreMenu");
     BindPart(*this, PopUp_MoreMenu, "PopUp_MoreMenu");
     if (Host().Find("UV_CardResult")) BindPart(*this, UV_CardResult, "UV_CardResult");
-    if (Host().Find(kClockCaption)) BindPart(*this, clockCaption, kClockCaption);
     BindItems();
 
     YaParent->SetLocalPosition(kRowRest);
@@ -96,20 +94,10 @@ void UIGamePanel::CloseMoreMenu(Action onComplete) {
 
 void UIGamePanel::SetTimeText(float time) {
     constexpr auto kWindow = static_cast<float>(ZamboLogic::kBettingSeconds);
-    constexpr auto kEnd = static_cast<float>(ZamboLogic::kPeriodEnd);
-    // After the bets the cards are drawn, and the clock counts down to the next period's bets.
-    const bool isDrawing = time < 0 && time >= kEnd;
-    const float shown = isDrawing ? time - kEnd : time > kWindow || time < 0 ? 0 : time;
+    const float shown = time > kWindow || time < 0 ? 0 : time;
     Text_Title->SetText(
         Strings::Substitute(ZamboLanguage::GetLanguageStr(LanguageConfigKey::BettingTime), {fmt::to_string(shown)}));
-    if (Image_Clock) Image_Clock->SetFillAmount(isDrawing ? 0 : shown / kWindow);
-    SetClockCaption(isDrawing ? LanguageConfigKey::NextRoundCaption : LanguageConfigKey::ClockCaption);
-}
-
-void UIGamePanel::SetClockCaption(int languageId) {
-    if (!clockCaption || clockCaption->LanguageId == languageId) return;
-    clockCaption->LanguageId = languageId;
-    clockCaption->Refresh();
+    if (Image_Clock) Image_Clock->SetFillAmount(shown / kWindow);
 }
 
 void UIGamePanel::SetYaBtnData(const Cards& myCard, const std::optional<Cards>& cards) {

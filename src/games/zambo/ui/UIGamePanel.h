@@ -7,14 +7,11 @@
 
 namespace Zambo {
 
-class ZamboLanguage;
-
 /// The table: the clock, the bet row, the cards and the winning pattern. It runs the game's UI tick, and needs
 /// `ZamboLogic` and `ResCacher` to have been created before it.
 class UIGamePanel final : public SceneInstance<UIGamePanel> {
 public:
-    /// In the betting window the clock shows the seconds left for bets; while the cards are drawn, those until the next
-    /// period. Otherwise it shows 0.
+    /// Outside the betting window the clock shows 0.
     void SetTimeText(float time);
 
     /// The player's own amounts, and the figures of all players.
@@ -48,7 +45,6 @@ private:
     void OnTick();
     void OnClickMore();
     void SetTableState(bool isOpen);
-    void SetClockCaption(int languageId);
     Task<> PlayOpening(bool isShowSettlementPanel, Seconds duration);
     Task<> PlayClosing();
     void MoveBetRow(Vec3 position);
@@ -56,8 +52,7 @@ private:
     void FadeOutPattern();
 
     Ref<Text> Text_Title;
-    Ref<Image> Image_Clock;           ///< Optional: filled by the share of the betting time that is left.
-    Ref<ZamboLanguage> clockCaption;  ///< Optional: says what the clock counts down to.
+    Ref<Image> Image_Clock;  ///< Optional: filled by the share of the betting time that is left.
     Ref<Transform> YaParent;
     Ref<Transform> CardParent;
     Ref<Image> Image_CardResult;
