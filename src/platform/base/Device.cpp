@@ -64,16 +64,6 @@ int Device::MemoryMb() {
     return static_cast<int>((sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE)) >> 20);
 }
 
-std::string Device::Locale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || *value == '\0') continue;
-        const std::string_view name = value;
-        return std::string(name.substr(0, name.find_first_of(".@")));
-    }
-    return {};
-}
-
 std::string Device::UniqueId() {
     const std::string key = "DeviceId";
     if (!Preferences::HasKey(key)) Preferences::SetString(key, Random::GuidDigits());

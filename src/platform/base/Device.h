@@ -15,9 +15,6 @@ int ProcessorCount();
 int ProcessorMhz();
 int MemoryMb();
 
-/// The system's language as a locale name such as "zh_TW"; empty when unknown.
-std::string Locale();
-
 /// The operating system's font files.
 std::vector<std::string> FontPaths();
 
