@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -92,6 +93,14 @@ std::uint64_t Device::ReservedBytes() {
 
 void Device::TrimHeap() {
     malloc_trim(0);
+}
+
+void Device::ReturnLargeBlocksAtOnce() {
+    constexpr int kLargeBlock = 256 << 10;
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    const bool isChosen =
+        std::getenv("MALLOC_MMAP_THRESHOLD_") || (tunables && std::strstr(tunables, "mmap_threshold"));
+    if (!isChosen) mallopt(M_MMAP_THRESHOLD, kLargeBlock);
 }
 
 }  // namespace Kiln

@@ -1,0 +1,102 @@
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "platform/base/Object.h"
+#include "support/journey/JourneyTest.h"
+
+namespace Kiln::Testing {
+namespace {
+
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kLaunches = 60;
+#else
+constexpr int kLaunches = 200;
+#endif
+/// The first launches of each game fill caches that last for the process.
+constexpr int kWarmLaunches = 10;
+
+/// What the process holds while the lobby is shown; none of it may grow with launches once the caches are warm.
+struct Holdings {
+    int sceneObjects = 0;
+    int uiObjects = 0;
+    int nodes = 0;
+    int textures = 0;
+    std::size_t objects = 0;
+    int threads = 0;
+    int openFiles = 0;
+
+    bool operator==(const Holdings&) const = default;
+};
+
+void PrintTo(const Holdings& held, std::ostream* out) {
+    *out << "scene objects " << held.sceneObjects << ", UI objects " << held.uiObjects << ", nodes " << held.nodes
+         << ", textures " << held.textures << ", objects " << held.objects << ", threads " << held.threads
+         << ", open files " << held.openFiles;
+}
+
+int EntriesIn(const std::filesystem::path& folder) {
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+class Launches : public JourneyTest {
+protected:
+    struct Game {
+        const char* name;
+        /// Shows once the first scene is ready for a player.
+        const char* firstSight;
+        void (Launches::*play)();
+    };
+
+    void PlayLyrics() { driver->Drag({{375, 900}, {480, 900}, {480, 1000}, {270, 1000}}, 1); }
+    void PlayViewer() { driver->Tap("lower_teeth.004"); }
+    void PlayCards() {
+        driver->Wait(1);
+        driver->Tap("Ya_pair");
+        driver->Wait(0.5);
+        driver->Answer(true, 100);
+    }
+
+    void LaunchAndReturn(const Game& game) {
+        EnterGame({.game = game.name});
+        AwaitVisible(game.firstSight, 60);
+        (this->*game.play)();
+        driver->Wait(1);
+        driver->Shot();
+        LeaveGame();
+        driver->Wait(1);
+    }
+
+    Holdings Held() {
+        return {.sceneObjects = Counter("sceneObjects"),
+                .uiObjects = Counter("uiObjects"),
+                .nodes = Counter("nodes"),
+                .textures = Counter("textures"),
+                .objects = ObjectTable::Count(),
+                .threads = EntriesIn("/proc/self/task"),
+                .openFiles = EntriesIn("/proc/self/fd")};
+    }
+
+    static constexpr Game kGames[] = {{"Quillon", "problem_lyric_1", &Launches::PlayLyrics},
+                                      {"Orvik", "lower_teeth.001", &Launches::PlayViewer},
+                                      {"Zambo", "Ya_pair", &Launches::PlayCards}};
+};
+
+TEST_F(Launches, EachGameEntersAgainAndAgainAndTheLobbyHoldsNoMoreAfterwards) {
+    std::optional<Holdings> warm;
+    for (int launch = 1; launch <= kLaunches; ++launch) {
+        const Game& game = kGames[(launch - 1) % std::size(kGames)];
+        SCOPED_TRACE(fmt::format("launch {}, {}", launch, game.name));
+        ASSERT_NO_THROW(LaunchAndReturn(game));
+        host->TakeCalls();
+        Sandbox().TakeRequests();
+        if (launch == kWarmLaunches) warm = Held();
+        if (warm) ASSERT_EQ(Held(), *warm);
+    }
+}
+
+}  // namespace
+}  // namespace Kiln::Testing
