@@ -53,11 +53,12 @@ protected:
 
     void PlayLyrics() { driver->Drag({{375, 900}, {480, 900}, {480, 1000}, {270, 1000}}, 1); }
     void PlayViewer() { driver->Tap("lower_teeth.004"); }
+    /// Near the end of a period the table takes no stakes, and the host asks for none.
     void PlayCards() {
         driver->Wait(1);
         driver->Tap("Ya_pair");
         driver->Wait(0.5);
-        driver->Answer(true, 100);
+        if (driver->Phone().GetOverlays().Front()) driver->Answer(true, 100);
     }
 
     void LaunchAndReturn(const Game& game) {

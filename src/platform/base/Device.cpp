@@ -97,10 +97,14 @@ void Device::TrimHeap() {
 
 void Device::ReturnLargeBlocksAtOnce() {
     constexpr int kLargeBlock = 256 << 10;
+    // What glibc starts with; a large block freed before the module started may have raised it.
+    constexpr int kTrimmedTop = 128 << 10;
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     const bool isChosen =
         std::getenv("MALLOC_MMAP_THRESHOLD_") || (tunables && std::strstr(tunables, "mmap_threshold"));
-    if (!isChosen) mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    if (isChosen) return;
+    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, kTrimmedTop);
 }
 
 }  // namespace Kiln
