@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -20,6 +21,9 @@ constexpr int kWarmLaunches = 10;
 
 /// What the process holds while the lobby is shown; none of it may grow with launches once the caches are warm.
 struct Holdings {
+    /// These belong to the lobby or to one launch, so that no game may leave one behind, not even the first time.
+    auto Tree() const { return std::tuple(sceneObjects, uiObjects, nodes); }
+
     int sceneObjects = 0;
     int uiObjects = 0;
     int nodes = 0;
@@ -86,7 +90,8 @@ protected:
                                       {"Zambo", "Ya_pair", &Launches::PlayCards}};
 };
 
-TEST_F(Launches, EachGameEntersAgainAndAgainAndTheLobbyHoldsNoMoreAfterwards) {
+TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
+    std::optional<Holdings> first;
     std::optional<Holdings> warm;
     for (int launch = 1; launch <= kLaunches; ++launch) {
         const Game& game = kGames[(launch - 1) % std::size(kGames)];
@@ -94,8 +99,11 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndTheLobbyHoldsNoMoreAfterwards) {
         ASSERT_NO_THROW(LaunchAndReturn(game));
         host->TakeCalls();
         Sandbox().TakeRequests();
-        if (launch == kWarmLaunches) warm = Held();
-        if (warm) ASSERT_EQ(Held(), *warm);
+        const Holdings held = Held();
+        if (!first) first = held;
+        if (launch == kWarmLaunches) warm = held;
+        ASSERT_EQ(held.Tree(), first->Tree());
+        if (warm) ASSERT_EQ(held, *warm);
     }
 }
 
