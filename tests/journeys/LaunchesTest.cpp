@@ -57,7 +57,7 @@ protected:
 
     void PlayLyrics() { driver->Drag({{375, 900}, {480, 900}, {480, 1000}, {270, 1000}}, 1); }
     void PlayViewer() { driver->Tap("lower_teeth.004"); }
-    /// Near the end of a period the table takes no stakes, and the host asks for none.
+    /// Stakes on a pair, unless the period is near its end, when the table takes nothing and the host asks nothing.
     void PlayCards() {
         driver->Wait(1);
         driver->Tap("Ya_pair");
@@ -70,7 +70,7 @@ protected:
         AwaitVisible(game.firstSight, 60);
         (this->*game.play)();
         driver->Wait(1);
-        driver->Shot();
+        driver->Shot();  // so that the game's textures are drawn, and not only made
         LeaveGame();
         driver->Wait(1);
     }
