@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <optional>
-#include <ostream>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -23,23 +22,18 @@ constexpr int kWarmLaunches = 10;
 struct Holdings {
     /// These belong to the lobby or to one launch, so that no game may leave one behind, not even the first time.
     auto Tree() const { return std::tuple(sceneObjects, uiObjects, nodes); }
+    /// The module's caches may add to these in the first launches.
+    auto Objects() const { return std::tuple(textures, objects); }
 
     int sceneObjects = 0;
     int uiObjects = 0;
     int nodes = 0;
     int textures = 0;
     std::size_t objects = 0;
+    /// The network library closes idle connections by the real clock, so these may fall.
     int threads = 0;
     int openFiles = 0;
-
-    bool operator==(const Holdings&) const = default;
 };
-
-void PrintTo(const Holdings& held, std::ostream* out) {
-    *out << "scene objects " << held.sceneObjects << ", UI objects " << held.uiObjects << ", nodes " << held.nodes
-         << ", textures " << held.textures << ", objects " << held.objects << ", threads " << held.threads
-         << ", open files " << held.openFiles;
-}
 
 int EntriesIn(const std::filesystem::path& folder) {
     const std::filesystem::directory_iterator entries(folder);
@@ -102,8 +96,11 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
         const Holdings held = Held();
         if (!first) first = held;
         if (launch == kWarmLaunches) warm = held;
-        ASSERT_EQ(held.Tree(), first->Tree());
-        if (warm) ASSERT_EQ(held, *warm);
+        ASSERT_EQ(held.Tree(), first->Tree()) << "scene objects, UI objects and nodes";
+        if (!warm) continue;
+        ASSERT_EQ(held.Objects(), warm->Objects()) << "textures and objects";
+        ASSERT_LE(held.threads, warm->threads);
+        ASSERT_LE(held.openFiles, warm->openFiles);
     }
 }
 
