@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/base/FrameLoop.h"
 #include "platform/base/Object.h"
 #include "support/journey/JourneyTest.h"
 
@@ -20,14 +21,16 @@ constexpr int kWarmLaunches = 10;
 
 /// What the process holds while the lobby is shown; none of it may grow with launches once the caches are warm.
 struct Holdings {
-    /// These belong to the lobby or to one launch, so that no game may leave one behind, not even the first time.
-    auto Tree() const { return std::tuple(sceneObjects, uiObjects, nodes); }
+    /// No game may change these, not even the first time: the objects belong to the lobby or to one launch, and the
+    /// lobby's own frame rate keeps it from draining the battery while it waits.
+    auto Lobby() const { return std::tuple(sceneObjects, uiObjects, nodes, frameRate); }
     /// The module's caches may add to these in the first launches.
     auto Objects() const { return std::tuple(textures, objects); }
 
     int sceneObjects = 0;
     int uiObjects = 0;
     int nodes = 0;
+    int frameRate = 0;
     int textures = 0;
     std::size_t objects = 0;
     /// The network library closes idle connections by the real clock, so these may fall.
@@ -73,6 +76,7 @@ protected:
         return {.sceneObjects = Counter("sceneObjects"),
                 .uiObjects = Counter("uiObjects"),
                 .nodes = Counter("nodes"),
+                .frameRate = FrameLoop::TargetFrameRate(),
                 .textures = Counter("textures"),
                 .objects = ObjectTable::Count(),
                 .threads = EntriesIn("/proc/self/task"),
@@ -96,7 +100,7 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
         const Holdings held = Held();
         if (!first) first = held;
         if (launch == kWarmLaunches) warm = held;
-        ASSERT_EQ(held.Tree(), first->Tree()) << "scene objects, UI objects and nodes";
+        ASSERT_EQ(held.Lobby(), first->Lobby()) << "scene objects, UI objects, nodes and frame rate";
         if (!warm) continue;
         ASSERT_EQ(held.Objects(), warm->Objects()) << "textures and objects";
         ASSERT_LE(held.threads, warm->threads);
