@@ -23,6 +23,12 @@ utsname SystemNames() {
     return names;
 }
 
+/// Whether the user has set this parameter of glibc's allocator, by the old variable or by a tunable.
+bool IsChosen(const char* variable, const char* tunable) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return std::getenv(variable) || (tunables && std::strstr(tunables, tunable));
+}
+
 }  // namespace
 
 std::string Device::Name() {
@@ -99,12 +105,8 @@ void Device::ReturnLargeBlocksAtOnce() {
     constexpr int kLargeBlock = 256 << 10;
     // What glibc starts with; a large block freed before the module started may have raised it.
     constexpr int kTrimmedTop = 128 << 10;
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    const bool isChosen =
-        std::getenv("MALLOC_MMAP_THRESHOLD_") || (tunables && std::strstr(tunables, "mmap_threshold"));
-    if (isChosen) return;
-    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-    mallopt(M_TRIM_THRESHOLD, kTrimmedTop);
+    if (!IsChosen("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    if (!IsChosen("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) mallopt(M_TRIM_THRESHOLD, kTrimmedTop);
 }
 
 }  // namespace Kiln
