@@ -95,7 +95,7 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
         const Game& game = kGames[(launch - 1) % std::size(kGames)];
         SCOPED_TRACE(fmt::format("launch {}, {}", launch, game.name));
         ASSERT_NO_THROW(LaunchAndReturn(game));
-        host->TakeCalls();
+        host->TakeCalls();  // they are kept for the test until it takes them
         Sandbox().TakeRequests();
         const Holdings held = Held();
         if (!first) first = held;
