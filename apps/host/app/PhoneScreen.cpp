@@ -304,7 +304,7 @@ void PhoneScreen::DrawPrompt(const Prompt& prompt) {
     }
     ImGui::Begin(prompt.kind.c_str(), nullptr, kFixed);
     if (!prompt.title.empty()) Title(prompt.title);
-    if (prompt.messageIsAddress) {
+    if (!prompt.message.empty() && prompt.messageIsAddress) {
         DrawAddress(prompt.message);
     } else if (!prompt.message.empty()) {
         ImGui::TextWrapped("%s", prompt.message.c_str());
