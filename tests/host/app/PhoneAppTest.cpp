@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "host/Window.h"
+#include "host/app/LineBreaks.h"
 #include "host/app/PhoneScreen.h"
 #include "sandbox/Sandbox.h"
 #include "support/TempFolder.h"
@@ -63,6 +64,21 @@ protected:
                                     const std::string& text) { deliveries.push_back({method, Json::parse(text)}); },
                   .now = [this] { return now; }}};
 };
+
+TEST(Addresses, BreakAfterSlashesAndMarksAndAreCutOnlyWhereNothingElseFits) {
+    const auto characters = [](std::string_view text) {
+        return static_cast<float>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    const std::string address = "https://127.0.0.1:37619/zambo/test/history-results?period=MTAwMQ==";
+    EXPECT_THAT(BreakAddress(address, 36, characters),
+                ElementsAre("https://127.0.0.1:37619/zambo/test/", "history-results?period=MTAwMQ=="));
+    EXPECT_THAT(BreakAddress(address, 20, characters),
+                ElementsAre("https://", "127.0.0.1:37619/", "zambo/test/", "history-results?", "period=MTAwMQ=="));
+    EXPECT_THAT(BreakAddress(address, 100, characters), ElementsAre(address));
+    EXPECT_THAT(BreakAddress("a/bcdefghij&k", 6, characters), ElementsAre("a/", "bcdefg", "hij&k"));
+    EXPECT_THAT(BreakAddress("ééé/", 2, characters), ElementsAre("éé", "é/"));
+    EXPECT_THAT(BreakAddress("abc", 0, characters), ElementsAre("a", "b", "c"));
+}
 
 TEST_F(Phone, TheStartCommandWaitsForLoadStateOneAndCarriesTheUsersToken) {
     app.Start({"Quillon", 7, 2, {{"postcardId", 3}}});
