@@ -167,7 +167,9 @@ TEST_F(Launching, CommandsThatWaitForTheCacheFolderLeaveOnlyTheLastStart) {
 TEST_F(Launching, TheQueueDropsWhatDoesNotFitTheState) {
     PushClose("");
     EnterGame({.game = "Zambo"});
-    driver->Start({.game = "Quillon"});
+    // The host itself would close the game first.
+    PushStart(R"({"name":"Quillon","languageSettings":0,"environment":"TEST","token":")" +
+              driver->Phone().Server().Token() + R"("})");
     PushClose("quillon");
     driver->Wait(6);
     EXPECT_EQ(Root()->State(), State::EnterGameFinish);
