@@ -70,11 +70,11 @@ bool IsTheHostsOwn(const std::string& path) {
 /// A player who does whatever comes to mind: taps, drags, waits, starts and closes any game at any frame as any
 /// user, sends the app to the background, and makes the servers fail. Everything it does comes from its seed, and so
 /// does everything the module and the sandbox choose, so a failing seed replays.
-class RandomPlayer : public JourneyTest, public testing::WithParamInterface<std::uint64_t> {
+class RandomPlayer : public JourneyTest {
 protected:
-    RandomPlayer() : random(GetParam()) {
+    explicit RandomPlayer(std::uint64_t seed) : seed(seed), random(seed) {
         options.display = KilnHost::Display::None;
-        options.seed = GetParam();
+        options.seed = seed;
         options.verbose = std::getenv("KILN_PLAYER_VERBOSE") != nullptr;
     }
 
@@ -83,9 +83,9 @@ protected:
         const std::vector<std::string> errors = TakeErrors();  // The faults that it makes are reported there.
         if (HasFailure()) {
             fmt::print(stderr, "The random player failed with seed {}; replay it with KILN_SEEDS={}. It did:\n",
-                       GetParam(), GetParam());
+                       seed, seed);
         } else if (std::getenv("KILN_PLAYER_TRACE")) {
-            fmt::print(stderr, "Seed {} did:\n", GetParam());
+            fmt::print(stderr, "Seed {} did:\n", seed);
         }
         if (HasFailure() || std::getenv("KILN_PLAYER_TRACE")) {
             fmt::print(stderr, "{}\nand logged these errors:\n{}\n", fmt::join(trace, "\n"), fmt::join(errors, "\n"));
@@ -113,6 +113,17 @@ protected:
         if (!HasFailure()) Recover();
     }
 
+    /// As a fresh install would: a new data folder, a new host, and the seed from its start.
+    void Reinstall(const Path& dataFolder) {
+        options.dataFolder = dataFolder;
+        RestartHost();
+        random.seed(seed);
+        trace.clear();
+        lastUser = 0;
+        usersOfThisStep.clear();
+    }
+
+    const std::uint64_t seed;
     std::vector<std::string> trace;
 
 private:
@@ -296,7 +307,12 @@ private:
     std::set<int> usersOfThisStep;
 };
 
-TEST_P(RandomPlayer, LeavesTheModuleAbleToCloseAndStart) {
+class SeededPlayer : public RandomPlayer, public testing::WithParamInterface<std::uint64_t> {
+protected:
+    SeededPlayer() : RandomPlayer(GetParam()) {}
+};
+
+TEST_P(SeededPlayer, LeavesTheModuleAbleToCloseAndStart) {
     try {
         Play(StepsPerRun());
     } catch (const std::exception& error) {
@@ -304,7 +320,25 @@ TEST_P(RandomPlayer, LeavesTheModuleAbleToCloseAndStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPlayer, testing::ValuesIn(Seeds()),
+class ReplayedPlayer : public RandomPlayer {
+protected:
+    static constexpr std::uint64_t kSeed = 5;
+    static constexpr int kSteps = 40;
+
+    ReplayedPlayer() : RandomPlayer(kSeed) {}
+};
+
+TEST_F(ReplayedPlayer, DoesTheSameAndSeesTheSameRequestsAgain) {
+    Play(kSteps);
+    const std::vector<std::string> first = trace;
+    const TempFolder second;
+    Reinstall(second.Get());
+    Play(kSteps);
+    ASSERT_EQ(trace.size(), first.size());
+    for (std::size_t line = 0; line < trace.size(); ++line) ASSERT_EQ(trace[line], first[line]) << "line " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()),
                          [](const testing::TestParamInfo<std::uint64_t>& seed) { return std::to_string(seed.param); });
 
 }  // namespace
