@@ -82,8 +82,8 @@ protected:
     void TearDown() override {
         const std::vector<std::string> errors = TakeErrors();  // The faults that it makes are reported there.
         if (HasFailure()) {
-            fmt::print(stderr, "The random player failed with seed {}; replay it with KILN_SEEDS={}. It did:\n",
-                       seed, seed);
+            fmt::print(stderr, "The random player failed with seed {}; replay it with KILN_SEEDS={}. It did:\n", seed,
+                       seed);
         } else if (std::getenv("KILN_PLAYER_TRACE")) {
             fmt::print(stderr, "Seed {} did:\n", seed);
         }
