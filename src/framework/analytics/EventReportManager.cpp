@@ -96,6 +96,7 @@ bool EventReportManager::Init(const std::any& parameter) {
 
 bool EventReportManager::Dispose(bool isForceClearAll) {
     if (isForceClearAll) {
+        SaveEnvelopes(true);
         OnDisable();
         StopAllRoutines();
         m_stackTraceCahe.clear();
@@ -105,7 +106,7 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         m_eventReportDataEventsFailedQueue.clear();
         m_eventReportDataCache.reset();
     } else {
-        SaveEnvelopes();
+        SaveEnvelopes(false);
         SaveBatchEvents();
     }
     return TreeNodeMono::Dispose(isForceClearAll);
@@ -288,9 +289,11 @@ Task<> EventReportManager::SendWaiting() {
     co_await NextFrame();
     while (!m_eventReportWaitQueue.empty()) {
         const Envelope envelope = TakeWaiting();
+        m_sending = envelope;
         const bool isSent =
-            co_await Send("Send EventReportData : ", envelope, {this, [this, envelope] { m_retrying = envelope; }});
-        m_retrying.reset();
+            co_await Send("Send EventReportData : ", envelope, {this, [this] { m_isAttemptOnItsWay = false; }});
+        m_sending.reset();
+        m_isAttemptOnItsWay = false;
         if (!isSent) m_eventReportFailedQueue.push_back(envelope);
     }
 }
@@ -305,6 +308,7 @@ Task<> EventReportManager::SendBatch() {
 
 Task<bool> EventReportManager::Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt) {
     const auto beginAttempt = [&] {
+        if (envelope == m_sending) m_isAttemptOnItsWay = true;
         EnvelopePost post{m_logServerUrl, ToJsonText(envelope)};
         LogLine(logPrefix + post.json);
         return post;
@@ -322,16 +326,21 @@ void EventReportManager::AddToBatch(const std::vector<EventData>& events) {
     Append(m_eventReportDataCache->events, std::exchange(m_eventReportDataEventsWaitQueue, {}));
 }
 
-void EventReportManager::SaveEnvelopes() {
+void EventReportManager::SaveEnvelopes(bool isQuitting) {
     std::vector<Envelope> unsent = m_eventReportFailedQueue;
-    if (m_retrying) unsent.push_back(m_retrying);
+    const bool isSendingStopped = m_sending && (isQuitting || !m_isAttemptOnItsWay);
+    if (isSendingStopped) unsent.push_back(m_sending);
     // The save's own error lines join the queue behind these, and stay.
     std::size_t waitingCount = m_eventReportWaitQueue.size();
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
     if (!AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent)) return;
 
     m_eventReportFailedQueue.clear();
-    if (std::exchange(m_retrying, nullptr)) m_sender.Stop();
+    if (isSendingStopped) {
+        m_sender.Stop();
+        m_sending.reset();
+        m_isAttemptOnItsWay = false;
+    }
     for (; waitingCount > 0; --waitingCount) TakeWaiting();
 }
 
