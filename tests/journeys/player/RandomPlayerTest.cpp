@@ -14,7 +14,6 @@ namespace Kiln::Testing {
 namespace {
 
 using KilnSandbox::FaultKind;
-using testing::IsEmpty;
 
 /// The seeds that a run plays, from `KILN_SEEDS` ("1-50", "7" or "3,9,20-25"); a few fixed ones by default.
 std::vector<std::uint64_t> Seeds() {
@@ -56,7 +55,9 @@ constexpr std::array kFaultPaths = {"/v2/api/game/user/data",
                                     "/v2/api/kiln/resource",
                                     "/api/app/event",
                                     "/quillon/config/",
-                                    "/api/postcard",
+                                    "/v2/api/game/postcard/",
+                                    "/v2/api/game/rank",
+                                    "/quillon/songs/",
                                     "/static/",
                                     "/api/user/wallet"};
 constexpr std::array kFaultKinds = {FaultKind::Status, FaultKind::Stall, FaultKind::Drop, FaultKind::Corrupt,
