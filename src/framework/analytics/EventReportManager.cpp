@@ -9,6 +9,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/FilesExtension.h"
+#include "platform/base/Files.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Threads.h"
 
@@ -168,6 +169,8 @@ EventReportManager& EventReportManager::SetSaveCacheRootPath(const std::string& 
     m_saveFailedReportDataPath = folder + "/sfrdp";
     m_saveCacheEventsPath = folder + "/scep";
     if (!std::exchange(m_areCacheFilesLoaded, true)) {
+        Guard([&] { Kiln::Files::RemoveAbandonedWrites(folder); },
+              [&](const Failure& failure) { LogFileError("Cannot remove abandoned writes", folder, failure.message); });
         LoadEnvelopes();
         LoadBatchEvents();
     }

@@ -4,6 +4,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/FilesExtension.h"
+#include "platform/base/Files.h"
 
 namespace KavriFramework {
 namespace {
@@ -111,6 +112,8 @@ void SaveDataManager::SetSaveDataConfig(const std::string& persistentSubPath, bo
     DebugManager::Guarded("SetSaveDataConfig() error:", [&] {
         FilesExtension::CreateDirectory(folderPath);
         FilesExtension::CreateDirectory(shareFolderPath);
+        Kiln::Files::RemoveAbandonedWrites(folderPath);
+        Kiln::Files::RemoveAbandonedWrites(shareFolderPath);
     });
 
     const auto createIfMissing = [this](const std::string& fileName) {

@@ -117,7 +117,7 @@ protected:
         return false;
     }
 
-    /// What a kill may leave: a record that is whole, or none; and a stray temporary file, which is never read.
+    /// What a kill may leave: a record that is whole, or none; and a temporary file, which is never read.
     static void ExpectWholeFiles(const Path& data) {
         for (const Path& file : Files::List(data / "cache", true)) {
             const std::string name = file.filename().string();
@@ -146,6 +146,15 @@ protected:
         EXPECT_EQ(host.ErrorLines(), 0);
         EXPECT_TRUE(host.Leave());
         if (before) EXPECT_GE(SavedDataVersion(data).value_or(-1), *before) << "the last save was lost";
+        ExpectNoAbandonedWrites(data);
+    }
+
+    /// The start has swept away what the killed writes left.
+    static void ExpectNoAbandonedWrites(const Path& data) {
+        for (const Path& file : Files::List(data, true)) {
+            const bool isModules = !file.string().starts_with((data / "sandbox").string());
+            if (isModules) EXPECT_FALSE(file.string().ends_with(".tmp")) << file;
+        }
     }
 
     std::mt19937_64 random{KillSeed()};
