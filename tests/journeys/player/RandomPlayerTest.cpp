@@ -299,6 +299,7 @@ private:
                      "SELECT SUM(payout) AS kd FROM card_bets WHERE user > 0 GROUP BY user, period HAVING kd > 0"))
                 paid.insert(row.at("kd").get<std::int64_t>());
         });
+        Note(fmt::format("told of {} wins", told.size()));
         EXPECT_TRUE(std::ranges::includes(paid, told))
             << "told of wins " << testing::PrintToString(told) << " but paid " << testing::PrintToString(paid);
     }
