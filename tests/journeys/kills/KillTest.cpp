@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <random>
 
@@ -64,6 +65,9 @@ public:
 
     int ErrorLines() { return Do({{"do", "stats"}}).at("errors"); }
 
+    /// Ends the session. The signal that ended the process, if one did.
+    std::optional<int> Finish() { return process.Finish(); }
+
 private:
     static std::vector<std::string> Command(const Path& data, std::uint64_t seed, const std::string& killPoint,
                                             int nth) {
@@ -106,15 +110,17 @@ protected:
         const std::string point = kKillPoints[random() % kKillPoints.size()];
         const int nth = std::uniform_int_distribution(1, kLatestKill)(random);
         SCOPED_TRACE(fmt::format("killed before {} number {}", point, nth));
+        Host host(data, seed, point, nth);
         try {
-            Host host(data, seed, point, nth);
             if (host.EnterLyricGame()) host.Do({{"do", "wait"}, {"seconds", 5}});
             host.Leave();
         } catch (const std::runtime_error&) {
-            kills.push_back(fmt::format("{} {}", point, nth));
-            return true;
+            // It has gone: the answer was cut off.
         }
-        return false;
+        const std::optional<int> ending = host.Finish();
+        EXPECT_THAT(ending, testing::AnyOf(std::nullopt, SIGKILL)) << "it ended by itself";
+        if (ending == SIGKILL) kills.push_back(fmt::format("{} {}", point, nth));
+        return ending == SIGKILL;
     }
 
     /// What a kill may leave: a record that is whole, or none; and a temporary file, which is never read.
