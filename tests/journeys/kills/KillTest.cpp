@@ -17,7 +17,8 @@ using Json = nlohmann::json;
 /// Steps of a save, and of each downloaded bundle, that the kill can precede: the temporary file is whole but not
 /// synced, or synced but not yet in place.
 constexpr std::array kKillPoints = {"fdatasync", "rename"};
-/// The first start of the lyric game syncs and renames some forty files; a later one some fifteen.
+/// The first start of the lyric game syncs and renames some thirty files of its own, and the sandbox syncs its
+/// database.
 constexpr int kLatestKill = 45;
 constexpr double kLongestStart = 120;
 
