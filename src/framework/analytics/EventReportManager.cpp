@@ -98,6 +98,7 @@ bool EventReportManager::Init(const std::any& parameter) {
 bool EventReportManager::Dispose(bool isForceClearAll) {
     if (isForceClearAll) {
         SaveEnvelopes(true);
+        SaveBatchEvents(true);
         OnDisable();
         StopAllRoutines();
         m_stackTraceCahe.clear();
@@ -108,7 +109,7 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         m_eventReportDataCache.reset();
     } else {
         SaveEnvelopes(false);
-        SaveBatchEvents();
+        SaveBatchEvents(false);
     }
     return TreeNodeMono::Dispose(isForceClearAll);
 }
@@ -294,9 +295,8 @@ Task<> EventReportManager::SendWaiting() {
         const Envelope envelope = TakeWaiting();
         m_sending = envelope;
         const bool isSent =
-            co_await Send("Send EventReportData : ", envelope, {this, [this] { m_isAttemptOnItsWay = false; }});
+            co_await Send("Send EventReportData : ", envelope, &EventReportManager::m_isAttemptOnItsWay);
         m_sending.reset();
-        m_isAttemptOnItsWay = false;
         if (!isSent) m_eventReportFailedQueue.push_back(envelope);
     }
 }
@@ -304,19 +304,21 @@ Task<> EventReportManager::SendWaiting() {
 Task<> EventReportManager::SendBatch() {
     co_await NextFrame();
     const Envelope batch = m_eventReportDataCache;
-    const bool isSent = co_await Send("Send Cache EventReportData : ", batch, nullptr);
+    const bool isSent =
+        co_await Send("Send Cache EventReportData : ", batch, &EventReportManager::m_isBatchAttemptOnItsWay);
     if (!isSent) Append(m_eventReportDataEventsFailedQueue, batch->events);
     batch->events.clear();
 }
 
-Task<bool> EventReportManager::Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt) {
+Task<bool> EventReportManager::Send(std::string logPrefix, Envelope envelope, bool EventReportManager::* onItsWay) {
     const auto beginAttempt = [&] {
-        if (envelope == m_sending) m_isAttemptOnItsWay = true;
+        this->*onItsWay = true;
         EnvelopePost post{m_logServerUrl, ToJsonText(envelope)};
         LogLine(logPrefix + post.json);
         return post;
     };
-    const bool isSent = co_await PostWithRetries(beginAttempt, [&](const std::string&) { onFailedAttempt(); });
+    const bool isSent = co_await PostWithRetries(beginAttempt, [&](const std::string&) { this->*onItsWay = false; });
+    this->*onItsWay = false;
     LogLine("Send Result : " + ToLogText(isSent));
     co_return isSent;
 }
@@ -347,15 +349,20 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
     for (; waitingCount > 0; --waitingCount) TakeWaiting();
 }
 
-void EventReportManager::SaveBatchEvents() {
+void EventReportManager::SaveBatchEvents(bool isQuitting) {
     if (!m_eventReportDataCache) return;
-    std::vector<EventData> unsent = m_eventReportDataCache->events;
+    const bool isBatchStopped = isQuitting || !m_isBatchAttemptOnItsWay;
+    std::vector<EventData> unsent;
+    if (isBatchStopped) unsent = m_eventReportDataCache->events;
     Append(unsent, m_eventReportDataEventsFailedQueue);
     Append(unsent, m_eventReportDataEventsWaitQueue);
     if (!AppendToCache(m_saveCacheEventsPath, "Save Cache Events : ", unsent)) return;
 
-    m_batchSender.Stop();
-    m_eventReportDataCache->events.clear();
+    if (isBatchStopped) {
+        m_batchSender.Stop();
+        m_eventReportDataCache->events.clear();
+        m_isBatchAttemptOnItsWay = false;
+    }
     m_eventReportDataEventsFailedQueue.clear();
     m_eventReportDataEventsWaitQueue.clear();
 }

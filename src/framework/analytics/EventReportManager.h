@@ -90,12 +90,13 @@ private:
     void StartSender();
     Task<> SendWaiting();
     Task<> SendBatch();
-    Task<bool> Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt);
+    /// Keeps the flag true while an attempt is on its way.
+    Task<bool> Send(std::string logPrefix, Envelope envelope, bool EventReportManager::* onItsWay);
     void AddToBatch(const std::vector<EventData>& events);
 
     /// A quit cuts off an attempt on its way, which is then kept although it may have arrived.
     void SaveEnvelopes(bool isQuitting);
-    void SaveBatchEvents();
+    void SaveBatchEvents(bool isQuitting);
     void LoadEnvelopes();
     void LoadBatchEvents();
 
@@ -124,6 +125,7 @@ private:
     std::vector<EventData> m_eventReportDataEventsWaitQueue;
     std::vector<EventData> m_eventReportDataEventsFailedQueue;
     Routine m_batchSender;
+    bool m_isBatchAttemptOnItsWay = false;
 };
 
 }  // namespace KavriFramework

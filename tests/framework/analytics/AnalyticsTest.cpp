@@ -170,18 +170,28 @@ TEST_F(AnalyticsChannels, TwoGamesAndAQuitWithTheServerDownLoseNothingAndRepeatN
 TEST_F(AnalyticsChannels, AReportInFlightAtTheLastReturnArrivesOnceWhetherOrNotTheServerTookIt) {
     struct Case {
         const char* name;
+        bool isBatched;
         bool failsFirst;     ///< Whether the attempt at the return is a retry.
         FaultKind inFlight;  ///< Stall: the server never takes it; Delay: it takes it after the return.
-        bool quitsAtOnce;
+    };
+    const auto send = [](const Case& scene) {
+        if (scene.isBatched) {
+            Reports()->CacheReport(scene.name, "{}");
+            Reports()->SubmitCacheReport();
+        } else {
+            Reports()->Report(scene.name, "{}");
+        }
     };
     for (const Case& scene :
-         {Case{"first attempt lost", false, FaultKind::Stall, true},
-          Case{"first attempt taken", false, FaultKind::Delay, false}, Case{"retry lost", true, FaultKind::Stall, true},
-          Case{"retry taken", true, FaultKind::Delay, false}}) {
+         {Case{"first attempt lost", false, false, FaultKind::Stall},
+          Case{"first attempt taken", false, false, FaultKind::Delay},
+          Case{"retry lost", false, true, FaultKind::Stall}, Case{"retry taken", false, true, FaultKind::Delay},
+          Case{"batch lost", true, false, FaultKind::Stall}, Case{"batch taken", true, false, FaultKind::Delay},
+          Case{"batch retry taken", true, true, FaultKind::Delay}}) {
         SCOPED_TRACE(scene.name);
         Launch("Zambo");
         if (scene.failsFirst) sandbox.SetFault({.path = kEventPath, .kind = FaultKind::Status, .times = 1});
-        Reports()->Report(scene.name, "{}");
+        send(scene);
         if (scene.failsFirst) RunFor(0.5);
         const bool isTaken = scene.inFlight == FaultKind::Delay;
         sandbox.SetFault({.path = kEventPath,
@@ -191,10 +201,11 @@ TEST_F(AnalyticsChannels, AReportInFlightAtTheLastReturnArrivesOnceWhetherOrNotT
         RunFor(scene.failsFirst ? 0.7 : 0.1);
         ASSERT_EQ(sandbox.TakeRequests().back().status, 0) << "the attempt is on its way";
         LeaveGame();
-        if (!scene.quitsAtOnce) RunFor(3);
+        if (isTaken) RunFor(3);
         Restart();
         sandbox.SetFault({.path = kEventPath, .kind = FaultKind::None});
         Launch("Zambo");
+        Reports()->SubmitCacheReport();
         RunFor(0.5);
         EXPECT_EQ(ReceivedCount(scene.name), 1);
         LeaveGame();
