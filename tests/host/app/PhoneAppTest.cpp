@@ -99,6 +99,45 @@ TEST_F(Phone, AStartThatTheModuleIgnoresLeadsBackHome) {
     EXPECT_FALSE(app.IsGameOpen());
 }
 
+TEST_F(Phone, TheWaitForAStartStandsStillInTheBackground) {
+    EnterGame();
+    app.SetInBackground(true);
+    Run(20);
+    app.SetInBackground(false);
+    Run(4);
+    EXPECT_TRUE(app.IsGameOpen());
+    app.Start({"Quillon", 8});
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.endCurrentGame");
+    Run(3);
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.startGame") << "once the first start has been ignored";
+}
+
+TEST_F(Phone, AnotherUsersStartClosesTheGameAndWaitsUntilTheLobbyIsBack) {
+    sandbox.With([](KilnSandbox::Context& context) {
+        context.Api("/whom", [](const KilnSandbox::Request& request) { return Json{{"user", request.user}}; });
+    });
+    const auto askWhom = [this] {
+        Ask("request", {{"method", "GET"}, {"path", "/whom"}});
+        return Take()["data"]["result"];
+    };
+    EnterGame();
+    Ask("loadFinish", {{"state", 2}});
+    app.Start({"Quillon", 8});
+    Run();
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.endCurrentGame");
+    EXPECT_THAT(deliveries, IsEmpty());
+    EXPECT_EQ(askWhom(), ToBase64Url(R"({"user":7})")) << "the closing game still plays for its own user";
+
+    Ask("loadFinish", {{"state", 3}});
+    Run();
+    const Json start = TakeAction();
+    EXPECT_EQ(start["api"], "kiln.kilnlobby.startGame");
+    EXPECT_EQ(start["data"]["content"],
+              ToBase64Url(R"({"name":"Quillon","languageSettings":0,"environment":"TEST","token":")" +
+                          sandbox.TokenFor(8) + R"("})"));
+    EXPECT_EQ(askWhom(), ToBase64Url(R"({"user":8})"));
+}
+
 TEST_F(Phone, ARequestIsSignedPerformedAndUnwrapped) {
     sandbox.With([](KilnSandbox::Context& context) {
         context.Api("/echo", [](const KilnSandbox::Request& request) {
