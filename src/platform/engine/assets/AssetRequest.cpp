@@ -1,5 +1,8 @@
 #include "platform/engine/assets/AssetRequest.h"
 
+#include <atomic>
+#include <future>
+
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
@@ -8,9 +11,42 @@
 
 namespace Kiln {
 
+namespace {
+
+/// The decoding of one asset, done once, by whichever thread comes to it first: a pool thread, or the main thread when
+/// it cannot wait for the next frame.
+class DecodeJob {
+public:
+    explicit DecodeJob(std::function<AssetFactory()> decode) : decode(std::move(decode)) {}
+
+    /// Any thread. Does nothing when another thread has begun.
+    void Run() {
+        if (claimed.exchange(true)) return;
+        try {
+            promise.set_value(std::exchange(decode, nullptr)());
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }
+
+    /// Main thread, once: decodes here unless a pool thread has begun, and then waits for that one.
+    AssetFactory Take() {
+        Run();
+        return result.get();
+    }
+
+private:
+    std::function<AssetFactory()> decode;
+    std::atomic<bool> claimed = false;
+    std::promise<AssetFactory> promise;
+    std::future<AssetFactory> result = promise.get_future();
+};
+
+}  // namespace
+
 /// An asset and those that it needs, each decoded by a pool job of its own.
 struct AssetRequest::Batch {
-    std::map<std::string, AssetFactory> factories;
+    std::map<std::string, std::shared_ptr<DecodeJob>> jobs;
     std::size_t arrived = 0;
 };
 
@@ -36,20 +72,17 @@ void AssetRequest::DecodeOnPool() {
     const std::vector<const AssetInfo*> missing = library->Missing(address);
     if (missing.empty()) return MainThread::Post({this, &AssetRequest::WaitForCompletion});
 
-    const auto batch = std::make_shared<Batch>();
-    const auto onDecoded = [this, batch] {
+    decoding = std::make_shared<Batch>();
+    const auto onDecoded = [this, batch = decoding] {
         if (IsDone()) return;
         SetProgress(SceneRequest::kReadyProgress * static_cast<float>(++batch->arrived) /
-                    static_cast<float>(batch->factories.size()));
-        if (batch->arrived < batch->factories.size()) return;
-        const Ref<AssetLibrary> source = library;
-        source->decoded = std::move(batch->factories);
-        WaitForCompletion();
-        if (source) source->decoded.clear();
+                    static_cast<float>(batch->jobs.size()));
+        if (batch->arrived == batch->jobs.size()) WaitForCompletion();
     };
     for (const AssetInfo* info : missing) {
-        AssetFactory& slot = batch->factories[info->address];
-        ThreadPool::Run([batch, &slot, decode = library->Decoding(*info)] { slot = decode(); }, {this, onDecoded});
+        const auto job = std::make_shared<DecodeJob>(library->Decoding(*info));
+        decoding->jobs.emplace(info->address, job);
+        ThreadPool::Run([job] { job->Run(); }, {this, onDecoded});
     }
 }
 
@@ -57,18 +90,38 @@ void AssetRequest::WaitForCompletion() {
     if (IsDone()) return;
     const auto self = shared_from_this();
     Ref<Object> loaded;
+    std::vector<std::string> handedOver;
     std::string failure = "There is no " + ShortTypeName(type.Info()) + " \"" + address + "\"";
-    Guard([&] { loaded = library->LoadOrThrow(address, type); },
-          [&](const Failure& caught) {
-              failure = caught.message;
-              Log::Error(failure);
-          });
+    Guard(
+        [&] {
+            handedOver = HandOverDecoded();
+            loaded = library->LoadOrThrow(address, type);
+        },
+        [&](const Failure& caught) {
+            failure = caught.message;
+            Log::Error(failure);
+        });
+    if (library) {
+        for (const std::string& name : handedOver) library->decoded.erase(name);
+    }
     if (!IsDone()) Conclude(loaded, failure);
+}
+
+std::vector<std::string> AssetRequest::HandOverDecoded() {
+    std::vector<std::string> names;
+    const std::shared_ptr<Batch> batch = std::exchange(decoding, nullptr);
+    if (!batch) return names;
+    for (const auto& [name, job] : batch->jobs) {
+        library->decoded.insert_or_assign(name, job->Take());
+        names.push_back(name);
+    }
+    return names;
 }
 
 void AssetRequest::Conclude(Ref<Object> loaded, const std::string& failure) {
     const auto self = shared_from_this();
     if (library) std::erase(library->pending, self);
+    decoding = nullptr;
     asset = std::move(loaded);
     SetProgress(1);
     asset ? Succeed() : Fail(failure);
@@ -78,6 +131,7 @@ void AssetRequest::Release() {
     const auto self = shared_from_this();
     released = true;
     asset = nullptr;
+    decoding = nullptr;
     if (IsDone()) return;
     if (library) std::erase(library->pending, self);
     SetProgress(1);
