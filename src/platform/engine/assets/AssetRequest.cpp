@@ -1,48 +1,13 @@
 #include "platform/engine/assets/AssetRequest.h"
 
-#include <atomic>
-#include <future>
-
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
 #include "platform/engine/assets/AssetLibrary.h"
+#include "platform/engine/assets/DecodeJob.h"
 #include "platform/engine/scene/Scenes.h"
 
 namespace Kiln {
-
-namespace {
-
-/// The decoding of one asset, done once, by whichever thread comes to it first: a pool thread, or the main thread when
-/// it cannot wait for the next frame.
-class DecodeJob {
-public:
-    explicit DecodeJob(std::function<AssetFactory()> decode) : decode(std::move(decode)) {}
-
-    /// Any thread. Does nothing when another thread has begun.
-    void Run() {
-        if (claimed.exchange(true)) return;
-        try {
-            promise.set_value(std::exchange(decode, nullptr)());
-        } catch (...) {
-            promise.set_exception(std::current_exception());
-        }
-    }
-
-    /// Main thread, once: decodes here unless a pool thread has begun, and then waits for that one.
-    AssetFactory Take() {
-        Run();
-        return result.get();
-    }
-
-private:
-    std::function<AssetFactory()> decode;
-    std::atomic<bool> claimed = false;
-    std::promise<AssetFactory> promise;
-    std::future<AssetFactory> result = promise.get_future();
-};
-
-}  // namespace
 
 /// An asset and those that it needs, each decoded by a pool job of its own.
 struct AssetRequest::Batch {
@@ -112,8 +77,7 @@ std::vector<std::string> AssetRequest::HandOverDecoded() {
     const std::shared_ptr<Batch> batch = std::exchange(decoding, nullptr);
     if (!batch) return names;
     for (const auto& [name, job] : batch->jobs) {
-        library->decoded.insert_or_assign(name, job->Take());
-        names.push_back(name);
+        if (library->decoded.try_emplace(name, job).second) names.push_back(name);
     }
     return names;
 }

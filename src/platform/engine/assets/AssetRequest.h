@@ -43,7 +43,7 @@ private:
 
     void Start();
     void DecodeOnPool();
-    /// Gives the library what the pool has decoded, and the names of those assets.
+    /// Gives the library what the pool decodes for this load, and the names of those assets.
     std::vector<std::string> HandOverDecoded();
     void Conclude(Ref<Object> loaded, const std::string& failure);
 

@@ -158,22 +158,26 @@ TEST_F(Assets, AnAsynchronousLoadEndsLaterAndAlsoWhenItFails) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Cannot load \"hum\"")));
 }
 
-TEST_F(Assets, WaitingForAnAsynchronousLoadDecodesEachAssetOnceAndCallsBackOnce) {
+TEST_F(Assets, EachAssetIsDecodedOnceWhereverTheLoadIsFinished) {
     const auto decodes = std::make_shared<std::atomic<int>>(0);
     RegisterAssetDecoder("texture",
                          [decodes, texture = FindAssetDecoder("texture")](const AssetInfo& info, std::string bytes) {
                              ++*decodes;
                              return texture(info, std::move(bytes));
                          });
+    EXPECT_TRUE(Resources::Load<Holder>("UI/Row")->sprite);
+    Frames(2);
+    EXPECT_EQ(*decodes, 1);
+    Unload();
+
     const auto load = Resources::LoadAsync<Sprite>("UI/block");
     int callbacks = 0;
     load->WhenDone([&] { ++callbacks; });
     load->WaitForCompletion();
     EXPECT_TRUE(load->Asset<Sprite>());
     EXPECT_EQ(callbacks, 1);
-
     Frames(2);
-    EXPECT_EQ(*decodes, 1);
+    EXPECT_EQ(*decodes, 2);
     EXPECT_EQ(callbacks, 1);
     EXPECT_EQ(load->Asset<Sprite>()->GetTexture(), Resources::Load<Sprite>("UI/flag")->GetTexture());
 }
