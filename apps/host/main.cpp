@@ -15,9 +15,14 @@ namespace {
 
 /// Left alone, glibc raises this threshold to the largest block freed so far, and each thread's heap then keeps twice
 /// that much free memory for good. Phones' allocators give large blocks back at once.
+///
+/// Fixing it also fixes the heap's trim threshold, at 128 KB unless set. The driver's buffers for one frame of a 3D
+/// model then reach a few MB above the heap's top, which is given back and faulted in again every frame.
 void ReturnLargeBlocksToTheSystem() {
     constexpr int kLargeBlock = 256 << 10;
+    constexpr int kFreeHeapTopKept = 4 << 20;
     mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    mallopt(M_TRIM_THRESHOLD, kFreeHeapTopKept);
 }
 
 void Run(const Options& options) {
