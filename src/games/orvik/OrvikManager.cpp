@@ -9,6 +9,7 @@
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
 #include "platform/base/PerModule.h"
+#include "platform/base/Threads.h"
 #include "platform/engine/model/ModelPackage.h"
 #include "platform/engine/render/Graphics.h"
 #include "platform/engine/scene/Scenes.h"
@@ -29,15 +30,13 @@ constexpr float kAmbientLevel = 170 / 255.0f;
 
 PerModule<Ref<OrvikManager>> instance;
 
-/// The host is told only that it failed, so the reason goes to the log.
-Ref<ModelPackage> TryLoadPackage(const std::string& path) {
-    Ref<ModelPackage> package;
-    Guard([&] { package = ModelPackage::LoadFromFile(path); },
-          [&](const Failure& failure) { Log::Warning(fmt::format("Cannot load {}: {}", path, failure.message)); });
-    return package;
-}
-
 }  // namespace
+
+/// What the pool makes of the model file: the model, or why there is none.
+struct OrvikManager::Reading {
+    std::optional<ModelPackage::Imported> model;
+    std::string failure;
+};
 
 Ref<OrvikManager> OrvikManager::Instance() {
     return *instance;
@@ -64,8 +63,30 @@ void OrvikManager::LoadModel(const std::string& extra) {
     const std::optional<std::string> path = ActionData::Find(extra, "filePath");
     if (!path) return OrvikClick::SendLoadFailedMsg("Extra not contain filePath:" + extra);
     DebugManager::Log("OrvikManager start, filePath:" + *path);
-    package = TryLoadPackage(*path);
-    if (!package) return OrvikClick::SendLoadFailedMsg("Load orvik model is empty:" + extra);
+    // Reading and checking a model takes longer than a frame may.
+    const auto reading = std::make_shared<Reading>();
+    ThreadPool::Run(
+        [reading, file = *path] {
+            Guard([&] { reading->model = ModelPackage::Import(file); },
+                  [&](const Failure& failure) { reading->failure = failure.message; });
+        },
+        {this, [this, reading, extra, file = *path] {
+             try {
+                 ShowModel(std::move(*reading), file, extra);
+             } catch (const std::exception&) {
+                 OrvikClick::SendLoadFailedMsg(
+                     fmt::format("Load Model {} error:{}", extra, DebugManager::FailureText()));
+             }
+         }});
+}
+
+void OrvikManager::ShowModel(Reading reading, const std::string& file, const std::string& extra) {
+    // The host is told only that it failed, so the reason goes to the log.
+    if (!reading.model) {
+        Log::Warning(fmt::format("Cannot load {}: {}", file, reading.failure));
+        return OrvikClick::SendLoadFailedMsg("Load orvik model is empty:" + extra);
+    }
+    package = New<ModelPackage>(std::move(*reading.model));
 
     const Ref<SceneObject> model = Instantiate(package->LoadTemplate(OrvikClick::kModelName));
     model->SetName(OrvikClick::kModelName);

@@ -30,7 +30,11 @@ public:
     void OnDestroy() override { UnloadModel(); }
 
 private:
+    struct Reading;
+
+    /// Reads the file on the pool; the model appears in a later frame.
     void LoadModel(const std::string& extra);
+    void ShowModel(Reading reading, const std::string& file, const std::string& extra);
     void ReleaseFileData();
 
     std::optional<std::string> initMatrix;

@@ -41,6 +41,7 @@ void PackageHandle::Dispose() {
     if (std::exchange(disposed, true)) return;
     if (const auto pending = std::exchange(pendingDescription, nullptr)) pending->Release();
     for (const auto& resource : std::exchange(resources, {})) resource->Release();
+    awaited.clear();
     if (std::exchange(Package, nullptr)) UiPackage::Remove(Name);
 }
 
@@ -79,13 +80,19 @@ void PackageHandle::EnterSyncResourceLoading() {
     }
 }
 
+void PackageHandle::ExitSyncResLoading() {
+    // Waiting only here lets the pool decode them side by side.
+    for (const auto& request : std::exchange(awaited, {})) request->WaitForCompletion();
+    --syncLoads;
+}
+
 void PackageHandle::LoadResourceAsync(const std::shared_ptr<UiResource>& item) {
     if (isAlphaTexture(item->name)) return;
     const bool isTexture = item->kind == UiResource::Kind::Texture;
     const auto request = Packages::LoadAssetAsync(GetPackageDataPath(Name, item->name),
                                                   isTexture ? AssetType::Of<Texture>() : AssetType::Of<AudioClip>());
     resources.push_back(request);
-    if (syncLoads > 0 && isTexture) request->WaitForCompletion();
+    if (syncLoads > 0 && isTexture) awaited.push_back(request);
 
     request->WhenDone({this, [this, item, weak = std::weak_ptr(request)] {
                            const auto done = weak.lock();

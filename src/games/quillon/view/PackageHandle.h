@@ -38,9 +38,10 @@ public:
     void LoadPackageData();
     void LoadPackageDataAsync();
 
-    /// Between these two, textures are waited for. Entering first finishes the loads that are under way.
+    /// Textures asked for between these two have arrived when the second returns. Entering first finishes the loads
+    /// that are under way.
     void EnterSyncResourceLoading();
-    void ExitSyncResLoading() { --syncLoads; }
+    void ExitSyncResLoading();
 
     void LoadResourceAsync(const std::shared_ptr<UiResource>& item);
 
@@ -52,6 +53,7 @@ private:
 
     std::shared_ptr<AssetRequest> pendingDescription;
     std::vector<std::shared_ptr<AssetRequest>> resources;
+    std::vector<std::shared_ptr<AssetRequest>> awaited;
     int syncLoads = 0;
     int references = 0;
     bool disposed = false;

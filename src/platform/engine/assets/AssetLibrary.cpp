@@ -3,6 +3,7 @@
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
+#include "platform/engine/assets/DecodeJob.h"
 #include "platform/engine/assets/LoadedAssets.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/render/Sprite.h"
@@ -39,6 +40,34 @@ Ref<Object> FindUsable(int library, const std::string& address) {
 }
 
 }  // namespace
+
+/// While a load is finished on the main thread, the pool decodes beside it what the load needs and no one else decodes;
+/// what `Make` has not taken is dropped at the end.
+class AssetLibrary::SharedDecoding {
+public:
+    SharedDecoding(AssetLibrary& library, const std::vector<const AssetInfo*>& assets) : library(&library) {
+        // One asset is decoded here at once: no one would be waiting beside it.
+        if (assets.size() < 2) return;
+        for (const AssetInfo* info : assets) {
+            const auto [entry, isNew] = library.decoded.try_emplace(info->address);
+            if (!isNew) continue;
+            entry->second = std::make_shared<DecodeJob>(library.Decoding(*info));
+            ThreadPool::Run([job = entry->second] { job->Run(); });
+            names.push_back(info->address);
+        }
+    }
+    SharedDecoding(const SharedDecoding&) = delete;
+    SharedDecoding& operator=(const SharedDecoding&) = delete;
+
+    ~SharedDecoding() {
+        if (!library) return;
+        for (const std::string& name : names) library->decoded.erase(name);
+    }
+
+private:
+    Ref<AssetLibrary> library;
+    std::vector<std::string> names;
+};
 
 AssetLibrary::AssetLibrary(AssetIndex index) : id(LoadedAssets::NewLibraryId()), index(std::move(index)) {}
 
@@ -103,8 +132,9 @@ Ref<Object> AssetLibrary::LoadOrThrow(std::string_view address, AssetType type) 
     }
     const AssetInfo* info = index.Find(address);
     if (!info) return nullptr;
-    const Ref<Object> loaded = FindUsable(id, info->address);
-    return Convert(loaded ? loaded : Make(*info), info->address, type);
+    if (const Ref<Object> loaded = FindUsable(id, info->address)) return Convert(loaded, info->address, type);
+    const SharedDecoding sharing(*this, Missing(address));
+    return Convert(Make(*info), info->address, type);
 }
 
 Ref<Object> AssetLibrary::Make(const AssetInfo& info) {
@@ -115,7 +145,7 @@ Ref<Object> AssetLibrary::Make(const AssetInfo& info) {
     Guard(
         [&] {
             const auto ready = decoded.extract(info.address);
-            asset = ready ? ready.mapped()(*this) : Decoding(info)()(*this);
+            asset = (ready ? ready.mapped()->Take() : Decoding(info)())(*this);
         },
         [&](const Failure& caught) { failure = caught.message; });
     making.erase(info.address);

@@ -13,6 +13,8 @@ namespace Kiln {
 /// Assets by address: the built-in resources, or one version of a package. An asset is made once and shared; it
 /// outlives its library, until it is destroyed or `Resources::UnloadUnusedAssets` finds no `Ref` to it.
 /// Main thread only.
+class DecodeJob;
+
 class AssetLibrary : public Owner {
 public:
     explicit AssetLibrary(AssetIndex index);
@@ -53,6 +55,7 @@ protected:
 
 private:
     friend class AssetRequest;
+    class SharedDecoding;
 
     Ref<Object> LoadOrThrow(std::string_view address, AssetType type);
     Ref<Object> Make(const AssetInfo& info);
@@ -67,8 +70,8 @@ private:
     int id;
     AssetIndex index;
     std::set<std::string> making;
-    /// What the pool has decoded for the load that is being finished.
-    std::map<std::string, AssetFactory> decoded;
+    /// What the pool decodes, or has decoded, for the loads that are being finished.
+    std::map<std::string, std::shared_ptr<DecodeJob>> decoded;
     std::vector<std::shared_ptr<AssetRequest>> pending;
 };
 

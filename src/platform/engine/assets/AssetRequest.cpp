@@ -4,13 +4,14 @@
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
 #include "platform/engine/assets/AssetLibrary.h"
+#include "platform/engine/assets/DecodeJob.h"
 #include "platform/engine/scene/Scenes.h"
 
 namespace Kiln {
 
 /// An asset and those that it needs, each decoded by a pool job of its own.
 struct AssetRequest::Batch {
-    std::map<std::string, AssetFactory> factories;
+    std::map<std::string, std::shared_ptr<DecodeJob>> jobs;
     std::size_t arrived = 0;
 };
 
@@ -36,20 +37,17 @@ void AssetRequest::DecodeOnPool() {
     const std::vector<const AssetInfo*> missing = library->Missing(address);
     if (missing.empty()) return MainThread::Post({this, &AssetRequest::WaitForCompletion});
 
-    const auto batch = std::make_shared<Batch>();
-    const auto onDecoded = [this, batch] {
+    decoding = std::make_shared<Batch>();
+    const auto onDecoded = [this, batch = decoding] {
         if (IsDone()) return;
         SetProgress(SceneRequest::kReadyProgress * static_cast<float>(++batch->arrived) /
-                    static_cast<float>(batch->factories.size()));
-        if (batch->arrived < batch->factories.size()) return;
-        const Ref<AssetLibrary> source = library;
-        source->decoded = std::move(batch->factories);
-        WaitForCompletion();
-        if (source) source->decoded.clear();
+                    static_cast<float>(batch->jobs.size()));
+        if (batch->arrived == batch->jobs.size()) WaitForCompletion();
     };
     for (const AssetInfo* info : missing) {
-        AssetFactory& slot = batch->factories[info->address];
-        ThreadPool::Run([batch, &slot, decode = library->Decoding(*info)] { slot = decode(); }, {this, onDecoded});
+        const auto job = std::make_shared<DecodeJob>(library->Decoding(*info));
+        decoding->jobs.emplace(info->address, job);
+        ThreadPool::Run([job] { job->Run(); }, {this, onDecoded});
     }
 }
 
@@ -57,18 +55,37 @@ void AssetRequest::WaitForCompletion() {
     if (IsDone()) return;
     const auto self = shared_from_this();
     Ref<Object> loaded;
+    std::vector<std::string> handedOver;
     std::string failure = "There is no " + ShortTypeName(type.Info()) + " \"" + address + "\"";
-    Guard([&] { loaded = library->LoadOrThrow(address, type); },
-          [&](const Failure& caught) {
-              failure = caught.message;
-              Log::Error(failure);
-          });
+    Guard(
+        [&] {
+            handedOver = HandOverDecoded();
+            loaded = library->LoadOrThrow(address, type);
+        },
+        [&](const Failure& caught) {
+            failure = caught.message;
+            Log::Error(failure);
+        });
+    if (library) {
+        for (const std::string& name : handedOver) library->decoded.erase(name);
+    }
     if (!IsDone()) Conclude(loaded, failure);
+}
+
+std::vector<std::string> AssetRequest::HandOverDecoded() {
+    std::vector<std::string> names;
+    const std::shared_ptr<Batch> batch = std::exchange(decoding, nullptr);
+    if (!batch) return names;
+    for (const auto& [name, job] : batch->jobs) {
+        if (library->decoded.try_emplace(name, job).second) names.push_back(name);
+    }
+    return names;
 }
 
 void AssetRequest::Conclude(Ref<Object> loaded, const std::string& failure) {
     const auto self = shared_from_this();
     if (library) std::erase(library->pending, self);
+    decoding = nullptr;
     asset = std::move(loaded);
     SetProgress(1);
     asset ? Succeed() : Fail(failure);
@@ -78,6 +95,7 @@ void AssetRequest::Release() {
     const auto self = shared_from_this();
     released = true;
     asset = nullptr;
+    decoding = nullptr;
     if (IsDone()) return;
     if (library) std::erase(library->pending, self);
     SetProgress(1);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Operation.h"
 #include "platform/engine/assets/AssetType.h"
@@ -28,7 +29,8 @@ public:
         return asset.As<T>();
     }
 
-    /// Finishes the load inside this call, callbacks included.
+    /// Finishes the load inside this call, callbacks included. What the pool is decoding for it is waited for, and what
+    /// it has not begun is decoded here.
     void WaitForCompletion();
 
     /// Lets go of the asset. A load that is under way ends without calling back.
@@ -41,12 +43,15 @@ private:
 
     void Start();
     void DecodeOnPool();
+    /// Gives the library what the pool decodes for this load, and the names of those assets.
+    std::vector<std::string> HandOverDecoded();
     void Conclude(Ref<Object> loaded, const std::string& failure);
 
     Ref<AssetLibrary> library;
     std::string address;
     AssetType type;
     Ref<Object> asset;
+    std::shared_ptr<Batch> decoding;
     bool released = false;
 };
 

@@ -16,6 +16,8 @@ public:
 
     /// Builds the ray tree at once, so that the first tap is as quick as any other.
     explicit Mesh(std::shared_ptr<const MeshData> given) : data(std::move(given)), tree(*data) {}
+    /// With a tree built elsewhere, over `given`.
+    Mesh(std::shared_ptr<const MeshData> given, TriangleTree built) : data(std::move(given)), tree(std::move(built)) {}
 
     std::size_t PartCount() const { return data->parts.size(); }
     const TriangleTree& Tree() const { return tree; }

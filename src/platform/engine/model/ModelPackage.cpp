@@ -32,6 +32,13 @@ Ref<Material> MakeMaterial(const ModelData::Surface& surface, const std::vector<
     return material;
 }
 
+ModelPackage::Imported WithTrees(ModelData data) {
+    std::vector<TriangleTree> trees;
+    trees.reserve(data.shapes.size());
+    for (const ModelData::Shape& shape : data.shapes) trees.emplace_back(*shape.mesh);
+    return {std::move(data), std::move(trees)};
+}
+
 template <class T>
 void DestroyEach(std::vector<Ref<T>>& objects) {
     for (const Ref<T>& object : std::exchange(objects, {})) Destroy(object);
@@ -39,16 +46,24 @@ void DestroyEach(std::vector<Ref<T>>& objects) {
 
 }  // namespace
 
-Ref<ModelPackage> ModelPackage::LoadFromFile(const Path& file) {
+ModelPackage::Imported ModelPackage::Import(const Path& file) {
     // Reading a pipe or a device might never end.
     if (!Files::Exists(file)) throw ModelError("there is no such file");
-    return New<ModelPackage>(ImportGltf(Files::Read(file, kMaxFileSize)));
+    return WithTrees(ImportGltf(Files::Read(file, kMaxFileSize)));
 }
 
-ModelPackage::ModelPackage(ModelData given) : data(std::move(given)) {
+Ref<ModelPackage> ModelPackage::LoadFromFile(const Path& file) {
+    return New<ModelPackage>(Import(file));
+}
+
+ModelPackage::ModelPackage(ModelData given) : ModelPackage(WithTrees(std::move(given))) {}
+
+ModelPackage::ModelPackage(Imported imported) : data(std::move(imported.data)) {
     for (ModelData::Picture& picture : data.pictures) textures.push_back(MakeTexture(std::move(picture)));
     for (const ModelData::Surface& surface : data.surfaces) materials.push_back(MakeMaterial(surface, textures));
-    for (const ModelData::Shape& shape : data.shapes) meshes.push_back(New<Mesh>(shape.mesh));
+    for (std::size_t shape = 0; shape < data.shapes.size(); ++shape) {
+        meshes.push_back(New<Mesh>(data.shapes[shape].mesh, std::move(imported.trees[shape])));
+    }
 }
 
 Ref<SceneObject> ModelPackage::LoadTemplate(std::string_view name) {

@@ -2,6 +2,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/engine/model/ModelData.h"
+#include "platform/engine/model/TriangleTree.h"
 #include "platform/engine/scene/SceneObject.h"
 
 namespace Kiln {
@@ -15,10 +16,20 @@ class ModelPackage final : public Object {
 public:
     static constexpr std::uint64_t kMaxFileSize = 128U << 20;
 
-    /// Reads and checks the whole file. Throws, saying what is wrong with it.
+    /// A checked model, with the ray trees of its shapes, in their order.
+    struct Imported {
+        ModelData data;
+        std::vector<TriangleTree> trees;
+    };
+
+    /// Reads and checks the whole file, on any thread. Throws, saying what is wrong with it.
+    static Imported Import(const Path& file);
+
+    /// `Import` and the package, at once.
     static Ref<ModelPackage> LoadFromFile(const Path& file);
 
     explicit ModelPackage(ModelData data);
+    explicit ModelPackage(Imported imported);
 
     /// The template made of the scene of that name; its root carries the `Animator`, if the scene has one.
     /// Throws `ModelError` when there is no such scene, or after `ReleaseFileData`.

@@ -1,3 +1,6 @@
+#include <atomic>
+
+#include "platform/engine/assets/AssetLoader.h"
 #include "platform/engine/assets/LayoutFile.h"
 #include "platform/engine/assets/Resources.h"
 #include "platform/engine/assets/TextAsset.h"
@@ -153,6 +156,30 @@ TEST_F(Assets, AnAsynchronousLoadEndsLaterAndAlsoWhenItFails) {
     EXPECT_EQ(missing->Status(), OperationStatus::Failed);
     EXPECT_EQ(damaged->Progress(), 1);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Cannot load \"hum\"")));
+}
+
+TEST_F(Assets, EachAssetIsDecodedOnceWhereverTheLoadIsFinished) {
+    const auto decodes = std::make_shared<std::atomic<int>>(0);
+    RegisterAssetDecoder("texture",
+                         [decodes, texture = FindAssetDecoder("texture")](const AssetInfo& info, std::string bytes) {
+                             ++*decodes;
+                             return texture(info, std::move(bytes));
+                         });
+    EXPECT_TRUE(Resources::Load<Holder>("UI/Row")->sprite);
+    Frames(2);
+    EXPECT_EQ(*decodes, 1);
+    Unload();
+
+    const auto load = Resources::LoadAsync<Sprite>("UI/block");
+    int callbacks = 0;
+    load->WhenDone([&] { ++callbacks; });
+    load->WaitForCompletion();
+    EXPECT_TRUE(load->Asset<Sprite>());
+    EXPECT_EQ(callbacks, 1);
+    Frames(2);
+    EXPECT_EQ(*decodes, 2);
+    EXPECT_EQ(callbacks, 1);
+    EXPECT_EQ(load->Asset<Sprite>()->GetTexture(), Resources::Load<Sprite>("UI/flag")->GetTexture());
 }
 
 TEST_F(Assets, ASceneWaitsForItsActivation) {
