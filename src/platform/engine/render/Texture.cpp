@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/FunctionRef.h"
+#include "platform/engine/render/GlState.h"
 #include "platform/engine/render/Redraw.h"
 
 namespace Kiln {
@@ -70,7 +71,8 @@ Texture::Texture(int width, int height, TextureFormat format) : Texture(Bitmap(w
     if (format == TextureFormat::RGBA32) endOfChangedRows = 0;
 }
 
-Texture::Texture(OnlyInContext, int width, int height) : width(std::max(width, 1)), height(std::max(height, 1)) {
+Texture::Texture(OnlyInContext, int width, int height)
+    : width(std::max(width, 1)), height(std::max(height, 1)), inContextOnly(true) {
     if (std::min(width, height) < 0 || std::max(width, height) > kMaxPictureSide) {
         throw std::runtime_error("The size of a render target is out of range");
     }
@@ -113,6 +115,19 @@ std::string Texture::EncodeToPng() const {
     return EncodePng(pixels, format == TextureFormat::RGBA32);
 }
 
+void Texture::MakeDrawOnly() {
+    readable = false;
+    if (glTexture && firstChangedRow >= endOfChangedRows) pixels = {};
+}
+
+Bitmap Texture::CopyPixels() const {
+    if (!pixels.Empty() || !glTexture || inContextOnly) return pixels;
+    const GlName framebuffer(GlName::Kind::Framebuffer);
+    const FramebufferBinding binding(framebuffer.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glTexture.Id(), 0);
+    return ReadFramebuffer(width, height);
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (pixels.Empty()) return Color::Clear();
     return pixels.At(std::clamp(x, 0, width - 1), height - 1 - std::clamp(y, 0, height - 1)).ToColor();
@@ -142,6 +157,7 @@ void Texture::Bind(int unit) {
     glBindTexture(GL_TEXTURE_2D, glTexture.Id());
     if (fresh) Allocate(width, height, endOfChangedRows - firstChangedRow < height);
     if (firstChangedRow < endOfChangedRows) UploadChangedRows();
+    if (!readable) pixels = {};
     if (fresh || samplingChanged) ApplySampling();
 }
 
@@ -178,7 +194,7 @@ void Texture::UploadChangedRows() {
 void Texture::ApplySampling() {
     const GLint magnify = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint edge = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    const bool mipmapped = filter == TextureFilter::Trilinear && !pixels.Empty();
+    const bool mipmapped = filter == TextureFilter::Trilinear && !inContextOnly && width > 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);

@@ -14,8 +14,9 @@ enum class TextureFormat { RGBA32, RGB24 };
 enum class TextureFilter { Point, Bilinear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
 
-/// A picture to draw with. Its pixels stay readable, and reach the GL context only when it is drawn, so it works
-/// without one. Pixel and texture coordinates count from the bottom-left corner. Main thread only.
+/// A picture to draw with. Its pixels stay readable, unless it is made draw-only, and reach the GL context only when it
+/// is drawn, so it works without one. Pixel and texture coordinates count from the bottom-left corner. Main thread
+/// only.
 class Texture : public Object {
 public:
     explicit Texture(Bitmap pixels, TextureFormat format = TextureFormat::RGBA32);
@@ -41,8 +42,16 @@ public:
     bool LoadImage(std::string_view bytes);
     std::string EncodeToPng() const;
 
-    /// Rows from the top. Empty for a render target: see `RenderTarget::Read`.
+    /// Lets the pixels go once they have reached the context, which keeps its own copy. From then on `Pixels` is
+    /// empty and changes to pixels are dropped; `CopyPixels` still works. Meant for pictures that are only drawn.
+    void MakeDrawOnly();
+    bool IsReadable() const { return readable; }
+
+    /// Rows from the top. Empty for a render target (see `RenderTarget::Read`), and for a draw-only texture that has
+    /// been drawn.
     const Bitmap& Pixels() const { return pixels; }
+    /// The pixels, read back from the context where they are no longer in memory. Empty for a render target.
+    Bitmap CopyPixels() const;
     /// Outside the texture: the nearest pixel.
     Color GetPixel(int x, int y) const;
     /// Outside the texture: nothing. Shows after `Apply`.
@@ -79,6 +88,9 @@ private:
     int firstChangedRow = 0;
     int endOfChangedRows = 0;
     bool samplingChanged = true;
+    bool readable = true;
+    /// Only a render target has no pixels of its own from the start.
+    bool inContextOnly = false;
 };
 
 }  // namespace Kiln

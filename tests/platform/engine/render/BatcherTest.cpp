@@ -41,6 +41,13 @@ protected:
     }
 
     static Texture* Plain(Color32 color) { return New<Texture>(Bitmap(2, 2, color)).Get(); }
+
+    /// Red above, half-clear blue below, four by four.
+    static Bitmap TwoBands() {
+        Bitmap bitmap(4, 4, {0, 0, 255, 128});
+        bitmap.Paste(Bitmap(4, 2, {255, 0, 0, 255}), 0, 0);
+        return bitmap;
+    }
 };
 
 TEST_F(Batching, FourTexturesPlainColoursClipsAndAdditionShareOneCall) {
@@ -109,6 +116,25 @@ TEST_F(Batching, AMaskFollowsItsTexturesAlphaAndAppliedPixelsShow) {
     shape->SetPixel(1, 0, Color::White());
     shape->Apply();
     EXPECT_EQ(Shoot(draw).BoundsOf("#4c4c4c", kAll), (Rect{100, 100, 100, 100}));
+}
+
+TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnAndStillDrawsAndReadsBack) {
+    const Ref<Texture> picture = New<Texture>(TwoBands());
+    picture->MakeDrawOnly();
+    EXPECT_EQ(picture->Pixels().Width(), 4);
+    const auto draw = [&](Batcher& batcher) { Fill(batcher, {0, 0, 100, 100}, "#fff", {picture.Get()}); };
+    const Screenshot first = Shoot(draw);
+    EXPECT_TRUE(picture->Pixels().Empty());
+    EXPECT_THAT(first.At(50, 25), IsColor("#f00"));
+    EXPECT_THAT(first.At(50, 75), IsColor("#000080"));
+
+    const Bitmap copy = picture->CopyPixels();
+    ASSERT_EQ(copy.Width(), 4);
+    EXPECT_EQ(copy.At(0, 0), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(copy.At(3, 3), (Color32{0, 0, 255, 128}));
+
+    picture->SetFilter(TextureFilter::Point);
+    EXPECT_THAT(Shoot(draw).At(50, 75), IsColor("#000080"));
 }
 
 TEST_F(Batching, TheRoundCornerShaderCutsEachCornerByItsOwnRadius) {
