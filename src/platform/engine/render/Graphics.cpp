@@ -7,6 +7,7 @@
 #include "platform/base/PerModule.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/render/FrameDrawer.h"
+#include "platform/engine/render/GlState.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/Inspector.h"
@@ -109,6 +110,7 @@ Event<void()>& BeforeDraw() {
 
 Bitmap CaptureScreen() {
     if (!Screen::HasGraphics()) return Bitmap(Screen::Width(), Screen::Height(), Color32::From(Color::Black()));
+    FinishDrawing();
     RenderTarget picture(Screen::Width(), Screen::Height());
     const FramebufferBinding binding(picture.Framebuffer());
     Draw([](FrameDrawer& drawer) { drawer.DrawScreen(); });
@@ -138,6 +140,7 @@ void Clear(Color color) {
 
 void Render(const Camera& camera) {
     if (!Screen::HasGraphics() || !camera.TargetTexture()) return;
+    FinishDrawing();
     Draw([&](FrameDrawer& drawer) { drawer.DrawOffScreen(camera); });
     Screen::RequestRedraw();
 }

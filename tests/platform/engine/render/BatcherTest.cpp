@@ -1,4 +1,5 @@
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 #include "platform/engine/render/GlProgram.h"
 #include "platform/engine/render/GlState.h"
@@ -12,6 +13,12 @@ namespace Kiln::Testing {
 namespace {
 
 const Mat4 kIdentity(1);
+
+/// What the allocator has handed out, which includes what a software driver holds for the context.
+double AllocatedMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
+}
 constexpr Rect kAll{0, 0, 200, 200};
 constexpr Rect kUpright{0, 1, 1, -1};
 
@@ -135,6 +142,25 @@ TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnAndStillDrawsAndReadsBa
 
     picture->SetFilter(TextureFilter::Point);
     EXPECT_THAT(Shoot(draw).At(50, 75), IsColor("#000080"));
+}
+
+TEST_F(Batching, APictureThatACaptureDrewLeavesMemoryWhenDestroyed) {
+    Screen::Resize(750, 1624);
+    Ref<Texture> picture = New<Texture>(Bitmap(1024, 1024, {255, 0, 0, 255}));
+    picture->MakeDrawOnly();
+    const Sketch sketch([&](Batcher& batcher) {
+        if (picture) Fill(batcher, {0, 0, 750, 1624}, "#fff", {picture.Get()});
+    });
+    Screen::BeginFrame(Screen::DrawPolicy::Always);
+    Frame();
+    EXPECT_THAT(Screenshot().At(100, 100), IsColor("#f00"));
+
+    const double withPicture = AllocatedMb();
+    DestroyNow(std::exchange(picture, nullptr));
+    Screen::BeginFrame(Screen::DrawPolicy::Always);
+    Frames(2);
+    constexpr double kPictureMb = 4;
+    EXPECT_LT(AllocatedMb(), withPicture - kPictureMb * 0.9);
 }
 
 TEST_F(Batching, TheRoundCornerShaderCutsEachCornerByItsOwnRadius) {
