@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Object.h"
 #include "platform/engine/render/Bitmap.h"
@@ -43,7 +44,8 @@ public:
     std::string EncodeToPng() const;
 
     /// Lets the pixels go once they have reached the context, which keeps its own copy. From then on `Pixels` is
-    /// empty and changes to pixels are dropped; `CopyPixels` still works. Meant for pictures that are only drawn.
+    /// empty, `SetPixel` does nothing, and what `SetPixels` writes waits only until it is uploaded; `CopyPixels` still
+    /// works. Meant for pictures that are only drawn.
     void MakeDrawOnly();
     bool IsReadable() const { return readable; }
 
@@ -75,10 +77,20 @@ private:
     void Replace(Bitmap picture);
     void MarkRows(int first, int end);
     void UploadChangedRows();
+    /// For a draw-only texture whose pixels have gone.
+    void AddPatch(const Bitmap& source, int x, int y);
+    void UploadPatches();
     void ApplySampling();
+
+    /// Pixels that wait to be written to the context, with their bottom-left corner.
+    struct Patch {
+        Bitmap pixels;
+        int x, y;
+    };
 
     std::string name;
     Bitmap pixels;
+    std::vector<Patch> patches;
     int width = 0;
     int height = 0;
     TextureFormat format = TextureFormat::RGBA32;

@@ -125,7 +125,7 @@ TEST_F(Batching, AMaskFollowsItsTexturesAlphaAndAppliedPixelsShow) {
     EXPECT_EQ(Shoot(draw).BoundsOf("#4c4c4c", kAll), (Rect{100, 100, 100, 100}));
 }
 
-TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnAndStillDrawsAndReadsBack) {
+TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnYetDrawsChangesAndReadsBack) {
     const Ref<Texture> picture = New<Texture>(TwoBands());
     picture->MakeDrawOnly();
     EXPECT_EQ(picture->Pixels().Width(), 4);
@@ -141,7 +141,14 @@ TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnAndStillDrawsAndReadsBa
     EXPECT_EQ(copy.At(3, 3), (Color32{0, 0, 255, 128}));
 
     picture->SetFilter(TextureFilter::Point);
-    EXPECT_THAT(Shoot(draw).At(50, 75), IsColor("#000080"));
+    picture->SetPixels(Bitmap(2, 2, {0, 255, 0, 255}), 3, 1);
+    picture->Apply();
+    const Screenshot patched = Shoot(draw);
+    EXPECT_TRUE(picture->Pixels().Empty());
+    EXPECT_THAT(patched.At(87, 62), IsColor("#0f0"));
+    EXPECT_THAT(patched.At(87, 87), IsColor("#000080"));
+    EXPECT_THAT(patched.At(62, 62), IsColor("#000080"));
+    EXPECT_EQ(picture->CopyPixels().At(3, 1), (Color32{0, 255, 0, 255}));
 }
 
 TEST_F(Batching, APictureThatACaptureDrewLeavesMemoryWhenDestroyed) {
