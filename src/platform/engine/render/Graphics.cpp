@@ -39,8 +39,11 @@ public:
 void Draw(FunctionRef<void(FrameDrawer&)> passes) {
     const DrawingScope scope;
     if (!state->drawer) state->drawer.emplace();
+    const int callsBefore = state->drawer->drawCalls;
     for (bool mayRetry = true; mayRetry;) {
         if (GlyphAtlas::HasOverflowed()) mayRetry = GlyphAtlas::MakeRoom();
+        // Only the last attempt stays on the screen.
+        state->drawer->drawCalls = callsBefore;
         state->beforeDraw.Raise();
         passes(*state->drawer);
         if (!GlyphAtlas::HasOverflowed()) return;

@@ -9,8 +9,8 @@
 namespace Kiln::GlyphAtlas {
 namespace {
 
-/// Height comes first, because most shelves stay far from full.
-constexpr glm::ivec2 kSizes[] = {{1024, 1024}, {1024, 2048}, {2048, 2048}};
+/// The lobby's few words fit the smallest. Then height comes first, because most shelves stay far from full.
+constexpr glm::ivec2 kSizes[] = {{512, 512}, {1024, 1024}, {1024, 2048}, {2048, 2048}};
 /// Clear pixels around each glyph. Its quad includes them, so that its edges stay soft at any position.
 constexpr int kMargin = 1;
 constexpr int kShelfHeightStep = 8;
