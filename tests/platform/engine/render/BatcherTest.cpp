@@ -152,6 +152,9 @@ TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnYetDrawsChangesAndReads
 }
 
 TEST_F(Batching, APictureThatACaptureDrewLeavesMemoryWhenDestroyed) {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's allocator holds freed memory back on purpose";
+#endif
     Screen::Resize(750, 1624);
     Ref<Texture> picture = New<Texture>(Bitmap(1024, 1024, {255, 0, 0, 255}));
     picture->MakeDrawOnly();
