@@ -112,11 +112,11 @@ void Driver::Drag(const std::vector<Point>& through, double seconds) {
 }
 
 void Driver::Pause() {
-    Check(kiln_pause(host.Module()));
+    host.SetInBackground(true);
 }
 
 void Driver::Resume() {
-    Check(kiln_resume(host.Module()));
+    host.SetInBackground(false);
     Frame(true);
 }
 

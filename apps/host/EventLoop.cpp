@@ -61,8 +61,8 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 return Check(kiln_resize(host.Module(), host.GetWindow()->Width(), host.GetWindow()->Height()));
             case SDL_WINDOWEVENT_EXPOSED: exposed = true; return;
-            case SDL_WINDOWEVENT_MINIMIZED: return Check(kiln_pause(host.Module()));
-            case SDL_WINDOWEVENT_RESTORED: return Check(kiln_resume(host.Module()));
+            case SDL_WINDOWEVENT_MINIMIZED: return host.SetInBackground(true);
+            case SDL_WINDOWEVENT_RESTORED: return host.SetInBackground(false);
             default: return;
         }
     }

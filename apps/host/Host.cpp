@@ -161,6 +161,11 @@ double Host::WallTime() const {
     return wallStart + Now();
 }
 
+void Host::SetInBackground(bool isAway) {
+    Check(isAway ? kiln_pause(module) : kiln_resume(module));
+    app->Phone().SetInBackground(isAway);
+}
+
 void Host::Deliver(const std::string& method, const std::string& text) {
     Check(kiln_deliver(module, "AppBridge", method.c_str(), text.c_str()));
 }

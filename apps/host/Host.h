@@ -59,6 +59,9 @@ public:
     double Now() const;
     double WallTime() const;
 
+    /// Pauses or resumes the module, and the phone app with it.
+    void SetInBackground(bool isAway);
+
     /// Queues a text for the module's bridge.
     void Deliver(const std::string& method, const std::string& text);
     Json Inspect(bool withObjects);

@@ -119,6 +119,6 @@ void Window::Present() const {
 }  // namespace KilnHost
 
 /// The system's GL driver keeps a few allocations when it is unloaded, where the leak checker can no longer name it.
-extern "C" __attribute__((visibility("default"), weak)) const char* __lsan_default_suppressions() {  // NOLINT
+extern "C" __attribute__((visibility("default"), weak)) const char* __lsan_default_suppressions() {
     return "leak:<unknown module>\nleak:libEGL\nleak:_dri.so\nleak:libLLVM\nleak:libdbus\n";
 }

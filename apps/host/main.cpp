@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <csignal>
 #include <iostream>
 
@@ -12,13 +10,6 @@
 using namespace KilnHost;
 
 namespace {
-
-/// Left alone, glibc raises this threshold to the largest block freed so far, and each thread's heap then keeps twice
-/// that much free memory for good. Phones' allocators give large blocks back at once.
-void ReturnLargeBlocksToTheSystem() {
-    constexpr int kLargeBlock = 256 << 10;
-    mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-}
 
 void Run(const Options& options) {
     Host host(options);
@@ -55,7 +46,6 @@ int main(int argc, char** argv) try {
     options.virtualClock = options.driven && !realTime;
     if (options.virtualClock && options.seed == 0) options.seed = 1;
     std::signal(SIGPIPE, SIG_IGN);
-    ReturnLargeBlocksToTheSystem();
     Run(options);
     return 0;
 } catch (const std::exception& error) {

@@ -40,8 +40,9 @@ Database::Database(const std::filesystem::path& file) {
         const int opened = sqlite3_open(file.c_str(), &handle);
         Check(handle, opened);
         sqlite3_busy_timeout(handle, kBusyWaitMs);
-        // Play data: it must survive the program's end, not a power cut, and tests make many databases.
-        Script("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL");
+        // Play data: it must survive the program's end, not a power cut, and tests make many databases. The sandbox
+        // often shares the host's process, whose resident memory is measured, so the page cache stays small.
+        Script("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; PRAGMA cache_size = -256");
     } catch (...) {
         sqlite3_close(handle);
         throw;

@@ -8,6 +8,7 @@ namespace KilnSandbox {
 
 class Server;
 
+/// Its `user` is whom its token names, whether or not the route demands one; 0 without a token of this sandbox.
 struct LoggedRequest : Request {
     /// 101 for a WebSocket opening; 0 when no answer has been given.
     int status = 0;

@@ -196,6 +196,7 @@ void Server::Dispatch(Request request, bool wantsWebSocket, std::function<void(R
     ParseTarget(request, std::string(request.path));
     const auto entry = log.emplace_back(std::make_shared<LoggedRequest>(std::move(request)));
     if (log.size() > kRequestsKept) log.pop_front();
+    entry->user = UserOf(entry->Header("authorize-token").value_or("")).value_or(0);
 
     const Fault fault = faults.Take(entry->path);
     auto answer = [this, entry, wantsWebSocket, fault, done = std::move(done)] {

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -33,8 +34,15 @@ ChildProcess::ChildProcess(std::vector<std::string> command) {
 }
 
 ChildProcess::~ChildProcess() {
-    close(channel);
-    waitpid(id, nullptr, 0);
+    Finish();
+}
+
+std::optional<int> ChildProcess::Finish() {
+    if (channel < 0) return ending;
+    close(std::exchange(channel, -1));
+    int status = 0;
+    if (waitpid(id, &status, 0) == id && WIFSIGNALED(status)) ending = WTERMSIG(status);
+    return ending;
 }
 
 std::string ChildProcess::Ask(const std::string& line) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     /// Throws when the program has gone.
     std::string Ask(const std::string& line);
 
+    /// Ends its input and waits for it to end. The signal that killed it; none when it exited.
+    std::optional<int> Finish();
+
     /// Of all its threads, since it started.
     double CpuSeconds() const;
     double ResidentMb() const;
@@ -26,6 +30,7 @@ public:
 private:
     pid_t id = 0;
     int channel = -1;
+    std::optional<int> ending;
 };
 
 }  // namespace Kiln::Bench

@@ -36,9 +36,10 @@ public:
 
 class Host : public ChildProcess {
 public:
-    Host(const Path& data, const Path& settings)
-        : ChildProcess({InstallFolder() / "bin/kiln-host", "--headless", "--drive", "--real-time", "--data", data,
-                        "--settings", settings}) {}
+    /// On the real clock, with the servers in `settings`.
+    Host(const Path& data, const Path& settings) : Host({"--real-time", "--data", data, "--settings", settings}) {}
+    /// Headless and driven; on the virtual clock, with the servers inside, unless `options` say otherwise.
+    explicit Host(std::vector<std::string> options) : ChildProcess(Command(std::move(options))) {}
 
     Json Do(const char* action, Json command = Json::object()) {
         command["do"] = action;
@@ -62,6 +63,12 @@ public:
     void Leave() {
         Do("close");
         Await("loadState", 3);
+    }
+
+private:
+    static std::vector<std::string> Command(std::vector<std::string> options) {
+        options.insert(options.begin(), {InstallFolder() / "bin/kiln-host", "--headless", "--drive"});
+        return options;
     }
 };
 
@@ -169,6 +176,55 @@ void MeasureIdleLobby(Host& host, const Floor& floor) {
            "MB", fmt::format("floor {:.0f} MB", floor.ResidentMb()));
 }
 
+/// A game as a long-lived host opens it again and again: its first scene, and a little play there.
+struct Visit {
+    const char* game;
+    const char* firstSight;
+    void (*play)(Host&);
+};
+
+const Visit kVisits[] = {
+    {"Quillon", "problem_lyric_1", [](Host& host) { host.DragAbout(1); }},
+    {"Orvik", "lower_teeth.001", [](Host& host) { host.Tap("lower_teeth.004", 1); }},
+    {"Zambo", "Ya_pair",
+     [](Host& host) {
+         host.Wait(1);
+         host.Tap("Ya_pair", 0.5);
+         // Near the end of a period the table takes no stakes, and no dialog opens.
+         host.Ask(R"({"do":"answer","amount":100})");
+         host.Wait(1);
+     }},
+};
+
+/// Back in the lobby, once the host has handed over what it keeps for the driver.
+double ResidentMbAfter(Host& host, const Visit& visit) {
+    host.Do("start", {{"game", visit.game}});
+    host.Await("visible", visit.firstSight);
+    visit.play(host);
+    host.Leave();
+    host.Wait(1);
+    for (const char* kept : {"calls", "requests", "stats"}) host.Do(kept);
+    return host.ResidentMb();
+}
+
+/// On the virtual clock, with the servers in the host's process; only resident memory is measured, not time.
+void MeasureLaunches(const Path& folder) {
+    constexpr int kLaunches = 200;
+    constexpr int kWarmLaunches = 10;
+    constexpr int kRound = std::size(kVisits);
+    Host host(std::vector<std::string>{"--data", folder / "launches"});
+    std::vector<double> resident;
+    for (int launch = 0; launch < kLaunches; ++launch) {
+        resident.push_back(ResidentMbAfter(host, kVisits[launch % kRound]));
+    }
+    // Each game leaves a figure of its own behind, so rounds of all three are compared by their highest.
+    const auto roundPeak = [&](int first) { return *std::max_element(&resident[first], &resident[first] + kRound); };
+    const double warm = roundPeak(kWarmLaunches - 1);
+    AtMost(fmt::format("Module: resident memory growth from launch {} to {}", kWarmLaunches, kLaunches),
+           roundPeak(kLaunches - kRound) - warm, 5, "MB",
+           fmt::format("{:.0f} MB after launch {}", warm, kWarmLaunches));
+}
+
 void MeasureLibrary(const Path& folder) {
     const Path stripped = folder / "libkiln.so";
     std::ignore = ChildProcess({"strip", "-o", stripped, InstallFolder() / "lib/libkiln.so"});
@@ -191,6 +247,7 @@ void Measure(const Path& folder) {
     }
     for (const Game& game : kGames) MeasureGame(host, floor, game);
     MeasureIdleLobby(host, floor);
+    MeasureLaunches(folder);
 }
 
 }  // namespace

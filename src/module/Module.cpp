@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "module/Startup.h"
+#include "platform/base/Device.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Log.h"
 #include "platform/engine/scene/Inspector.h"
@@ -65,6 +66,7 @@ void SendLogToHost(const kiln_config& config) {
 Module::Module(const kiln_config& config)
     : clock(config.clock ? std::make_unique<HostClock>(*config.clock) : nullptr),
       runtime(ToOptions(config, clock.get())) {
+    Device::ReturnLargeBlocksAtOnce();
     if (config.on_log) SendLogToHost(config);
     Screen::SetHasGraphics(config.no_graphics == 0);
     if (config.width > 0 && config.height > 0) Screen::Resize(config.width, config.height);

@@ -168,7 +168,9 @@ TEST_F(Launching, CommandsThatWaitForTheCacheFolderLeaveOnlyTheLastStart) {
 TEST_F(Launching, TheQueueDropsWhatDoesNotFitTheState) {
     PushClose("");
     EnterGame({.game = "Zambo"});
-    driver->Start({.game = "Quillon"});
+    // The host itself would close the game first.
+    PushStart(R"({"name":"Quillon","languageSettings":0,"environment":"TEST","token":")" +
+              driver->Phone().Server().Token() + R"("})");
     PushClose("quillon");
     driver->Wait(6);
     EXPECT_EQ(Root()->State(), State::EnterGameFinish);
@@ -188,6 +190,24 @@ TEST_F(Launching, TheQueueDropsWhatDoesNotFitTheState) {
     driver->Wait(7);
     EXPECT_THAT(TakeLoadStates(), ElementsAre(2, 3));
     EXPECT_THAT(scenes, ElementsAre("ZamboScene", "GameLobbyScene", "GameLobbyScene"));
+}
+
+TEST_F(Launching, AnotherUsersStartThatArrivesDuringTheReturnWaitsForLoadStateThree) {
+    EnterGame({.game = "Zambo", .user = 2});
+    TakeLoadStates();
+    driver->Close();
+    PushStart(R"({"name":"Quillon","languageSettings":0,"environment":"TEST","token":")" + Sandbox().TokenFor(3) +
+              R"("})");
+    std::vector<int> users;
+    Await("the second user's launch", [&] {
+        users.push_back(Lobby()->UserId());
+        return users.back() == 3;
+    });
+    const auto returned = std::ranges::find(users, 0);
+    EXPECT_NE(returned, users.end()) << "the identity is forgotten in between";
+    EXPECT_TRUE(std::all_of(users.begin(), returned, [](int user) { return user == 2; }));
+    EXPECT_TRUE(std::all_of(returned, users.end() - 1, [](int user) { return user == 0; }));
+    EXPECT_THAT(TakeLoadStates(), ElementsAre(3, 2));
 }
 
 TEST_F(Launching, ALaunchThatWaitedForAnInstantReturnKeepsItsFrameRateAndItsNetwork) {

@@ -1,3 +1,6 @@
+#include <malloc.h>
+
+#include <cstdlib>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -82,6 +85,21 @@ TEST_F(CApi, TwentyLivesInOneProcessEachTakeTextsFromAnotherThread) {
         EXPECT_FALSE(inbox);
     }
 }
+
+#if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)
+TEST_F(CApi, AFreedLargeBlockDoesNotKeepTheNextOneInTheHeap) {
+    constexpr std::size_t kPicture = 8 << 20;
+    constexpr std::size_t kSmallerPicture = 1 << 20;
+    ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+    void* volatile picture = std::malloc(kPicture);
+    std::free(picture);
+
+    const std::size_t mapped = mallinfo2().hblkhd;
+    void* volatile smaller = std::malloc(kSmallerPicture);
+    EXPECT_GE(mallinfo2().hblkhd, mapped + kSmallerPicture) << "it should have a mapping of its own";
+    std::free(smaller);
+}
+#endif
 
 }  // namespace
 }  // namespace Kiln

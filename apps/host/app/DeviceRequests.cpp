@@ -43,6 +43,7 @@ void OpenWebView(PhoneApp& app, const ModuleRequest& request) {
     app.GetOverlays().Open({.kind = kWebView,
                             .title = "Web page",
                             .message = data.at("url"),
+                            .messageIsAddress = true,
                             .acceptText = "Close",
                             .declineText = "",
                             .sheetHeight = data.at("data").at("webHalf") == 1 ? 0.5f : 1.0f});

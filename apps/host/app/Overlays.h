@@ -19,6 +19,7 @@ struct Prompt {
     std::string kind;
     std::string title;
     std::string message;
+    bool messageIsAddress = false;  ///< Its lines end after "/", "?" or "&", never inside a host name.
 
     /// Each is a button that accepts with its amount. Without any, there is one button `acceptText`.
     std::vector<Choice> choices;

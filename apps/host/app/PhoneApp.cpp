@@ -40,6 +40,11 @@ void PhoneApp::OnCall(const std::string& method, const std::string& text) {
     }
 }
 
+PhoneApp::Handler PhoneApp::HandlerOf(const std::string& api) const {
+    const auto found = handlers.find(api);
+    return found == handlers.end() ? Handler() : found->second;
+}
+
 void PhoneApp::Update() {
     server.Http().Poll();
     server.Http().Deliver();
@@ -49,7 +54,7 @@ void PhoneApp::Update() {
 void PhoneApp::Start(Launch next) {
     if (next.user <= 0) throw std::invalid_argument("a user's id must be positive");
     if (next.game == "Orvik" && next.extra.is_null()) next.extra = {{"filePath", options.modelFile.string()}};
-    SignIn(next.user);
+    if (IsLaunchLive()) Close();
     waitingLaunch = std::move(next);
     SendWaitingStart();
 }
@@ -61,8 +66,11 @@ void PhoneApp::OpenPostcard(std::int64_t postcardId, Launch player) {
     Start(std::move(player));
 }
 
+/// The running launch's requests carry the signed-in user's token, so the user changes only once it has ended.
 void PhoneApp::SendWaitingStart() {
-    if (!waitingLaunch || loadState == 0 || server.Token().empty()) return;
+    if (!waitingLaunch || loadState == 0 || IsLaunchLive()) return;
+    SignIn(waitingLaunch->user);
+    if (server.Token().empty()) return;
     launch = *std::exchange(waitingLaunch, std::nullopt);
     server.SetLanguage(launch.language);
     startDeadline = options.now() + kLongestStartSeconds;
@@ -121,11 +129,21 @@ void PhoneApp::RefreshBalance() {
 void PhoneApp::OnLoadState(int state) {
     loadState = state;
     if (state == kGameEntered) startDeadline = 0;
-    if (state == kGameLeft) overlays.DeclineAll();
+    if (state == kGameLeft) {
+        startDeadline = 0;
+        overlays.DeclineAll();
+    }
 }
 
-bool PhoneApp::IsGameOpen() const {
-    return loadState == kGameEntered || IsStartWaiting() || options.now() < startDeadline;
+bool PhoneApp::IsLaunchLive() const {
+    return loadState == kGameEntered || awaySince.value_or(options.now()) < startDeadline;
+}
+
+void PhoneApp::SetInBackground(bool isAway) {
+    if (isAway && !awaySince) awaySince = options.now();
+    if (isAway || !awaySince) return;
+    if (startDeadline > *awaySince) startDeadline += options.now() - *awaySince;
+    awaySince.reset();
 }
 
 void PhoneApp::AskToClose(std::string message) {

@@ -46,7 +46,8 @@ public:
     /// Once a frame.
     void Update();
 
-    /// Sends the start command as soon as the module has reported load state 1 and the user is signed in.
+    /// Closes the running game, if any, and sends the start command once the module has reported load state 1, or 3
+    /// after that game, and the launch's user is signed in.
     void Start(Launch launch);
     bool IsStartWaiting() const { return waitingLaunch.has_value(); }
     void Close();
@@ -58,7 +59,13 @@ public:
     int LoadState() const { return loadState; }
 
     /// Also while a start is on its way. One that the module ignores stops counting after a while.
-    bool IsGameOpen() const;
+    bool IsGameOpen() const { return IsLaunchLive() || IsStartWaiting(); }
+
+    /// From sending a start until the module reports that the lobby is back, or ignores the start.
+    bool IsLaunchLive() const;
+
+    /// The module's time stands still in the background, so the wait for a start to take effect does too.
+    void SetInBackground(bool isAway);
 
     /// The running game, or the last one.
     const Launch& CurrentLaunch() const { return launch; }
@@ -71,6 +78,8 @@ public:
 
     /// Answers the requests of one api, named without the common prefix. It replaces an earlier handler.
     void Handle(const std::string& api, Handler handler) { handlers[api] = std::move(handler); }
+    /// So that a test can wrap one. Empty when there is none.
+    Handler HandlerOf(const std::string& api) const;
 
     void SignIn(std::int64_t user);
 
@@ -100,6 +109,7 @@ private:
     std::optional<std::int64_t> balance;
     int loadState = 0;
     double startDeadline = 0;
+    std::optional<double> awaySince;
     int actionCount = 0;
 };
 

@@ -10,6 +10,8 @@
 #include <boost/interprocess/mapped_region.hpp>
 #include <filesystem>
 
+#include "host/app/LineBreaks.h"
+
 namespace KilnHost {
 namespace {
 
@@ -92,6 +94,16 @@ void BeginBackdrop(const char* name, ImU32 color) {
     ImGui::Begin(name, nullptr, kFixed | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
+}
+
+/// Unlike wrapped text, which would end a line at any dot of a host name.
+void DrawAddress(const std::string& address) {
+    const auto widthOf = [](std::string_view text) {
+        return ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+    };
+    const std::string lines =
+        fmt::format("{}", fmt::join(BreakAddress(address, ImGui::GetContentRegionAvail().x, widthOf), "\n"));
+    ImGui::TextUnformatted(lines.c_str());
 }
 
 /// Every text that a prompt shows.
@@ -294,7 +306,11 @@ void PhoneScreen::DrawPrompt(const Prompt& prompt) {
     }
     ImGui::Begin(prompt.kind.c_str(), nullptr, kFixed);
     if (!prompt.title.empty()) Title(prompt.title);
-    if (!prompt.message.empty()) ImGui::TextWrapped("%s", prompt.message.c_str());
+    if (!prompt.message.empty() && prompt.messageIsAddress) {
+        DrawAddress(prompt.message);
+    } else if (!prompt.message.empty()) {
+        ImGui::TextWrapped("%s", prompt.message.c_str());
+    }
     if (prompt.showsBalance) DrawBalance();
 
     std::optional<std::int64_t> accepted;

@@ -17,6 +17,17 @@ constexpr float kGap = 8;
 constexpr float kCorner = 12;
 constexpr float kButtonHeight = 48;
 
+/// Cut short with an ellipsis where it would run past `width` surface pixels, and never inside a character.
+std::string Elided(std::string text, float width) {
+    constexpr const char* kEllipsis = "...";
+    if (ImGui::CalcTextSize(text.c_str()).x <= width) return text;
+    while (!text.empty() && ImGui::CalcTextSize((text + kEllipsis).c_str()).x > width) {
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+        if (!text.empty()) text.pop_back();
+    }
+    return text + kEllipsis;
+}
+
 }  // namespace
 
 ViewerPanel::ViewerPanel(PhoneApp& app, PhoneScreen& screen) : app(app), screen(screen) {
@@ -95,19 +106,20 @@ void ViewerPanel::Draw() {
         if (++column % kButtonsAcross != 0) ImGui::SameLine();
     }
     ImGui::AlignTextToFramePadding();
-    ImGui::TextUnformatted(element.c_str());
+    ImGui::TextUnformatted(Elided(element, ImGui::GetContentRegionAvail().x).c_str());
     DrawEvents();
 
     ImGui::End();
     ImGui::PopStyleVar(std::size(spacings) + 1);
 }
 
-/// Always as many lines, so that the buttons stay where they are.
+/// Always as many lines, each on one line, so that the buttons stay where they are.
 void ViewerPanel::DrawEvents() const {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     for (const EventLine& event : events) {
         const std::string count = event.repeats > 1 ? fmt::format(" x{}", event.repeats) : "";
-        ImGui::TextDisabled("%s%s %s", event.name.c_str(), count.c_str(), event.detail.c_str());
+        const std::string line = fmt::format("{}{} {}", event.name, count, event.detail);
+        ImGui::TextDisabled("%s", Elided(line, ImGui::GetContentRegionAvail().x).c_str());
     }
     for (std::size_t line = events.size(); line < kEventsShown; ++line) ImGui::NewLine();
     ImGui::PopStyleVar();

@@ -9,6 +9,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/FilesExtension.h"
+#include "platform/base/Files.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Threads.h"
 
@@ -96,6 +97,8 @@ bool EventReportManager::Init(const std::any& parameter) {
 
 bool EventReportManager::Dispose(bool isForceClearAll) {
     if (isForceClearAll) {
+        SaveEnvelopes(true);
+        SaveBatchEvents(true);
         OnDisable();
         StopAllRoutines();
         m_stackTraceCahe.clear();
@@ -105,8 +108,8 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         m_eventReportDataEventsFailedQueue.clear();
         m_eventReportDataCache.reset();
     } else {
-        SaveEnvelopes();
-        SaveBatchEvents();
+        SaveEnvelopes(false);
+        SaveBatchEvents(false);
     }
     return TreeNodeMono::Dispose(isForceClearAll);
 }
@@ -167,6 +170,8 @@ EventReportManager& EventReportManager::SetSaveCacheRootPath(const std::string& 
     m_saveFailedReportDataPath = folder + "/sfrdp";
     m_saveCacheEventsPath = folder + "/scep";
     if (!std::exchange(m_areCacheFilesLoaded, true)) {
+        Guard([&] { Kiln::Files::RemoveAbandonedWrites(folder); },
+              [&](const Failure& failure) { LogFileError("Cannot remove abandoned writes", folder, failure.message); });
         LoadEnvelopes();
         LoadBatchEvents();
     }
@@ -288,9 +293,10 @@ Task<> EventReportManager::SendWaiting() {
     co_await NextFrame();
     while (!m_eventReportWaitQueue.empty()) {
         const Envelope envelope = TakeWaiting();
+        m_sending = envelope;
         const bool isSent =
-            co_await Send("Send EventReportData : ", envelope, {this, [this, envelope] { m_retrying = envelope; }});
-        m_retrying.reset();
+            co_await Send("Send EventReportData : ", envelope, &EventReportManager::m_isAttemptOnItsWay);
+        m_sending.reset();
         if (!isSent) m_eventReportFailedQueue.push_back(envelope);
     }
 }
@@ -298,18 +304,21 @@ Task<> EventReportManager::SendWaiting() {
 Task<> EventReportManager::SendBatch() {
     co_await NextFrame();
     const Envelope batch = m_eventReportDataCache;
-    const bool isSent = co_await Send("Send Cache EventReportData : ", batch, nullptr);
+    const bool isSent =
+        co_await Send("Send Cache EventReportData : ", batch, &EventReportManager::m_isBatchAttemptOnItsWay);
     if (!isSent) Append(m_eventReportDataEventsFailedQueue, batch->events);
     batch->events.clear();
 }
 
-Task<bool> EventReportManager::Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt) {
+Task<bool> EventReportManager::Send(std::string logPrefix, Envelope envelope, bool EventReportManager::* onItsWay) {
     const auto beginAttempt = [&] {
+        this->*onItsWay = true;
         EnvelopePost post{m_logServerUrl, ToJsonText(envelope)};
         LogLine(logPrefix + post.json);
         return post;
     };
-    const bool isSent = co_await PostWithRetries(beginAttempt, [&](const std::string&) { onFailedAttempt(); });
+    const bool isSent = co_await PostWithRetries(beginAttempt, [&](const std::string&) { this->*onItsWay = false; });
+    this->*onItsWay = false;
     LogLine("Send Result : " + ToLogText(isSent));
     co_return isSent;
 }
@@ -322,28 +331,38 @@ void EventReportManager::AddToBatch(const std::vector<EventData>& events) {
     Append(m_eventReportDataCache->events, std::exchange(m_eventReportDataEventsWaitQueue, {}));
 }
 
-void EventReportManager::SaveEnvelopes() {
+void EventReportManager::SaveEnvelopes(bool isQuitting) {
     std::vector<Envelope> unsent = m_eventReportFailedQueue;
-    if (m_retrying) unsent.push_back(m_retrying);
+    const bool isSendingStopped = m_sending && (isQuitting || !m_isAttemptOnItsWay);
+    if (isSendingStopped) unsent.push_back(m_sending);
     // The save's own error lines join the queue behind these, and stay.
     std::size_t waitingCount = m_eventReportWaitQueue.size();
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
     if (!AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent)) return;
 
     m_eventReportFailedQueue.clear();
-    if (std::exchange(m_retrying, nullptr)) m_sender.Stop();
+    if (isSendingStopped) {
+        m_sender.Stop();
+        m_sending.reset();
+        m_isAttemptOnItsWay = false;
+    }
     for (; waitingCount > 0; --waitingCount) TakeWaiting();
 }
 
-void EventReportManager::SaveBatchEvents() {
+void EventReportManager::SaveBatchEvents(bool isQuitting) {
     if (!m_eventReportDataCache) return;
-    std::vector<EventData> unsent = m_eventReportDataCache->events;
+    const bool isBatchStopped = isQuitting || !m_isBatchAttemptOnItsWay;
+    std::vector<EventData> unsent;
+    if (isBatchStopped) unsent = m_eventReportDataCache->events;
     Append(unsent, m_eventReportDataEventsFailedQueue);
     Append(unsent, m_eventReportDataEventsWaitQueue);
     if (!AppendToCache(m_saveCacheEventsPath, "Save Cache Events : ", unsent)) return;
 
-    m_batchSender.Stop();
-    m_eventReportDataCache->events.clear();
+    if (isBatchStopped) {
+        m_batchSender.Stop();
+        m_eventReportDataCache->events.clear();
+        m_isBatchAttemptOnItsWay = false;
+    }
     m_eventReportDataEventsFailedQueue.clear();
     m_eventReportDataEventsWaitQueue.clear();
 }

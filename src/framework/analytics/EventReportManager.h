@@ -11,7 +11,8 @@
 namespace KavriFramework {
 
 /// Reports error lines, log lines and track events to the analytics server: one envelope at a time, with three
-/// attempts. What is unsent when a game is left is saved, and sent by the next run. Main thread only.
+/// attempts. What is unsent when a game is left, or when the module quits, is saved and sent by the next run; an
+/// attempt that is on its way when a game is left finishes first. Main thread only.
 ///
 /// Details are JSON text (`DumpJson`, `ToJsonText`); any text that is no JSON object travels as {"details": text}.
 class EventReportManager : public TreeNodeMono {
@@ -89,11 +90,13 @@ private:
     void StartSender();
     Task<> SendWaiting();
     Task<> SendBatch();
-    Task<bool> Send(std::string logPrefix, Envelope envelope, Action onFailedAttempt);
+    /// Keeps the flag true while an attempt is on its way.
+    Task<bool> Send(std::string logPrefix, Envelope envelope, bool EventReportManager::* onItsWay);
     void AddToBatch(const std::vector<EventData>& events);
 
-    void SaveEnvelopes();
-    void SaveBatchEvents();
+    /// A quit cuts off an attempt on its way, which is then kept although it may have arrived.
+    void SaveEnvelopes(bool isQuitting);
+    void SaveBatchEvents(bool isQuitting);
     void LoadEnvelopes();
     void LoadBatchEvents();
 
@@ -113,14 +116,16 @@ private:
     std::set<std::string> m_stackTraceCahe;
     std::deque<WaitingReport> m_eventReportWaitQueue;
     std::vector<Envelope> m_eventReportFailedQueue;
-    /// The envelope being sent, once an attempt has failed.
-    Envelope m_retrying;
+    /// The envelope being sent, from its first attempt to its last.
+    Envelope m_sending;
+    bool m_isAttemptOnItsWay = false;
     Routine m_sender;
 
     Envelope m_eventReportDataCache;
     std::vector<EventData> m_eventReportDataEventsWaitQueue;
     std::vector<EventData> m_eventReportDataEventsFailedQueue;
     Routine m_batchSender;
+    bool m_isBatchAttemptOnItsWay = false;
 };
 
 }  // namespace KavriFramework

@@ -68,6 +68,7 @@ public:
     // The device and the host's own screens.
     void SetAppVibrate(VibrateLevel level);
     void SetAppVibrate(int amplitude, std::int64_t milliseconds);  ///< The amplitude is not sent.
+    /// Only a host on iOS would act on it, and none exists: it sends nothing.
     void IosAudioActivity() {}
     void Toast(std::string_view msg);
     void Dialog(std::string_view msg, ReplyHandler onCompleteCallback, bool cancelable = true,

@@ -4,11 +4,22 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/FilesExtension.h"
+#include "platform/base/Files.h"
 
 namespace KavriFramework {
 namespace {
 
 constexpr const char* kMd5FileName = "manifest";
+
+/// The manifest's key for the digest of content that is about to replace a file's.
+std::string PendingKey(const std::string& fileName) {
+    return fileName + ".pending";
+}
+
+bool Vouches(const SaveDataValues& manifest, const std::string& key, const std::string& digest) {
+    const auto found = manifest.Datas.find(key);
+    return found != manifest.Datas.end() && found->second == digest;
+}
 
 bool Refuse(const std::string& reason) {
     DebugManager::LogError(reason);
@@ -49,7 +60,9 @@ bool SaveDataManager::GetFileMd5LegalState(const FileName& fileName) {
 
 bool SaveDataManager::HasFileMd5(const std::string& fileName) {
     const Ref<SaveDataManager> self = Instance();
-    return self && self->Load(kMd5FileName) && self->saveDataCache[kMd5FileName].ContainsKey(fileName);
+    if (!self || !self->Load(kMd5FileName)) return false;
+    const SaveDataValues& manifest = self->saveDataCache[kMd5FileName];
+    return manifest.ContainsKey(fileName) || manifest.ContainsKey(PendingKey(fileName));
 }
 
 bool SaveDataManager::IsJsonStringBasic(std::string_view text) {
@@ -99,6 +112,8 @@ void SaveDataManager::SetSaveDataConfig(const std::string& persistentSubPath, bo
     DebugManager::Guarded("SetSaveDataConfig() error:", [&] {
         FilesExtension::CreateDirectory(folderPath);
         FilesExtension::CreateDirectory(shareFolderPath);
+        Kiln::Files::RemoveAbandonedWrites(folderPath);
+        Kiln::Files::RemoveAbandonedWrites(shareFolderPath);
     });
 
     const auto createIfMissing = [this](const std::string& fileName) {
@@ -124,8 +139,12 @@ bool SaveDataManager::Save(const FileName& saveFileName) {
     const auto cached = saveDataCache.find(fileName);
     if (cached == saveDataCache.end()) return false;
     const std::string json = ToJsonText(cached->second);
+    // The manifest vouches for the new content before the file is replaced, and forgets the old one afterwards, so
+    // that a process killed in between leaves no file that looks tampered with.
+    const bool isVouched = isMd5Verified && fileName != kMd5FileName;
+    if (isVouched && !UpdateMd5Manifest(fileName, json, true)) return false;
     if (!WritePlainText(fileName, json)) return false;
-    if (isMd5Verified && fileName != kMd5FileName) UpdateMd5Manifest(fileName, json);
+    if (isVouched) UpdateMd5Manifest(fileName, json, false);
     return true;
 }
 
@@ -196,27 +215,34 @@ bool SaveDataManager::GetFileLegalStatus(const std::string& fileName) {
     const std::string stored = FilesExtension::ReadTxtFile(GetTargetFilePath(fileName));
     if (stored.empty()) return Refuse("验证失败,没有找到对应的存档文件,请检查存档文件:" + fileName);
     const SaveDataValues& manifest = saveDataCache[kMd5FileName];
-    if (!manifest.ContainsKey(fileName))
+    if (!manifest.ContainsKey(fileName) && !manifest.ContainsKey(PendingKey(fileName)))
         return Refuse(fmt::format("验证失败,{0} 中没有找到对应的存档文件 {1}的md5, 请检查{0}", kMd5FileName, fileName));
 
     std::string json = isEncrypted ? EncryptTool::GetAesDecryptAuto(stored) : stored;
     json.erase(json.find_last_not_of("\r\n") + 1);
-    if (EncryptTool::GetMd5(json) == manifest.GetValue(fileName)) return true;
+    const std::string digest = EncryptTool::GetMd5(json);
+    if (Vouches(manifest, fileName, digest) || Vouches(manifest, PendingKey(fileName), digest)) return true;
     DebugManager::LogRed(fileName + " 文件的MD5匹配失败,可能被篡改");
     return false;
 }
 
-void SaveDataManager::UpdateMd5Manifest(const std::string& fileName, const std::string& writeStr) {
+bool SaveDataManager::UpdateMd5Manifest(const std::string& fileName, const std::string& writeStr, bool isPending) {
     SaveDataValues manifest;
     if (FilesExtension::FileExists(GetTargetFilePath(kMd5FileName))) {
         const std::optional<std::string> text = ReadPlainText(kMd5FileName);
-        if (!text) return;
+        if (!text) return false;
         const std::string complaint = "对比的MD5文件异常或已损坏,重新写入 [" + fileName + "] MD5!  InfoMsg:";
         if (!DebugManager::Guarded(complaint, [&] { manifest = ParseRecord(*text).value_or(SaveDataValues()); }))
             DebugManager::Guarded("OnMd5ManifestFileError error:", OnMd5ManifestFileError);
     }
-    manifest.AddValue(fileName, EncryptTool::GetMd5(writeStr));
-    WritePlainText(kMd5FileName, ToJsonText(manifest));
+    const std::string digest = EncryptTool::GetMd5(writeStr);
+    if (isPending) {
+        manifest.AddValue(PendingKey(fileName), digest);
+    } else {
+        manifest.AddValue(fileName, digest);
+        manifest.Datas.erase(PendingKey(fileName));
+    }
+    return WritePlainText(kMd5FileName, ToJsonText(manifest));
 }
 
 SaveDataManager::LoadResult SaveDataManager::LoadFile(const std::string& fileName) {

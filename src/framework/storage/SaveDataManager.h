@@ -103,7 +103,9 @@ private:
     bool SetData(const std::string& key, std::string text, const FileName& overrideFileName);
     std::string GetDataValue(const std::string& key, const FileName& overrideFileName);
     bool GetFileLegalStatus(const std::string& fileName);
-    void UpdateMd5Manifest(const std::string& fileName, const std::string& writeStr);
+    /// Pending: the digest of content that is about to be written, beside the digest of what the file holds now.
+    /// False when the manifest could not be read or written.
+    bool UpdateMd5Manifest(const std::string& fileName, const std::string& writeStr, bool isPending);
     LoadResult LoadFile(const std::string& fileName);
     const SaveDataValues* CachedOrLoaded(const std::string& fileName);
     std::optional<std::string> ReadPlainText(const std::string& fileName) const;

@@ -16,6 +16,7 @@ public:
     /// Reads the tables again. One that is missing or unreadable is an error line and an empty table.
     void LoadData();
     void Init() { LoadData(); }
+    /// The tables are built in, so there is nothing to fetch or to keep: both do nothing.
     void DownloadFromCDN() {}
     void SaveToLocal() {}
 

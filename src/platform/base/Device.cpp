@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include <fmt/format.h>
@@ -20,6 +21,12 @@ utsname SystemNames() {
     utsname names{};
     uname(&names);
     return names;
+}
+
+/// Whether the user has set this parameter of glibc's allocator, by the old variable or by a tunable.
+bool IsChosen(const char* variable, const char* tunable) {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return std::getenv(variable) || (tunables && std::strstr(tunables, tunable));
 }
 
 }  // namespace
@@ -64,16 +71,6 @@ int Device::MemoryMb() {
     return static_cast<int>((sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE)) >> 20);
 }
 
-std::string Device::Locale() {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (!value || *value == '\0') continue;
-        const std::string_view name = value;
-        return std::string(name.substr(0, name.find_first_of(".@")));
-    }
-    return {};
-}
-
 std::string Device::UniqueId() {
     const std::string key = "DeviceId";
     if (!Preferences::HasKey(key)) Preferences::SetString(key, Random::GuidDigits());
@@ -92,6 +89,14 @@ std::uint64_t Device::ReservedBytes() {
 
 void Device::TrimHeap() {
     malloc_trim(0);
+}
+
+void Device::ReturnLargeBlocksAtOnce() {
+    constexpr int kLargeBlock = 256 << 10;
+    // What glibc starts with; a large block freed before the module started may have raised it.
+    constexpr int kTrimmedTop = 128 << 10;
+    if (!IsChosen("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+    if (!IsChosen("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) mallopt(M_TRIM_THRESHOLD, kTrimmedTop);
 }
 
 }  // namespace Kiln

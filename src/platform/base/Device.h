@@ -15,9 +15,6 @@ int ProcessorCount();
 int ProcessorMhz();
 int MemoryMb();
 
-/// The system's language as a locale name such as "zh_TW"; empty when unknown.
-std::string Locale();
-
 /// The operating system's font files.
 std::vector<std::string> FontPaths();
 
@@ -30,5 +27,12 @@ std::uint64_t ReservedBytes();
 
 /// Gives free heap back to the system.
 void TrimHeap();
+
+/// Has glibc serve large blocks from mappings of their own, which go back to the system as soon as they are freed,
+/// unless the user has chosen the thresholds. Left alone, glibc raises its threshold to the largest block freed so far,
+/// and each thread's heap then keeps up to twice that much free memory for good. Decoded pictures, bundles and the GL
+/// driver's texture storage are such blocks, so each launch of a game would leave more behind. It affects the whole
+/// process, as does any choice of allocator.
+void ReturnLargeBlocksAtOnce();
 
 }  // namespace Kiln::Device

@@ -27,6 +27,18 @@ struct Seam {
 };
 PerModule<Seam> seam;
 
+constexpr std::string_view kTemporaryEnding = ".tmp";
+
+/// The process whose `AtomicFile` named the file so: "<target>.<process>-<serial>.tmp".
+std::optional<int> WriterOf(std::string_view name) {
+    if (!name.ends_with(kTemporaryEnding)) return std::nullopt;
+    name.remove_suffix(kTemporaryEnding.size());
+    const std::size_t dash = name.rfind('-');
+    const std::size_t dot = dash == std::string_view::npos ? dash : name.rfind('.', dash);
+    if (dot == std::string_view::npos || !Strings::ParseInt(name.substr(dash + 1))) return std::nullopt;
+    return Strings::ParseInt(name.substr(dot + 1, dash - dot - 1));
+}
+
 [[noreturn]] void Throw(int code, const Path& path) {
     throw std::system_error(code, std::generic_category(), path.string());
 }
@@ -107,6 +119,13 @@ std::vector<Path> Files::List(const Path& folder, bool recursive) {
     }
     std::ranges::sort(entries);
     return entries;
+}
+
+void Files::RemoveAbandonedWrites(const Path& folder) {
+    for (const Path& entry : List(folder)) {
+        const auto writer = WriterOf(entry.filename().string());
+        if (writer && *writer != getpid() && Exists(entry)) Remove(entry);
+    }
 }
 
 bool Files::IsContained(std::string_view relative) {

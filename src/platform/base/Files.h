@@ -40,6 +40,10 @@ void Remove(const Path& path);
 /// Files and folders, sorted; empty for a missing folder.
 std::vector<Path> List(const Path& folder, bool recursive = false);
 
+/// Removes the temporary files in the folder, not below it, that writes of another process left behind: a process
+/// killed in mid-write leaves one each time.
+void RemoveAbandonedWrites(const Path& folder);
+
 /// Whether `relative` stays inside any folder that it is joined to.
 bool IsContained(std::string_view relative);
 

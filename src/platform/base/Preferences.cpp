@@ -16,6 +16,7 @@ using Values = std::map<std::string, std::string>;
 
 struct Store {
     Store() {
+        Guard("Preferences", [&] { Files::RemoveAbandonedWrites(file.parent_path()); });
         if (!Files::Exists(file)) return;
         Guard("Preferences", [&] { values = FromJsonText<Values>(Files::Read(file)); });
     }

@@ -98,10 +98,6 @@ std::size_t Utf::Utf16Length(std::string_view text) {
     return ToUtf16(text).size();
 }
 
-std::size_t Utf::CodePointCount(std::string_view text) {
-    return ToCodePoints(text).size();
-}
-
 std::string_view Strings::Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string_view::npos) return {};

@@ -19,7 +19,6 @@ std::string FromUtf16(std::u16string_view text);
 std::string FromCodePoints(std::u32string_view text);
 std::string FromCodePoint(char32_t codePoint);
 std::size_t Utf16Length(std::string_view text);
-std::size_t CodePointCount(std::string_view text);
 
 }  // namespace Utf
 

@@ -161,11 +161,12 @@ Vec2 UiList::SlotCorner(int slot) const {
     const int across = 1 - along;
     const int perLine = SlotsPerLine();
     const int place = (slot % perLine + perLine) % perLine;
+    const int line = (slot - place) / perLine;  // exact: slot - place is a whole number of lines
     const Vec2 step = itemSize + Layout().gap;
 
     Vec2 corner = BlockCorner(step * static_cast<float>(perLine) - Layout().gap);
     corner[across] += step[across] * static_cast<float>(place);
-    corner[along] = Layout().padding.Near()[along] + Pitch() * static_cast<float>((slot - place) / perLine);
+    corner[along] = Layout().padding.Near()[along] + Pitch() * static_cast<float>(line);
     return corner;
 }
 

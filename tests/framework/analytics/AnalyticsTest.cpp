@@ -6,6 +6,7 @@
 #include "framework/analytics/EventTrackingManager.h"
 #include "platform/base/Preferences.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/services/Analytics.h"
 
 namespace KavriFramework {
 namespace {
@@ -50,6 +51,16 @@ protected:
         for (const auto& request : sandbox.TakeRequests())
             if (request.status == 200) envelopes.push_back(ParseJson(request.body));
         return envelopes;
+    }
+
+    /// How often the server has taken in an event of that name, over all runs.
+    int ReceivedCount(const std::string& event) {
+        int count = 0;
+        sandbox.With([&](KilnSandbox::Context& context) {
+            for (const Json& envelope : context.Get<KilnSandbox::Analytics>().Envelopes())
+                for (const Json& each : envelope["events"]) count += each["event"] == event ? 1 : 0;
+        });
+        return count;
     }
 
     std::vector<std::string> DeliveredNames() {
@@ -154,6 +165,53 @@ TEST_F(AnalyticsChannels, TwoGamesAndAQuitWithTheServerDownLoseNothingAndRepeatN
     }
     EXPECT_THAT(names, UnorderedElementsAre("report failed", "report waiting", "report retrying", "track failed",
                                             "track waiting", "track retrying"));
+}
+
+TEST_F(AnalyticsChannels, AReportInFlightAtTheLastReturnArrivesOnceWhetherOrNotTheServerTookIt) {
+    struct Case {
+        const char* name;
+        bool isBatched;
+        bool failsFirst;     ///< Whether the attempt at the return is a retry.
+        FaultKind inFlight;  ///< Stall: the server never takes it; Delay: it takes it after the return.
+    };
+    const auto send = [](const Case& scene) {
+        if (scene.isBatched) {
+            Reports()->CacheReport(scene.name, "{}");
+            Reports()->SubmitCacheReport();
+        } else {
+            Reports()->Report(scene.name, "{}");
+        }
+    };
+    for (const Case& scene :
+         {Case{"first attempt lost", false, false, FaultKind::Stall},
+          Case{"first attempt taken", false, false, FaultKind::Delay},
+          Case{"retry lost", false, true, FaultKind::Stall}, Case{"retry taken", false, true, FaultKind::Delay},
+          Case{"batch lost", true, false, FaultKind::Stall}, Case{"batch taken", true, false, FaultKind::Delay},
+          Case{"batch retry taken", true, true, FaultKind::Delay}}) {
+        SCOPED_TRACE(scene.name);
+        Launch("Zambo");
+        if (scene.failsFirst) sandbox.SetFault({.path = kEventPath, .kind = FaultKind::Status, .times = 1});
+        send(scene);
+        if (scene.failsFirst) RunFor(0.5);
+        const bool isTaken = scene.inFlight == FaultKind::Delay;
+        sandbox.SetFault({.path = kEventPath,
+                          .kind = scene.inFlight,
+                          .times = 1,
+                          .value = isTaken ? std::optional(2.0) : std::nullopt});
+        RunFor(scene.failsFirst ? 0.7 : 0.1);
+        ASSERT_EQ(sandbox.TakeRequests().back().status, 0) << "the attempt is on its way";
+        LeaveGame();
+        if (isTaken) RunFor(3);
+        Restart();
+        sandbox.SetFault({.path = kEventPath, .kind = FaultKind::None});
+        Launch("Zambo");
+        Reports()->SubmitCacheReport();
+        RunFor(0.5);
+        EXPECT_EQ(ReceivedCount(scene.name), 1);
+        LeaveGame();
+        Restart();
+        TakeErrors();
+    }
 }
 
 TEST_F(AnalyticsChannels, AFailedSaveKeepsTheReportsForTheNextReturn) {

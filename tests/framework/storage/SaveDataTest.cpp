@@ -78,9 +78,31 @@ TEST_F(SaveFiles, AFailedOperationLeavesTheOldOrTheNewRecordWhole) {
         const int level = Saves::GetSaveData<int>("level");
         EXPECT_THAT(level, AnyOf(2, isStored ? 2 : 1));
         EXPECT_EQ(Saves::GetSaveData<std::string>("name"), "kept");
-        EXPECT_TRUE(level == 2 || Saves::GetFileMd5LegalState("playerprefs"));
+        EXPECT_TRUE(Saves::GetFileMd5LegalState("playerprefs"));
         EXPECT_TRUE(Saves::GetFileMd5LegalState("second"));
     });
+}
+
+TEST_F(SaveFiles, AProcessKilledAtAnyFileOperationKeepsTheLastCompletedSaveAndPassesTheCheck) {
+    for (int killedAt = 1;; ++killedAt) {
+        SCOPED_TRACE(testing::Message() << "killed at file operation " << killedAt);
+        Saves::SetSaveData("level", 1);
+        const std::string fresh = "fresh" + std::to_string(killedAt);
+        int operations = 0;
+        Files::SetFaultHook([&](FileOperation, const Path&) { return ++operations >= killedAt; });
+        const bool isStored = Saves::SetSaveData("level", 2);
+        const bool isFreshStored = Saves::SetSaveData("first", 1, fresh);
+        Files::SetFaultHook(nullptr);
+        TakeErrors();
+        Configure();
+
+        EXPECT_EQ(Saves::GetSaveData<int>("level"), isStored ? 2 : 1);
+        EXPECT_TRUE(Saves::GetFileMd5LegalState("playerprefs"));
+        EXPECT_EQ(Saves::ContainsKey("first", fresh), isFreshStored);
+        if (Files::Exists(File(fresh + ".sav"))) EXPECT_TRUE(Saves::GetFileMd5LegalState(fresh));
+        EXPECT_THAT(TakeErrors(), IsEmpty());
+        if (operations < killedAt) break;
+    }
 }
 
 TEST_F(SaveFiles, ValuesOfTheWrongShapeGiveAnErrorLineAndTheDefault) {

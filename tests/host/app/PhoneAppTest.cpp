@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "host/Window.h"
+#include "host/app/LineBreaks.h"
 #include "host/app/PhoneScreen.h"
 #include "sandbox/Sandbox.h"
 #include "support/TempFolder.h"
@@ -64,6 +65,21 @@ protected:
                   .now = [this] { return now; }}};
 };
 
+TEST(Addresses, BreakAfterSlashesAndMarksAndAreCutOnlyWhereNothingElseFits) {
+    const auto characters = [](std::string_view text) {
+        return static_cast<float>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    const std::string address = "https://127.0.0.1:37619/zambo/test/history-results?period=MTAwMQ==";
+    EXPECT_THAT(BreakAddress(address, 36, characters),
+                ElementsAre("https://127.0.0.1:37619/zambo/test/", "history-results?period=MTAwMQ=="));
+    EXPECT_THAT(BreakAddress(address, 20, characters),
+                ElementsAre("https://", "127.0.0.1:37619/", "zambo/test/", "history-results?", "period=MTAwMQ=="));
+    EXPECT_THAT(BreakAddress(address, 100, characters), ElementsAre(address));
+    EXPECT_THAT(BreakAddress("a/bcdefghij&k", 6, characters), ElementsAre("a/", "bcdefg", "hij&k"));
+    EXPECT_THAT(BreakAddress("ééé/", 2, characters), ElementsAre("éé", "é/"));
+    EXPECT_THAT(BreakAddress("abc", 0, characters), ElementsAre("a", "b", "c"));
+}
+
 TEST_F(Phone, TheStartCommandWaitsForLoadStateOneAndCarriesTheUsersToken) {
     app.Start({"Quillon", 7, 2, {{"postcardId", 3}}});
     Run();
@@ -81,6 +97,45 @@ TEST_F(Phone, AStartThatTheModuleIgnoresLeadsBackHome) {
     EXPECT_TRUE(app.IsGameOpen());
     Run(7);
     EXPECT_FALSE(app.IsGameOpen());
+}
+
+TEST_F(Phone, TheWaitForAStartStandsStillInTheBackground) {
+    EnterGame();
+    app.SetInBackground(true);
+    Run(20);
+    app.SetInBackground(false);
+    Run(4);
+    EXPECT_TRUE(app.IsGameOpen());
+    app.Start({"Quillon", 8});
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.endCurrentGame");
+    Run(3);
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.startGame") << "once the first start has been ignored";
+}
+
+TEST_F(Phone, AnotherUsersStartClosesTheGameAndWaitsUntilTheLobbyIsBack) {
+    sandbox.With([](KilnSandbox::Context& context) {
+        context.Api("/whom", [](const KilnSandbox::Request& request) { return Json{{"user", request.user}}; });
+    });
+    const auto askWhom = [this] {
+        Ask("request", {{"method", "GET"}, {"path", "/whom"}});
+        return Take()["data"]["result"];
+    };
+    EnterGame();
+    Ask("loadFinish", {{"state", 2}});
+    app.Start({"Quillon", 8});
+    Run();
+    EXPECT_EQ(TakeAction()["api"], "kiln.kilnlobby.endCurrentGame");
+    EXPECT_THAT(deliveries, IsEmpty());
+    EXPECT_EQ(askWhom(), ToBase64Url(R"({"user":7})")) << "the closing game still plays for its own user";
+
+    Ask("loadFinish", {{"state", 3}});
+    Run();
+    const Json start = TakeAction();
+    EXPECT_EQ(start["api"], "kiln.kilnlobby.startGame");
+    EXPECT_EQ(start["data"]["content"],
+              ToBase64Url(R"({"name":"Quillon","languageSettings":0,"environment":"TEST","token":")" +
+                          sandbox.TokenFor(8) + R"("})"));
+    EXPECT_EQ(askWhom(), ToBase64Url(R"({"user":8})"));
 }
 
 TEST_F(Phone, ARequestIsSignedPerformedAndUnwrapped) {

@@ -1,4 +1,8 @@
+#include <unistd.h>
+
 #include <map>
+
+#include <fmt/format.h>
 
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Preferences.h"
@@ -78,6 +82,18 @@ TEST_F(Data, AFailedWriteLeavesTheOldFileAndNothingBesideIt) {
         EXPECT_EQ(Files::Read(file), failed ? "old" : "new");
         EXPECT_THAT(Files::List(file.parent_path()), ElementsAre(file));
     });
+}
+
+TEST_F(Data, OnlyTheWritesThatAnotherProcessLeftAreSweptAway) {
+    const Path saves = folder / "saves";
+    const std::string ours = fmt::format("b.sav.{}-1.tmp", getpid());
+    const std::string another = getpid() == 1 ? "a.sav.2-3.tmp" : "a.sav.1-3.tmp";
+    for (const std::string& name :
+         {another, ours, std::string("c.tmp"), std::string("d.sav"), std::string("e.1-x.tmp"), "deeper/" + another})
+        Files::Write(saves / name, "cut");
+    Files::RemoveAbandonedWrites(saves);
+    EXPECT_THAT(Files::List(saves, true), ElementsAre(saves / ours, saves / "c.tmp", saves / "d.sav", saves / "deeper",
+                                                      saves / "deeper" / another, saves / "e.1-x.tmp"));
 }
 
 TEST_F(Data, PathsThatLeaveTheirFolderAreTold) {

@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <fmt/core.h>
 #include <openssl/ssl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <thread>
 
 #include "NetTest.h"
 #include "platform/base/Threads.h"
@@ -16,6 +22,11 @@ using KilnSandbox::Response;
 
 class HttpClient : public NetTestOnBothClocks {};
 INSTANTIATE_TEST_SUITE_P(, HttpClient, Bool(), ClockName);
+
+class ThreadedNetTest : public NetTest {
+protected:
+    ThreadedNetTest() { options.timeSource = nullptr; }
+};
 
 TEST_P(HttpClient, SendsMethodsHeadersAndBodiesAsGiven) {
     const std::string url = Route("/echo", [](const Request& request) {
@@ -101,6 +112,25 @@ TEST_P(HttpClient, CallsNoOneAfterAnAbortOrAShutdown) {
     ASSERT_TRUE(RunUntil([&] { return outliving.Progress().downloadedBytes == 10; }));
     Restart();
     EXPECT_EQ(Fetch({.url = Https("/missing")}).status, 404);
+}
+
+// Curl closes the socket of a connection still being made before it says to stop watching it, and meanwhile another
+// thread may open a file under that number. Under the thread sanitizer, any touch of that number by the engine after
+// curl's close is reported.
+TEST_F(ThreadedNetTest, CancelsConnectionsBeingMadeWhileAnotherThreadOpensFiles) {
+    const std::string url = Serve("/file", "x");
+    std::jthread opener([](std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            std::array<int, 8> files{};
+            for (int& file : files) file = open("/dev/null", O_RDONLY | O_CLOEXEC);
+            std::ranges::for_each(files, close);
+        }
+    });
+    for (int round = 0; round < 100; ++round) {
+        HttpTransfer transfer({.url = url}, [](HttpResult&) { ADD_FAILURE(); });
+        transfer.Abort();
+    }
+    EXPECT_TRUE(Fetch({.url = url}).IsSuccess());
 }
 
 TEST_F(NetTest, TimeOutsRunOnTheVirtualClock) {

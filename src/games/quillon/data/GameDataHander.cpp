@@ -87,6 +87,14 @@ void GameDataHander::AdoptKeyItems(const KeyItemsData& keyItems) {
     userData.Version = keyItems.Version;
 }
 
+void GameDataHander::Dispose() {
+    if (unansweredProposals > 0) {
+        ++userData.Version;
+        PlayerInfoPrefs::SetUserData(userData);
+    }
+    MonoSingle::Dispose();
+}
+
 void GameDataHander::InitLocalFilter(const std::vector<StyleConfig>& styleConfigs) {
     MapFilterData& filters = GetMapFilterData();
     for (const StyleConfig& style : styleConfigs) {

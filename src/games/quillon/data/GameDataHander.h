@@ -47,6 +47,14 @@ public:
     /// Counts the style's current level as cleared, and reports that.
     void LevelSuccess(StyleType style);
 
+    /// Around a change of the key items that counts only once the server has accepted it. One that the launch leaves
+    /// unanswered is withdrawn: the device keeps its record, a version ahead, which replaces the server's key items at
+    /// the next start.
+    void ProposalSent() { ++unansweredProposals; }
+    void ProposalAnswered() { --unansweredProposals; }
+
+    void Dispose() override;
+
     bool IsGameOver = false;    ///< The level in play has ended.
     bool isGameScence = false;  ///< The level scene is loaded.
 
@@ -54,6 +62,7 @@ private:
     void AdoptKeyItems(const KeyItemsData& keyItems);
 
     UserData userData;
+    int unansweredProposals = 0;
 };
 
 /// Short for the record of `GameDataHander::Ins()`.

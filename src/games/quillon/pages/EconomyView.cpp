@@ -113,6 +113,7 @@ void EconomyView::Enter(EconomyStateType next) {
     }
     if (next == Hidden) RefreshEconomy({.economyType = kBothCurrencies});
     ShowPower();
+    DataEventListener::Hander()->Sender(CurrencyBarsEvent{.isShowing = next != Hidden});
 }
 
 void EconomyView::RunAniComplete() {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kLevelTitleText = 2;
 constexpr int kContinueText = 33;
+constexpr Seconds kTitleFadeTime = 0.25;  ///< As long as the currency bars take to appear.
 
 }  // namespace
 
@@ -35,6 +36,7 @@ void GameView::OnCreate() {
     bus.Register<GuideGameLevelData>(this, &GameView::ShowLevelGuide);
     bus.Register<LevelEndData>(this, &GameView::ShowLevelEndContinue);
     bus.Register<ShowNiewGuideData>(this, &GameView::ShowNewGuide);
+    bus.Register<CurrencyBarsEvent>(this, &GameView::MakeWayForTheBars);
 
     const Ref<UiComponent> page = View();
     page->MakeFullScreen();
@@ -66,6 +68,11 @@ void GameView::OnDisable() {
     if (Teardown::IsUnderWay()) return;
     if (holdsMask) MaskDelayHelper::Ins()->RemoveGlobalMask();
     PageHelper::Ins()->GuideClose();
+}
+
+void GameView::MakeWayForTheBars(const CurrencyBarsEvent& event) {
+    titleFade.Kill();
+    titleFade = Tween::Alpha(musicCom, event.isShowing ? 0.0f : 1.0f, kTitleFadeTime);
 }
 
 void GameView::OnMusicDataCall(const GameViewDataEvent& data) {

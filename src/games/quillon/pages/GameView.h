@@ -6,6 +6,7 @@
 #include "games/quillon/board/LevelEvents.h"
 #include "games/quillon/data/GameEvents.h"
 #include "games/quillon/pages/SongTitle.h"
+#include "games/quillon/view/ScreenEvents.h"
 #include "games/quillon/view/ViewBevhaviour.h"
 
 namespace QuillonApp {
@@ -30,6 +31,8 @@ public:
     Ref<GameManager> gameManager;
 
 private:
+    /// Fades the song's title out while the currency bars lie over it, and back in when they have gone.
+    void MakeWayForTheBars(const CurrencyBarsEvent& event);
     void OnMusicDataCall(const GameViewDataEvent& data);
     void UpdateSentence(const GameSentenceEvent& event);
     void ShowSentence(int number, const SentenceData& current);
@@ -76,6 +79,7 @@ private:
     Ref<UiObject> pauseButton;
     Ref<UiComponent> musicCom;
     SongTitle title;
+    Tween titleFade;
     Ref<UiText> levelCountTx;
     Ref<UiText> sublevelCountTx;
     Ref<UiList> itemLisGCom;

@@ -26,12 +26,14 @@ UserData Purchase::Preview() const {
 
 void Purchase::Propose(Action accepted) const {
     const auto conclude = [accepted = std::move(accepted)](const HttpReply& reply) {
+        GameDataHander::Ins()->ProposalAnswered();
         MaskDelayHelper::Ins()->HideHttpLoadingPage();
         if (reply.success) return accepted();
         PlayerInfoPrefs::SetKeyItemsData(KeyItemsData::Of(Purchase().Preview()));
         QuilloHttpHelper::PopUpNetworkFailTip();
     };
     MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+    GameDataHander::Ins()->ProposalSent();
     GameDataHander::Ins()->AddVersion();
     QuilloHttpHelper::Ins()->PostKeyItemsData(Preview(), {GameDataHander::Ins(), conclude});
 }

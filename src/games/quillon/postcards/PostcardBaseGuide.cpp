@@ -10,6 +10,8 @@ namespace QuillonApp {
 namespace {
 
 constexpr int kTapToCloseText = 89;
+constexpr float kTipMargin = 24;  ///< Between a tip and the screen's sides.
+constexpr const char* kTails[] = {"start_left", "start_top"};
 
 }  // namespace
 
@@ -42,7 +44,22 @@ void PostcardBaseGuide::Show(const PostcardBaseGuideData& pbgd) {
     if (hand) hand->SetPosition(Vec2(pbgd.holePos));
     GameHelper::ResizeTipPanel(tipText, pbgd.tipStr);
     tip->SetPosition(Vec2(pbgd.tipPos));
+    KeepTipOnScreen();
     tipTransition->Play();
+}
+
+void PostcardBaseGuide::KeepTipOnScreen() {
+    const Rect bounds = tip->StageBounds();
+    const float right = View()->Width() - kTipMargin;
+    float shift = 0;
+    if (bounds.x + bounds.width > right) shift = right - (bounds.x + bounds.width);
+    if (bounds.x + shift < kTipMargin) shift = kTipMargin - bounds.x;
+    if (shift == 0) return;
+
+    tip->SetX(tip->X() + shift);
+    for (const char* name : kTails) {
+        if (const Ref<UiObject> tail = tip->GetChild(name)) tail->SetX(tail->X() - shift);
+    }
 }
 
 void PostcardBaseGuide::Hide() {

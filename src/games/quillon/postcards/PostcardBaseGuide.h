@@ -26,6 +26,8 @@ protected:
     Ref<UiController> bubble_anim;
 
 private:
+    /// Slides the tip inside the screen, and its tails the other way, so that they still point where they did.
+    void KeepTipOnScreen();
     void OnPostcardGuideCloseEvent(const PostcardGuideCloseEvent& event);
 
     Ref<UiObject> hole;
@@ -41,7 +43,7 @@ public:
     void OnCreate() override;
 };
 
-/// Over the first series.
+/// Over the series that holds the player's first card.
 class PostcardClickGuide final : public PostcardBaseGuide {
 public:
     void OnCreate() override;

@@ -26,6 +26,8 @@ constexpr int kSendText = 69;
 constexpr int kSendRewardText = 70;
 constexpr int kSwipeText = 71;
 constexpr int kSendGuideText = 74;
+constexpr int kSavedText = 75;
+constexpr int kNotSavedText = 76;
 
 constexpr float kCarouselPitch = 660;
 constexpr float kEnlargedScale = 1.5742f;
@@ -266,8 +268,8 @@ void PostcardDetailPage::SavePostcardScreenShot() {
     if (!isPreview) SendPreview(false, false);
 
     AppBridge::Instance()->SaveToPhotoAlbum(png, {this, [this](bool isSuccess, const std::string&) {
-                                                      GameHelper::Ins()->ShowToast(View(),
-                                                                                   isSuccess ? "保存成功" : "保存失败");
+                                                      GameHelper::Ins()->ShowToast(
+                                                          View(), GameText(isSuccess ? kSavedText : kNotSavedText));
                                                   }});
 }
 

@@ -65,7 +65,8 @@ private:
     void RefreshPostcardPictureHander(const RefreshPostcardPicture& picture);
 
     std::vector<SharedSeries> dataList;
-    Vec2 firstPos{0};
+    std::size_t guidedIndex = 0;  ///< The series that the first card's guide points at.
+    Vec2 guidedPos{0};
     bool isGuideClick = false;
     bool isShowGift = false;
     bool isClaiming = false;

@@ -33,6 +33,11 @@ struct RefreshEconomyEvent : IEventListenerData {
     EconomyType economyType = EconomyType::None;
 };
 
+/// The currency bars are showing, or have gone. They take the place of the song's title over a level.
+struct CurrencyBarsEvent : IEventListenerData {
+    bool isShowing = false;
+};
+
 /// Counts these currencies to their stored values, with a flash for a gain.
 struct EconomyEffectEvent : IEventListenerData {
     EconomyType economyType = EconomyType::None;

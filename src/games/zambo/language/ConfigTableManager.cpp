@@ -1,7 +1,6 @@
 #include "games/zambo/language/ConfigTableManager.h"
 
 #include "framework/resources/ResManager.h"
-#include "framework/scheduling/FrameTaskRunner.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/base/PerModule.h"
 #include "platform/engine/assets/TextAsset.h"
@@ -15,7 +14,7 @@ PerModule<Ref<ConfigTableManager>> instance;
 
 Ref<ConfigTableManager> ConfigTableManager::Instance() {
     if (!*instance) {
-        const auto holder = SceneObject::Create("┣配置表检查器", FrameTaskRunner::Instance()->GetTransform());
+        const auto holder = SceneObject::Create("┣配置表检查器");
         *instance = holder->AddComponent<ConfigTableManager>();
         (*instance)->LoadData();
     }

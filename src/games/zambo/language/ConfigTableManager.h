@@ -21,7 +21,8 @@ BOOST_DESCRIBE_STRUCT(LanguageConfig, (), (Id, IdKey, ZH_CN, ZH_TW, ZH_HK, EN_GB
 /// Holds the language table of the game's package.
 class ConfigTableManager final : public Component {
 public:
-    /// Made and loaded on first use; it then lives as long as the frame task runner.
+    /// Made and loaded on first use in a launch. It goes with the game's scene, so that each launch reads the table of
+    /// the package as it then is.
     static Ref<ConfigTableManager> Instance();
 
     /// A missing table leaves it empty; an unreadable one throws.

@@ -1,5 +1,6 @@
 #include "games/zambo/ui/YaItem.h"
 
+#include "framework/extensions/GraphicExtension.h"
 #include "games/zambo/game/ZamboHelper.h"
 #include "games/zambo/game/ZamboLogic.h"
 #include "games/zambo/language/ZamboLanguage.h"
@@ -23,7 +24,7 @@ constexpr float kGreyOpacity = 0.5f;
 constexpr float kFigureOpacity = 0.5f;
 
 void SetAlphas(std::initializer_list<Ref<Graphic>> graphics, float alpha) {
-    for (const Ref<Graphic>& graphic : graphics) graphic->SetAlpha(alpha);
+    for (const Ref<Graphic>& graphic : graphics) KavriFramework::GraphicExtension::SetAlpha(graphic, alpha);
 }
 
 }  // namespace

@@ -25,10 +25,6 @@ void Image::SetFillAmount(float value) {
     SetMeshProperty(fillAmount, std::clamp(value, 0.0f, 1.0f));
 }
 
-void Image::SetNativeSize() {
-    if (const Ref<Sprite> shown = ShownSprite()) GetRectTransform()->SetSize(shown->Size());
-}
-
 void Image::OnPopulateMesh(VertexList& vertices) {
     const Ref<Sprite> shown = ShownSprite();
     if (type == ImageType::Filled) {

@@ -35,9 +35,6 @@ public:
     int FillOrigin() const { return fillOrigin; }
     void SetFillOrigin(int value) { SetMeshProperty(fillOrigin, value); }
 
-    /// Gives the rectangle the sprite's size in pixels.
-    void SetNativeSize();
-
 protected:
     void OnPopulateMesh(VertexList& vertices) override;
     Texture* MainTexture() override;

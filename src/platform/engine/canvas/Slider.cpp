@@ -61,13 +61,6 @@ float Slider::NormalizedValue() const {
     return maxValue > minValue ? std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f) : 0;
 }
 
-void Slider::SetRange(float min, float max) {
-    minValue = min;
-    maxValue = max;
-    SetValue(value);
-    Show();
-}
-
 void Slider::OnCreate() {
     TrackWidget::OnCreate();
     FindPart(fill, "Fill");

@@ -45,7 +45,6 @@ public:
     float NormalizedValue() const;
     float MinValue() const { return minValue; }
     float MaxValue() const { return maxValue; }
-    void SetRange(float min, float max);
 
     void OnCreate() override;
 

@@ -7,10 +7,6 @@
 
 namespace Kiln {
 
-float Text::PreferredHeight() {
-    return PreferredSize(GetRectTransform()->Size().x).y;
-}
-
 Vec2 Text::PreferredSize(float maxWidth) {
     // Rounded up, so that a box of this size never breaks a line for want of a fraction.
     return glm::ceil(Block().Measure(std::max(maxWidth, 0.0f)));

@@ -28,9 +28,6 @@ public:
     /// Whether <color>, <size> and <b> are tags. Switch it off for what users wrote.
     void SetRichText(bool value) { SetTextProperty(richText, value); }
 
-    float PreferredWidth() { return PreferredSize(0).x; }
-    /// At its present width.
-    float PreferredHeight();
     Vec2 PreferredSize(float maxWidth) override;
 
     /// The text as laid out in the rectangle.

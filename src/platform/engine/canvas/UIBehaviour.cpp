@@ -15,11 +15,6 @@ Ref<RectTransform> UIBehaviour::GetRectTransform() {
     return rectTransform;
 }
 
-Ref<Camera> UIBehaviour::CanvasCamera() const {
-    const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
-    return canvas ? canvas->WorldCamera() : nullptr;
-}
-
 float UIBehaviour::CanvasScaleFactor() const {
     const Ref<Canvas> canvas = GetComponentInParent<Canvas>();
     return canvas ? canvas->ScaleFactor() : 1;

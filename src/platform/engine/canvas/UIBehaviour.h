@@ -13,9 +13,6 @@ public:
     /// Its object's; one is added when that has none.
     Ref<RectTransform> GetRectTransform();
 
-    /// The camera of the canvas it is on; empty for an overlay.
-    Ref<Camera> CanvasCamera() const;
-
     /// Screen pixels in one unit of that canvas.
     float CanvasScaleFactor() const;
 

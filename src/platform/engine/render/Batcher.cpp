@@ -244,11 +244,6 @@ void Batcher::DrawTriangles(std::span<const Vertex> vertices, const Mat4& model,
     recording->Add(vertices, vertices.size(), [](size_t i) { return i; }, model, paint);
 }
 
-void Batcher::DrawIndexed(std::span<const Vertex> vertices, std::span<const uint16_t> indices, const Mat4& model,
-                          const Paint& paint) {
-    recording->Add(vertices, indices.size(), [indices](size_t i) { return indices[i]; }, model, paint);
-}
-
 void Batcher::DrawQuads(std::span<const Vertex> vertices, const Mat4& model, const Paint& paint) {
     static constexpr size_t kCorners[] = {0, 1, 2, 2, 3, 0};
     const auto indexAt = [](size_t i) { return i / 6 * 4 + kCorners[i % 6]; };

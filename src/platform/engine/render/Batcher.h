@@ -52,9 +52,6 @@ public:
 
     /// A triangle list: three vertices each.
     void DrawTriangles(std::span<const Vertex> vertices, const Mat4& model, const Paint& paint);
-    /// Triangles with an index out of range are skipped.
-    void DrawIndexed(std::span<const Vertex> vertices, std::span<const uint16_t> indices, const Mat4& model,
-                     const Paint& paint);
     /// Four vertices a quad, in order around it.
     void DrawQuads(std::span<const Vertex> vertices, const Mat4& model, const Paint& paint);
     /// The least corner of `rect` shows the least corner of `uv`; in a y-down space pass a `uv` of negative height.

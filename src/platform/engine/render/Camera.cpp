@@ -25,11 +25,6 @@ std::span<Camera* const> Camera::All() {
     return *enabledCameras;
 }
 
-void Camera::SetClipPlanes(float nearest, float farthest) {
-    SetVisibleValue(nearClip, nearest);
-    SetVisibleValue(farClip, farthest);
-}
-
 void Camera::AddToStack(const Ref<Camera>& overlay) {
     if (!overlay || std::ranges::count(stack, overlay) > 0) return;
     stack.push_back(overlay);

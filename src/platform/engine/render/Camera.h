@@ -36,7 +36,6 @@ public:
     void SetFieldOfView(float value) { SetVisibleValue(fieldOfView, value); }
     float NearClip() const { return nearClip; }
     float FarClip() const { return farClip; }
-    void SetClipPlanes(float nearest, float farthest);
 
     float Depth() const { return depth; }
     void SetDepth(float value) { SetVisibleValue(depth, value); }

@@ -120,10 +120,6 @@ Bitmap CaptureScreen() {
     return ReadFramebuffer(picture.Width(), picture.Height());
 }
 
-Ref<RenderTarget> ActiveTarget() {
-    return state->activeTarget;
-}
-
 void SetActiveTarget(Ref<RenderTarget> target) {
     state->activeTarget = std::move(target);
 }

@@ -21,7 +21,6 @@ Event<void()>& BeforeDraw();
 Bitmap CaptureScreen();
 
 /// What `ReadPixels` and `Clear` act on. None: the screen.
-Ref<RenderTarget> ActiveTarget();
 void SetActiveTarget(Ref<RenderTarget> target);
 
 /// `area` counts from the bottom left, fractions dropped; what lies outside the target is clear.

@@ -11,7 +11,6 @@ struct Surface {
     Event<void()> resized;
     bool hasGraphics = false;
     bool changed = true;
-    bool captureWanted = false;
     bool drawn = false;
     Screen::DrawPolicy policy = Screen::DrawPolicy::WhenChanged;
 };
@@ -55,10 +54,6 @@ void Screen::RequestRedraw() {
     surface->changed = true;
 }
 
-void Screen::RequestCapture() {
-    surface->captureWanted = true;
-}
-
 void Screen::BeginFrame(DrawPolicy policy) {
     surface->policy = policy;
     surface->drawn = false;
@@ -66,9 +61,9 @@ void Screen::BeginFrame(DrawPolicy policy) {
 
 bool Screen::TakeDrawRequest() {
     Surface& state = *surface;
-    state.drawn = state.hasGraphics && (state.captureWanted || state.policy == DrawPolicy::Always ||
-                                        (state.policy == DrawPolicy::WhenChanged && state.changed));
-    if (state.drawn) state.changed = state.captureWanted = false;
+    state.drawn = state.hasGraphics &&
+                  (state.policy == DrawPolicy::Always || (state.policy == DrawPolicy::WhenChanged && state.changed));
+    if (state.drawn) state.changed = false;
     return state.drawn;
 }
 

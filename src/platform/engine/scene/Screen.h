@@ -20,14 +20,11 @@ void SetHasGraphics(bool value);
 /// Something visible has changed. Cheap: call it from every setter.
 void RequestRedraw();
 
-/// The next `Draw` phase must draw even if the host asked to skip it, because someone will read the picture.
-void RequestCapture();
-
 /// What the host asks of one frame.
 enum class DrawPolicy { WhenChanged, Always, OnlyForCapture };
 void BeginFrame(DrawPolicy policy);
 
-/// For the renderer, in the `Draw` phase: whether to draw now. Answering true clears the requests.
+/// For the renderer, in the `Draw` phase: whether to draw now. Answering true clears the request.
 bool TakeDrawRequest();
 
 /// Whether this frame has drawn.

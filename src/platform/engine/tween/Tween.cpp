@@ -354,20 +354,12 @@ int Tween::KillAll() {
     return KillWhere([](const TweenState&) { return true; });
 }
 
-int Tween::PauseById(const TweenId& id) {
-    return tweens->Count([&](TweenState& tween) { return tween.id == id && SetPaused(tween, true); });
-}
-
 int Tween::PauseAll() {
     return tweens->Count([](TweenState& tween) { return SetPaused(tween, true); });
 }
 
 int Tween::PlayAll() {
     return tweens->Count([](TweenState& tween) { return SetPaused(tween, false); });
-}
-
-bool Tween::IsTweening(const TweenTarget& target) {
-    return target && tweens->Count([&](TweenState& tween) { return tween.target == target; }) > 0;
 }
 
 bool Tween::await_ready() const {

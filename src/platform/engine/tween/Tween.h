@@ -138,10 +138,8 @@ public:
     static int KillByTarget(const TweenTarget& target);
     static int KillById(const TweenId& id);
     static int KillAll();
-    static int PauseById(const TweenId& id);
     static int PauseAll();
     static int PlayAll();
-    static bool IsTweening(const TweenTarget& target);
 
     /// A routine continues when the tween completes, and ends when it is killed before.
     bool await_ready() const;

@@ -1,8 +1,10 @@
 #include "platform/net/io/CurlEngine.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <openssl/x509.h>
+#include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
@@ -62,7 +64,7 @@ public:
     bool Serves(const HttpExchange& other) const { return exchange.get() == &other; }
 
     /// False when the request is invalid; it has then been finished.
-    bool Prepare(IoLoop& loop, const std::filesystem::path& extraCaFile) {
+    bool Prepare(const std::filesystem::path& extraCaFile) {
         const std::optional<Url> url = Url::Parse(Request().url);
         if (std::string fault = FaultOf(Request(), url); !fault.empty()) {
             End(HttpEnding::Invalid, std::move(fault));
@@ -73,7 +75,7 @@ public:
         SetMethodAndBody();
         SetHeaders();
         SetTrust(extraCaFile);
-        SetCallbacks(loop);
+        SetCallbacks();
         return true;
     }
 
@@ -133,7 +135,7 @@ private:
         Set(CURLOPT_CAPATH, X509_get_default_cert_dir());
     }
 
-    void SetCallbacks(IoLoop& loop) {
+    void SetCallbacks() {
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_ERRORBUFFER, curlError);
         Set(CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
@@ -159,20 +161,6 @@ private:
         Set(
             CURLOPT_PREREQFUNCTION, +[](void* self, char*, char*, int, int) {
                 return static_cast<Transfer*>(self)->OnConnected() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
-            });
-
-        // Connections outlive the transfer that opened them, so these two get the loop.
-        Set(CURLOPT_SOCKOPTDATA, &loop);
-        Set(
-            CURLOPT_SOCKOPTFUNCTION, +[](void* owner, curl_socket_t socket, curlsocktype) {
-                static_cast<IoLoop*>(owner)->TrackSocket(socket);
-                return CURL_SOCKOPT_OK;
-            });
-        Set(CURLOPT_CLOSESOCKETDATA, &loop);
-        Set(
-            CURLOPT_CLOSESOCKETFUNCTION, +[](void* owner, curl_socket_t socket) {
-                static_cast<IoLoop*>(owner)->CloseSocket(socket);
-                return 0;
             });
     }
 
@@ -296,13 +284,14 @@ public:
     ~Multi() {
         while (!transfers.empty()) Remove(transfers.begin()->first);
         curl_multi_cleanup(handle);
-        for (auto& [socket, watch] : watches) watch->descriptor.release();
+        for (auto& [socket, watch] : watches) watch->End();
         curl_global_cleanup();
     }
 
     void Add(std::unique_ptr<Transfer> transfer) {
-        if (!transfer->Prepare(loop, extraCaFile)) return;
+        if (!transfer->Prepare(extraCaFile)) return;
         CURL* easy = transfer->Handle();
+        HandOverSockets(easy);
         if (curl_multi_add_handle(handle, easy) != CURLM_OK) return transfer->Finish(CURLE_FAILED_INIT);
         transfers.emplace(easy, std::move(transfer));
         // Starting here rather than from curl's timer keeps the order in which the requests were made.
@@ -316,32 +305,85 @@ public:
     }
 
 private:
-    /// `wanted` and `pending` hold CURL_POLL_IN and CURL_POLL_OUT. The socket itself stays curl's.
+    /// Curl's socket as the reactor sees it: through a duplicate that only the watch closes. Curl may close its own
+    /// number before it says CURL_POLL_REMOVE (it does so for a connection still being made when its transfer is
+    /// removed), and by then the number can belong to a file of another thread, which the reactor must not touch. The
+    /// duplicate keeps such a socket open until that CURL_POLL_REMOVE, later in the same call into curl.
+    /// `wanted` and `pending` hold CURL_POLL_IN and CURL_POLL_OUT.
     struct Watch {
+        Watch(asio::io_context& context, curl_socket_t socket) : socket(socket), descriptor(context) {}
+        Watch(const Watch&) = delete;
+        Watch& operator=(const Watch&) = delete;
+        ~Watch() { End(); }
+
+        /// False when the socket cannot be watched.
+        bool Open() {
+            const int duplicate = fcntl(socket, F_DUPFD_CLOEXEC, 0);
+            if (duplicate < 0) return false;
+            error_code error;
+            descriptor.assign(duplicate, error);
+            if (error) close(duplicate);
+            return !error;
+        }
+
+        /// Deregisters while the duplicate is still open, then closes it. Waits still pending find it closed.
+        void End() {
+            if (descriptor.is_open()) close(descriptor.release());
+        }
+
+        const curl_socket_t socket;
         asio::posix::stream_descriptor descriptor;
         int wanted = 0;
         int pending = 0;
     };
+
+    /// Connections outlive the transfer that opened them, so these callbacks get the loop and the multi handle.
+    void HandOverSockets(CURL* easy) {
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &loop);
+        curl_easy_setopt(
+            easy, CURLOPT_SOCKOPTFUNCTION, +[](void* owner, curl_socket_t socket, curlsocktype) {
+                static_cast<IoLoop*>(owner)->TrackSocket(socket);
+                return CURL_SOCKOPT_OK;
+            });
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+        curl_easy_setopt(
+            easy, CURLOPT_CLOSESOCKETFUNCTION, +[](void* self, curl_socket_t socket) {
+                static_cast<Multi*>(self)->CloseSocket(socket);
+                return 0;
+            });
+    }
 
     std::unique_ptr<Transfer> Remove(CURL* easy) {
         curl_multi_remove_handle(handle, easy);
         return std::move(transfers.extract(easy).mapped());
     }
 
+    /// When curl closes a socket through this, the watch ends while the number is still curl's.
+    void CloseSocket(curl_socket_t socket) {
+        Unwatch(socket);
+        loop.CloseSocket(socket);
+    }
+
+    void Unwatch(curl_socket_t socket) {
+        if (auto removed = watches.extract(socket)) removed.mapped()->End();
+    }
+
     bool WatchSocket(curl_socket_t socket, int wanted) {
         if (wanted == CURL_POLL_REMOVE) {
-            if (auto removed = watches.extract(socket)) removed.mapped()->descriptor.release();
+            Unwatch(socket);
             return true;
         }
         std::shared_ptr<Watch>& watch = watches[socket];
-        error_code error;
         if (!watch) {
-            watch = std::make_shared<Watch>(asio::posix::stream_descriptor(loop.GetContext()));
-            watch->descriptor.assign(socket, error);
+            watch = std::make_shared<Watch>(loop.GetContext(), socket);
+            if (!watch->Open()) {
+                watches.erase(socket);
+                return false;
+            }
         }
         watch->wanted = wanted;
         Await(watch);
-        return !error;
+        return true;
     }
 
     void Await(const std::shared_ptr<Watch>& watch) {
@@ -355,7 +397,7 @@ private:
                 [this, watch, direction, isRead](error_code) {
                     watch->pending &= ~direction;
                     if (!watch->descriptor.is_open()) return;
-                    Act(watch->descriptor.native_handle(), isRead ? CURL_CSELECT_IN : CURL_CSELECT_OUT);
+                    Act(watch->socket, isRead ? CURL_CSELECT_IN : CURL_CSELECT_OUT);
                     Await(watch);
                 });
         }

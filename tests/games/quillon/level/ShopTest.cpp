@@ -1,6 +1,7 @@
 #include "games/quillon/level/ScreenJourney.h"
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
+#include "sandbox/services/LyricGame.h"
 
 namespace QuillonApp::Testing {
 namespace {
@@ -50,6 +51,20 @@ TEST_F(Shops, TooFewAcornsLeadToTheAcornShopAndBackWhileTheClockWaits) {
     EXPECT_EQ(Acorns(), 500);
     EXPECT_EQ(TextOf("Broom/cout"), "1");
     SolveSentence();
+}
+
+TEST_F(Shops, TheAcornsTakeTheSongTitlesPlaceWhileAShopIsOpenOverALevel) {
+    LaunchIntoLevel({.level = 9});
+    EXPECT_TRUE(IsVisible("music_name_group/bg"));
+    Open("item_list/Broom", "item_desc", "prop_shop_title");
+    EXPECT_TRUE(IsVisible("economy/acorn"));
+    EXPECT_FALSE(IsVisible("music_name_group/bg"));
+
+    driver->Tap(kCloseButton);
+    AwaitGone("item_desc");
+    driver->Wait(0.5);
+    EXPECT_FALSE(IsVisible("economy/acorn"));
+    EXPECT_TRUE(IsVisible("music_name_group/bg"));
 }
 
 TEST_F(Shops, ABoughtPropDoesNotStartTheClockBehindAPopup) {
@@ -116,6 +131,26 @@ TEST_F(Shops, ARefusedPropOrExtensionCostsNothingAlsoAfterARestart) {
     Restart();
     EXPECT_EQ(Acorns(), 300);
     EXPECT_EQ(Owned(Broom), 0);
+}
+
+TEST_F(Shops, LeavingWhileAnExtensionIsUnansweredCostsNothingAlsoAfterARestart) {
+    LaunchIntoLevel({.level = 9, .acorns = 90});
+    RunOutOfTime();
+    Fault(kUserDataPath, FaultKind::Delay, 3);
+    driver->Tap("btn_goon");
+    driver->Wait(0.5);
+    LeaveGame();
+    driver->Wait(5);
+    Fault(kUserDataPath, FaultKind::None);
+    TakeErrors();
+    Relaunch();
+    EXPECT_EQ(Acorns(), 90);
+    driver->Wait(1);
+    std::string keptOnServer;
+    WithServer([&](KilnSandbox::LyricGame& game) { keptOnServer = game.Load(1, "KeyItems"); });
+    EXPECT_EQ(nlohmann::json::parse(keptOnServer).at("BaseData").at("AcornN"), 90) << "the server has it back";
+    Restart();
+    EXPECT_EQ(Acorns(), 90);
 }
 
 TEST_F(Shops, TwoPacksUsedInQuickSuccessionBothCountAlsoAfterARestart) {

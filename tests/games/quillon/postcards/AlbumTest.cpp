@@ -69,6 +69,29 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     EXPECT_FALSE(IsVisible("NumHint"));
 }
 
+TEST_F(PostcardAlbum, TheGuidePointsAtTheSeriesThatHoldsTheFirstCardEvenIfThatIsNotTheFirst) {
+    LaunchIntoLevel({.style = StyleType::T_00, .level = 1, .postcardGuideDone = false});
+    SolveLevel();
+    Await("the delivery", [&] { return !Delivered().empty(); });
+    Tap("btn_close");
+    AwaitVisible("tip_click");
+    driver->Wait(1);
+    driver->Tap(KilnHost::Point{375, 1300});
+    AwaitVisible("hand/finger");
+    driver->Wait(0.5);
+    Tap("postcardButton");
+    Shot("postcard-guide-second-series");
+
+    const Vec2 hole = Part("hand")->StageBounds().Center();
+    EXPECT_FALSE(Part<UiList>("seriesList")->ItemAt(0)->StageBounds().Contains(hole));
+    ASSERT_TRUE(Part<UiList>("seriesList")->ItemAt(1)->StageBounds().Contains(hole));
+    const Rect tip = Part("tip")->StageBounds();
+    EXPECT_TRUE(tip.x >= 0 && tip.x + tip.width <= 750) << "the tip lies across the screen's edge";
+    driver->Tap(KilnHost::Point{hole.x, hole.y});
+    driver->Wait(0.8);
+    EXPECT_THAT(TextOf("tip/content"), HasSubstr("寄给好友"));
+}
+
 TEST_F(PostcardAlbum, ANewUserFindsCardsFromFriendsAlsoThroughTheHostsLinks) {
     WithPostcards([](auto& server) { server.welcomesNewUsers = true; });
     Launch({}, {.language = 2, .extra = {{"postcardId", 203}}});

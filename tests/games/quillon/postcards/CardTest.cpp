@@ -14,8 +14,8 @@ using testing::SizeIs;
 
 class PostcardCards : public PostcardJourney {
 protected:
-    void OpenCopies(int series, int index) {
-        OpenAlbum();
+    void OpenCopies(int series, int index, KilnHost::Launch launch = {}) {
+        OpenAlbum({}, std::move(launch));
         TapCell("seriesList", series, "cardSeriesButton");
         TapCell("cardList", index);
     }
@@ -72,6 +72,13 @@ TEST_F(PostcardCards, TheCarouselLoopsAndOffersOnlyUnsentCopies) {
     driver->Wait(0.2);
     Tap("enlargeButton");
     EXPECT_TRUE(IsVisible("enlargeComp/card1"));
+}
+
+TEST_F(PostcardCards, TheNoteAfterSavingIsInThePlayersLanguage) {
+    Own({103});
+    OpenCopies(0, 2, {.language = kEnglish});
+    Tap("downloadButton", 0.3);
+    EXPECT_TRUE(IsVisible("Saved to your photos"));
 }
 
 TEST_F(PostcardCards, SavingWritesTheCardWithoutItsPlaceholders) {

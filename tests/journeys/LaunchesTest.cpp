@@ -1,0 +1,112 @@
+#include <filesystem>
+#include <optional>
+#include <tuple>
+
+#include <fmt/format.h>
+
+#include "platform/base/FrameLoop.h"
+#include "platform/base/Object.h"
+#include "support/journey/JourneyTest.h"
+
+namespace Kiln::Testing {
+namespace {
+
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kLaunches = 60;
+#else
+constexpr int kLaunches = 200;
+#endif
+/// The first launches of each game fill caches that last for the process.
+constexpr int kWarmLaunches = 10;
+
+/// What the process holds while the lobby is shown; none of it may grow with launches once the caches are warm.
+struct Holdings {
+    /// No game may change these, not even the first time: the objects belong to the lobby or to one launch, and the
+    /// lobby's own frame rate keeps it from draining the battery while it waits.
+    auto Lobby() const { return std::tuple(sceneObjects, uiObjects, nodes, frameRate); }
+    /// The module's caches may add to these in the first launches.
+    auto Objects() const { return std::tuple(textures, objects); }
+
+    int sceneObjects = 0;
+    int uiObjects = 0;
+    int nodes = 0;
+    int frameRate = 0;
+    int textures = 0;
+    std::size_t objects = 0;
+    /// The network library closes idle connections by the real clock, so these may fall.
+    int threads = 0;
+    int openFiles = 0;
+};
+
+int EntriesIn(const std::filesystem::path& folder) {
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+class Launches : public JourneyTest {
+protected:
+    struct Game {
+        const char* name;
+        /// Shows once the first scene is ready for a player.
+        const char* firstSight;
+        void (Launches::*play)();
+    };
+
+    void PlayLyrics() { driver->Drag({{375, 900}, {480, 900}, {480, 1000}, {270, 1000}}, 1); }
+    void PlayViewer() { driver->Tap("lower_teeth.004"); }
+    /// Stakes on a pair, unless the period is near its end, when the table takes nothing and the host asks nothing.
+    void PlayCards() {
+        driver->Wait(1);
+        driver->Tap("Ya_pair");
+        driver->Wait(0.5);
+        if (driver->Phone().GetOverlays().Front()) driver->Answer(true, 100);
+    }
+
+    void LaunchAndReturn(const Game& game) {
+        EnterGame({.game = game.name});
+        AwaitVisible(game.firstSight, 60);
+        (this->*game.play)();
+        driver->Wait(1);
+        driver->Shot();  // so that the game's textures are drawn, and not only made
+        LeaveGame();
+        driver->Wait(1);
+    }
+
+    Holdings Held() {
+        return {.sceneObjects = Counter("sceneObjects"),
+                .uiObjects = Counter("uiObjects"),
+                .nodes = Counter("nodes"),
+                .frameRate = FrameLoop::TargetFrameRate(),
+                .textures = Counter("textures"),
+                .objects = ObjectTable::Count(),
+                .threads = EntriesIn("/proc/self/task"),
+                .openFiles = EntriesIn("/proc/self/fd")};
+    }
+
+    static constexpr Game kGames[] = {{"Quillon", "problem_lyric_1", &Launches::PlayLyrics},
+                                      {"Orvik", "lower_teeth.001", &Launches::PlayViewer},
+                                      {"Zambo", "Ya_pair", &Launches::PlayCards}};
+};
+
+TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
+    std::optional<Holdings> first;
+    std::optional<Holdings> warm;
+    for (int launch = 1; launch <= kLaunches; ++launch) {
+        const Game& game = kGames[(launch - 1) % std::size(kGames)];
+        SCOPED_TRACE(fmt::format("launch {}, {}", launch, game.name));
+        ASSERT_NO_THROW(LaunchAndReturn(game));
+        host->TakeCalls();  // they are kept for the test until it takes them
+        Sandbox().TakeRequests();
+        const Holdings held = Held();
+        if (!first) first = held;
+        if (launch == kWarmLaunches) warm = held;
+        ASSERT_EQ(held.Lobby(), first->Lobby()) << "scene objects, UI objects, nodes and frame rate";
+        if (!warm) continue;
+        ASSERT_EQ(held.Objects(), warm->Objects()) << "textures and objects";
+        ASSERT_LE(held.threads, warm->threads);
+        ASSERT_LE(held.openFiles, warm->openFiles);
+    }
+}
+
+}  // namespace
+}  // namespace Kiln::Testing

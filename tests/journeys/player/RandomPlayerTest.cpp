@@ -1,0 +1,347 @@
+#include <cstdlib>
+#include <random>
+#include <set>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "lobby/launch/LobbyAppManager.h"
+#include "platform/base/FrameLoop.h"
+#include "sandbox/Database.h"
+#include "support/journey/JourneyTest.h"
+
+namespace Kiln::Testing {
+namespace {
+
+using KilnSandbox::FaultKind;
+
+/// The seeds that a run plays, from `KILN_SEEDS` ("1-50", "7" or "3,9,20-25"); a few fixed ones by default.
+std::vector<std::uint64_t> Seeds() {
+    const char* const given = std::getenv("KILN_SEEDS");
+    const std::string text = given && *given ? given : "1-3";
+    std::vector<std::uint64_t> seeds;
+    for (std::size_t begin = 0; begin <= text.size();) {
+        const std::size_t end = std::min(text.find(',', begin), text.size());
+        const std::string item = text.substr(begin, end - begin);
+        const std::size_t dash = item.find('-');
+        const std::uint64_t first = std::stoull(item.substr(0, dash));
+        const std::uint64_t last = dash == std::string::npos ? first : std::stoull(item.substr(dash + 1));
+        for (std::uint64_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+        begin = end + 1;
+    }
+    return seeds;
+}
+
+int StepsPerRun() {
+    const char* const given = std::getenv("KILN_PLAYER_STEPS");
+    return given ? std::atoi(given) : 40;
+}
+
+constexpr std::array kGames = {"Zambo", "Quillon", "Orvik"};
+constexpr int kUsers = 3;
+constexpr int kLanguages = 4;
+constexpr float kScreenWidth = 750;
+constexpr float kScreenHeight = 1624;
+constexpr double kLongestClose = 30;
+constexpr double kLongestEntry = 60;
+
+/// Where the sandbox can be made to misbehave. Logins are left alone: the host cannot start a game without one.
+constexpr std::array kFaultPaths = {"/v2/api/game/user/data",
+                                    "/v2/api/game/product",
+                                    "/v2/api/game/",
+                                    "/api/poker/three",
+                                    "/connection/websocket",
+                                    "/Bundles/",
+                                    "/v2/api/kiln/resource",
+                                    "/api/app/event",
+                                    "/quillon/config/",
+                                    "/v2/api/game/postcard/",
+                                    "/v2/api/game/rank",
+                                    "/quillon/songs/",
+                                    "/static/",
+                                    "/api/user/wallet"};
+constexpr std::array kFaultKinds = {FaultKind::Status, FaultKind::Stall, FaultKind::Drop, FaultKind::Corrupt,
+                                    FaultKind::Delay};
+
+/// Requests that the phone app makes for itself, for whichever user it has just signed in.
+bool IsTheHostsOwn(const std::string& path) {
+    return path.starts_with("/test/") || path == "/api/user/wallet";
+}
+
+/// A player who does whatever comes to mind: taps, drags, waits, starts and closes any game at any frame as any
+/// user, sends the app to the background, and makes the servers fail. Everything it does comes from its seed, and so
+/// does everything the module and the sandbox choose, so a failing seed replays.
+class RandomPlayer : public JourneyTest {
+protected:
+    explicit RandomPlayer(std::uint64_t seed) : seed(seed), random(seed) {
+        options.display = KilnHost::Display::None;
+        options.seed = seed;
+        options.verbose = std::getenv("KILN_PLAYER_VERBOSE") != nullptr;
+    }
+
+    /// Set `KILN_PLAYER_TRACE` to see what a passing seed did too, and `KILN_PLAYER_VERBOSE` for the module's log.
+    void TearDown() override {
+        const std::vector<std::string> errors = TakeErrors();  // The faults that it makes are reported there.
+        if (HasFailure()) {
+            fmt::print(stderr, "The random player failed with seed {}; replay it with KILN_SEEDS={}. It did:\n", seed,
+                       seed);
+        } else if (std::getenv("KILN_PLAYER_TRACE")) {
+            fmt::print(stderr, "Seed {} did:\n", seed);
+        }
+        if (HasFailure() || std::getenv("KILN_PLAYER_TRACE")) {
+            fmt::print(stderr, "{}\nand logged these errors:\n{}\n", fmt::join(trace, "\n"), fmt::join(errors, "\n"));
+        }
+        if (options.verbose) fmt::print(stderr, "{}\n", fmt::join(TakeLog(), "\n"));
+        JourneyTest::TearDown();
+    }
+
+    /// Plays `steps` random steps and then checks that the module can still close and start a game.
+    void Play(int steps) {
+        Await("the lobby", [this] { return driver->LoadState() == 1; });
+        for (const FramePhase phase : {FramePhase::Posted, FramePhase::Boundary})
+            FrameLoop::On(phase).Add([this] { NoteIdentity(); });
+        // A launch can begin, ask and end inside one frame, so the identity is noted as each request leaves too.
+        const KilnHost::PhoneApp::Handler perform = driver->Phone().HandlerOf("request");
+        driver->Phone().Handle("request", [this, perform](const KilnHost::ModuleRequest& request) {
+            NoteIdentity();
+            perform(request);
+        });
+        for (int step = 0; step < steps && !HasFailure(); ++step) {
+            Note(fmt::format("{:>3} {:>8.2f}s ", step, host->Now()));
+            Step();
+            CheckRequests();
+        }
+        if (!HasFailure()) Recover();
+    }
+
+    /// As a fresh install would: a new data folder, a new host, and the seed from its start.
+    void Reinstall(const Path& dataFolder) {
+        options.dataFolder = dataFolder;
+        RestartHost();
+        random.seed(seed);
+        trace.clear();
+        lastUser = 0;
+        usersOfThisStep.clear();
+    }
+
+    const std::uint64_t seed;
+    std::vector<std::string> trace;
+
+private:
+    int Below(int count) { return std::uniform_int_distribution(0, count - 1)(random); }
+    double Between(double low, double high) { return std::uniform_real_distribution(low, high)(random); }
+    bool Chance(double probability) { return std::bernoulli_distribution(probability)(random); }
+
+    void Note(const std::string& line) { trace.push_back(line); }
+    void Add(const std::string& words) { trace.back() += words; }
+
+    void Step() {
+        if (driver->Phone().GetOverlays().Front() && Chance(0.6)) return AnswerDialog();
+        // Mostly it plays: it starts soon when no game is open, and seldom leaves one.
+        const bool isPlaying = driver->Phone().IsGameOpen();
+        const int weights[] = {30, 6, 10, 14, 3, isPlaying ? 2 : 30, isPlaying ? 3 : 2, 3, 4};
+        const int choice = std::discrete_distribution<int>(std::begin(weights), std::end(weights))(random);
+        switch (choice) {
+            case 0: return TapSomething();
+            case 1: return TapAnywhere();
+            case 2: return DragAround();
+            case 3: return Wait(Between(0.05, 3));
+            case 4: return Wait(Between(5, 40));
+            case 5: return StartAny();
+            case 6: return Close();
+            case 7: return SpendTimeAway();
+            default: return MakeAFault();
+        }
+    }
+
+    void TapSomething() {
+        const std::vector<KilnHost::ScreenObject> objects = driver->Tree();
+        if (objects.empty()) return TapAnywhere();
+        // Half the time one of the frontmost, where buttons and popups are.
+        constexpr int kFront = 12;
+        const int count = static_cast<int>(objects.size());
+        const int index = Chance(0.5) ? count - 1 - Below(std::min(count, kFront)) : Below(count);
+        const KilnHost::ScreenObject& object = objects[static_cast<std::size_t>(index)];
+        Add("tap " + object.path);
+        driver->Tap(object.Center());
+    }
+
+    KilnHost::Point AnyPoint() {
+        return {static_cast<float>(Between(0, kScreenWidth)), static_cast<float>(Between(0, kScreenHeight))};
+    }
+
+    void TapAnywhere() {
+        const KilnHost::Point at = AnyPoint();
+        Add(fmt::format("tap at {:.0f},{:.0f}", at.x, at.y));
+        driver->Tap(at);
+    }
+
+    void DragAround() {
+        std::vector<KilnHost::Point> through(static_cast<std::size_t>(2 + Below(4)));
+        for (KilnHost::Point& point : through) point = AnyPoint();
+        const double seconds = Between(0.05, 1);
+        Add(fmt::format("drag through {} points in {:.2f}s", through.size(), seconds));
+        driver->Drag(through, seconds);
+    }
+
+    void Wait(double seconds) {
+        Add(fmt::format("wait {:.2f}s", seconds));
+        driver->Wait(seconds);
+    }
+
+    void StartAny() {
+        const KilnHost::Launch launch{.game = kGames[static_cast<std::size_t>(Below(kGames.size()))],
+                                      .user = 1 + Below(kUsers),
+                                      .language = Below(kLanguages)};
+        Add(fmt::format("start {} as user {} in language {}", launch.game, launch.user, launch.language));
+        driver->Start(launch);
+        driver->Wait(Chance(0.5) ? 0 : Between(0, 2));
+    }
+
+    void Close() {
+        Add("close");
+        driver->Close();
+        driver->Wait(Chance(0.5) ? 0 : Between(0, 1));
+    }
+
+    void SpendTimeAway() {
+        const double seconds = Between(0.1, 30);
+        Add(fmt::format("background for {:.2f}s", seconds));
+        driver->Pause();
+        driver->Wait(seconds);
+        driver->Resume();
+    }
+
+    void MakeAFault() {
+        KilnSandbox::Fault fault{.path = kFaultPaths[static_cast<std::size_t>(Below(kFaultPaths.size()))],
+                                 .kind = kFaultKinds[static_cast<std::size_t>(Below(kFaultKinds.size()))],
+                                 .times = 1 + Below(3)};
+        fault.value = FaultValue(fault.kind);
+        Add(fmt::format("fault {} kind {} times {} value {}", fault.path, static_cast<int>(fault.kind), *fault.times,
+                        fault.value.value_or(-1)));
+        Sandbox().SetFault(fault);
+    }
+
+    /// A status, a number of body bytes, or seconds of delay; or none, for the kind's default.
+    std::optional<double> FaultValue(FaultKind kind) {
+        constexpr std::array kStatuses = {404, 500, 503};
+        if (kind == FaultKind::Corrupt || Chance(0.5)) return std::nullopt;
+        if (kind == FaultKind::Status) return kStatuses[static_cast<std::size_t>(Below(kStatuses.size()))];
+        if (kind == FaultKind::Delay) return Between(0.5, 8);
+        return Below(2000);
+    }
+
+    void AnswerDialog() {
+        const bool accepts = Chance(0.6);
+        Add(fmt::format("answer {} {}", driver->Phone().GetOverlays().Front()->kind, accepts ? "yes" : "no"));
+        driver->Answer(accepts);
+        driver->Wait(0.2);
+    }
+
+    /// Called each frame, and while the app is away too.
+    void NoteIdentity() {
+        const Ref<AssetsLobbyCoreApp::LobbyAppManager> lobby = AssetsLobbyCoreApp::LobbyAppManager::Instance();
+        const int user = lobby ? lobby->UserId() : 0;
+        if (user != 0) lastUser = user;
+        if (lastUser != 0) usersOfThisStep.insert(lastUser);
+    }
+
+    /// Every request that the module makes for a user has to be for the user of a launch that ran during the step.
+    void CheckRequests() {
+        NoteIdentity();
+        for (const KilnSandbox::LoggedRequest& request : Sandbox().TakeRequests()) {
+            Add(fmt::format("\n      {} {} {} user {}", request.method, request.path, request.status, request.user));
+            if (request.user == 0 || IsTheHostsOwn(request.path)) continue;
+            EXPECT_TRUE(usersOfThisStep.contains(static_cast<int>(request.user)))
+                << request.method << " " << request.path << " went out for user " << request.user
+                << " while the module played for " << testing::PrintToString(usersOfThisStep);
+        }
+        usersOfThisStep.clear();
+    }
+
+    /// The servers heal, whatever is open is closed, and a fresh launch comes in and goes out again.
+    void Recover() {
+        Note("recover");
+        Sandbox().SetFault({.path = "/", .kind = FaultKind::None});
+        driver->Phone().GetOverlays().DeclineAll();
+        driver->Wait(7);  // A start that was on its way commits or backs out.
+        if (driver->LoadState() == 2) {
+            driver->Close();
+            AwaitLoadState(3, kLongestClose);
+        }
+        CheckRequests();
+
+        const KilnHost::Launch launch{.game = kGames[static_cast<std::size_t>(Below(kGames.size()))],
+                                      .user = 1 + Below(kUsers)};
+        Note(fmt::format("start {} as user {}", launch.game, launch.user));
+        driver->Start(launch);
+        AwaitLoadState(2, kLongestEntry);
+        Await(launch.game + " to load", [&] { return driver->Scene() != "GameLobbyScene"; }, kLongestEntry);
+        driver->Wait(2);
+        Note("close");
+        driver->Close();
+        AwaitLoadState(3, kLongestClose);
+        CheckRequests();
+        CheckSettlements();
+    }
+
+    /// The host hears of each win once, and only of wins that the table paid out.
+    void CheckSettlements() {
+        std::multiset<std::int64_t> told;
+        for (const KilnHost::ModuleCall& call : host->TakeCalls()) {
+            const auto frame = KilnHost::Json::parse(call.text, nullptr, false);
+            if (frame.is_object() && frame.value("api", "") == "com.qv.kiln.pokerThree.settleAccounts")
+                told.insert(frame.at("data").at("kd").get<std::int64_t>());
+        }
+        std::multiset<std::int64_t> paid;
+        Sandbox().With([&](KilnSandbox::Context& context) {
+            for (const auto& row : context.GetDatabase().Rows(
+                     "SELECT SUM(payout) AS kd FROM card_bets WHERE user > 0 GROUP BY user, period HAVING kd > 0"))
+                paid.insert(row.at("kd").get<std::int64_t>());
+        });
+        Note(fmt::format("told of {} wins", told.size()));
+        EXPECT_TRUE(std::ranges::includes(paid, told))
+            << "told of wins " << testing::PrintToString(told) << " but paid " << testing::PrintToString(paid);
+    }
+
+    std::mt19937_64 random;
+    int lastUser = 0;
+    std::set<int> usersOfThisStep;
+};
+
+class SeededPlayer : public RandomPlayer, public testing::WithParamInterface<std::uint64_t> {
+protected:
+    SeededPlayer() : RandomPlayer(GetParam()) {}
+};
+
+TEST_P(SeededPlayer, LeavesTheModuleAbleToCloseAndStart) {
+    try {
+        Play(StepsPerRun());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
+
+class ReplayedPlayer : public RandomPlayer {
+protected:
+    static constexpr std::uint64_t kSeed = 5;
+    static constexpr int kSteps = 40;
+
+    ReplayedPlayer() : RandomPlayer(kSeed) {}
+};
+
+TEST_F(ReplayedPlayer, DoesTheSameAndSeesTheSameRequestsAgain) {
+    Play(kSteps);
+    const std::vector<std::string> first = trace;
+    const TempFolder second;
+    Reinstall(second.Get());
+    Play(kSteps);
+    ASSERT_EQ(trace.size(), first.size());
+    for (std::size_t line = 0; line < trace.size(); ++line) ASSERT_EQ(trace[line], first[line]) << "line " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()),
+                         [](const testing::TestParamInfo<std::uint64_t>& seed) { return std::to_string(seed.param); });
+
+}  // namespace
+}  // namespace Kiln::Testing
