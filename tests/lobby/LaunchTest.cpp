@@ -47,6 +47,7 @@ TEST_F(Launching, AColdLaunchFillsTheBarReachesTheSceneAndComesBack) {
     EXPECT_EQ(FrameLoop::TargetFrameRate(), 5);
     EXPECT_FALSE(FontFallbackLoader::LoadMainFont());
     EXPECT_THAT(Fonts::Fallbacks(), IsEmpty());
+    EXPECT_THAT(Fonts::DefaultSpriteAsset()->Fallbacks(), IsEmpty());
 }
 
 TEST_F(Launching, LaterLaunchesFetchOnlyWhatChangedAndLeaveNothingBehind) {

@@ -246,6 +246,8 @@ void PhoneScreen::BuildFont() {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
     atlas.ClearInputData();
+    // The context has the texture, and the atlas is built again from its fonts when it changes.
+    atlas.ClearTexData();
 }
 
 void PhoneScreen::DrawHome() {

@@ -28,10 +28,12 @@ std::string EndingText(const HttpResult& response) {
     }
 }
 
-/// Bytes that are no picture turn the response into a failure.
+/// Bytes that are no picture turn the response into a failure. The picture is only drawn.
 Ref<Texture> DecodeTexture(HttpResult& response) {
     try {
-        return Texture::FromBytes(response.body);
+        const Ref<Texture> texture = Texture::FromBytes(response.body);
+        texture->MakeDrawOnly();
+        return texture;
     } catch (const std::exception& failure) {
         response.ending = HttpEnding::Broken;
         response.error = failure.what();

@@ -58,12 +58,13 @@ void ScreenShotTool::CaptureCamera(const Ref<Camera>& camera, Rect rect, const C
 
 Ref<Texture> ScreenShotTool::AddLogoToCapture(const Ref<Texture>& oldTexture, const Ref<Texture>& logo,
                                               Vec2 logoPosition, Vec2 logoSize) {
-    const Ref<Texture> stamped = New<Texture>(oldTexture->Pixels(), TextureFormat::RGBA32);
-    const Vec2 step = logoSize / logo->Size();
+    const Ref<Texture> stamped = New<Texture>(oldTexture->CopyPixels(), TextureFormat::RGBA32);
+    const Bitmap logoPixels = logo->CopyPixels();
+    const Vec2 step = logoSize / Vec2(logoPixels.Width(), logoPixels.Height());
     const Rect inside = Rect::FromCorners({}, stamped->Size());
-    for (int row = 0; row < logo->Height(); ++row) {
-        for (int column = 0; column < logo->Width(); ++column) {
-            const Color pixel = logo->GetPixel(column, row);
+    for (int row = 0; row < logoPixels.Height(); ++row) {
+        for (int column = 0; column < logoPixels.Width(); ++column) {
+            const Color pixel = logoPixels.At(column, logoPixels.Height() - 1 - row).ToColor();
             const Vec2 at = glm::trunc(logoPosition + step * Vec2(column, row));
             if (pixel.a > 0 && inside.Contains(at))
                 stamped->SetPixel(static_cast<int>(at.x), static_cast<int>(at.y), pixel);

@@ -41,6 +41,7 @@ void GameCloseCanvas::OnEnable() {
 
 void GameCloseCanvas::ShowCapture(const Ref<Texture>& picture) {
     Destroy(CaptureScreen->GetTexture());
+    picture->MakeDrawOnly();
     CaptureScreen->SetTexture(picture);
     CaptureScreen->Host().SetActive(true);
     std::exchange(*OnCaptureComplete, nullptr)();

@@ -96,6 +96,9 @@ void Clear() {
     const std::vector<Ref<Font>> fallbacks = Fonts::Fallbacks();
     Fonts::SetFallbacks({});
     for (const Ref<Font>& font : fallbacks) DestroyNow(font);
+    const std::vector<Ref<SpriteAsset>> emoji = Fonts::DefaultSpriteAsset()->Fallbacks();
+    Fonts::DefaultSpriteAsset()->SetFallbacks({});
+    for (const Ref<SpriteAsset>& sprites : emoji) DestroyNow(sprites);
     DestroyNow(std::exchange(*mainFont, nullptr));
 }
 

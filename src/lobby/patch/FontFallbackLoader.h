@@ -17,7 +17,7 @@ Task<> LoadAndSetDefaultSpriteAsset();
 /// Empty outside a launch; this call loads nothing.
 Ref<Font> LoadMainFont();
 
-/// Destroys the main font and the fallback fonts.
+/// Destroys the main font, the fallback fonts and the emoji.
 void Clear();
 
 }  // namespace AssetsLobbyCoreApp::FontFallbackLoader

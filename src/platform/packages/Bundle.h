@@ -53,6 +53,8 @@ public:
     explicit Bundle(std::string plain);
 
     std::string Read(const std::string& file);
+    /// What it takes in memory, in bytes.
+    std::size_t Size() const { return bytes.size(); }
 
     /// Throws when the archive's directory names a file that is too large or lies outside its folder.
     void CheckDirectory();

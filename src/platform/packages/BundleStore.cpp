@@ -68,9 +68,15 @@ std::shared_ptr<Bundle> BundleStore::Load(const BundleInfo& bundle) const {
 
 std::shared_ptr<Bundle> BundleStore::Open(const BundleInfo& bundle) {
     const std::lock_guard lock(openMutex);
-    std::shared_ptr<Bundle>& opened = open[bundle.hash];
-    if (!opened) opened = Load(bundle);
+    const auto kept = std::ranges::find(open, bundle.hash, &OpenBundle::hash);
+    std::shared_ptr<Bundle> opened = kept != open.end() ? kept->bundle : Load(bundle);
     if (!opened) throw std::runtime_error("The bundle " + bundle.name + " could not be decrypted");
+    if (kept != open.end()) open.erase(kept);
+    open.insert(open.begin(), {bundle.hash, opened});
+    std::size_t bytes = 0;
+    const auto beyond = std::ranges::find_if(
+        open, [&](const OpenBundle& other) { return (bytes += other.bundle->Size()) > kMaxOpenBytes; });
+    open.erase(beyond, open.end());
     return opened;
 }
 

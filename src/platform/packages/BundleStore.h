@@ -3,6 +3,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/packages/PackageManifest.h"
 #include "platform/packages/PackageSettings.h"
@@ -14,6 +15,8 @@ namespace Kiln {
 /// Bundles are cached by their hash, so that versions share them. Any thread.
 class BundleStore {
 public:
+    static constexpr std::size_t kMaxOpenBytes = 2 << 20;
+
     BundleStore(std::string packageName, PackageSettings settings);
 
     bool HasRemote() const { return settings.remoteServices != nullptr; }
@@ -27,7 +30,8 @@ public:
     std::vector<BundleInfo> MissingOf(const PackageManifest& manifest) const;
 
     /// Opens it unless it is open. Throws when it is missing or damaged; a damaged cache file is removed, so that it
-    /// is downloaded again.
+    /// is downloaded again. Bundles stay open, the most recently used first, for as long as together they take no more
+    /// than `kMaxOpenBytes`; a larger one is read again for each file.
     std::shared_ptr<Bundle> Open(const BundleInfo& bundle);
     void CloseAll();
 
@@ -52,9 +56,15 @@ private:
     const Path shippedFolder;
     const Path cacheFolder;
 
+    struct OpenBundle {
+        std::string hash;
+        std::shared_ptr<Bundle> bundle;
+    };
+
     /// Held while a bundle opens, so that two loads do not both read it.
     std::mutex openMutex;
-    std::map<std::string, std::shared_ptr<Bundle>> open;
+    /// The most recently used first.
+    std::vector<OpenBundle> open;
     mutable std::mutex memoryMutex;
     std::map<std::string, std::shared_ptr<const std::string>> inMemory;
 };

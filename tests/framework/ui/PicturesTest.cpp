@@ -117,6 +117,9 @@ TEST_F(Pictures, ALogoReplacesOnePixelForEachOfItsOwnThatIsNotClear) {
     const auto capture = New<Texture>(Bitmap(4, 4, {0, 0, 255, 255}), TextureFormat::RGB24);
     const auto logo = New<Texture>(Bitmap(3, 1, {255, 0, 0, 128}));
     logo->SetPixel(0, 0, Color::Clear());
+    logo->MakeDrawOnly();
+    logo->Bind(0);
+    ASSERT_TRUE(logo->Pixels().Empty()) << "a drawn logo keeps its pixels in the context only";
     const auto stamped = ScreenShotTool::AddLogoToCapture(capture, logo, {0.5f, 1}, {6, 1});
     EXPECT_EQ(Color32::From(stamped->GetPixel(2, 1)), (Color32{255, 0, 0, 128}));
     EXPECT_EQ(std::ranges::count(stamped->Pixels().Pixels(), Color32{0, 0, 255, 255}), 15);

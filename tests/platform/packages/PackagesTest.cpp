@@ -1,10 +1,13 @@
 #include "platform/packages/Packages.h"
 
+#include <random>
+
 #include "pack/ZipWriter.h"
 #include "platform/base/JsonRecord.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/render/Sprite.h"
 #include "platform/packages/BundleScramble.h"
+#include "platform/packages/BundleStore.h"
 #include "sandbox/Sandbox.h"
 #include "support/EngineTest.h"
 #include "support/TestContent.h"
@@ -331,6 +334,26 @@ TEST_F(ContentPackages, ObjectsOutliveTheirBundlesUnlessTheyAreUnloadedToo) {
     Packages::Destroy();
     Frame();
     EXPECT_TRUE(again->GetTexture());
+}
+
+TEST_F(ContentPackages, ASmallBundleStaysOpenBetweenReadsAndALargeOneIsReadAgain) {
+    // Random letters hardly compress, so their bundle is larger than the store keeps open.
+    std::mt19937 random(7);
+    std::string letters(BundleStore::kMaxOpenBytes * 3 / 2, 'a');
+    for (char& letter : letters) letter = static_cast<char>('A' + random() % 58);
+    content.Build({{"Game/Audio/Chorus.txt", "lo"}, {"Game/Tables/Letters.txt", letters}});
+    ASSERT_TRUE(Patch());
+
+    std::map<Path, int> reads;
+    Files::SetFaultHook([&](FileOperation operation, const Path& file) {
+        if (operation == FileOperation::Read && file.extension() == ".bundle") ++reads[file];
+        return false;
+    });
+    for (const char* text : {"Lyrics", "Chorus", "Edition", "Letters"}) EXPECT_NE(TextOf(text), "(none)");
+    Files::SetFaultHook(nullptr);
+    std::vector<int> counts;
+    for (const auto& [file, count] : reads) counts.push_back(count);
+    EXPECT_THAT(counts, testing::UnorderedElementsAre(1, 2));
 }
 
 TEST_F(ContentPackages, NothingCallsBackAfterShutdown) {

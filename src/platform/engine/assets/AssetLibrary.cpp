@@ -21,11 +21,13 @@ constexpr std::string_view kAsSprite = "\nsprite";
 
 Ref<Texture> CutOut(const Sprite& sprite) {
     const Rect rect = sprite.GetRect();
-    const Bitmap& atlas = sprite.GetTexture()->Pixels();
+    const Texture& atlas = *sprite.GetTexture();
     Bitmap pixels(static_cast<int>(rect.width), static_cast<int>(rect.height));
-    pixels.Paste(atlas, -static_cast<int>(rect.x), static_cast<int>(rect.y + rect.height) - atlas.Height());
+    pixels.Paste(atlas.CopyPixels(), -static_cast<int>(rect.x),
+                 static_cast<int>(rect.y + rect.height) - atlas.Height());
     const Ref<Texture> texture = New<Texture>(std::move(pixels));
     texture->SetName(sprite.Name());
+    if (!atlas.IsReadable()) texture->MakeDrawOnly();
     return texture;
 }
 

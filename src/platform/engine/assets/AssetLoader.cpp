@@ -31,6 +31,7 @@ AssetFactory DecodeTexture(const AssetInfo& info, std::string bytes) {
     return [name = info.Name(), pixels = DecodeImage(bytes)](AssetLibrary&) mutable {
         const Ref<Texture> texture = New<Texture>(std::move(pixels));
         texture->SetName(name);
+        texture->MakeDrawOnly();
         return texture;
     };
 }

@@ -14,6 +14,7 @@ Ref<Texture> MakeTexture(ModelData::Picture picture) {
     const Ref<Texture> texture = New<Texture>(std::move(picture.pixels));
     texture->SetFilter(picture.filter);
     texture->SetWrap(picture.wrap);
+    texture->MakeDrawOnly();
     return texture;
 }
 

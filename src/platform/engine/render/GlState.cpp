@@ -46,6 +46,10 @@ void ResetGlState() {
     glClearStencil(0);
 }
 
+void FinishDrawing() {
+    glFinish();
+}
+
 void ClearArea(PixelArea area, Color color) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x, area.y, area.width, area.height);

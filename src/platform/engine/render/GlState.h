@@ -29,6 +29,12 @@ struct PixelArea {
 /// blending, all channels written, and no tests or culling.
 void ResetGlState();
 
+/// Waits until the context has finished all that it was given. Call it before a pass into a render target that is
+/// drawn only now and then. The software driver keeps what a pass used (its target and its textures) until it reuses
+/// that pass's slot, and a pass that begins while the last one is still being rasterised takes a slot of its own,
+/// which the steady drawing of the screen then never reuses: what a capture drew would stay resident for good.
+void FinishDrawing();
+
 /// These act on the bound framebuffer.
 void ClearArea(PixelArea area, Color color);
 Bitmap ReadFramebuffer(int width, int height);

@@ -7,6 +7,7 @@
 #include "platform/base/PerModule.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/render/FrameDrawer.h"
+#include "platform/engine/render/GlState.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/Inspector.h"
@@ -38,8 +39,11 @@ public:
 void Draw(FunctionRef<void(FrameDrawer&)> passes) {
     const DrawingScope scope;
     if (!state->drawer) state->drawer.emplace();
+    const int callsBefore = state->drawer->drawCalls;
     for (bool mayRetry = true; mayRetry;) {
         if (GlyphAtlas::HasOverflowed()) mayRetry = GlyphAtlas::MakeRoom();
+        // Only the last attempt stays on the screen.
+        state->drawer->drawCalls = callsBefore;
         state->beforeDraw.Raise();
         passes(*state->drawer);
         if (!GlyphAtlas::HasOverflowed()) return;
@@ -109,6 +113,7 @@ Event<void()>& BeforeDraw() {
 
 Bitmap CaptureScreen() {
     if (!Screen::HasGraphics()) return Bitmap(Screen::Width(), Screen::Height(), Color32::From(Color::Black()));
+    FinishDrawing();
     RenderTarget picture(Screen::Width(), Screen::Height());
     const FramebufferBinding binding(picture.Framebuffer());
     Draw([](FrameDrawer& drawer) { drawer.DrawScreen(); });
@@ -134,6 +139,7 @@ void Clear(Color color) {
 
 void Render(const Camera& camera) {
     if (!Screen::HasGraphics() || !camera.TargetTexture()) return;
+    FinishDrawing();
     Draw([&](FrameDrawer& drawer) { drawer.DrawOffScreen(camera); });
     Screen::RequestRedraw();
 }

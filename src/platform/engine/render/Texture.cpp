@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/FunctionRef.h"
+#include "platform/engine/render/GlState.h"
 #include "platform/engine/render/Redraw.h"
 
 namespace Kiln {
@@ -38,9 +39,10 @@ void UseTightUnpacking() {
     }
 }
 
-/// Sends rows of the bound texture through one small buffer: a second copy of a large picture would cost more in page
-/// faults than the upload itself. `fill` gets a row's number from the bottom, and its place, which starts out clear.
-void UploadRows(int width, int first, int end, FunctionRef<void(int row, Color32* place)> fill) {
+/// Sends rows of the bound texture, from column `left` on, through one small buffer: a second copy of a large picture
+/// would cost more in page faults than the upload itself. `fill` gets a row's number from the bottom, and its place,
+/// which starts out clear.
+void UploadRows(int left, int width, int first, int end, FunctionRef<void(int row, Color32* place)> fill) {
     constexpr int kPixelsPerStrip = 32 << 10;
     const int rowsPerStrip = std::min(std::max(1, kPixelsPerStrip / width), end - first);
     std::vector<Color32> strip(static_cast<size_t>(width) * rowsPerStrip, Color32{0, 0, 0, 0});
@@ -48,14 +50,14 @@ void UploadRows(int width, int first, int end, FunctionRef<void(int row, Color32
     for (int bottom = first; bottom < end; bottom += rowsPerStrip) {
         const int rows = std::min(rowsPerStrip, end - bottom);
         for (int row = 0; row < rows; ++row) fill(bottom + row, &strip[static_cast<size_t>(row) * width]);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left, bottom, width, rows, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
     }
 }
 
 void Allocate(int width, int height, bool clear) {
     UseTightUnpacking();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (clear && width > 0) UploadRows(width, 0, height, [](int, Color32*) {});
+    if (clear && width > 0) UploadRows(0, width, 0, height, [](int, Color32*) {});
 }
 
 }  // namespace
@@ -70,7 +72,8 @@ Texture::Texture(int width, int height, TextureFormat format) : Texture(Bitmap(w
     if (format == TextureFormat::RGBA32) endOfChangedRows = 0;
 }
 
-Texture::Texture(OnlyInContext, int width, int height) : width(std::max(width, 1)), height(std::max(height, 1)) {
+Texture::Texture(OnlyInContext, int width, int height)
+    : width(std::max(width, 1)), height(std::max(height, 1)), inContextOnly(true) {
     if (std::min(width, height) < 0 || std::max(width, height) > kMaxPictureSide) {
         throw std::runtime_error("The size of a render target is out of range");
     }
@@ -113,6 +116,19 @@ std::string Texture::EncodeToPng() const {
     return EncodePng(pixels, format == TextureFormat::RGBA32);
 }
 
+void Texture::MakeDrawOnly() {
+    readable = false;
+    if (glTexture && firstChangedRow >= endOfChangedRows) pixels = {};
+}
+
+Bitmap Texture::CopyPixels() const {
+    if (!pixels.Empty() || !glTexture || inContextOnly) return pixels;
+    const GlName framebuffer(GlName::Kind::Framebuffer);
+    const FramebufferBinding binding(framebuffer.Id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, glTexture.Id(), 0);
+    return ReadFramebuffer(width, height);
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (pixels.Empty()) return Color::Clear();
     return pixels.At(std::clamp(x, 0, width - 1), height - 1 - std::clamp(y, 0, height - 1)).ToColor();
@@ -125,6 +141,7 @@ void Texture::SetPixel(int x, int y, Color color) {
 }
 
 void Texture::SetPixels(const Bitmap& source, int x, int y) {
+    if (pixels.Empty() && !readable && glTexture) return AddPatch(source, x, y);
     pixels.Paste(source, x, height - y - source.Height());
     if (format == TextureFormat::RGB24) MakeOpaque(pixels);
     MarkRows(std::max(y, 0), std::min(y + source.Height(), pixels.Height()));
@@ -142,6 +159,8 @@ void Texture::Bind(int unit) {
     glBindTexture(GL_TEXTURE_2D, glTexture.Id());
     if (fresh) Allocate(width, height, endOfChangedRows - firstChangedRow < height);
     if (firstChangedRow < endOfChangedRows) UploadChangedRows();
+    if (!patches.empty()) UploadPatches();
+    if (!readable) pixels = {};
     if (fresh || samplingChanged) ApplySampling();
 }
 
@@ -155,6 +174,7 @@ void Texture::Replace(Bitmap picture) {
     width = pixels.Width();
     height = pixels.Height();
     glTexture = {};
+    patches.clear();
     firstChangedRow = 0;
     endOfChangedRows = pixels.Empty() ? 0 : height;
 }
@@ -166,8 +186,32 @@ void Texture::MarkRows(int first, int end) {
     endOfChangedRows = none ? end : std::max(endOfChangedRows, end);
 }
 
+void Texture::AddPatch(const Bitmap& source, int x, int y) {
+    const int left = std::max(x, 0);
+    const int bottom = std::max(y, 0);
+    const int right = std::min(x + source.Width(), width);
+    const int top = std::min(y + source.Height(), height);
+    if (left >= right || bottom >= top) return;
+    Bitmap piece(right - left, top - bottom);
+    piece.Paste(source, x - left, top - y - source.Height());
+    if (format == TextureFormat::RGB24) MakeOpaque(piece);
+    patches.push_back({std::move(piece), left, bottom});
+}
+
+void Texture::UploadPatches() {
+    for (const Patch& patch : patches) {
+        const Bitmap& piece = patch.pixels;
+        UploadRows(patch.x, piece.Width(), patch.y, patch.y + piece.Height(), [&](int row, Color32* place) {
+            std::copy_n(&piece.At(0, piece.Height() - 1 - (row - patch.y)), piece.Width(), place);
+            Premultiply(place, piece.Width());
+        });
+    }
+    patches.clear();
+    samplingChanged |= filter == TextureFilter::Trilinear;
+}
+
 void Texture::UploadChangedRows() {
-    UploadRows(width, firstChangedRow, endOfChangedRows, [this](int row, Color32* place) {
+    UploadRows(0, width, firstChangedRow, endOfChangedRows, [this](int row, Color32* place) {
         std::copy_n(&pixels.At(0, height - 1 - row), width, place);
         Premultiply(place, width);
     });
@@ -178,7 +222,7 @@ void Texture::UploadChangedRows() {
 void Texture::ApplySampling() {
     const GLint magnify = filter == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
     const GLint edge = wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    const bool mipmapped = filter == TextureFilter::Trilinear && !pixels.Empty();
+    const bool mipmapped = filter == TextureFilter::Trilinear && !inContextOnly && width > 0;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : magnify);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, edge);

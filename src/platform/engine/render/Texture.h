@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Object.h"
 #include "platform/engine/render/Bitmap.h"
@@ -14,8 +15,9 @@ enum class TextureFormat { RGBA32, RGB24 };
 enum class TextureFilter { Point, Bilinear, Trilinear };
 enum class TextureWrap { Clamp, Repeat };
 
-/// A picture to draw with. Its pixels stay readable, and reach the GL context only when it is drawn, so it works
-/// without one. Pixel and texture coordinates count from the bottom-left corner. Main thread only.
+/// A picture to draw with. Its pixels stay readable, unless it is made draw-only, and reach the GL context only when it
+/// is drawn, so it works without one. Pixel and texture coordinates count from the bottom-left corner. Main thread
+/// only.
 class Texture : public Object {
 public:
     explicit Texture(Bitmap pixels, TextureFormat format = TextureFormat::RGBA32);
@@ -41,8 +43,17 @@ public:
     bool LoadImage(std::string_view bytes);
     std::string EncodeToPng() const;
 
-    /// Rows from the top. Empty for a render target: see `RenderTarget::Read`.
+    /// Lets the pixels go once they have reached the context, which keeps its own copy. From then on `Pixels` is
+    /// empty, `SetPixel` does nothing, and what `SetPixels` writes waits only until it is uploaded; `CopyPixels` still
+    /// works. Meant for pictures that are only drawn.
+    void MakeDrawOnly();
+    bool IsReadable() const { return readable; }
+
+    /// Rows from the top. Empty for a render target (see `RenderTarget::Read`), and for a draw-only texture that has
+    /// been drawn.
     const Bitmap& Pixels() const { return pixels; }
+    /// The pixels, read back from the context where they are no longer in memory. Empty for a render target.
+    Bitmap CopyPixels() const;
     /// Outside the texture: the nearest pixel.
     Color GetPixel(int x, int y) const;
     /// Outside the texture: nothing. Shows after `Apply`.
@@ -66,10 +77,20 @@ private:
     void Replace(Bitmap picture);
     void MarkRows(int first, int end);
     void UploadChangedRows();
+    /// For a draw-only texture whose pixels have gone.
+    void AddPatch(const Bitmap& source, int x, int y);
+    void UploadPatches();
     void ApplySampling();
+
+    /// Pixels that wait to be written to the context, with their bottom-left corner.
+    struct Patch {
+        Bitmap pixels;
+        int x, y;
+    };
 
     std::string name;
     Bitmap pixels;
+    std::vector<Patch> patches;
     int width = 0;
     int height = 0;
     TextureFormat format = TextureFormat::RGBA32;
@@ -79,6 +100,9 @@ private:
     int firstChangedRow = 0;
     int endOfChangedRows = 0;
     bool samplingChanged = true;
+    bool readable = true;
+    /// Only a render target has no pixels of its own from the start.
+    bool inContextOnly = false;
 };
 
 }  // namespace Kiln

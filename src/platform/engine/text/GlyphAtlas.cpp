@@ -9,8 +9,8 @@
 namespace Kiln::GlyphAtlas {
 namespace {
 
-/// Height comes first, because most shelves stay far from full.
-constexpr glm::ivec2 kSizes[] = {{1024, 1024}, {1024, 2048}, {2048, 2048}};
+/// The lobby's few words fit the smallest. Then height comes first, because most shelves stay far from full.
+constexpr glm::ivec2 kSizes[] = {{512, 512}, {1024, 1024}, {1024, 2048}, {2048, 2048}};
 /// Clear pixels around each glyph. Its quad includes them, so that its edges stay soft at any position.
 constexpr int kMargin = 1;
 constexpr int kShelfHeightStep = 8;
@@ -36,6 +36,14 @@ struct Shelf {
 };
 
 struct Atlas {
+    Atlas() { MakeTexture(); }
+
+    /// The context holds the glyphs; memory holds only those that wait to be uploaded.
+    void MakeTexture() {
+        texture.emplace(kSizes[sizeStep].x, kSizes[sizeStep].y);
+        texture->MakeDrawOnly();
+    }
+
     std::optional<glm::ivec2> Reserve(int width, int height) {
         const int shelfHeight = (height + kShelfHeightStep - 1) / kShelfHeightStep * kShelfHeightStep;
         const auto hasRoom = [&](const Shelf& shelf) {
@@ -65,7 +73,7 @@ struct Atlas {
     }
 
     void Reset(size_t step) {
-        if (std::exchange(sizeStep, step) != step) texture.emplace(kSizes[step].x, kSizes[step].y);
+        if (std::exchange(sizeStep, step) != step) MakeTexture();
         glyphs.clear();
         shelves.clear();
         overflowed = false;
@@ -73,7 +81,7 @@ struct Atlas {
     }
 
     /// Never empty. A new size takes the old one's place, since meshes keep the address.
-    std::optional<Texture> texture{std::in_place, kSizes[0].x, kSizes[0].y};
+    std::optional<Texture> texture;
     size_t sizeStep = 0;
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs;
     std::vector<Shelf> shelves;

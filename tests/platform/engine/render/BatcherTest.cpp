@@ -1,4 +1,5 @@
 #include <GLES3/gl3.h>
+#include <malloc.h>
 
 #include "platform/engine/render/GlProgram.h"
 #include "platform/engine/render/GlState.h"
@@ -12,6 +13,12 @@ namespace Kiln::Testing {
 namespace {
 
 const Mat4 kIdentity(1);
+
+/// What the allocator has handed out, which includes what a software driver holds for the context.
+double AllocatedMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1 << 20);
+}
 constexpr Rect kAll{0, 0, 200, 200};
 constexpr Rect kUpright{0, 1, 1, -1};
 
@@ -41,6 +48,13 @@ protected:
     }
 
     static Texture* Plain(Color32 color) { return New<Texture>(Bitmap(2, 2, color)).Get(); }
+
+    /// Red above, half-clear blue below, four by four.
+    static Bitmap TwoBands() {
+        Bitmap bitmap(4, 4, {0, 0, 255, 128});
+        bitmap.Paste(Bitmap(4, 2, {255, 0, 0, 255}), 0, 0);
+        return bitmap;
+    }
 };
 
 TEST_F(Batching, FourTexturesPlainColoursClipsAndAdditionShareOneCall) {
@@ -109,6 +123,54 @@ TEST_F(Batching, AMaskFollowsItsTexturesAlphaAndAppliedPixelsShow) {
     shape->SetPixel(1, 0, Color::White());
     shape->Apply();
     EXPECT_EQ(Shoot(draw).BoundsOf("#4c4c4c", kAll), (Rect{100, 100, 100, 100}));
+}
+
+TEST_F(Batching, ADrawOnlyTextureLetsItsPixelsGoWhenDrawnYetDrawsChangesAndReadsBack) {
+    const Ref<Texture> picture = New<Texture>(TwoBands());
+    picture->MakeDrawOnly();
+    EXPECT_EQ(picture->Pixels().Width(), 4);
+    const auto draw = [&](Batcher& batcher) { Fill(batcher, {0, 0, 100, 100}, "#fff", {picture.Get()}); };
+    const Screenshot first = Shoot(draw);
+    EXPECT_TRUE(picture->Pixels().Empty());
+    EXPECT_THAT(first.At(50, 25), IsColor("#f00"));
+    EXPECT_THAT(first.At(50, 75), IsColor("#000080"));
+
+    const Bitmap copy = picture->CopyPixels();
+    ASSERT_EQ(copy.Width(), 4);
+    EXPECT_EQ(copy.At(0, 0), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(copy.At(3, 3), (Color32{0, 0, 255, 128}));
+
+    picture->SetFilter(TextureFilter::Point);
+    picture->SetPixels(Bitmap(2, 2, {0, 255, 0, 255}), 3, 1);
+    picture->Apply();
+    const Screenshot patched = Shoot(draw);
+    EXPECT_TRUE(picture->Pixels().Empty());
+    EXPECT_THAT(patched.At(87, 62), IsColor("#0f0"));
+    EXPECT_THAT(patched.At(87, 87), IsColor("#000080"));
+    EXPECT_THAT(patched.At(62, 62), IsColor("#000080"));
+    EXPECT_EQ(picture->CopyPixels().At(3, 1), (Color32{0, 255, 0, 255}));
+}
+
+TEST_F(Batching, APictureThatACaptureDrewLeavesMemoryWhenDestroyed) {
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    GTEST_SKIP() << "a sanitizer's allocator holds freed memory back on purpose";
+#endif
+    Screen::Resize(750, 1624);
+    Ref<Texture> picture = New<Texture>(Bitmap(1024, 1024, {255, 0, 0, 255}));
+    picture->MakeDrawOnly();
+    const Sketch sketch([&](Batcher& batcher) {
+        if (picture) Fill(batcher, {0, 0, 750, 1624}, "#fff", {picture.Get()});
+    });
+    Screen::BeginFrame(Screen::DrawPolicy::Always);
+    Frame();
+    EXPECT_THAT(Screenshot().At(100, 100), IsColor("#f00"));
+
+    const double withPicture = AllocatedMb();
+    DestroyNow(std::exchange(picture, nullptr));
+    Screen::BeginFrame(Screen::DrawPolicy::Always);
+    Frames(2);
+    constexpr double kPictureMb = 4;
+    EXPECT_LT(AllocatedMb(), withPicture - kPictureMb * 0.9);
 }
 
 TEST_F(Batching, TheRoundCornerShaderCutsEachCornerByItsOwnRadius) {
