@@ -4,6 +4,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/http/HttpManager.h"
 #include "framework/messaging/MessageCenter.h"
+#include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/TimerManager.h"
 #include "framework/ui/UIManager.h"
 #include "lobby/canvases/GameCloseCanvas.h"
@@ -12,6 +13,8 @@
 #include "platform/base/Device.h"
 #include "platform/base/EventBus.h"
 #include "platform/engine/assets/Resources.h"
+#include "platform/engine/render/Graphics.h"
+#include "platform/engine/scene/Screen.h"
 #include "platform/engine/tween/Tween.h"
 #include "platform/packages/Packages.h"
 
@@ -35,6 +38,16 @@ Task<> CollectDeeply() {
         DebugManager::Log("GC start");
         Device::TrimHeap();
     }
+}
+
+/// The GL driver lets go of the storage of deleted textures and targets only when it next draws, and each launch would
+/// leave that much of the heap behind; so the lobby is drawn once more, and the heap trimmed after it.
+Task<> TrimAfterNextDrawing() {
+    Screen::RequestRedraw();
+    do {
+        co_await EndOfFrame();
+    } while (Screen::HasGraphics() && Graphics::DrawCalls() == 0);
+    Device::TrimHeap();
 }
 
 }  // namespace
@@ -64,6 +77,7 @@ void GameManager::ExitGameFinish() {
     TimerManager::UnRegister(MESSAGE_EXIT_GAME);
     HandleAppCallKilnMsgQueue();
     LogNodes();
+    GetFrameTaskRunner()->StartRoutine(TrimAfterNextDrawing());
 }
 
 bool GameManager::Dispose(bool isForceClearAll) {
