@@ -73,6 +73,7 @@ void GameManager::ArmWatchdog(const char* key, Seconds limit, Action bark) {
 
 void GameManager::EnterGame(const std::string& text) {
     SetState(EGameState::EnteringGame);
+    Device::KeepHeapTopForDrawing(true);
     LogNodes();
     ArmWatchdog(TIMER_ENTER_GAME, ENTER_GAME_TIME_LIMIT, {this, &GameManager::ChangeToBeforeState});
     DebugManager::LogOrgange("gameInfoJson:" + RedactStartText(text));

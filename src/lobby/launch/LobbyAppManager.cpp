@@ -14,6 +14,7 @@
 #include "lobby/debug/UiTestAgent.h"
 #include "lobby/launch/GameManager.h"
 #include "lobby/launch/LobbyInitialize.h"
+#include "platform/base/Device.h"
 #include "platform/engine/text/GlyphAtlas.h"
 
 namespace AssetsLobbyCoreApp {
@@ -131,6 +132,7 @@ void LobbyAppManager::ReturnLobbyScene() {
 void LobbyAppManager::ClearAndLoadScene() {
     BeforeBridgeInfo = CurBridgeInfo;
     EndLaunch();
+    Device::KeepHeapTopForDrawing(false);
     GameManager::Instance()->Dispose(false);
     GetFrameTaskRunner()->StartRoutine(UnloadAndAwaitLobby());
 }

@@ -29,6 +29,14 @@ bool IsChosen(const char* variable, const char* tunable) {
     return std::getenv(variable) || (tunables && std::strstr(tunables, tunable));
 }
 
+// What glibc starts with; a large block freed before the module started may have raised it.
+constexpr int kTrimmedTop = 128 << 10;
+constexpr int kTrimmedTopWhileDrawing = 1 << 20;
+
+bool IsTrimThresholdChosen() {
+    return IsChosen("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold");
+}
+
 }  // namespace
 
 std::string Device::Name() {
@@ -93,10 +101,12 @@ void Device::TrimHeap() {
 
 void Device::ReturnLargeBlocksAtOnce() {
     constexpr int kLargeBlock = 256 << 10;
-    // What glibc starts with; a large block freed before the module started may have raised it.
-    constexpr int kTrimmedTop = 128 << 10;
     if (!IsChosen("MALLOC_MMAP_THRESHOLD_", "glibc.malloc.mmap_threshold")) mallopt(M_MMAP_THRESHOLD, kLargeBlock);
-    if (!IsChosen("MALLOC_TRIM_THRESHOLD_", "glibc.malloc.trim_threshold")) mallopt(M_TRIM_THRESHOLD, kTrimmedTop);
+    if (!IsTrimThresholdChosen()) mallopt(M_TRIM_THRESHOLD, kTrimmedTop);
+}
+
+void Device::KeepHeapTopForDrawing(bool keep) {
+    if (!IsTrimThresholdChosen()) mallopt(M_TRIM_THRESHOLD, keep ? kTrimmedTopWhileDrawing : kTrimmedTop);
 }
 
 }  // namespace Kiln

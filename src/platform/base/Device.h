@@ -35,4 +35,10 @@ void TrimHeap();
 /// process, as does any choice of allocator.
 void ReturnLargeBlocksAtOnce();
 
+/// A software GL driver takes and frees blocks of some hundred KB for each call that draws a model, and a heap that
+/// gave its free top back at once would have the system fault them in afresh in every frame. So while a game runs each
+/// heap keeps up to 1 MB free at its top; the lobby keeps what glibc starts with, and a game's heaps give back what
+/// they kept while it is torn down. Left alone when the user has chosen the threshold.
+void KeepHeapTopForDrawing(bool keep);
+
 }  // namespace Kiln::Device
