@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "pack/VertexOrder.h"
+
 namespace Kiln::Pack {
 namespace {
 
@@ -162,6 +164,18 @@ private:
     Skin skin;
 };
 
+/// The mesher goes through the grid slice by slice, and a triangle's corners can lie a whole slice of vertices apart.
+Skin InOrderForVertexReuse(const Skin& skin) {
+    VertexOrder order = OrderForVertexReuse(skin.indices, skin.positions.size());
+    Skin ordered{.indices = std::move(order.indices)};
+    for (const std::uint32_t vertex : order.oldVertex) {
+        ordered.positions.push_back(skin.positions[vertex]);
+        ordered.normals.push_back(skin.normals[vertex]);
+        ordered.colors.push_back(skin.colors[vertex]);
+    }
+    return ordered;
+}
+
 }  // namespace
 
 Skin Sculpt(const std::vector<Lump>& lumps, float detail) {
@@ -179,7 +193,7 @@ Skin Sculpt(const std::vector<Lump>& lumps, float detail) {
     const Field field(lumps);
     Skin skin = least.x < greatest.x ? Mesher(field, least, greatest, detail).Run() : Skin();
     if (skin.indices.empty()) throw std::invalid_argument("the lumps leave no surface");
-    return skin;
+    return InOrderForVertexReuse(skin);
 }
 
 }  // namespace Kiln::Pack
