@@ -50,6 +50,16 @@ void Permit(FileOperation operation, const Path& path) {
     if (hook(operation, path)) Throw(EIO, path);
 }
 
+/// A rename lasts through a power cut only once the folder that holds the name has been written out too.
+void SyncFolder(const Path& folder) {
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) Throw(errno, folder);
+    const bool synced = fsync(descriptor) == 0;
+    const int error = errno;
+    close(descriptor);
+    if (!synced) Throw(error, folder);
+}
+
 }  // namespace
 
 bool Files::Exists(const Path& file) {
@@ -167,6 +177,7 @@ void AtomicFile::Commit() {
     if (fdatasync(descriptor) != 0 || close(std::exchange(descriptor, -1)) != 0) Throw(errno, target);
     Files::Rename(temporary, target);
     temporary.clear();
+    SyncFolder(target.parent_path().empty() ? Path(".") : target.parent_path());
 }
 
 }  // namespace Kiln

@@ -64,7 +64,7 @@ public:
 
     void Append(std::string_view bytes);
 
-    /// Syncs, and renames into place.
+    /// Syncs, renames into place, and syncs the folder, so that the new file outlasts a power cut.
     void Commit();
 
 private:
