@@ -6,13 +6,19 @@
 
 namespace KavriFramework::MethodExtension {
 
-/// Compact JSON; "" for 0, false and whatever tests as null, so that `ToObject` reads them back.
+/// Compact JSON; "" for 0, false, whatever tests as null, and a record whose members all hold their defaults, so that
+/// `ToObject` reads each of them back as it was.
 template <class T>
 std::string ToJsonString(const T& value) {
     if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
         if (value == T()) return {};
     }
-    return IsNull(value) ? std::string() : ToJsonText(value);
+    if (IsNull(value)) return {};
+    std::string text = ToJsonText(value);
+    if constexpr (boost::describe::has_describe_members<T>::value) {
+        if (text == ToJsonText(T())) return {};
+    }
+    return text;
 }
 
 /// `T()` for a blank text or "null": ask for a `std::optional` to tell those apart. Throws `JsonError`.

@@ -10,6 +10,10 @@
 namespace KavriFramework {
 namespace {
 
+/// The text forms of the two delegate types: what a callback shows in a log line.
+constexpr const char* kTaskFunctionText = "TaskFunction";
+constexpr const char* kResultEventText = "TaskResultEvent";
+
 /// Ties go to the even number.
 std::int64_t RoundedShare(std::int64_t percent, int count) {
     return std::llrint(static_cast<float>(percent) / static_cast<float>(std::max(count, 1)));
@@ -76,7 +80,7 @@ TaskProgressEvent PostingTo(const Context& context, TaskProgressEvent callback) 
 }  // namespace
 
 TaskData::TaskData(std::any param, TaskResultEvent doResultEvent, TaskProgressEvent progress)
-    : TaskData(std::move(param), doResultEvent, std::move(progress), doResultEvent ? "TaskResultEvent" : "") {}
+    : TaskData(std::move(param), doResultEvent, std::move(progress), doResultEvent ? kResultEventText : "") {}
 
 TaskData::TaskData(std::any param, TaskResultEvent doResultEvent, TaskProgressEvent progress, std::string name)
     : DoResultEvent(std::move(doResultEvent)),
@@ -145,7 +149,11 @@ bool TaskManager::Dispose(bool isForceClearAll) {
 }
 
 std::string TaskManager::ToString() const {
-    return fmt::format("[TaskManager] taskListCount:{}", taskList->With([](auto& entries) { return entries.size(); }));
+    return TextOf(*taskList);
+}
+
+std::string TaskManager::TextOf(TaskList& list) {
+    return fmt::format("[TaskManager] taskListCount:{}", list.With([](auto& entries) { return entries.size(); }));
 }
 
 void TaskManager::RunTask(Action action, std::string name) {
@@ -204,13 +212,15 @@ void TaskManager::RunTaskList(std::vector<TaskFunction> asyncRunEventList, std::
         items->back()->Cancel = cancel;
     }
     for (std::size_t i = 0; i < items->size(); ++i) {
-        Start(cancel, [function = asyncRunEventList[i], data = (*items)[i], items, run, doResultEvent, i] {
-            CallGuarded("RunTaskList() call AsyncRunEvent error:", function, data);
-            if (data->Cancel.IsCancelled()) return;
-            data->FinishCount = 1;
-            Log(fmt::format("[TaskManager] RunTaskList(AsyncRunEvent={} data={}) end", i, data->ToString()));
-            if (run->FinishOne()) CallResultEventByMainThread(doResultEvent, *items);
-        });
+        Start(cancel,
+              [function = asyncRunEventList[i], data = (*items)[i], items, run, doResultEvent, list = taskList] {
+                  CallGuarded("RunTaskList() call AsyncRunEvent error:", function, data);
+                  if (data->Cancel.IsCancelled()) return;
+                  data->FinishCount = 1;
+                  if (run->FinishOne()) CallResultEventByMainThread(doResultEvent, *items);
+                  Log(fmt::format("{} RunTaskList(AsyncRunEvent={} data={}) end", TextOf(*list), kTaskFunctionText,
+                                  data->ToString()));
+              });
     }
 }
 

@@ -108,6 +108,8 @@ public:
 private:
     class TaskList;
 
+    /// The manager's text form, from a worker that may outlast it.
+    static std::string TextOf(TaskList& list);
     /// Runs `job` on the pool unless it is cancelled first. It is listed until it ends.
     void Start(const Cancellation& cancel, Action job);
 

@@ -28,8 +28,9 @@ public:
 
     static Ref<SaveDataManager> Instance() { return RootManager<SaveDataManager>(); }
 
-    /// Stores an int, a float or a text as such, and anything else as JSON. False when the file could not be read or
-    /// written; after a failed write the value stays in the cache.
+    /// Stores an int, a float or a text as such, and anything else as `MethodExtension::ToJsonString` gives it: a
+    /// record of defaults as "", which reads back as `T()`, not as a `std::optional` that holds one. False when the
+    /// file could not be read or written; after a failed write the value stays in the cache.
     template <class T>
     static bool SetSaveData(const std::string& key, const T& data, const FileName& overrideFileName = {}) {
         const Ref<SaveDataManager> self = Instance();

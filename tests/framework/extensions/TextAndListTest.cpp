@@ -21,6 +21,13 @@ using testing::StartsWith;
 enum class Side { None = 0, Left = 1, Right = 2 };
 BOOST_DESCRIBE_ENUM(Side, None, Left, Right)
 
+struct Lives {
+    int count = 3;
+    std::vector<int> bonuses;
+    Side side = Side::None;
+};
+BOOST_DESCRIBE_STRUCT(Lives, (), (count, bonuses, side))
+
 using Logging = Kiln::Testing::EngineTest;
 using Texts = Kiln::Testing::EngineTest;
 using Lists = Kiln::Testing::EngineTest;
@@ -113,6 +120,15 @@ TEST_F(Texts, ValueTextsHaveTheirStoredForms) {
     using namespace MethodExtension;
     EXPECT_EQ(ToJsonString(0) + ToJsonString(false) + ToJsonString(std::shared_ptr<int>()), "");
     EXPECT_EQ(ToObject<int>(""), 0);
+
+    EXPECT_EQ(ToJsonString(Lives()), "");
+    EXPECT_EQ(ToObject<Lives>("").count, 3);
+    for (const auto& [lives, text] : {std::pair{Lives{.count = 0}, R"({"count":0,"bonuses":[],"side":0})"},
+                                      {Lives{.bonuses = {0}}, R"({"count":3,"bonuses":[0],"side":0})"}}) {
+        EXPECT_EQ(ToJsonString(lives), text);
+        EXPECT_EQ(ToJsonString(ToObject<Lives>(text)), text);
+    }
+    EXPECT_EQ(ToJsonString(std::optional<Lives>(Lives())), R"({"count":3,"bonuses":[],"side":0})");
     EXPECT_EQ(SecondsTo24HourTiming(90061), "01:01:01");
     EXPECT_EQ(SecondsTo24HourTiming(-61), "00:-01:-01");
     EXPECT_EQ(SecondsToDayWith24HourTiming(90061), "25:01:01");

@@ -7,6 +7,8 @@
 namespace KavriFramework {
 namespace {
 
+using testing::Contains;
+using testing::ContainsRegex;
 using testing::ElementsAre;
 using testing::StartsWith;
 
@@ -57,6 +59,9 @@ TEST_F(WorkerTasks, AListCallsBackOnceWithItsItemsInOrder) {
     Frames(2);
     EXPECT_THAT(results, ElementsAre(11, 21, 1));
     EXPECT_THAT(reports, ElementsAre(33, 67, 100));
+    EXPECT_THAT(TakeLog(), Contains(ContainsRegex(R"(\[TaskManager\] taskListCount:[0-9]+ )"
+                                                  R"(RunTaskList\(AsyncRunEvent=TaskFunction )"
+                                                  R"(data=param=20 result=21 finishCount=1/1\) end)")));
 }
 
 TEST_F(WorkerTasks, LeavingAGameStopsAChainAfterItsRunningStep) {

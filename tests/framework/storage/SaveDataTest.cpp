@@ -7,7 +7,9 @@ namespace {
 
 using testing::AnyOf;
 using testing::ElementsAre;
+using testing::Field;
 using testing::IsEmpty;
+using testing::Optional;
 using testing::StartsWith;
 
 struct Note {
@@ -51,6 +53,21 @@ TEST_F(SaveFiles, PlainFilesHaveTheStoredFormByteForByte) {
         "\uFEFF"
         R"({"Datas":{"playerprefs":"c997fe8df36a4367258884abe621cfc4","notes":"96d792c3bea54ed71b6c7663fbe451a"}})"
         "\n");
+}
+
+TEST_F(SaveFiles, ARecordOfDefaultsIsStoredEmptyAndItsEarlierFormStillLoads) {
+    Saves::SetSaveData("note", Note{}, "notes");
+    EXPECT_EQ(Files::Read(File("notes.sav")),
+              "\uFEFF"
+              R"({"Datas":{"note":""}})"
+              "\n");
+    EXPECT_EQ(Saves::GetSaveData<Note>("note", "notes").text, "");
+
+    Files::Write(File("earlier.sav"),
+                 "\uFEFF"
+                 R"({"Datas":{"note":"{\"text\":\"\"}"}})"
+                 "\n");
+    EXPECT_THAT(Saves::GetSaveData<std::optional<Note>>("note", "earlier"), Optional(Field(&Note::text, "")));
 }
 
 TEST_F(SaveFiles, AnEncipheredLiteralLoadsAndWhatIsWrittenDeciphers) {

@@ -39,7 +39,7 @@ TEST_F(Connection, TheChannelReturnsWhetherOrNotTheServerInvitesIt) {
         driver->Wait(12);
         EXPECT_THAT(TakeRequestPaths(kSocketPath), SizeIs(1));
         EXPECT_EQ(Channels().ConnectionCount(), 1);
-        Publish("pokerThreeInvest", {{"cards", {{"pair", code}}}});
+        Publish("pokerThreeInvest", {{"cards", {{"pair", code}}}, {"my", {{"userId", 2}}}});
         EXPECT_EQ(TextOf("Ya_pair/Text_YaNum"), std::to_string(code));
     }
 }
@@ -113,6 +113,29 @@ TEST_F(Connection, OtherPlayersBetsChangeOnlyTheSharedFigures) {
     driver->Tap("Ya_pair");
     driver->Wait(0.2);
     EXPECT_FALSE(HostPrompt()) << "too much to raise";
+}
+
+TEST_F(Connection, APublicationWithoutItsRecordFailsAndChangesNothing) {
+    SitDown();
+    Stake("pair", 100);
+    Publish("pokerThreeInvest", {{"cards", {{"pair", 3001}}}, {"my", {{"userId", 2}}}});
+    const Json mine = {{"userId", 1}, {"permitInvestCount", 1}, {"cards", {{"pair", 40}}}};
+    const Json unreadable[] = {
+        {{"action", "pokerThreeInvest"}},
+        {{"action", "pokerThreeInvest"}, {"content", {{"cards", {{"pair", 5}}}}}},
+        {{"action", "pokerThreeIncreaseInvest"}, {"content", nullptr}},
+        {{"action", "pokerThreeIncreaseInvest"}, {"content", {{"cards", {{"pair", 5}}}}}},
+        {{"action", "pokerThreeIncreaseInvest"}, {"my", mine}},
+        {{"action", "pokerThreeResult"}, {"content", {{"invest", {{"period", 1}}}}}},
+    };
+    for (const Json& publication : unreadable) {
+        SCOPED_TRACE(publication.dump());
+        Channels().Publish(KilnSandbox::CardTable::kChannel, publication);
+        driver->Wait(0.05);
+        EXPECT_EQ(TextOf("Ya_pair/Text_YaNum"), "3001");
+        EXPECT_EQ(TextOf("Ya_pair/Text_AddValue"), "100");
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("a publication without")));
+    }
 }
 
 TEST_F(Connection, WhatTheClientSawIsReported) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "framework/scheduling/ServerTime.h"
@@ -12,6 +13,14 @@ namespace Zambo {
 namespace {
 
 constexpr Seconds kReconnectPeriod = 5;
+
+/// A member that the handling of a publication reads through. Without it the publication fails, and nothing of it is
+/// applied.
+const Json& Required(const Json& object, std::string_view key) {
+    const Json* found = JsonRead::Member(object, key);
+    if (!found || JsonRead::IsNull(*found)) throw JsonError(fmt::format("a publication without \"{}\"", key));
+    return *found;
+}
 
 }  // namespace
 
@@ -39,15 +48,17 @@ void ZamboLogic::OnRealtimeMessage(const std::string& json) {
         RecordServerTime(JsonMemberOr<std::int64_t>(publication, "sendTime"));
         CalcTimeCount();
     } else if (action == "pokerThreeResult") {
+        Required(Required(publication, "content"), "result");
         const auto message = FromJson<RealtimeMsg<Result>>(publication);
         OnResultPublished(message);
         ZamboTracker::TrackReceiveServerResult(AddGuessTime(json, publication, message.content.invest));
     } else if (action == "pokerThreeInvest") {
-        OnBetPublished(JsonMemberOr<ThreeInvestResponse>(publication, "content"));
+        const Json& content = Required(publication, "content");
+        Required(content, "my");
+        OnBetPublished(FromJson<ThreeInvestResponse>(content));
         ZamboTracker::TrackReceiveServerInvest(json);
     } else if (action == "pokerThreeIncreaseInvest") {
-        if (const Json* content = JsonRead::Member(publication, "content"))
-            OnRaisePublished(JsonMemberOr<SelfInfo>(*content, "my"));
+        OnRaisePublished(FromJson<SelfInfo>(Required(Required(publication, "content"), "my")));
         ZamboTracker::TrackReceiveServerIncrease(json);
     }
 }
