@@ -163,8 +163,9 @@ public:
     }
 
     void LevelTree() {
+        const std::ptrdiff_t lines = Logged("");
         driver->Tap("Generate");
-        EXPECT_EQ(Logged("Level 9:   "), 1);
+        EXPECT_EQ(Logged(""), lines) << "the tree is neither stored nor shown";
     }
 
     std::vector<std::string> log;
@@ -221,7 +222,7 @@ TEST(DemoTools, RemovingJoinedEmojiLeavesOtherCharactersWhole) {
 
 TEST(DemoTools, EveryNodeOfALevelTreeHangsUnderTheLevelAbove) {
     for (int round = 0; round < 50; ++round) {
-        const auto tree = GenerateLevelTree::DoGenerate();
+        const auto tree = GenerateLevelTree::Generate();
         EXPECT_THAT(tree->nodes, SizeIs(AllOf(Ge(19), Le(28))));
         EXPECT_EQ(tree->nodes.back().level, 9);
         std::multiset<std::pair<int, int>> upward;

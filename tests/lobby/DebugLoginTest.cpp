@@ -1,3 +1,4 @@
+#include "framework/ui/EventButtonListener.h"
 #include "gateway/PlexorWebSocketHelper.h"
 #include "lobby/LobbyTest.h"
 #include "lobby/debug/LoginDebugCanvas.h"
@@ -18,6 +19,9 @@ TEST_F(DebugLogin, TapsLaunchAGameAndTheChoicesAreThereOnTheWayBack) {
     EXPECT_TRUE(IsChosen("房间对战") && IsChosen("简体中文"));
     driver->Tap("歌词拼图");
     driver->Tap("英语全球");
+    const KavriFramework::TouchHandle* click =
+        The<KavriFramework::EventButtonListener>("英语全球")->Slot(KavriFramework::EnumTouchEventType::OnClick);
+    EXPECT_TRUE(click && click->touchHandleData.pointerEventData) << "the tap went through the listener";
     driver->Tap("TestUsers");
     driver->Tap("202");
     EXPECT_EQ(TextOf("CurEnvText"), "NEW_TEST 环境");

@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include "framework/http/HttpManager.h"
+#include "framework/http/HttpTaskManager.h"
+#include "framework/http/QueuedHttpManager.h"
 #include "framework/storage/SaveDataManager.h"
 #include "gateway/PlexorWebSocketHelper.h"
 #include "lobby/LobbyTest.h"
@@ -275,6 +278,23 @@ TEST_F(Launching, AGoodStartRunsAfterBadOnesAndTheTokenIsWrittenNowhere) {
     for (const Path& file : Files::List(folder.Get(), true)) {
         EXPECT_EQ(Files::TryRead(file).value_or("").find(token), std::string::npos) << file;
     }
+}
+
+TEST_F(Launching, TheEnvironmentThatTheHostNamesSetsTheReleaseFlagOfEveryHttpClient) {
+    using namespace KavriFramework;
+    const auto flags = [] {
+        return std::tuple(HttpManager::Instance()->IsRelease, HttpTaskManager::Instance()->IsRelease,
+                          QueuedHttpManager::Instance()->isVerifyCertificate);
+    };
+    EnterGame({.game = "TarvoMatch"});
+    EXPECT_THAT(flags(), FieldsAre(false, false, false)) << "the host names TEST";
+    LeaveGame();
+
+    PushStart(R"({"name":"TarvoMatch","languageSettings":0,"environment":"Release","token":")" + Sandbox().TokenFor(1) +
+              "\"}");
+    Await("the identity", [] { return Lobby()->CurBridgeInfo.has_value(); });
+    EXPECT_EQ(Lobby()->CurBridgeInfo->AppEnvType, KavriEnvType::Release);
+    EXPECT_THAT(flags(), FieldsAre(true, true, true));
 }
 
 TEST_F(Launching, AModuleDestroyedAtAnyStageOfALaunchStartsAfresh) {

@@ -1,6 +1,5 @@
 #include "demos/stage/CommandButton.h"
 
-#include <fmt/ranges.h>
 #include <map>
 
 #include "demos/framework/TestNodes.h"
@@ -8,7 +7,6 @@
 #include "demos/tools/GenerateLevelTree.h"
 #include "demos/tools/PathTest.h"
 #include "demos/tools/RemoveDuplicate.h"
-#include "platform/base/Log.h"
 #include "platform/engine/canvas/Button.h"
 #include "platform/engine/scene/Scenes.h"
 
@@ -18,17 +16,6 @@ namespace {
 template <class Target, void (Target::*Method)()>
 void Call() {
     if (const Ref<Target> target = Scenes::FindOfType<Target>()) (target.Get()->*Method)();
-}
-
-void GenerateAndLogTree() {
-    const auto tree = GenerateLevelTree::DoGenerate();
-    for (int level = 0; level < GenerateLevelTree::kLevelCount; ++level) {
-        std::string line = fmt::format("Level {}:", level);
-        for (const auto& node : tree->GetNodesByLevel(level)) {
-            line += fmt::format("   {} under [{}]", node.nodeID, fmt::join(node.parentNodes, " "));
-        }
-        Log::Info(line);
-    }
 }
 
 }  // namespace
@@ -43,7 +30,7 @@ void CommandButton::OnCreate() {
         {"MD5Inspect", PathTest::MD5Inspect},
         {"Load", Call<PathTest, &PathTest::Load>},
         {"GenerateNewWord", Call<RemoveDuplicate, &RemoveDuplicate::GenerateNewWord>},
-        {"DoGenerate", GenerateAndLogTree},
+        {"DoGenerate", GenerateLevelTree::DoGenerate},
     };
     GetComponent<Button>()->onClick.Add(kCommands.at(command));
 }

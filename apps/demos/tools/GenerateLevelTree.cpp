@@ -41,7 +41,7 @@ GenerateLevelTree::TreeNode& GenerateLevelTree::LevelTree::operator[](int positi
     return nodes[static_cast<std::size_t>(position)];
 }
 
-std::unique_ptr<GenerateLevelTree::LevelTree> GenerateLevelTree::DoGenerate() {
+std::unique_ptr<GenerateLevelTree::LevelTree> GenerateLevelTree::Generate() {
     auto tree = std::make_unique<LevelTree>();
     int nextId = 0;
     tree->AddNode({.nodeID = nextId++});
@@ -53,6 +53,10 @@ std::unique_ptr<GenerateLevelTree::LevelTree> GenerateLevelTree::DoGenerate() {
         }
     }
     return tree;
+}
+
+void GenerateLevelTree::DoGenerate() {
+    Generate();
 }
 
 }  // namespace KilnDemos

@@ -47,7 +47,10 @@ public:
         int nodeCount = 0;
     };
 
-    static std::unique_ptr<LevelTree> DoGenerate();
+    /// Ten levels of two or three nodes under one root; each node hangs under at least one node of the level above.
+    static std::unique_ptr<LevelTree> Generate();
+    /// The tool's command: makes a tree and drops it, storing and showing nothing.
+    static void DoGenerate();
 };
 
 }  // namespace KilnDemos

@@ -61,7 +61,8 @@ public:
 
     /// How many run at once; 0 lifts the limit.
     int maxRequestCount = 20;
-    /// Certificates are validated whatever this says.
+    /// Whether the environment is the release one, as the lobby sets it at each launch. Certificates are validated
+    /// whatever this says.
     bool isVerifyCertificate = true;
 
 private:

@@ -6,6 +6,7 @@
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/MethodExtension.h"
 #include "framework/messaging/MessageCenter.h"
+#include "framework/ui/EventButtonListener.h"
 #include "lobby/canvases/CenterInfoMsgCanvas.h"
 #include "lobby/canvases/GeneralLoadingCanvas.h"
 #include "lobby/config/ConfigTableManager.h"
@@ -67,7 +68,8 @@ void LoginDebugCanvas::OnAwake() {
 
 void LoginDebugCanvas::MakeChoiceButtons() {
     for (const Ref<Button>& button : LanguageButtonList) {
-        button->onClick.Add({this, [this, button] { ChooseLanguage(button->Name()); }});
+        EventButtonListener::Get(button->GetSceneObject())
+            ->SetEventHandle(EnumTouchEventType::OnClick, {this, &LoginDebugCanvas::OnLanguageButtonClick});
     }
     GameButtonTemplate->Host().SetActive(false);
     for (const auto& [key, game] : ConfigTableManager::Instance()->EGameAssetInfoTable()) {
@@ -118,6 +120,11 @@ void LoginDebugCanvas::SaveChoices() const {
     Preferences::SetString(kUserIdKey, TextField->GetText());
     Preferences::SetString(kLanguageKey, EnumName(_curLanguage));
     Preferences::SetString(kGameKey, EnumName(_curGame));
+}
+
+void LoginDebugCanvas::OnLanguageButtonClick(const Ref<SceneObject>& listener, TouchHandleData& /*eventData*/,
+                                             const TouchParams& /*paramsData*/) {
+    ChooseLanguage(listener->Name());
 }
 
 void LoginDebugCanvas::ChooseLanguage(const std::string& buttonName) {

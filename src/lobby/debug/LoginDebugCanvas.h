@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui/TouchHandle.h"
 #include "lobby/canvases/LobbyPages.h"
 #include "lobby/config/AssetsLobbyDefines.h"
 #include "lobby/launch/DB_BridgeInfo.h"
@@ -36,6 +37,8 @@ private:
     void LoadChoices();
     void SaveChoices() const;
 
+    void OnLanguageButtonClick(const Ref<SceneObject>& listener, TouchHandleData& eventData,
+                               const TouchParams& paramsData);
     void ChooseLanguage(const std::string& buttonName);
     void ChooseGame(EnumGameCode game);
     void ChooseUser(int index);

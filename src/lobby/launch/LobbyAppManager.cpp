@@ -6,6 +6,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/http/HttpManager.h"
 #include "framework/http/HttpTaskManager.h"
+#include "framework/http/QueuedHttpManager.h"
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/TimerManager.h"
 #include "framework/server/KavriHttp.h"
@@ -55,6 +56,7 @@ void LobbyAppManager::SetBridgeInfo(const DB_BridgeInfo& info) {
     GetHttpManager()->InitSelf();  // A launch that waited for the return may begin before the restart timer has fired.
     GetHttpManager()->IsRelease = isRelease;
     GetHttpTaskManager()->IsRelease = isRelease;
+    QueuedHttpManager::Instance()->isVerifyCertificate = isRelease;
     if (const EGameAssetInfo* game = ConfigTableManager::Instance()->FindGame(info.EnumGameCode)) {
         ResVersion = game->ResVersion;
         CodeVersion = game->CodeVersion;
