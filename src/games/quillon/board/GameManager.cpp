@@ -131,10 +131,9 @@ const SentenceData* GameManager::CurrentSentence() const {
 
 Task<> GameManager::ChangeMusic(bool isChangeMusic, Action endCall) {
     SetGameState(GameState::Init);
-    const Ref<LanguageHelper> language = LanguageHelper::Ins();
-    language->translateFinish = false;
-    if (!LoadMusicData(isChangeMusic)) language->translateFinish = true;
-    co_await WaitUntil([language] { return language && language->translateFinish; });
+    *translateFinish = false;
+    if (!LoadMusicData(isChangeMusic)) *translateFinish = true;
+    co_await WaitUntil([] { return *translateFinish; });
 
     const LevelInfos level = CurrentLevel();
     const LevelConfigle* row = LevelConfigHelper::Ins()->GetLevelConfigle(level.styleType, level.LevelId);

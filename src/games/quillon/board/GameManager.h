@@ -62,6 +62,10 @@ public:
     Ref<Kiln::AudioClip> AudioClip;
     Ref<Kiln::AudioClip> AudioClip_MouseEnter;
 
+    /// The song's texts are ready to be shown. A level clears it before it has them converted, and sets it when nothing
+    /// was asked; the host's answer sets it too, good or bad.
+    static inline PerModule<bool> translateFinish;
+
 private:
     bool LoadMusicData(bool isChangeMusic);
     void ResetClock(int levelTime, bool isInfinite);

@@ -48,7 +48,7 @@ std::vector<std::vector<Lyric>> GroupByCell(const std::vector<Lyric>& characters
 
 void LevelLayer::OnCreate() {
     Host().MakePersistent();
-    Teardown::AddMono(this);
+    ClearResourceseNode::AddMono(this);
 }
 
 void LevelLayer::OnEnable() {

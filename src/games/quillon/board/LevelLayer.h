@@ -57,7 +57,7 @@ public:
     void OnEnable() override;
     void OnFrame() override;
     void OnDisable() override;
-    void OnDestroy() override { Teardown::RemoveMono(this); }
+    void OnDestroy() override { ClearResourceseNode::RemoveMono(this); }
     void Dispose() override { RecycleTextLabelsHander({.needDestroyRoot = true}); }
 
     LayerState State = LayerState::None;

@@ -2,6 +2,7 @@
 
 #include "framework/bridge/AppBridge.h"
 #include "framework/extensions/DebugManager.h"
+#include "games/quillon/board/GameManager.h"
 #include "games/quillon/config/Tables.h"
 #include "games/quillon/maps/MusicData.h"
 
@@ -74,7 +75,7 @@ bool LanguageHelper::LanguageSimpleToTradition(const std::shared_ptr<MusicData>&
     const std::string joined = Strings::Join(asked, "|") + "|";
     DebugManager::Log(joined);
     AppBridge::Instance()->ConvertTextS2T(joined, {this, [this, song, asked](bool success, const std::string& answer) {
-                                                       translateFinish = true;
+                                                       *GameManager::translateFinish = true;
                                                        if (success) ApplyConversion(*song, asked, answer);
                                                    }});
     return true;

@@ -27,13 +27,11 @@ public:
     /// How long an unlimited-power item lasts; empty for any other type.
     std::string GetInfinitePower(ItemTypeEnum itemType) const;
 
-    /// Has the host convert the song to traditional characters, in place, and sets `translateFinish` at its answer,
-    /// good or bad. False, and nothing is asked, in a language that needs no conversion.
+    /// Has the host convert the song to traditional characters, in place, and sets `GameManager::translateFinish` at
+    /// its answer, good or bad. False, and nothing is asked, in a language that needs no conversion.
     bool LanguageSimpleToTradition(const std::shared_ptr<MusicData>& song);
 
     LanguageType languageType = LanguageType::ZH_CN;
-    /// The song's texts are ready to be shown. The level clears it before it asks, and sets it when nothing was asked.
-    bool translateFinish = false;
 
 private:
     void ApplyConversion(MusicData& song, const std::vector<std::string>& asked, const std::string& answer);

@@ -59,7 +59,7 @@ void GameView::ShowGuideGameItem() {
 }
 
 Task<> GameView::ShowItemGuide() {
-    co_await WaitUntil([] { return LanguageHelper::Ins()->translateFinish; });
+    co_await WaitUntil([] { return *GameManager::translateFinish; });
 
     Action start{this, &GameView::StartClock};
     if (const std::optional<ItemTypeEnum> type = PropToTeach()) {

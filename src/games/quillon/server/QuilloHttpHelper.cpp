@@ -30,9 +30,30 @@ KavriHttp::Completion CompletionFor(const QuilloHttpHelper* client, ReplyHandler
             }};
 }
 
-void LogOutcome(const HttpReply& reply, const char* resType) {
+/// Names the record that the reply holds.
+template <class Response>
+void LogOutcome(const HttpReply& reply) {
     DebugManager::LogGreen(fmt::format("isSuccess = {}, result = {}, serverTime = {}, resType = {}",
-                                       ToLogText(reply.success), reply.data, reply.serverTime, resType));
+                                       ToLogText(reply.success), reply.data, reply.serverTime,
+                                       ShortTypeName(typeid(Response))));
+}
+
+/// A request record as its parameters, in the order of its members. An empty optional member is left out.
+template <class Request>
+HttpParams ParametersOf(const Request& request) {
+    HttpParams parameters;
+    ForEachRecordMember(request, [&]<class Value>(std::string_view name, const Value& value) {
+        if constexpr (JsonShape::Optional<Value>) {
+            if (value) parameters[std::string(name)] = *value;
+        } else {
+            parameters[std::string(name)] = value;
+        }
+    });
+    return parameters;
+}
+
+HttpParams GameOnly() {
+    return ParametersOf(HttpCommonRequest{kGame});
 }
 
 void LogUpload(const std::string& json) {
@@ -53,7 +74,7 @@ HttpCompleteData ReportClear(const UserData& userData, const LevelInfos& level) 
 }
 
 void OnPostcardDot(const HttpReply& reply) {
-    LogOutcome(reply, "HttpPostcardDotResponse");
+    LogOutcome<HttpPostcardDotResponse>(reply);
     if (!reply.success) return DebugManager::Log("请求游戏首页-明信片状态状态失败, result=" + reply.data);
     const auto announce = [&] {
         const auto counters = reply.Read<HttpPostcardDotResponse>();
@@ -67,14 +88,18 @@ void OnPostcardDot(const HttpReply& reply) {
 }
 
 void OnPostcardViewed(const HttpReply& reply) {
-    LogOutcome(reply, "HttpPostcardViewResponse");
+    LogOutcome<HttpPostcardViewResponse>(reply);
     if (!reply.success) return DebugManager::Log("请求明信片已查看失败, result=" + reply.data);
     if (reply.data.empty()) return;
-    Guard([&] { DebugManager::LogYellow(FromJsonText<RawJson>(reply.data).text); },
-          [&](const Failure& failure) {
-              DebugManager::LogError(fmt::format("请求明信片已查看异常, StackTrack = {}\n ex = {}, result = {}",
-                                                 failure.stack, failure.message, reply.data));
-          });
+    Guard(
+        [&] {
+            reply.Read<HttpPostcardViewResponse>();
+            DebugManager::LogYellow(reply.data);
+        },
+        [&](const Failure& failure) {
+            DebugManager::LogError(fmt::format("请求明信片已查看异常, StackTrack = {}\n ex = {}, result = {}",
+                                               failure.stack, failure.message, reply.data));
+        });
 }
 
 }  // namespace
@@ -96,10 +121,10 @@ ReplyHandler QuilloHttpHelper::BehindLoadingPage(ReplyHandler callback) {
     };
 }
 
-void QuilloHttpHelper::GetUserData(ReplyHandler finish) {
-    Get(RequestDefine::UserData_Get, {{"game", kGame}, {"key", EnumName(EGetAndPostDataKey::BaseData)}},
+void QuilloHttpHelper::GetUserData(AssetsLobbyCoreApp::EnumGameCode gameCode, ReplyHandler finish) {
+    Get(RequestDefine::UserData_Get, {{"game", EnumName(gameCode)}, {"key", EnumName(EGetAndPostDataKey::BaseData)}},
         [finish](const HttpReply& reply) {
-            LogOutcome(reply, "HttpUserDataResponse");
+            LogOutcome<HttpUserDataResponse>(reply);
             finish(reply);
         });
 }
@@ -122,7 +147,7 @@ void QuilloHttpHelper::PostSaveUserData(UserData& userData, const LevelInfos* cl
     }
     LogUpload(ToJsonText(request));
     Post(RequestDefine::SaveUserData_Post, std::move(form), [carried = complete.stages](const HttpReply& reply) {
-        LogOutcome(reply, "HttpSaveDataResponse");
+        LogOutcome<HttpSaveDataResponse>(reply);
         if (!reply.success) return;
         DebugManager::LogRed("TODO 成功上报用户数据并保存成功");
         if (!carried.empty()) PlayerInfoPrefs::Get<TobeUploadLevelData>().RemoveStages(carried);
@@ -139,17 +164,24 @@ void QuilloHttpHelper::PostKeyItemsData(const UserData& userData, ReplyHandler f
 }
 
 void QuilloHttpHelper::GetProducts(ReplyHandler callback) {
-    Get(RequestDefine::Products_Get, {{"game", kGame}}, callback);
+    Get(RequestDefine::Products_Get, GameOnly(), callback);
 }
 
 void QuilloHttpHelper::PostBuyProduct(const HttpProductListData& product, const UserData& userData,
                                       ReplyHandler callback) {
-    Post(RequestDefine::BuyProduct_Post,
-         {{"game", kGame},
-          {"productId", product.productId},
-          {"key", EnumName(EGetAndPostDataKey::KeyItems)},
-          {"data", ToJsonText(KeyItemsData::Of(userData))}},
-         BehindLoadingPage(callback));
+    HttpParams parameters;
+    const auto build = [&] {
+        parameters = {{"game", kGame},
+                      {"productId", product.productId},
+                      {"key", EnumName(EGetAndPostDataKey::KeyItems)},
+                      {"data", ToJsonText(KeyItemsData::Of(userData))}};
+    };
+    const auto refuse = [&](const Failure& failure) {
+        const std::string text = fmt::format("PostBuyProduct() error:{}\n{}", failure.message, failure.stack);
+        DebugManager::LogError(text);
+        callback({.success = false, .data = text, .serverTime = 0});
+    };
+    if (Guard(build, refuse)) Post(RequestDefine::BuyProduct_Post, std::move(parameters), BehindLoadingPage(callback));
 }
 
 void QuilloHttpHelper::PostEnterFirstLevel() {
@@ -162,41 +194,40 @@ void QuilloHttpHelper::PostEnterFirstLevel() {
 }
 
 void QuilloHttpHelper::GetPostcardDot() {
-    Get(RequestDefine::PostcardDot_Get, {{"game", kGame}}, OnPostcardDot);
+    Get(RequestDefine::PostcardDot_Get, GameOnly(), OnPostcardDot);
 }
 
 void QuilloHttpHelper::GetPostcardSeries(ReplyHandler callback) {
-    Get(RequestDefine::PostcardSeries_Get, {{"game", kGame}}, callback);
+    Get(RequestDefine::PostcardSeries_Get, GameOnly(), callback);
 }
 
 void QuilloHttpHelper::GetSeriesDetail(std::int64_t seriesId, ReplyHandler callback) {
-    Get(RequestDefine::SeriesDetail_Get, {{"game", kGame}, {"seriesId", seriesId}}, callback);
+    Get(RequestDefine::SeriesDetail_Get, ParametersOf(HttpSeriesDetailRequest{kGame, seriesId}), callback);
 }
 
 void QuilloHttpHelper::GetPostcardReceive(std::int64_t lastId, ReplyHandler callback) {
-    Get(RequestDefine::PostcardReceive_Get, {{"game", kGame}, {"lastId", lastId}}, callback);
+    Get(RequestDefine::PostcardReceive_Get, ParametersOf(HttpReceivedRequest{kGame, lastId}), callback);
 }
 
 void QuilloHttpHelper::GetPostcardDetails(std::int64_t id, std::int64_t postcardId, ReplyHandler callback) {
-    HttpParams parameters{{"game", kGame}, {"postcardId", postcardId}};
-    if (id > 0) parameters["id"] = id;
-    Get(RequestDefine::PostcardDetails_Get, std::move(parameters), BehindLoadingPage(callback));
+    const HttpDetailsRequest request{kGame, postcardId, id > 0 ? std::optional(id) : std::nullopt};
+    Get(RequestDefine::PostcardDetails_Get, ParametersOf(request), BehindLoadingPage(callback));
 }
 
 void QuilloHttpHelper::GetPostcardInfo(std::int64_t postcardId, ReplyHandler callback) {
-    Get(RequestDefine::PostcardInfo_Get, {{"game", kGame}, {"postcardId", postcardId}}, callback);
+    Get(RequestDefine::PostcardInfo_Get, ParametersOf(HttpPostcardInfoRequest{kGame, postcardId}), callback);
 }
 
 void QuilloHttpHelper::PostPostcardView(std::int64_t id) {
-    Post(RequestDefine::PostcardView_Post, {{"game", kGame}, {"id", id}}, OnPostcardViewed);
+    Post(RequestDefine::PostcardView_Post, ParametersOf(HttpViewPostcardRequest{kGame, id}), OnPostcardViewed);
 }
 
 void QuilloHttpHelper::PostAttainPostcard(std::int64_t postcardId, ReplyHandler callback) {
-    Post(RequestDefine::AttainPostcard_Post, {{"game", kGame}, {"postcardId", postcardId}}, callback);
+    Post(RequestDefine::AttainPostcard_Post, ParametersOf(HttpAttainPostcardRequest{kGame, postcardId}), callback);
 }
 
 void QuilloHttpHelper::PostGetSeriesAward(std::int64_t seriesId, ReplyHandler callback) {
-    Post(RequestDefine::GetSeriesAward_Post, {{"game", kGame}, {"seriesId", seriesId}}, callback);
+    Post(RequestDefine::GetSeriesAward_Post, ParametersOf(HttpGetSeriesAwardRequest{kGame, seriesId}), callback);
 }
 
 void QuilloHttpHelper::StartSendPostcardTimer() {

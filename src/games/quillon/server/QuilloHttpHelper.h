@@ -6,6 +6,7 @@
 #include "games/quillon/server/RequestStruct.h"
 #include "games/quillon/view/DataEventListener.h"
 #include "games/quillon/view/MonoSingle.h"
+#include "lobby/config/EnumGameCode.h"
 #include "platform/base/Clock.h"
 
 namespace QuillonApp {
@@ -25,12 +26,13 @@ class QuilloHttpHelper final : public MonoSingle<QuilloHttpHelper> {
 public:
     static constexpr Seconds kPostcardResendPeriod = 5;
 
-    /// `HttpUserDataResponse`, both.
-    void GetUserData(ReplyHandler finish);
+    /// `HttpUserDataResponse`, both. The key items are always this game's.
+    void GetUserData(AssetsLobbyCoreApp::EnumGameCode gameCode, ReplyHandler finish);
     void GetKeyItemsData(ReplyHandler finish);
 
     /// Raises `TotalDataVersion`, saves the record and sends it. With a cleared level it also reports the rank values
     /// and every stage that the server has not heard of. A failure is neither retried nor shown.
+    /// `HttpSaveDataResponse`, as for the key items.
     void PostSaveUserData(UserData& userData, const LevelInfos* clearLevelInfos = nullptr);
     /// Saves the key items as they are now, and sends them.
     void PostKeyItemsData(const UserData& userData, ReplyHandler finish = nullptr);
@@ -38,6 +40,7 @@ public:
     /// `HttpProductListResponse`.
     void GetProducts(ReplyHandler callback);
     /// `HttpGoldResponse`, behind the loading page. `userData` is as it would be after the purchase, and is not saved.
+    /// Parameters that cannot be written fail at once, without a request.
     void PostBuyProduct(const RequestStruct::HttpProductListData& product, const UserData& userData,
                         ReplyHandler callback);
 
@@ -56,10 +59,11 @@ public:
     void GetPostcardDetails(std::int64_t id, std::int64_t postcardId, ReplyHandler callback);
     /// `HttpPostcardInfoResponse`.
     void GetPostcardInfo(std::int64_t postcardId, ReplyHandler callback);
-    /// Best effort: the outcome is only logged.
+    /// `HttpPostcardViewResponse`. Best effort: the outcome is only logged.
     void PostPostcardView(std::int64_t id);
     /// `HttpAttainPostcardResponse`.
     void PostAttainPostcard(std::int64_t postcardId, ReplyHandler callback);
+    /// `HttpGetSeriesAwardResponse`.
     void PostGetSeriesAward(std::int64_t seriesId, ReplyHandler callback);
 
     /// While it runs, each tick hands the queue of won postcards to their delivery. Starting it twice changes nothing.

@@ -30,6 +30,15 @@ struct HttpSaveDataRequest {
 };
 BOOST_DESCRIBE_STRUCT(HttpSaveDataRequest, (), (data, game, complete))
 
+struct HttpSaveDataResponse {};
+BOOST_DESCRIBE_STRUCT(HttpSaveDataResponse, (), ())
+
+/// The parameters of a request that names only the game.
+struct HttpCommonRequest {
+    std::string game;
+};
+BOOST_DESCRIBE_STRUCT(HttpCommonRequest, (), (game))
+
 struct HttpSaveRankData {
     std::int64_t period = 0;  ///< The week's Monday, as yyyyMMdd.
     std::string type;
@@ -71,6 +80,13 @@ struct HttpGoldResponse {
 };
 BOOST_DESCRIBE_STRUCT(HttpGoldResponse, (), (gold))
 
+/// The server's record of a change of gold; this client sends none.
+struct HttpGoldRequest {
+    std::string game;
+    std::int64_t gold = 0;
+};
+BOOST_DESCRIBE_STRUCT(HttpGoldRequest, (), (game, gold))
+
 struct HttpCommonUserData {
     std::int64_t userId = 0;
     std::string nickname;
@@ -98,6 +114,15 @@ struct HttpRankResponse {
     std::vector<HttpRankData> ranks;
 };
 BOOST_DESCRIBE_STRUCT(HttpRankResponse, (), (ranks))
+
+/// The parameters of the rank list, which the lobby shows; the game asks for none.
+struct HttpRankRequest {
+    std::string game;
+    std::string type;
+    std::string range;
+    std::string periodType;
+};
+BOOST_DESCRIBE_STRUCT(HttpRankRequest, (), (game, type, range, periodType))
 
 /// The badges of the postcard button.
 struct HttpPostcardDotResponse {
@@ -143,6 +168,12 @@ struct HttpSeriesDetailResponse {
 };
 BOOST_DESCRIBE_STRUCT(HttpSeriesDetailResponse, (), (collectNumber, collectDisc, list))
 
+struct HttpSeriesDetailRequest {
+    std::string game;
+    std::int64_t seriesId = 0;
+};
+BOOST_DESCRIBE_STRUCT(HttpSeriesDetailRequest, (), (game, seriesId))
+
 struct HttpBeatData {
     std::string snippetUrl;
     std::string musicBegins;
@@ -169,6 +200,12 @@ struct HttpPostcardReceivedResponse {
 };
 BOOST_DESCRIBE_STRUCT(HttpPostcardReceivedResponse, (), (total, unlock, received, list))
 
+struct HttpReceivedRequest {
+    std::string game;
+    std::int64_t lastId = 0;  ///< The last one already shown, or 0 for the first page.
+};
+BOOST_DESCRIBE_STRUCT(HttpReceivedRequest, (), (game, lastId))
+
 struct HttpPostInfoData {
     std::optional<HttpCommonUserData> user;
     std::int64_t time = 0;  ///< Unix milliseconds.
@@ -193,6 +230,13 @@ struct HttpPostcardDetailsResponse {
 };
 BOOST_DESCRIBE_STRUCT(HttpPostcardDetailsResponse, (), (list))
 
+struct HttpDetailsRequest {
+    std::string game;
+    std::int64_t postcardId = 0;
+    std::optional<std::int64_t> id;  ///< Names one copy; without it, every copy that the player holds.
+};
+BOOST_DESCRIBE_STRUCT(HttpDetailsRequest, (), (game, postcardId, id))
+
 struct HttpPostcardInfoResponse {
     std::int64_t id = 0;
     std::string postcardPic;
@@ -202,9 +246,47 @@ struct HttpPostcardInfoResponse {
 };
 BOOST_DESCRIBE_STRUCT(HttpPostcardInfoResponse, (), (id, postcardPic, templateId, lyricTxt, beat))
 
+struct HttpPostcardInfoRequest {
+    std::string game;
+    std::int64_t postcardId = 0;
+};
+BOOST_DESCRIBE_STRUCT(HttpPostcardInfoRequest, (), (game, postcardId))
+
+struct HttpPostcardViewResponse {};
+BOOST_DESCRIBE_STRUCT(HttpPostcardViewResponse, (), ())
+
+struct HttpViewPostcardRequest {
+    std::string game;
+    std::int64_t id = 0;  ///< Of the received copy.
+};
+BOOST_DESCRIBE_STRUCT(HttpViewPostcardRequest, (), (game, id))
+
 struct HttpAttainPostcardResponse {
     std::int64_t id = 0;  ///< Of the won copy.
 };
 BOOST_DESCRIBE_STRUCT(HttpAttainPostcardResponse, (), (id))
+
+struct HttpAttainPostcardRequest {
+    std::string game;
+    std::int64_t postcardId = 0;
+};
+BOOST_DESCRIBE_STRUCT(HttpAttainPostcardRequest, (), (game, postcardId))
+
+/// The server's record of a card given to a friend; the host sends it, not this client.
+struct HttpSendPostcardRequest {
+    std::string game;
+    std::int64_t id = 0;
+    std::int64_t userId = 0;
+};
+BOOST_DESCRIBE_STRUCT(HttpSendPostcardRequest, (), (game, id, userId))
+
+struct HttpGetSeriesAwardResponse {};
+BOOST_DESCRIBE_STRUCT(HttpGetSeriesAwardResponse, (), ())
+
+struct HttpGetSeriesAwardRequest {
+    std::string game;
+    std::int64_t seriesId = 0;
+};
+BOOST_DESCRIBE_STRUCT(HttpGetSeriesAwardRequest, (), (game, seriesId))
 
 }  // namespace QuillonApp::RequestStruct

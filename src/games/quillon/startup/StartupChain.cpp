@@ -8,6 +8,7 @@
 #include "games/quillon/server/GameDownloads.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "lobby/config/CommonLanguageHelper.h"
+#include "lobby/launch/LobbyAppManager.h"
 #include "lobby/patch/LoadingEvents.h"
 
 namespace QuillonApp {
@@ -58,12 +59,14 @@ void StartupChain::UpdateProgress(const DownloadCollection::ProgressData& progre
 }
 
 void StartupChain::GetUserData() {
-    QuilloHttpHelper::Ins()->GetUserData({this, &StartupChain::OnUserData});
+    const auto answered = [this](const HttpReply& reply) {
+        reply.success ? OnGetUserDateResponseSuccess(reply) : FailFromTheStart(RequestFailed());
+    };
+    QuilloHttpHelper::Ins()->GetUserData(AssetsLobbyCoreApp::LobbyAppManager::Instance()->RuntimeGameCode(),
+                                         {this, answered});
 }
 
-void StartupChain::OnUserData(const HttpReply& reply) {
-    if (!reply.success) return FailFromTheStart(RequestFailed());
-
+void StartupChain::OnGetUserDateResponseSuccess(const HttpReply& reply) {
     HttpUserDataResponse response;
     bool isUsable = false;
     DebugManager::Guarded("OnGetUserDateResponseSuccess() data=" + reply.data + " error:", [&] {

@@ -33,7 +33,7 @@ public:
     void GetUserData();
 
 private:
-    void OnUserData(const HttpReply& reply);
+    void OnGetUserDateResponseSuccess(const HttpReply& reply);
     void GetKeyItemsData();
     void OnKeyItemsData(const HttpReply& reply);
 

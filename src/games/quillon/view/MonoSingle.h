@@ -1,6 +1,7 @@
 #pragma once
 
 #include "games/quillon/Quillon.h"
+#include "games/quillon/startup/ClearResourceseNode.h"
 #include "games/quillon/view/Teardown.h"
 #include "platform/base/PerModule.h"
 #include "platform/engine/scene/Scenes.h"
@@ -28,7 +29,7 @@ public:
         const Ref<T> found = Scenes::FindOfType<T>();
         const Ref<T> made = found ? found : SingletonHost(ShortTypeName(typeid(T)))->template AddComponent<T>();
         *_ins = made;
-        Teardown::AddMono(made);
+        ClearResourceseNode::AddMono(made);
         return made;
     }
 
@@ -43,7 +44,7 @@ public:
     void Dispose() override {
         const Ref<T> instance = *_ins;
         if (!instance) return;
-        Teardown::RemoveMono(instance);
+        ClearResourceseNode::RemoveMono(instance);
         DestroyNow(instance->GetSceneObject());
         *_ins = nullptr;
     }

@@ -1,9 +1,7 @@
 #include "games/quillon/view/Teardown.h"
 
-#include <algorithm>
-
 #include "framework/extensions/DebugManager.h"
-#include "games/quillon/view/DataEventListener.h"
+#include "games/quillon/startup/ClearResourceseNode.h"
 #include "games/quillon/view/MaskDelayHelper.h"
 #include "games/quillon/view/PoolingSystem.h"
 #include "games/quillon/view/UIHelper.h"
@@ -13,16 +11,12 @@
 namespace QuillonApp::Teardown {
 namespace {
 
-/// Disposing one singleton may make another; this ends two that keep making each other.
-constexpr int kMostRounds = 4;
-
 struct State : Owner {
     State() {
         FrameLoop::Quitting().AddFirst({this, [this] { quitting = true; }});
         Scenes::Loaded().Add({this, [this](const std::string&) { running = false; }});
     }
 
-    std::vector<Ref<Component>> monoSingleList;
     bool running = false;
     bool quitting = false;
 };
@@ -44,36 +38,13 @@ void DisposeRoot() {
     DestroyNow(root);
 }
 
-void DisposeSingletons() {
-    for (int round = 0; round < kMostRounds; ++round) {
-        const std::vector<Ref<Component>> listed = std::exchange(state->monoSingleList, {});
-        for (size_t index = listed.size(); index-- > 0;) {
-            auto* singleton = dynamic_cast<ISingle*>(listed[index].Get());
-            if (!singleton) continue;
-            DebugManager::Guarded(
-                fmt::format("ClearAllSingleton() index:{} {} Dispose() error:", index, listed[index]->Name()),
-                [&] { singleton->Dispose(); });
-        }
-    }
-    state->monoSingleList.clear();
-}
-
 }  // namespace
 
 bool IsUnderWay() {
     return state->running || state->quitting;
 }
 
-void AddMono(const Ref<Component>& singleton) {
-    state->monoSingleList.push_back(singleton);
-}
-
-void RemoveMono(const Ref<Component>& singleton) {
-    const auto found = std::ranges::find(state->monoSingleList, singleton);
-    if (found != state->monoSingleList.end()) state->monoSingleList.erase(found);
-}
-
-void Run(const Action& beforeSingletons) {
+void Run() {
     state->running = true;
     Step("PoolingSystem.OnlyGetIns()?.Dispose()", [] { DisposeIfCreated<PoolingSystem>(); });
     Step("MaskDelayHelper.OnlyGetIns()?.Dispose()", [] { DisposeIfCreated<MaskDelayHelper>(); });
@@ -81,9 +52,7 @@ void Run(const Action& beforeSingletons) {
     Step("UiRoot.Dispose()", [] { DisposeRoot(); });
     Step("UiPackage.RemoveAll()", [] { UiPackage::RemoveAll(); });
     Step("UIHelper.Reset()", [] { UIHelper::Reset(); });
-    Step("ClearAllSingleton()", [&] { beforeSingletons(); });
-    DisposeSingletons();
-    DataEventListener::Hander()->Dispose();
+    Step("ClearAllSingleton()", [] { ClearResourceseNode::ClearAllSingleton(); });
 
     // A singleton may have reached for the root while it ended.
     Step("UiRoot.Dispose()", [] { DisposeRoot(); });

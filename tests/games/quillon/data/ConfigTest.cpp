@@ -1,6 +1,7 @@
 #include "games/quillon/analytics/EventBlackboard.h"
 #include "games/quillon/analytics/EventTrackConfigHelper.h"
 #include "games/quillon/analytics/EventTrackingHelper.h"
+#include "games/quillon/board/GameManager.h"
 #include "games/quillon/config/ItemDataHelper.h"
 #include "games/quillon/config/LanguageHelper.h"
 #include "games/quillon/data/DataTest.h"
@@ -92,9 +93,9 @@ TEST_F(Config, TheHostConvertsASongUnlessItsAnswerDoesNotMatch) {
     const auto convert = [&](const std::string& title) {
         const auto song = std::make_shared<MusicData>(MusicData{
             .MusicName = title, .Singer = "乐队", .Sentences = {{.ALyric = {{.Context = "𠮷"}, {.Context = "风"}}}}});
-        LanguageHelper::Ins()->translateFinish = false;
+        *GameManager::translateFinish = false;
         EXPECT_TRUE(LanguageHelper::Ins()->LanguageSimpleToTradition(song));
-        Await("the answer", [] { return LanguageHelper::Ins()->translateFinish; });
+        Await("the answer", [] { return *GameManager::translateFinish; });
         const auto& line = song->Sentences[0].ALyric;
         return song->Singer + song->MusicName + line[0].Context + line[1].Context;
     };
