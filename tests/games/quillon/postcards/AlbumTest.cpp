@@ -69,7 +69,7 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     EXPECT_FALSE(IsVisible("NumHint"));
 }
 
-TEST_F(PostcardAlbum, TheGuidePointsAtTheSeriesThatHoldsTheFirstCardEvenIfThatIsNotTheFirst) {
+TEST_F(PostcardAlbum, TheGuidePointsAtTheFirstSeriesWhichLeadsToTheCardEvenIfItIsInAnother) {
     LaunchIntoLevel({.style = StyleType::T_00, .level = 1, .postcardGuideDone = false});
     SolveLevel();
     Await("the delivery", [&] { return !Delivered().empty(); });
@@ -80,16 +80,18 @@ TEST_F(PostcardAlbum, TheGuidePointsAtTheSeriesThatHoldsTheFirstCardEvenIfThatIs
     AwaitVisible("hand/finger");
     driver->Wait(0.5);
     Tap("postcardButton");
-    Shot("postcard-guide-second-series");
+    Shot("postcard-guide-first-series");
 
+    const Ref<UiObject> first = Part<UiList>("seriesList")->ItemAt(0);
+    EXPECT_EQ(Part("hand")->Position(), first->LocalToRoot() + Vec2(175, 160));
     const Vec2 hole = Part("hand")->StageBounds().Center();
-    EXPECT_FALSE(Part<UiList>("seriesList")->ItemAt(0)->StageBounds().Contains(hole));
-    ASSERT_TRUE(Part<UiList>("seriesList")->ItemAt(1)->StageBounds().Contains(hole));
+    ASSERT_TRUE(first->StageBounds().Contains(hole));
     const Rect tip = Part("tip")->StageBounds();
     EXPECT_TRUE(tip.x >= 0 && tip.x + tip.width <= 750) << "the tip lies across the screen's edge";
     driver->Tap(KilnHost::Point{hole.x, hole.y});
     driver->Wait(0.8);
     EXPECT_THAT(TextOf("tip/content"), HasSubstr("寄给好友"));
+    EXPECT_THAT(TextOf("lyric"), HasSubstr("湖水替我们记着"));
 }
 
 TEST_F(PostcardAlbum, ANewUserFindsCardsFromFriendsAlsoThroughTheHostsLinks) {
