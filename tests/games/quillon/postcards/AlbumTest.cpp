@@ -30,6 +30,11 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     driver->Wait(1.3);
     Shot("postcard-reveal");
     EXPECT_THAT(TextOf("card1/lyric"), HasSubstr("春天"));
+    // It names no sender, so its lyric takes the sender area's place rather than leave it empty.
+    const KilnHost::ScreenObject card = driver->Require("card/card1");
+    const KilnHost::ScreenObject lyric = driver->Require("card/card1/lyric");
+    EXPECT_FALSE(IsVisible("card/card1/userInfo"));
+    EXPECT_LT(card.y + card.height - (lyric.y + lyric.height), card.height * 0.05f);
 
     driver->Wait(1.55);
     Shot("postcard-flight");
