@@ -291,11 +291,8 @@ void GameManager::TimeOver() {
     SetGameState(GameState::Over);
     EventTrackingHelper::LogEventTracking(TrackingEventsEnum::LevelTimeout);
 
-    const RewardItem reward = LevelRules::RewardOf(CurrentLevel());
     TimeOverPopupData request;
-    request.Power = reward.Power;
-    request.Acorn = reward.Acorn;
-    request.itemDatas = reward.itemDatas;
+    request.SetRewards(LevelRules::RewardOf(CurrentLevel()));
     PopupHelper::Ins()->Show<TimeOverPopup>(std::move(request));
 }
 

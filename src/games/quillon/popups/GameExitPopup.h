@@ -1,12 +1,13 @@
 #pragma once
 
+#include "games/quillon/data/RewardItem.h"
 #include "games/quillon/view/SubPopupBaseView.h"
 
 namespace QuillonApp {
 
 class RewardListView;
 
-struct GameExitPopupData : PopupData {
+struct GameExitPopupData : PopupData, LevelRewardFields {
     GameExitPopupData();
 };
 

@@ -2,7 +2,9 @@
 
 #include "games/quillon/analytics/EventTrackingHelper.h"
 #include "games/quillon/board/LevelEvents.h"
+#include "games/quillon/board/LevelRules.h"
 #include "games/quillon/config/LanguageHelper.h"
+#include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/popups/GameExitPopup.h"
 #include "games/quillon/view/PopupHelper.h"
 
@@ -36,7 +38,9 @@ void GamePausePopup::Close(bool, bool isClearAll) {
 
 void GamePausePopup::AskToExit() {
     Close();
-    PopupHelper::Ins()->Show<GameExitPopup>(GameExitPopupData());
+    GameExitPopupData request;
+    request.SetRewards(LevelRules::RewardOf(CurrentLevel()));
+    PopupHelper::Ins()->Show<GameExitPopup>(std::move(request));
 }
 
 }  // namespace QuillonApp

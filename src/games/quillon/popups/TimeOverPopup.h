@@ -1,19 +1,14 @@
 #pragma once
 
-#include "games/quillon/data/GameEnums.h"
+#include "games/quillon/data/RewardItem.h"
 #include "games/quillon/view/SubPopupBaseView.h"
 
 namespace QuillonApp {
 
 class RewardListView;
 
-struct TimeOverPopupData : PopupData {
+struct TimeOverPopupData : PopupData, LevelRewardFields {
     TimeOverPopupData();
-
-    // The level's rewards. The popup shows those of the level table.
-    std::int64_t Power = 0;
-    std::int64_t Acorn = 0;
-    ItemCounts itemDatas;
 };
 
 /// Offers more time or a skip, each for its prop or for acorns. Its close button gives the level up.

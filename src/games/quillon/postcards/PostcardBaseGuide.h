@@ -43,7 +43,7 @@ public:
     void OnCreate() override;
 };
 
-/// Over the series that holds the player's first card.
+/// Over the first series: while the guide is on, a tap on any series opens the guide's card.
 class PostcardClickGuide final : public PostcardBaseGuide {
 public:
     void OnCreate() override;

@@ -246,7 +246,7 @@ void PostcardDetailPage::EnlargePostcard() {
     } else {
         face.ShowPlaceholders();
     }
-    face.userInfo->SetVisible(!isPreview || isPosted);
+    face.ShowSenderArea(!isPreview || isPosted);
     ImageLoaderHelper::Ins()->LoadPicture(face.LoadSuccess, card.postcardPic);
 }
 

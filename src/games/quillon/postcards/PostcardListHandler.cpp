@@ -1,6 +1,5 @@
 #include "games/quillon/postcards/PostcardListHandler.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "framework/extensions/DebugManager.h"
@@ -24,13 +23,6 @@ constexpr Seconds kSettleTime = 0.1;
 constexpr int kClickGuideText = 73;
 constexpr Vec2 kGuideHoleOffset{175, 160};
 constexpr Vec3 kGuideTipOffset{0, 330, 0};
-
-/// The guide comes with the player's first card, so it points at the one series that holds a card. That need not be
-/// the first: each style's levels give cards of their own series.
-std::size_t SeriesWithTheFirstCard(const std::vector<SharedSeries>& list) {
-    const auto held = std::ranges::find_if(list, [](const SharedSeries& series) { return series->unlockNumber > 0; });
-    return held == list.end() ? 0 : static_cast<std::size_t>(held - list.begin());
-}
 
 }  // namespace
 
@@ -96,14 +88,13 @@ void PostcardSeriesListHandler::OnUpdateSeriesList(const UpdatePostcardSeriesLis
     list->onTouchMove.Add(this, &PostcardSeriesListHandler::ClickSeriesList);
     list->onClick.Add(this, &PostcardSeriesListHandler::ClickSeriesList);
     dataList = event.dataList;
-    guidedIndex = SeriesWithTheFirstCard(dataList);
     list->itemRenderer = {this, &PostcardSeriesListHandler::RenderSeiresItem};
     list->SetItemCount(static_cast<int>(dataList.size()));
     if (dataList.empty()) return;
 
     if (isGuideDue) {
         isGuideClick = true;
-        const Vec3 hole(guidedPos + kGuideHoleOffset, 0);
+        const Vec3 hole(firstPos + kGuideHoleOffset, 0);
         PostcardManager::Ins()->DoPostcardGuide(PostcardGuideType::Click,
                                                 {hole, hole + kGuideTipOffset, GameText(kClickGuideText)});
     }
@@ -111,7 +102,7 @@ void PostcardSeriesListHandler::OnUpdateSeriesList(const UpdatePostcardSeriesLis
 }
 
 void PostcardSeriesListHandler::RenderSeiresItem(int index, const Ref<UiComponent>& item) {
-    if (static_cast<std::size_t>(index) == guidedIndex) guidedPos = item->LocalToRoot();
+    if (index == 0) firstPos = item->LocalToRoot();
     const Ref<CardSeriesBoard> board = item->GetOrAddBehaviour<CardSeriesBoard>();
     board->SetBaseData(item, dataList.at(index), this, onlyRefreshPic);
     Appear(index, item, *board);

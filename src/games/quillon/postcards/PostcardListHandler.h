@@ -65,8 +65,7 @@ private:
     void RefreshPostcardPictureHander(const RefreshPostcardPicture& picture);
 
     std::vector<SharedSeries> dataList;
-    std::size_t guidedIndex = 0;  ///< The series that the first card's guide points at.
-    Vec2 guidedPos{0};
+    Vec2 firstPos{0};  ///< Where the click guide points: a tap on any series leads to the guide's card.
     bool isGuideClick = false;
     bool isShowGift = false;
     bool isClaiming = false;

@@ -21,6 +21,8 @@ constexpr int kNoCityText = 90;
 constexpr int kNoNicknameText = 91;
 constexpr int kNoDateText = 92;
 constexpr std::string_view kUnwrap = "draw_ppstcards_anim";
+constexpr int kWithSender = 0;
+constexpr int kWithoutSender = 1;
 
 std::string WeatherUrl(std::string_view weather) {
     return UiPackage::Url("postcard", fmt::format("weather_icn_{}", weather));
@@ -38,8 +40,13 @@ const RequestStruct::HttpCommonUserData* PostUserOf(const HttpDetailsData& card)
     return card.postInfo && card.postInfo->user ? &*card.postInfo->user : nullptr;
 }
 
-PostcardFace::PostcardFace(const Ref<UiComponent>& card) {
+PostcardFace::PostcardFace(const Ref<UiComponent>& card) : sender(card->GetController("sender")) {
     PageHelper::SetGComponentValue(card, *this);
+}
+
+void PostcardFace::ShowSenderArea(bool isShown) const {
+    userInfo->SetVisible(isShown);
+    if (sender) sender->Select(isShown ? kWithSender : kWithoutSender);
 }
 
 void PostcardFace::ShowPostInfo(const HttpDetailsData& data, const std::string& dateText) const {
@@ -96,7 +103,7 @@ HttpDetailsData PostcardStyleControl::BuildDetailData(const RequestStruct::HttpP
 void PostcardStyleControl::SetPostcardDetailData(const Ref<UiComponent>& card,
                                                  const std::optional<HttpDetailsData>& detailData) {
     const PostcardFace face(card);
-    face.userInfo->SetVisible(false);
+    face.ShowSenderArea(false);
     if (!detailData) return;
 
     ImageLoaderHelper::Ins()->LoadPicture(face.LoadSuccess, detailData->postcardPic);
@@ -104,7 +111,7 @@ void PostcardStyleControl::SetPostcardDetailData(const Ref<UiComponent>& card,
     const auto* user = PostUserOf(*detailData);
     if (!user) return;
 
-    face.userInfo->SetVisible(true);
+    face.ShowSenderArea(true);
     ImageLoaderHelper::Ins()->LoadPortrait(face.portrait, user->portrait);
     face.ShowPostInfo(*detailData, PostcardHelper::TransformShowDate(detailData->postInfo->time));
 }
@@ -223,7 +230,7 @@ bool PostcardStyleControl::ShowsUserInfo() const {
 void PostcardStyleControl::SetUserInfoVisible() {
     face.portrait->SetVisible(ShowsUserInfo());
     face.weather->SetVisible(ShowsUserInfo());
-    face.userInfo->SetVisible(ShowsUserInfo());
+    face.ShowSenderArea(ShowsUserInfo());
 }
 
 void PostcardStyleControl::OnPreviewPostcardInfoEvent(const PreviewPostcardInfoEvent& event) {

@@ -33,6 +33,8 @@ struct PostcardFace {
     void ShowPostInfo(const RequestStruct::HttpDetailsData& data, const std::string& dateText) const;
     /// What an unsent card shows in its sender area.
     void ShowPlaceholders() const;
+    /// Without it, the lyric takes the sender area's place, so that the card has no empty band.
+    void ShowSenderArea(bool isShown) const;
 
     Ref<UiImage> LoadSuccess;
     Ref<UiText> lyric;
@@ -47,6 +49,9 @@ struct PostcardFace {
     Ref<UiTransition> info_show_anim;
     UI_PARTS(LoadSuccess, lyric, userInfo, portrait, fromText, nickname, nicknamePic, weather, city, date,
              info_show_anim)
+
+private:
+    Ref<UiController> sender;
 };
 
 /// Draws postcards into the card component that carries it. Each draw supersedes the one before, whose callback is then

@@ -30,6 +30,11 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     driver->Wait(1.3);
     Shot("postcard-reveal");
     EXPECT_THAT(TextOf("card1/lyric"), HasSubstr("春天"));
+    // It names no sender, so its lyric takes the sender area's place rather than leave it empty.
+    const KilnHost::ScreenObject card = driver->Require("card/card1");
+    const KilnHost::ScreenObject lyric = driver->Require("card/card1/lyric");
+    EXPECT_FALSE(IsVisible("card/card1/userInfo"));
+    EXPECT_LT(card.y + card.height - (lyric.y + lyric.height), card.height * 0.05f);
 
     driver->Wait(1.55);
     Shot("postcard-flight");
@@ -69,7 +74,7 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     EXPECT_FALSE(IsVisible("NumHint"));
 }
 
-TEST_F(PostcardAlbum, TheGuidePointsAtTheSeriesThatHoldsTheFirstCardEvenIfThatIsNotTheFirst) {
+TEST_F(PostcardAlbum, TheGuidePointsAtTheFirstSeriesWhichLeadsToTheCardEvenIfItIsInAnother) {
     LaunchIntoLevel({.style = StyleType::T_00, .level = 1, .postcardGuideDone = false});
     SolveLevel();
     Await("the delivery", [&] { return !Delivered().empty(); });
@@ -80,16 +85,18 @@ TEST_F(PostcardAlbum, TheGuidePointsAtTheSeriesThatHoldsTheFirstCardEvenIfThatIs
     AwaitVisible("hand/finger");
     driver->Wait(0.5);
     Tap("postcardButton");
-    Shot("postcard-guide-second-series");
+    Shot("postcard-guide-first-series");
 
+    const Ref<UiObject> first = Part<UiList>("seriesList")->ItemAt(0);
+    EXPECT_EQ(Part("hand")->Position(), first->LocalToRoot() + Vec2(175, 160));
     const Vec2 hole = Part("hand")->StageBounds().Center();
-    EXPECT_FALSE(Part<UiList>("seriesList")->ItemAt(0)->StageBounds().Contains(hole));
-    ASSERT_TRUE(Part<UiList>("seriesList")->ItemAt(1)->StageBounds().Contains(hole));
+    ASSERT_TRUE(first->StageBounds().Contains(hole));
     const Rect tip = Part("tip")->StageBounds();
     EXPECT_TRUE(tip.x >= 0 && tip.x + tip.width <= 750) << "the tip lies across the screen's edge";
     driver->Tap(KilnHost::Point{hole.x, hole.y});
     driver->Wait(0.8);
     EXPECT_THAT(TextOf("tip/content"), HasSubstr("寄给好友"));
+    EXPECT_THAT(TextOf("lyric"), HasSubstr("湖水替我们记着"));
 }
 
 TEST_F(PostcardAlbum, ANewUserFindsCardsFromFriendsAlsoThroughTheHostsLinks) {

@@ -99,6 +99,7 @@ TEST_F(PostcardCards, SavingWritesTheCardWithoutItsPlaceholders) {
 
     Tap("previewButton");
     EXPECT_FALSE(IsVisible("card3/portrait"));
+    Shot("postcard-preview");
     Tap("previewButton", 2);
     Tap("enlargeButton");
     Shot("postcard-enlarged");
