@@ -52,7 +52,7 @@ public:
     }
 
     void Tree() {
-        EXPECT_EQ(Logged("downloadDatas.Count:6"), 1);
+        EXPECT_EQ(Logged("downloadDatas.Count:4"), 1);
         EXPECT_EQ(Logged("DownloadFinish() "), 1);
         EXPECT_TRUE(ShowsAvatar("Picture0") && ShowsAvatar("Picture1") && ShowsAvatar("Picture2"));
         const auto child = TestInitNodeMono::Instance()->GetTestOtherNodeMono();
@@ -196,7 +196,7 @@ TEST_F(Demos, TheTreeSkipsPicturesThatFailedOrAreNotListed) {
     Do(R"({"do":"fault","path":"/samples/user/avatar/1.","kind":"status","value":404})");
     Start("tree");
     Await("the download", [&] { return Logged("DownloadFinish() ") == 1; });
-    EXPECT_EQ(Logged("downloadDatas.Count:5"), 1);
+    EXPECT_EQ(Logged("downloadDatas.Count:3"), 1);
     EXPECT_THAT((std::array{ShowsAvatar("Picture0"), ShowsAvatar("Picture1"), ShowsAvatar("Picture2")}),
                 ElementsAre(false, true, false));
     EXPECT_THAT(TakeErrors(), Each(HasSubstr("avatar/1.png")));

@@ -1,6 +1,5 @@
 #include "demos/framework/TestNodes.h"
 
-#include "framework/extensions/BuildPath.h"
 #include "framework/resources/SceneManager.h"
 #include "lobby/launch/GameManager.h"
 #include "platform/base/Runtime.h"
@@ -27,11 +26,6 @@ struct IconTable {
 };
 PerModule<IconTable> icons;
 
-std::string BuiltInFileUrl(const std::string& name) {
-    const std::string path = BuildPath::FileStreamFolder() + name;
-    return path.starts_with('/') ? "file://" + path : path;
-}
-
 DownloadCollection::DownloadItems ListDownloads(const std::vector<std::string>& pictures) {
     DownloadCollection::DownloadItems items;
     const auto add = [&](const std::string& url, FileType type) {
@@ -40,8 +34,6 @@ DownloadCollection::DownloadItems ListDownloads(const std::vector<std::string>& 
     };
     for (std::size_t index = 0; index < std::min(kIconsShown, pictures.size()); ++index)
         add(pictures[index], FileType::Texture2D);
-    add(BuiltInFileUrl("nicknames.zip"), FileType::File);
-    add(BuiltInFileUrl("characters.zip"), FileType::File);
     add(Settings::RequireText("samples/sound"), FileType::AudioClip);
     return items;
 }

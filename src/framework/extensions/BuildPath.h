@@ -11,6 +11,8 @@ std::string PersistentFolder();
 /// beside it stay among the module's own files.
 std::string DataFolder();
 
+/// The built-in files' folder, as an address on the desktop. The HTTP clients do not fetch such addresses: read
+/// built-in files through `Resources` or `Files`.
 std::string FileStreamFolder();
 std::string ResourceFolder();
 /// On phones always under the persistent folder; on a desktop beside the data folder, unless `isPcUsePersistentPath`.

@@ -6,7 +6,6 @@
 #include "platform/base/JsonRecord.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/net/HttpMessage.h"
-#include "platform/net/Url.h"
 
 namespace KavriFramework {
 namespace {
@@ -32,12 +31,6 @@ std::optional<Reply> ReadStoreReply(HttpTaskRecord& record, std::string_view typ
         record.Fail(failure);
         return std::nullopt;
     }
-}
-
-/// A server's reply must not steer a request to a local file.
-bool IsWebAddress(const std::string& url) {
-    const std::string scheme = Url::Parse(url).value_or(Url{}).scheme;
-    return scheme == "http" || scheme == "https";
 }
 
 void QueueAgain(HttpTaskRecord& record, HttpTaskManager& http) {
@@ -118,10 +111,6 @@ bool OssDownload::QueueNextStep(HttpTaskRecord& record, HttpTaskManager& http) {
     if (!isRequestOssDownloadUrl) return false;
     const auto reply = ReadStoreReply<HttpTaskGetOssUrlResultData>(record, kDownloadName);
     if (!reply || reply->url.empty()) return false;
-    if (!IsWebAddress(reply->url)) {
-        record.Fail("the server named no web address for the file");
-        return false;
-    }
     isRequestOssDownloadUrl = false;
     ossUrl = std::exchange(record.url, reply->url);
     record.savePath = downloadSavePath;
@@ -179,7 +168,7 @@ bool OssUpload::TakeUploadInfo(HttpTaskRecord& record) {
     for (HttpTaskUploadToOssFileData& entry : fileList) {
         if (entry.file.empty()) continue;
         const auto answer = std::ranges::find(reply->uploadFile, entry.md5, &HttpTaskUploadToOssFileData::md5);
-        if (answer == reply->uploadFile.end() || (answer->isExist == 0 && !IsWebAddress(answer->uploadUrl))) {
+        if (answer == reply->uploadFile.end() || (answer->isExist == 0 && answer->uploadUrl.empty())) {
             record.Fail("the server gave no upload information for " + entry.md5);
             return false;
         }

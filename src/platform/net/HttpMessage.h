@@ -14,7 +14,8 @@ namespace Kiln {
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
-    /// http, https or file. Bytes that are illegal in a URL are percent-encoded; nothing else is touched.
+    /// http or https; any other scheme is refused as an unreachable host is. Bytes that are illegal in a URL are
+    /// percent-encoded; nothing else is touched.
     std::string url;
     std::string method = "GET";
     HttpFields headers;
@@ -50,8 +51,8 @@ struct HttpProgress {
 
 enum class HttpEnding {
     Completed,  ///< A whole reply arrived, of whatever status.
-    Refused,    ///< No connection: unknown host, closed port or a certificate that is not accepted.
-    Broken,     ///< The exchange began and went wrong, or the file could not be read.
+    Refused,    ///< No connection: unknown host, closed port, a certificate that is not accepted, or no web address.
+    Broken,     ///< The exchange began and went wrong.
     Invalid,    ///< Nothing was sent: a bad URL, method or header.
     ConnectTimedOut,
     TimedOut,
@@ -60,7 +61,7 @@ enum class HttpEnding {
 
 struct HttpResult {
     HttpEnding ending = HttpEnding::Completed;
-    /// 0 until a reply's head has arrived. A file that can be read has status 200.
+    /// 0 until a reply's head has arrived.
     int status = 0;
     std::string reason;
     HttpFields headers;

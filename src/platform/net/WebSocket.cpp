@@ -3,6 +3,9 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <fmt/format.h>
+
+#include "platform/base/Log.h"
 #include "platform/base/Strings.h"
 #include "platform/net/ConnectionSession.h"
 #include "platform/net/Url.h"
@@ -41,7 +44,11 @@ public:
     }
 
     void Start() override {
-        if (url.scheme != "ws" && !IsSecure()) return Refuse("Not a WebSocket URL");
+        if (url.scheme != "ws" && !IsSecure()) {
+            // The rest of the address may name a local file, and is not repeated here.
+            Log::Warning(fmt::format("Refused an address of the scheme \"{}\" for a WebSocket", url.scheme));
+            return Refuse("Not a WebSocket URL: " + url.scheme);
+        }
         for (const auto& [name, value] : headers) {
             if (!IsValidHeader(name, value) || name.size() + value.size() > kLongestHeader)
                 return Refuse("Illegal header");

@@ -1,6 +1,7 @@
 #include "framework/extensions/FilesExtension.h"
 
 #include "framework/Framework.h"
+#include "framework/extensions/SystemFontCopy.h"
 #include "support/RuntimeTest.h"
 
 namespace KavriFramework {
@@ -8,6 +9,8 @@ namespace {
 
 using namespace FilesExtension;
 using testing::AnyOf;
+using testing::Contains;
+using testing::StartsWith;
 
 using TextFiles = Kiln::Testing::RuntimeTest;
 
@@ -57,6 +60,18 @@ TEST_F(TextFiles, SizesAndFreeSpaceAreTold) {
     EXPECT_TRUE(CheckDiskAvailableStorage(folder / "not/yet", 1));
     EXPECT_FALSE(CheckDiskAvailableStorage(folder / "not/yet", INT64_MAX));
     EXPECT_EQ(TakeErrors().size(), 1U);
+}
+
+// Names that an address would have to escape, and a font that has gone, which does not stop the others.
+TEST_F(TextFiles, FontFilesAreCopiedIntoThePersistentFolder) {
+    Files::Write(folder / "fonts" / "A [wght] #2?.ttf", "glyphs");
+    Files::Write(folder / "fonts" / "B.ttc", "more");
+    MoveAllOSFontsToPersistentPath(
+        {folder / "fonts" / "gone.ttf", folder / "fonts" / "A [wght] #2?.ttf", folder / "fonts" / "B.ttc"});
+    Frames(2);
+    EXPECT_EQ(Files::TryRead(options.persistentFolder / "A [wght] #2?.ttf"), "glyphs");
+    EXPECT_EQ(Files::TryRead(options.persistentFolder / "B.ttc"), "more");
+    EXPECT_THAT(TakeLog(), Contains(StartsWith("MoveAllOSFontsToPersistentPath() finish!")));
 }
 
 }  // namespace

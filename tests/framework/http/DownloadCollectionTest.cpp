@@ -1,7 +1,6 @@
 #include "framework/http/DownloadCollection.h"
 
 #include "HttpClientTest.h"
-#include "framework/http/SystemFontCopy.h"
 
 namespace KavriFramework {
 namespace {
@@ -123,14 +122,6 @@ TEST_F(GroupedDownloads, ACancelAtAnyFrameFinishesTheGroupAtMostOnce) {
             EXPECT_FALSE(items[0]->IsSuccess());
         }
     }
-}
-
-TEST_F(GroupedDownloads, FontFilesAreCopiedIntoThePersistentFolder) {
-    Files::Write(folder / "fonts" / "A [wght].ttf", "glyphs");
-    FilesExtension::MoveAllOSFontsToPersistentPath({folder / "fonts" / "A [wght].ttf"});
-    Frames(5);
-    EXPECT_EQ(Files::TryRead(options.persistentFolder / "A [wght].ttf"), "glyphs");
-    EXPECT_THAT(TakeLog(), Contains(StartsWith("MoveAllOSFontsToPersistentPath() finish!")));
 }
 
 }  // namespace

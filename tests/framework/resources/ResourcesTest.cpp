@@ -17,6 +17,7 @@
 #include "platform/engine/text/TextRenderer.h"
 #include "platform/packages/Packages.h"
 #include "support/TestContent.h"
+#include "support/sandbox/WithSandbox.h"
 
 namespace KavriFramework {
 namespace {
@@ -31,11 +32,11 @@ public:
     }
 };
 
-class ResourceServices : public FrameworkTest {
+class ResourceServices : public Kiln::Testing::WithSandbox<FrameworkTest> {
 protected:
     ResourceServices() {
         options.builtInFolder = content.BuiltIn();
-        options.settings = fmt::format(R"({{"contentHosts":{{"test":"file://{}"}}}})", content.Served().string());
+        sandboxOptions.servedFolder = content.Served();
         content.Build({
             {"builtin/Icons.svg",
              R"(<svg size="4"><sprite id="dot"/><sprite id="ZH_CN_logo"/><sprite id="ZH_TW_logo"/></svg>)"},

@@ -100,6 +100,7 @@ TEST_P(Connections, AWebSocketTellsItsEndingsApart) {
     EXPECT_THAT(EndOf({.url = url + "/missing"}).text, HasSubstr("404"));
     for (const WebSocketOptions& bad : {WebSocketOptions{.url = fmt::format("ws://{}/", kClosedPort)},
                                         {.url = "nonsense"},
+                                        {.url = "file:///etc/hostname"},
                                         {.url = Https("/echo")},
                                         {.url = url, .headers = {{"A", "b\nc"}}}}) {
         EXPECT_EQ(EndOf(bad).ending, ConnectionEnding::Refused) << bad.url;

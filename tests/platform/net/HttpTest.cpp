@@ -72,7 +72,6 @@ TEST_P(HttpClient, TellsItsEndingsApartAndLogsNone) {
     sandbox->TakeRequests();
     for (const HttpRequest& bad : {HttpRequest{.url = ""},
                                    {.url = "no url"},
-                                   {.url = "ftp://127.0.0.1/"},
                                    {.url = url, .method = "GET /x"},
                                    {.url = url, .headers = {{"A", "b\r\nC: d"}}}}) {
         EXPECT_EQ(Fetch(bad).ending, HttpEnding::Invalid) << bad.url;
@@ -166,19 +165,35 @@ TEST_F(NetTest, RepliesTakeNoVirtualTimeAndComeInRequestOrder) {
     EXPECT_FALSE(Background::Pump() || sandbox->Poll());
 }
 
-TEST_F(NetTest, ReadsFilesButIsNeverRedirectedToOneNorWithItsHeadersToAnotherHost) {
+TEST_F(NetTest, FetchesOnlyWebAddressesAndRefusesOthersAsAnUnreachableHost) {
+    Files::Write(folder / "a b.txt", "local");
+    const std::string fileUrl = "file://" + EncodeIllegalUrlBytes((folder / "a b.txt").string());
+    Route("/moved", [fileUrl](const Request&) { return Response{.status = 302, .headers = {{"Location", fileUrl}}}; });
+    const HttpResult unreachable = Fetch({.url = fmt::format("http://{}/", kClosedPort)});
+    TakeLog();
+
+    for (const std::string& url :
+         std::vector<std::string>{fileUrl, "FILE://" + EncodeIllegalUrlBytes((folder / "a b.txt").string()),
+                                  "ftp://127.0.0.1/a", "gopher://127.0.0.1/"}) {
+        const HttpResult refused = Fetch({.url = url});
+        EXPECT_EQ(std::tie(refused.ending, refused.status, refused.body),
+                  std::tuple(unreachable.ending, unreachable.status, ""))
+            << url;
+    }
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr(R"(scheme "file")"), HasSubstr(R"(scheme "file")"),
+                                       HasSubstr(R"(scheme "ftp")"), HasSubstr(R"(scheme "gopher")")));
+
+    const HttpResult redirected = Fetch({.url = Http("/moved")});
+    EXPECT_FALSE(redirected.IsSuccess());
+    EXPECT_THAT(redirected.body, Not(HasSubstr("local")));
+}
+
+TEST_F(NetTest, IsNeverRedirectedWithItsHeadersToAnotherHost) {
     const auto redirect = [this](const std::string& target) {
         Route("/moved",
               [target](const Request&) { return Response{.status = 302, .headers = {{"Location", target}}}; });
         return Http("/moved");
     };
-    Files::Write(folder / "a b.txt", "local");
-    const std::string fileUrl = "file://" + (folder / "a b.txt").string();
-    const HttpResult file = Fetch({.url = fileUrl});
-    EXPECT_EQ(std::tie(file.status, file.body), std::tuple(200, "local"));
-    EXPECT_FALSE(Fetch({.url = fileUrl + "x"}).IsSuccess());
-    EXPECT_FALSE(Fetch({.url = redirect(EncodeIllegalUrlBytes(fileUrl))}).IsSuccess());
-
     const HttpFields token = {{"authorize-token", "secret"}};
     EXPECT_EQ(Fetch({.url = redirect(Serve("/target", "remote")), .headers = token}).body, "remote");
     const std::string elsewhere = redirect(fmt::format("https://localhost:{}/target", *Url::Parse(Https(""))->port));

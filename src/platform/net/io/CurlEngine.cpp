@@ -11,6 +11,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <map>
 
+#include "platform/base/Log.h"
 #include "platform/base/Strings.h"
 #include "platform/net/Url.h"
 #include "platform/net/io/IoLoop.h"
@@ -26,10 +27,15 @@ constexpr long kMostRedirects = 10;
 constexpr long kReceiveBufferBytes = 256 << 10;
 constexpr long kIdleConnectionsKept = 32;
 
+/// Only web addresses are fetched: an address from a server must not make us read a local file or speak another
+/// protocol. Everything else is refused as an unreachable host is, so that callers retry and report it alike.
+bool IsFetchedScheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https";
+}
+
 /// Why a request cannot be sent; empty when it can. Header values may be secrets and are never quoted.
 std::string FaultOf(const HttpRequest& request, const std::optional<Url>& url) {
     if (!url) return "Malformed URL";
-    if (url->scheme != "http" && url->scheme != "https" && url->scheme != "file") return "Unsupported URL scheme";
     if (!IsValidHeader(request.method, "")) return "Illegal request method";
     for (const auto& [name, value] : request.headers) {
         if (!IsValidHeader(name, value)) return "Illegal character in header " + EncodeUrlComponent(name);
@@ -70,7 +76,12 @@ public:
             End(HttpEnding::Invalid, std::move(fault));
             return false;
         }
-        isFile = url->scheme == "file";
+        if (!IsFetchedScheme(url->scheme)) {
+            // The path may name a local file, and is not repeated here.
+            Log::Warning(fmt::format("Refused an address of the scheme \"{}\"", url->scheme));
+            End(HttpEnding::Refused, fmt::format("Only http and https addresses are fetched, not {}", url->scheme));
+            return false;
+        }
         SetTarget(*url);
         SetMethodAndBody();
         SetHeaders();
@@ -99,7 +110,7 @@ private:
 
     void SetTarget(const Url& url) {
         Set(CURLOPT_URL, EncodeIllegalUrlBytes(Request().url).c_str());
-        Set(CURLOPT_PROTOCOLS_STR, "http,https,file");
+        Set(CURLOPT_PROTOCOLS_STR, "http,https");
         Set(CURLOPT_REDIR_PROTOCOLS_STR, url.scheme == "https" ? "https" : "http,https");
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, kMostRedirects);
@@ -209,7 +220,7 @@ private:
 
     void PublishHead() {
         if (status != 0) return;
-        status = isFile ? 200 : static_cast<int>(ResponseCode());
+        status = static_cast<int>(ResponseCode());
         HttpResult head{.status = status, .reason = ReasonPhrase(), .headers = std::move(headers)};
         const std::optional<std::string> length = head.Header("Content-Length");
 
@@ -250,7 +261,6 @@ private:
 
     const std::shared_ptr<HttpExchange> exchange;
     const std::function<void()> onFinished;
-    bool isFile = false;
     int status = 0;
     std::string statusLine;
     HttpFields headers;

@@ -7,7 +7,7 @@
 
 namespace KavriFramework::FilesExtension {
 
-/// Copies font files into the persistent folder as one grouped download, and logs when that is over.
+/// Copies font files into the persistent folder beside the frames, and logs when that is over.
 void MoveAllOSFontsToPersistentPath(const std::vector<std::string>& fontPaths = Device::FontPaths());
 
 }  // namespace KavriFramework::FilesExtension
