@@ -15,9 +15,12 @@ namespace QuillonApp::Testing {
 /// Plays the lyric game's levels by pointer. It reads the song from the module only to know where to drag.
 /// A child, controller, transition or label that the game looks up in vain fails the test.
 class LevelJourney : public Kiln::Testing::LyricJourney {
-protected:
+public:
+    /// Languages, as the start command numbers them; also the parameters of tests run in each.
+    static constexpr int kChinese = 0;
     static constexpr int kEnglish = 2;
 
+protected:
     using PlayerState = Kiln::Testing::PlayerState;
     using Points = std::vector<KilnHost::Point>;
 

@@ -3,6 +3,8 @@
 #include "framework/storage/SaveDataManager.h"
 #include "games/quillon/analytics/EventBlackboard.h"
 #include "games/quillon/data/DataTest.h"
+#include "platform/engine/canvas/Slider.h"
+#include "platform/engine/scene/Scenes.h"
 
 namespace QuillonApp {
 namespace {
@@ -52,6 +54,19 @@ TEST_F(Startup, ANewPlayerLoadsEverythingInOrderAndEntersTheFirstLevel) {
         EXPECT_TRUE(GameMapDownloader::Ins()->GetLevel(StyleType::T_90, level)->IsAllLoad());
     EXPECT_EQ(Player().LevelData.GetLevelState(StyleType::T_00)->LeveState, LevelCompleteState::New);
     EXPECT_EQ(Player().LevelData.GetLevelState(StyleType::T_7080)->LeveState, LevelCompleteState::Lock);
+}
+
+TEST_F(Startup, TheLoadingBarShowsHowFarTheGamesOwnDownloadsHaveCome) {
+    driver->Start({.game = "Quillon"});
+    std::vector<float> shown;
+    Await("the first level", [&] {
+        const Ref<SceneObject> bar = Scenes::Find("ProgressSlider");
+        const auto tips = driver->Find("LoadingTips");
+        if (bar && tips && tips->text == "正在加载游戏资源…") shown.push_back(bar->GetComponent<Slider>()->Value());
+        return driver->Scene() == "Game";
+    });
+    EXPECT_THAT(shown, Contains(AllOf(Gt(0.1F), Lt(0.9F))));
+    EXPECT_THAT(shown, Contains(FloatEq(1)));
 }
 
 TEST_F(Startup, TheConfigIsDownloadedAgainOnlyForANewVersionOrADamagedFile) {

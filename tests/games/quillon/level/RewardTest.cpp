@@ -7,9 +7,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr int kChinese = 0;
-constexpr int kEnglish = 2;
-
 /// The level-end popups of one language. Level 1 of the 2000s gives 40 acorns, 20 once it has been lost, a magnifier
 /// and a postcard.
 class LevelRewards : public ScreenJourney, public testing::WithParamInterface<int> {
@@ -74,8 +71,8 @@ TEST_P(LevelRewards, EveryPopupPromisesWhatTheLevelGivesOnTheFirstTryAndAfterALo
     EXPECT_EQ(Acorns(), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(, LevelRewards, testing::Values(kChinese, kEnglish),
-                         [](const auto& info) { return info.param == kChinese ? "Chinese" : "English"; });
+INSTANTIATE_TEST_SUITE_P(, LevelRewards, testing::Values(LevelJourney::kChinese, LevelJourney::kEnglish),
+                         [](const auto& info) { return info.param == LevelJourney::kChinese ? "Chinese" : "English"; });
 
 }  // namespace
 }  // namespace QuillonApp::Testing

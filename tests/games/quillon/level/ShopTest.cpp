@@ -114,6 +114,26 @@ TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoAfterARestart) {
     }
 }
 
+class FullPower : public Shops, public testing::WithParamInterface<int> {};
+
+TEST_P(FullPower, TheShopSaysSoAndAPackStillAddsToIt) {
+    const bool isEnglish = GetParam() == kEnglish;
+    Launch({.acorns = 300, .power = 30}, {.language = GetParam()});
+    Open("economy/power", "goods1/btn", isEnglish ? "power_shop_full_en" : "power_shop_full");
+    const std::string full = isEnglish ? "Your power is full, go and play" : "体力满满，去闯关吧";
+    EXPECT_EQ(TextOf("time_full"), full);
+    EXPECT_FALSE(IsVisible("time"));
+    driver->Tap("goods1/btn");
+    driver->Wait(2);
+    EXPECT_EQ(Power(), 31);
+    EXPECT_EQ(Acorns(), 288);
+    EXPECT_EQ(TextOf("buy_power_popup/progress/title"), "31/30");
+    EXPECT_EQ(TextOf("time_full"), full);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FullPower, testing::Values(LevelJourney::kChinese, LevelJourney::kEnglish),
+                         [](const auto& info) { return info.param == LevelJourney::kChinese ? "Chinese" : "English"; });
+
 TEST_F(Shops, ARefusedPropOrExtensionCostsNothingAlsoAfterARestart) {
     LaunchIntoLevel({.level = 9, .acorns = 300});
     Fault(kUserDataPath, FaultKind::Status);

@@ -77,6 +77,8 @@ TEST_F(PostcardCards, TheCarouselLoopsAndOffersOnlyUnsentCopies) {
 TEST_F(PostcardCards, TheNoteAfterSavingIsInThePlayersLanguage) {
     Own({103});
     OpenCopies(0, 2, {.language = kEnglish});
+    Shot("postcard-single-en");
+    EXPECT_EQ(Part<UiText>("SeriesPostcard.card3.city")->Text(), "City sent from");
     Tap("downloadButton", 0.3);
     EXPECT_TRUE(IsVisible("Saved to your photos"));
 }
