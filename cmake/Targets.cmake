@@ -97,9 +97,10 @@ function(kiln_add_schemas target visibility)
     add_custom_command(
         OUTPUT ${sources} ${headers}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
-        COMMAND protoc --proto_path=. --cpp_out=${generated} ${ARGN}
+        COMMAND ${CMAKE_COMMAND} -P ${PROJECT_SOURCE_DIR}/cmake/RunProtoc.cmake -- --proto_path=.
+                --cpp_out=${generated} ${ARGN}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        DEPENDS ${ARGN})
+        DEPENDS ${ARGN} ${PROJECT_SOURCE_DIR}/cmake/RunProtoc.cmake)
     set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -w)
     target_sources(${target} PRIVATE ${sources} ${headers})
     target_include_directories(${target} ${visibility} ${generated})

@@ -55,20 +55,21 @@ std::optional<PlexorClient::RequestCompletionSource> PlexorClient::SendRequest(i
                                                                                const std::string& nodeid, int timeout,
                                                                                const std::string& stream) {
     const std::uint32_t id = GetRequestId();
-    if (!SendMsg(servercode, method, data, nodeid, id, false, stream)) return std::nullopt;
-    WaitingCall& call = requests[id];
-    if (timeout >= 1)
-        call.timeout = ClockTimer::After(timeout / 1000.0, {this, [this, id] { Finish(id, std::nullopt); }});
-    return call.source;
+    const RequestCompletionSource source(id);
+    requests.insert_or_assign(id, source);
+    if (!SendMsg(servercode, method, data, nodeid, id, false, stream)) {
+        requests.erase(id);
+        return std::nullopt;
+    }
+    source.OnTimeout(timeout, {this, [this](std::uint32_t expired) { requests.erase(expired); }});
+    return source;
 }
 
 PlexorClient::RequestCompletionSource PlexorClient::RawRequest(int servercode, const std::string& method,
                                                                const std::string& data, const std::string& nodeid,
                                                                int timeout, const std::string& stream) {
     if (auto source = SendRequest(servercode, method, data, nodeid, timeout, stream)) return std::move(*source);
-    RequestCompletionSource empty;
-    empty.Set();
-    return empty;
+    return RequestCompletionSource::Empty();
 }
 
 bool PlexorClient::Post(int servercode, const std::string& method, const std::string& data, const std::string& nodeid,
@@ -76,13 +77,14 @@ bool PlexorClient::Post(int servercode, const std::string& method, const std::st
     return SendMsg(servercode, method, data, nodeid, std::nullopt, true, stream);
 }
 
-bool PlexorClient::Finish(std::uint32_t id, const std::optional<plexor::Reply>& reply) {
-    const auto call = requests.extract(id);
-    return call && call.mapped().source.Set(reply);
+bool PlexorClient::Finish(const plexor::Reply& reply) {
+    if (reply.request_id() == 0) return false;
+    const auto call = requests.extract(reply.request_id());
+    return call && call.mapped().SetResult(reply);
 }
 
 void PlexorClient::ClearRequest() {
-    for (const auto& [id, call] : std::exchange(requests, {})) call.source.Set();
+    for (const auto& [id, source] : std::exchange(requests, {})) source.Cancel();
 }
 
 void PlexorClient::On(int serverCode, int messageType, const PushHandler& onNotify) {
@@ -128,12 +130,12 @@ void PlexorClient::OnConnectEvent() {
 }
 
 void PlexorClient::OnReciveDataEvent(const std::string& data) {
-    std::optional<plexor::Reply> reply(std::in_place);
-    if (!reply->ParseFromString(data)) return;
+    plexor::Reply reply;
+    if (!reply.ParseFromString(data)) return;
     keepAlive.stampSeconds = UnixSeconds();
-    if (Finish(reply->request_id(), reply)) return;
-    const auto handlers = subjects.find(PushKey(reply->service_code(), reply->code()));
-    if (handlers != subjects.end()) handlers->second.Raise(*reply);
+    if (Finish(reply)) return;
+    const auto handlers = subjects.find(PushKey(reply.service_code(), reply.code()));
+    if (handlers != subjects.end()) handlers->second.Raise(reply);
 }
 
 void PlexorClient::OnDisconnect() {

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "gateway/RequestCompletionSource.h"
 #include "gateway/Requests.h"
 #include "gateway/transport/NetClient.h"
-#include "platform/base/Completion.h"
 #include "plexor/client.pb.h"
 
 namespace KavriFramework {
@@ -20,8 +20,7 @@ public:
     template <class T>
     class MessageObserver;
 
-    /// Awaiting it gives the reply, or nothing when the call has timed out or was cleared.
-    using RequestCompletionSource = Completion<std::optional<plexor::Reply>>;
+    using RequestCompletionSource = KavriFramework::RequestCompletionSource;
     using PushHandler = Delegate<void(const plexor::Reply&)>;
 
     PlexorClient(std::string name, int keepAlive);
@@ -38,13 +37,13 @@ public:
                                                        const std::string& data, const std::string& nodeid, int timeout,
                                                        const std::string& stream = {});
 
-    /// The same, but one that could not be sent gives nothing at once.
+    /// The same, but one that could not be sent gives `RequestCompletionSource::Empty`, which yields nothing at once.
     RequestCompletionSource RawRequest(int servercode, const std::string& method, const std::string& data,
                                        const std::string& nodeid, int timeout, const std::string& stream = {});
     bool Post(int servercode, const std::string& method, const std::string& data, const std::string& nodeid,
               const std::string& stream = {});
 
-    /// Ends every waiting call as timed out.
+    /// Cancels every waiting call, which ends as timed out.
     void ClearRequest();
 
     /// A reply whose call no longer waits counts as a push too. Handlers and parsers outlast reconnects.
@@ -72,20 +71,24 @@ public:
         return *stub;
     }
 
-    /// To the pushes that `AddParser` gave `T`; null when it gave none. With `refObj`, for as long as that lives.
+    /// To the pushes that `AddParser` gave `T`, read with the parser registered for them; null when it gave none.
+    /// With `refObj`, for as long as that lives.
     template <class T>
     std::shared_ptr<MessageObserver<T>> Subscribe(Delegate<void(const T&)> onRecived, const Owner* refObj = nullptr) {
         const auto key = msgType2MsgID.find(T::descriptor());
         if (key == msgType2MsgID.end()) return nullptr;
-        const auto observer = Subscribe<T>(key->second >> 16, key->second & 0xFFFF);
+        const auto* parser = dynamic_cast<const T*>(msgId2Parser.at(key->second));
+        if (!parser) return nullptr;
+        const auto observer = Subscribe<T>(key->second >> 16, key->second & 0xFFFF, *parser);
         observer->SetRefObject(refObj);
-        observer->SetOnRecived(std::move(onRecived));
+        observer->OnRecived(std::move(onRecived));
         return observer;
     }
 
+    /// To the pushes of that key, read with `parser`; they are dropped until `OnRecived` gives a handler.
     template <class T>
-    std::shared_ptr<MessageObserver<T>> Subscribe(int server_code, int replay_code) {
-        const auto observer = std::make_shared<MessageObserver<T>>(this, server_code, replay_code);
+    std::shared_ptr<MessageObserver<T>> Subscribe(int server_code, int replay_code, const T& parser) {
+        const auto observer = std::make_shared<MessageObserver<T>>(this, server_code, replay_code, parser);
         On(server_code, replay_code, {observer.get(), &MessageObserver<T>::OnMessage});
         observers.push_back(observer);
         return observer;
@@ -103,11 +106,6 @@ protected:
     std::uint32_t reqidCounter = 0;
 
 private:
-    struct WaitingCall {
-        RequestCompletionSource source;
-        ClockTimer timeout;
-    };
-
     /// Does something whenever `periodMs` have passed since `stampSeconds`, looking once a second while connected.
     struct Pulse {
         const char* name;
@@ -115,11 +113,11 @@ private:
         Routine routine;
     };
 
-    bool Finish(std::uint32_t id, const std::optional<plexor::Reply>& reply);
+    bool Finish(const plexor::Reply& reply);
     Task<> Beat(Pulse* pulse, const int* periodMs, Action action);
     void StopPulses();
 
-    std::map<std::uint32_t, WaitingCall> requests;
+    std::map<std::uint32_t, RequestCompletionSource> requests;
     std::map<int, Event<void(const plexor::Reply&)>> subjects;
     std::vector<std::shared_ptr<Owner>> observers;
     std::vector<std::shared_ptr<RpcService>> services;
@@ -136,14 +134,14 @@ private:
 template <class T>
 class PlexorClient::MessageObserver : public Owner, public std::enable_shared_from_this<MessageObserver<T>> {
 public:
-    MessageObserver(Ref<PlexorClient> client, int server_code, int replay_code)
-        : ServerCode(server_code), ReplayCode(replay_code), client(std::move(client)) {}
+    MessageObserver(Ref<PlexorClient> client, int server_code, int replay_code, const T& parser)
+        : ServerCode(server_code), ReplayCode(replay_code), Parser(parser), client(std::move(client)) {}
 
     /// The subscription ends at the first push after `refObject` is gone.
     void SetRefObject(const Owner* refObject) { owner = refObject ? refObject->GetLiveness() : Liveness(); }
 
-    /// Null disposes it.
-    void SetOnRecived(Delegate<void(const T&)> handler) {
+    /// Replaces the handler; null disposes the subscription.
+    void OnRecived(Delegate<void(const T&)> handler) {
         if (!handler) return Dispose();
         onRecived = std::move(handler);
     }
@@ -157,13 +155,14 @@ public:
     }
 
     void OnMessage(const plexor::Reply& reply) {
-        T body;
-        if (!body.ParseFromString(reply.data())) return;
-        owner.IsAlive() ? onRecived(body) : Dispose();
+        const std::unique_ptr<T> body(Parser.New());
+        if (!body->ParseFromString(reply.data())) return;
+        owner.IsAlive() ? onRecived(*body) : Dispose();
     }
 
     const int ServerCode;
     const int ReplayCode;
+    const T& Parser;
 
 private:
     Ref<PlexorClient> client;

@@ -15,6 +15,7 @@ namespace KavriFramework {
 namespace {
 
 namespace NetMessageType = PlexorDefines::NetMessageType;
+using ReqState = BaseRequest::ReqState;
 
 constexpr const char* kConnectionName = "PlexorClient";
 constexpr int kKeepAliveMs = 1000;

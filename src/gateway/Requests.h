@@ -13,19 +13,19 @@ namespace KavriFramework {
 
 class PlexorClient;
 
-enum class ReqState {
-    Succ,      ///< A reply came that is no gateway error.
-    ReqError,  ///< It was not sent.
-    RpcError,
-    Timeout,  ///< No reply came in time, or the connection ended first.
-};
-
 /// Throws `std::runtime_error` when `bytes` are no such message.
 void ParseBody(const std::string& bytes, ProtoMessage& message);
 
 /// One call to a service, whose reply has no body to read. Main thread only.
 class BaseRequest {
 public:
+    enum class ReqState {
+        Succ,      ///< A reply came that is no gateway error.
+        ReqError,  ///< It was not sent.
+        RpcError,
+        Timeout,  ///< No reply came in time, or the connection ended first.
+    };
+
     static constexpr int kDefaultTimeoutMs = 5000;
 
     BaseRequest(Ref<PlexorClient> client, int serverCode, std::string method, std::string data, std::string nodeid);
@@ -59,11 +59,15 @@ protected:
     virtual void OnParseData(const std::string& /*bytes*/) {}
 };
 
-/// A call whose reply is a `T`.
+/// A call whose reply is a `T`, read with `parser`: the default instance of `T`, which the stubs take from the reply
+/// package's `P_`.
 template <class T>
 class TypedRequest final : public BaseRequest {
 public:
-    using BaseRequest::BaseRequest;
+    TypedRequest(Ref<PlexorClient> client, int serverCode, std::string method, std::string data, std::string nodeid,
+                 const T& parser = T::default_instance())
+        : BaseRequest(std::move(client), serverCode, std::move(method), std::move(data), std::move(nodeid)),
+          _parser(&parser) {}
     explicit TypedRequest(const BaseRequest& untyped) : BaseRequest(untyped) {}
 
     const google::protobuf::Descriptor* ReplyType() const override { return T::descriptor(); }
@@ -73,10 +77,12 @@ public:
 
 private:
     void OnParseData(const std::string& bytes) override {
-        T body;
-        ParseBody(bytes, body);
-        Response = std::move(body);
+        const std::unique_ptr<T> body(_parser->New());
+        ParseBody(bytes, *body);
+        Response = std::move(*body);
     }
+
+    const T* _parser = &T::default_instance();
 };
 
 }  // namespace KavriFramework

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 
 #include "gateway/PlexorClient.h"
 
@@ -10,11 +11,12 @@ namespace KavriFramework {
 class RpcService {
 public:
     /// A method of a stub: call it with its request to get the call, or null, with a warning, when the client has no
-    /// address.
-    template <class Request, class Call>
+    /// address. `extra` follows the stub's own arguments to the call's constructor: a typed call's reply parser.
+    template <class Request, class Call, class... Extra>
     class Operation {
     public:
-        Operation(RpcService* service, const char* name) : service(*service), name(name) {
+        Operation(RpcService* service, const char* name, const Extra&... extra)
+            : service(*service), name(name), extra(extra...) {
             service->operations[name] = [this](const ProtoMessage& request) -> std::shared_ptr<BaseRequest> {
                 const auto* typed = dynamic_cast<const Request*>(&request);
                 if (!typed) this->service.WarnOfFailure(this->name);
@@ -24,16 +26,22 @@ public:
 
         std::shared_ptr<Call> operator()(const Request& request) const {
             if (!service.CanCall(name)) return nullptr;
-            return std::make_shared<Call>(service.ClientProxy, service.service_code, name, request.SerializeAsString(),
-                                          service.NodeId);
+            return std::apply(
+                [&](const Extra&... more) {
+                    return std::make_shared<Call>(service.ClientProxy, service.service_code, name,
+                                                  request.SerializeAsString(), service.NodeId, more...);
+                },
+                extra);
         }
 
     private:
         RpcService& service;
         const char* name;
+        std::tuple<const Extra&...> extra;
     };
+    /// The parser is the reply's, from its package's `P_`.
     template <class Request, class Reply>
-    using Typed = Operation<Request, TypedRequest<Reply>>;
+    using Typed = Operation<Request, TypedRequest<Reply>, Reply>;
     template <class Request>
     using Untyped = Operation<Request, BaseRequest>;
     using NamedOperation = Delegate<std::shared_ptr<BaseRequest>(const ProtoMessage&)>;

@@ -5,6 +5,7 @@
 #include "framework/messaging/MessageCenter.h"
 #include "gateway/PlexorWebSocketHelper.h"
 #include "gateway/Services.h"
+#include "platform/base/FrameLoop.h"
 #include "sandbox/services/Gateway.h"
 #include "support/sandbox/WithSandbox.h"
 
@@ -239,6 +240,37 @@ TEST_F(GatewaySession, TcpFramesReassembleAndABadLengthCloses) {
         EXPECT_THAT(Hear(), ElementsAre("ResponseServerPush", "SocketDisconnect ERROR"));
         EXPECT_THAT(TakeLog(), Contains(ContainsRegex("g_0 Transporter Recive Package Length:(-1|16777217) Error!")));
     }
+}
+
+TEST_F(GatewaySession, ATcpSendThatCannotStartClosesTheChannelWithItsReason) {
+    UseTcp();
+    Connect();
+    TakeFrames();
+    room::ChatRequest chat;
+    chat.mutable_content()->set_data(std::string(16 << 20, 'k'));
+    Call<Empty>(chat, cluster::ROOM, "Chat");
+    EXPECT_THAT(Hear(), ElementsAre("SocketDisconnect ERROR", "Chat ReqError"));
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr("g_0 Transporter Send Exception:a payload of 16777241 bytes is longer "
+                                              "than a frame of at most 16777216!")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Plexor Req Error:")));
+    EXPECT_THAT(TakeFrames(), IsEmpty());
+}
+
+TEST_F(GatewaySession, TimeOutsAreNoticedOnTheGamesFramesSoABackgroundWaitDoesNotCount) {
+    Connect();
+    Server([](Gateway& gateway) { gateway.Hold(); });
+    Ping(1);
+    FrameLoop::SetPaused(true);
+    EXPECT_THAT(Hear(6), IsEmpty());
+    Server([](Gateway& gateway) { gateway.Release(); });
+    EXPECT_THAT(Hear(), ElementsAre(StartsWith(R"(Ping Succ {"clientNow":"1")")));
+
+    Server([](Gateway& gateway) { gateway.Hold(); });
+    Ping(2);
+    EXPECT_THAT(Hear(6), IsEmpty());
+    FrameLoop::SetPaused(false);
+    EXPECT_THAT(Hear(0.05), ElementsAre("Ping Timeout"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Plexor Timeout:Ping Error")));
 }
 
 TEST_F(GatewaySession, AnAuthorisationWithoutAReplyCodeFailsButAnEmptyBodyIsAccepted) {

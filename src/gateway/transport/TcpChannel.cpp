@@ -29,7 +29,13 @@ void TcpChannel::ConnectTo(const ResolvedHost& host, int timeoutMill) {
 }
 
 bool TcpChannel::SendData(std::string bytes) {
-    return socket && socket->Send(Transporter::Frame(bytes));
+    if (!socket || state != NetState::CONNECTED) return false;
+    const auto self = shared_from_this();
+    std::optional<std::string> refusal = Transporter::Refusal(bytes.size());
+    if (!refusal && !socket->Send(Transporter::Frame(bytes))) refusal = "the connection is not open";
+    if (!refusal) return true;
+    Fail(NetState::ERROR, "Transporter Send Exception:" + *refusal + "!");
+    return false;
 }
 
 void TcpChannel::Disconnect() {

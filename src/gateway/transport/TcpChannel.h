@@ -13,6 +13,7 @@ public:
         : ID(std::move(id)), Address(std::move(addr)), Port(port) {}
 
     void Connect(int timeoutMill, int keepAlive) override;
+    /// A payload that cannot start out, as one longer than a frame may be, closes the channel with the reason.
     bool SendData(std::string bytes) override;
     void Disconnect() override;
 

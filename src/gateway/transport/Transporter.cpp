@@ -30,6 +30,11 @@ bool& Transporter::LittleEndian() {
     return byteOrder->littleEndian;
 }
 
+std::optional<std::string> Transporter::Refusal(std::size_t payloadSize) {
+    if (payloadSize <= static_cast<std::size_t>(kLongestFrame)) return std::nullopt;
+    return fmt::format("a payload of {} bytes is longer than a frame of at most {}", payloadSize, kLongestFrame);
+}
+
 std::string Transporter::Frame(std::string_view payload) {
     std::string frame;
     frame.reserve(HeadLength + payload.size());

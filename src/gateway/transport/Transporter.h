@@ -18,6 +18,8 @@ public:
     /// The byte order of the length, for all transporters. True unless someone changes it.
     static bool& LittleEndian();
 
+    /// Why a payload of that size cannot go out as a frame: longer than any frame that a peer takes. Else nothing.
+    static std::optional<std::string> Refusal(std::size_t payloadSize);
     static std::string Frame(std::string_view payload);
 
     /// Hands over each payload that these bytes complete, until `deliver` answers false. Gives the error text for a
