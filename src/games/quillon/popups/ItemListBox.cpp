@@ -33,7 +33,7 @@ void ItemListBox::SetRewardList(const ItemCounts& rewardDic) {
     for (const auto& [type, count] : rewardDic) {
         const Ref<UiList> row = twoRows && row1List->ItemCount() == kFirstOfTwoRows ? row2List : row1List;
         const Ref<UiComponent> item = row->AddItemFromPool();
-        item->GetChild<UiText>("itemCount")->SetText(fmt::format("x{}", count));
+        item->GetChild<UiText>("itemCount")->SetText(fmt::format("×{}", count));
         item->GetChild<UiLoader>("ItemPic")->SetUrl(ItemDataHelper::ItemIconUrl(type));
     }
 }

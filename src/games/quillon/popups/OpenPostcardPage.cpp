@@ -58,7 +58,7 @@ void OpenPostcardPage::SetData(const std::shared_ptr<PopupFreeData>& data) {
     PostcardStyleControl::SetPostcardDetailData(
         PostcardStyleControl::ShowVariant(postcard->GetChild<UiComponent>("card"), details.templateId), details);
     postcard->SetVisible(false);
-    cardCentre = UiHelperEx::UiLocalToGlobal(postcard);
+    cardCorner = Vec3(postcard->LocalToRoot(-postcard->Size() / 2.0f), 0);  // Its origin is its middle.
     get_award_anim->Play();
 }
 
@@ -104,7 +104,7 @@ void OpenPostcardPage::FlyHome(const std::shared_ptr<OpenPostcardData>& won) {
         won->flyArrive();
     };
     const Vec3 end = UiHelperEx::UiLocalToGlobal(won->posObject) + Vec3(postcard->Size() / 2.0f, 0);
-    UIFlyEfiice::Ins()->FlyPostcard(DetailsOf(*won), cardCentre, end, {this, arrive}, 1, 0, kFlightTime);
+    UIFlyEfiice::Ins()->FlyPostcard(DetailsOf(*won), cardCorner, end, {this, arrive}, 1, 0, kFlightTime);
 }
 
 }  // namespace QuillonApp

@@ -38,7 +38,7 @@ private:
     Ref<UiTransition> draw_ppstcards_anim;
     Ref<SceneObject> fx;
     std::shared_ptr<OpenPostcardData> shown;  ///< Null while the box is closed.
-    Vec3 cardCentre{0};
+    Vec3 cardCorner{0};
     Routine closing;
 };
 

@@ -264,18 +264,32 @@ void FrozenAction::Hide() {
 
 void FrozenAction::Stop() {
     timeDisposal.Stop();
+    if (holderAnim) holderAnim->Select(kFrostHidden);
     PropActionBase::Stop();
 }
 
 Ref<SceneObject> FrozenAction::CreatParticle(const std::string& partName) {
-    Ref<SceneObject>& pattern = templates[partName];
+    using Slot = Ref<SceneObject> FrozenAction::*;
+    static constexpr std::pair<std::string_view, Slot> kSlots[] = {{"xuehua", &FrozenAction::xuehuaTemplate},
+                                                                   {"xuehua_tuowei", &FrozenAction::tuoweiTemplate},
+                                                                   {"xuehua_baozha", &FrozenAction::baozaTemplate},
+                                                                   {"bianyuan_lizi", &FrozenAction::kuangTemplate}};
+    const auto slot = std::ranges::find(kSlots, partName, &std::pair<std::string_view, Slot>::first);
+    if (slot == std::end(kSlots)) {
+        DebugManager::LogError("未找到匹配的预制体名称: " + partName);
+        return nullptr;
+    }
+    Ref<SceneObject>& pattern = this->*slot->second;
     if (!pattern) pattern = Packages::LoadAssetSync<SceneObject>(partName)->Asset<SceneObject>();
     if (!pattern) {
         DebugManager::LogError("加载资源 " + partName + "错误");
         return nullptr;
     }
     const Ref<SceneObject> particle = Instantiate(pattern);
-    particle->GetTransform()->SetLocalScale(Vec3(kParticleScale));
+    const Ref<Transform> transform = particle->GetTransform();
+    transform->SetLocalPosition(Vec3(0));
+    transform->SetLocalScale(Vec3(kParticleScale));
+    transform->SetLocalRotation(kNoRotation);
     return particle;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "games/quillon/props/PropActionBase.h"
@@ -69,12 +68,14 @@ public:
 
     void Hide();
 
-private:
-    /// Empty, after an error line, when there is no such effect.
+    /// A new copy of one of its four effects, at its parent's origin, untilted and at the UI's scale. Empty, after an
+    /// error line, for another name or an effect that cannot be loaded.
     Ref<SceneObject> CreatParticle(const std::string& partName);
+
+private:
     void ShowFrost();
 
-    std::map<std::string, Ref<SceneObject>> templates;
+    Ref<SceneObject> xuehuaTemplate, tuoweiTemplate, baozaTemplate, kuangTemplate;
     Ref<UiController> holderAnim;
     Routine timeDisposal;
 };

@@ -23,10 +23,14 @@ void Discard(const Ref<UiObject>& object) {
     if (object) object->Dispose();
 }
 
-void PlaceCentred(const Ref<UiObject>& object, Vec3 star, float scale) {
+void ShowOnRoot(const Ref<UiObject>& object) {
     UiRoot::Get()->AddChild(object);
     object->SetVisible(true);
     object->SetTouchable(false);
+}
+
+void PlaceCentred(const Ref<UiObject>& object, Vec3 star, float scale) {
+    ShowOnRoot(object);
     object->SetScale(Vec2(scale));
     object->SetPivot(Vec2(0.5f), true);
     object->SetPosition(star);
@@ -83,7 +87,11 @@ TweenObject UIFlyEfiice::Fly(std::string_view icon, Vec3 star, Vec3 end, Arrival
 TweenObject UIFlyEfiice::Fly(const Ref<SceneObject>& go, Vec3 star, Vec3 end, Arrival completed) {
     if (Teardown::IsUnderWay()) return {};
     const Ref<UiObject> graph = CreatWrapper(go);
-    Launch(graph, Vec3(UiRoot::Get()->StageToLocal(star), 0), 1);
+    ShowOnRoot(graph);
+    // A graph shows what it wraps at its origin. This one keeps its corner as its origin, since the corner is what
+    // flies; the pivot only centres a scale or a turn.
+    graph->SetPivot(Vec2(0.5f));
+    graph->SetPosition(UiRoot::Get()->StageToLocal(star));
     const auto arrive = [graph, completed = std::move(completed)] {
         graph->SetPosition(ToDisplay(graph->DisplayPosition()));
         completed(graph);
@@ -95,8 +103,8 @@ Ref<UiGraph> UIFlyEfiice::CreatWrapper(const Ref<SceneObject>& go) {
     std::erase_if(gGraphs, [](const Ref<UiGraph>& graph) { return !graph; });
     const auto idle = std::ranges::find_if(gGraphs, [](const Ref<UiGraph>& graph) { return !graph->IsVisible(); });
 
-    // It has no size, so that its corner, which flies, is also the origin of the particles.
     const Ref<UiGraph> graph = idle != gGraphs.end() ? *idle : gGraphs.emplace_back(New<UiGraph>());
+    graph->SetSize(UiRoot::Get()->Size());
     if (const Ref<SceneObject> before = graph->Wrapped(); before != go) {
         graph->Wrap(go);
         if (before) Destroy(before);
@@ -133,14 +141,22 @@ TweenObject UIFlyEfiice::FlyPostcard(const RequestStruct::HttpDetailsData& detai
                                      Arrival completed, float startScale, float endScale, Seconds dura) {
     if (Teardown::IsUnderWay()) return {};
     const Ref<UiObject> card = PostcardStyleControl::CreateCard(detailData);
-    PlaceCentred(card, star, startScale);
+    Launch(card, star, startScale);
     MaskDelayHelper::Ins()->AddGlobalMask();
     const auto arrive = [card, completed = std::move(completed)] {
         MaskDelayHelper::Ins()->RemoveGlobalMask();
         completed(card);
         Discard(card);
     };
-    const Tween swell = Tween::To(card, &UiObject::Scale, &UiObject::SetScale, Vec2(kSwollenScale), kSwellTime);
+    // In place: about the middle that the card has on the start point.
+    const Vec3 middle = star + Vec3(card->Size() * startScale / 2.0f, 0);
+    const Tween swell = Tween::To(
+        card, [card] { return card->DisplayScale().x; },
+        [card, middle](float scale) {
+            card->SetDisplayScale(Vec2(scale));
+            card->SetDisplayPosition(ToDisplay(middle - Vec3(card->Size() * scale / 2.0f, 0)));
+        },
+        kSwollenScale, kSwellTime);
     return {.gObject = card,
             .moveTween = Move(card, CentredOn(end, *card, startScale), dura)
                              .SetDelay(kSwellTime)

@@ -46,7 +46,7 @@ public:
     TweenObject PathFlyPower(std::string_view icon, Vec3 star, Vec3 end, Arrival completed, float startScale,
                              float endScale, Seconds dura);
 
-    /// Makes that postcard, which swells around `star`, flies like `FlyPower` and is disposed after
+    /// Makes that postcard with its corner on `star`; it swells in place, flies like `FlyPower` and is disposed after
     /// `completed`. The global mask is up meanwhile.
     TweenObject FlyPostcard(const RequestStruct::HttpDetailsData& detailData, Vec3 star, Vec3 end, Arrival completed,
                             float startScale, float endScale, Seconds dura);

@@ -59,6 +59,7 @@ TEST_F(PostcardAlbum, AWonCardIsRevealedGuidedToAndSentToAFriend) {
     AwaitVisible("row1List");
     driver->Wait(0.6);
     Shot("postcard-send-reward");
+    EXPECT_EQ(TextOf("row1List/gift_item/itemCount"), "×5");
 
     LeaveGame();
     OpenAlbum({}, {.user = 2});
