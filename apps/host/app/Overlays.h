@@ -30,6 +30,9 @@ struct Prompt {
     /// does, this text does.
     std::optional<std::string> onlyCovered;
 
+    /// The choices that show: with `onlyCovered`, those that the balance covers, and none while it is unknown.
+    std::vector<Choice> Offered(std::optional<std::int64_t> balance) const;
+
     /// The share of the screen's height that it fills, from the bottom up; 0 for a small dialog.
     float sheetHeight = 0;
     bool showsBalance = false;

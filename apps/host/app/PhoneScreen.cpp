@@ -137,16 +137,6 @@ std::string TextsOf(const Prompt& prompt) {
     return texts + prompt.onlyCovered.value_or("");
 }
 
-/// The choices that show: stakes only as far as the balance covers them, and none while it is unknown.
-std::vector<Prompt::Choice> OfferedChoices(const Prompt& prompt, std::optional<std::int64_t> balance) {
-    if (!prompt.onlyCovered) return prompt.choices;
-    std::vector<Prompt::Choice> offered;
-    for (const Prompt::Choice& choice : prompt.choices) {
-        if (balance && choice.amount <= *balance) offered.push_back(choice);
-    }
-    return offered;
-}
-
 }  // namespace
 
 PhoneScreen::PhoneScreen(PhoneApp& app, Launch defaults, bool hasHome)
@@ -383,7 +373,7 @@ void PhoneScreen::DrawPrompt(const Prompt& prompt) {
     if (prompt.showsBalance) DrawBalance();
 
     std::optional<std::int64_t> accepted;
-    const std::vector<Prompt::Choice> offered = OfferedChoices(prompt, app.Balance());
+    const std::vector<Prompt::Choice> offered = prompt.Offered(app.Balance());
     for (const Prompt::Choice& option : offered) {
         if (Button(option.label, 1, true)) accepted = option.amount;
     }
