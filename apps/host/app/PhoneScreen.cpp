@@ -260,6 +260,10 @@ void PhoneScreen::Prepare(float newScale) {
 std::string PhoneScreen::TextsShown() const {
     const Prompt* prompt = app.GetOverlays().Front();
     std::string texts = app.GetOverlays().Toast() + (prompt ? TextsOf(*prompt) : "");
+    if (prompt && prompt->showsBalance) {
+        texts += Words::kBalance.In(Language());
+        texts += Words::kBalanceUnknown.In(Language());
+    }
     if (IsHomeShowing()) {
         for (const Phrase* phrase : Home::kAll) texts += phrase->In(choice.language);
     }

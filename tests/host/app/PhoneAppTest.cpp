@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "host/Window.h"
 #include "host/app/LineBreaks.h"
@@ -300,6 +302,26 @@ TEST_F(Phone, TextsAreConvertedAndPicturesKept) {
     EXPECT_EQ(Kiln::Files::Read(Take()["data"]["path"].get<std::string>()), "\xff\xfe");
     EXPECT_EQ(Kiln::Files::Read(Take()["data"]["path"].get<std::string>()), "abc");
     EXPECT_NE(Take()["errno"], 0);
+}
+
+TEST_F(Phone, TheFontHasEveryCharacterThatADialogShows) {
+    const Window window(true);
+    PhoneScreen screen(app, {}, false);
+    Ask("loadFinish", {{"state", 1}});
+    app.Start({"Quillon", 7, 1});
+    Run();
+    Ask("recharge");
+    Ask("toast", {{"msg", "保存成功"}});
+    Run();
+    while (screen.NeedsRedraw()) screen.Draw(window.Width(), window.Height());
+
+    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+    const std::string shown = "儲值這是遊戲幣，不花真錢。餘額：10000取消保存成功";
+    for (const char* next = shown.c_str(); *next;) {
+        unsigned character = 0;
+        next += ImTextCharFromUtf8(&character, next, nullptr);
+        EXPECT_TRUE(font.FindGlyphNoFallback(static_cast<ImWchar>(character))) << "U+" << std::hex << character;
+    }
 }
 
 TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {
