@@ -25,81 +25,81 @@ int KeyCodeOf(SDL_Keycode key) {
     }
 }
 
-class EventLoop {
-public:
-    explicit EventLoop(Host& host) : host(host) {}
-
-    void Run() {
-        while (!closed) {
-            const double began = host.Now();
-            host.Frame(std::exchange(exposed, false) ? KILN_DRAW_ALWAYS : KILN_DRAW_WHEN_CHANGED);
-            double due = host.Now() + host.TimeToNextFrame();
-            if (host.GetApp().NeedsRedraw()) due = std::min(due, began + kLivelyPeriod);
-            SDL_Event event;
-            while (!closed && SDL_WaitEventTimeout(&event, MillisecondsUntil(due)) != 0) {
-                Handle(event);
-                due = std::min(due, began + kLivelyPeriod);
-            }
-        }
-    }
-
-private:
-    int MillisecondsUntil(double time) const {
-        return std::max(0, static_cast<int>(std::lround((time - host.Now()) * 1000)));
-    }
-
-    void Handle(const SDL_Event& event) {
-        const bool taken = host.GetApp().HandleEvent(event);
-        if (event.type == SDL_QUIT) closed = true;
-        if (event.type == SDL_WINDOWEVENT) HandleWindow(event.window);
-        // A press that the module has seen is followed to its end, whatever has opened meanwhile.
-        if (!taken || pressed) HandleInput(event);
-    }
-
-    void HandleWindow(const SDL_WindowEvent& event) {
-        switch (event.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                return Check(kiln_resize(host.Module(), host.GetWindow()->Width(), host.GetWindow()->Height()));
-            case SDL_WINDOWEVENT_EXPOSED: exposed = true; return;
-            case SDL_WINDOWEVENT_MINIMIZED: return host.SetInBackground(true);
-            case SDL_WINDOWEVENT_RESTORED: return host.SetInBackground(false);
-            default: return;
-        }
-    }
-
-    void HandleInput(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT || pressed == (event.type == SDL_MOUSEBUTTONDOWN)) return;
-                pressed = !pressed;
-                return Point(pressed ? KILN_POINTER_DOWN : KILN_POINTER_UP, event.button.x, event.button.y);
-            case SDL_MOUSEMOTION: return Point(KILN_POINTER_MOVE, event.motion.x, event.motion.y);
-            case SDL_MOUSEWHEEL:
-                return Check(kiln_wheel(host.Module(), static_cast<float>(event.wheel.mouseX),
-                                        static_cast<float>(event.wheel.mouseY), event.wheel.preciseX,
-                                        event.wheel.preciseY));
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (const int key = KeyCodeOf(event.key.keysym.sym))
-                    Check(kiln_key(host.Module(), key, event.key.state));
-                return;
-            case SDL_TEXTINPUT: return Check(kiln_text(host.Module(), event.text.text));
-            default: return;
-        }
-    }
-
-    void Point(kiln_pointer_phase phase, int x, int y) {
-        Check(kiln_pointer(host.Module(), 0, phase, static_cast<float>(x), static_cast<float>(y)));
-    }
-
-    Host& host;
-    bool closed = false;
-    bool exposed = true;
-    bool pressed = false;
-};
-
 }  // namespace
+
+void EventLoop::Run() {
+    while (!closed) Step();
+}
+
+void EventLoop::RunFor(double seconds) {
+    for (const double end = host.Now() + seconds; !closed && host.Now() < end;) Step();
+}
+
+void EventLoop::Step() {
+    const double began = host.Now();
+    host.Frame(std::exchange(exposed, false) ? KILN_DRAW_ALWAYS : KILN_DRAW_WHEN_CHANGED);
+    double due = host.Now() + host.TimeToNextFrame();
+    if (host.GetApp().NeedsRedraw()) due = std::min(due, began + kLivelyPeriod);
+    SDL_Event event;
+    while (!closed && NextEvent(event, due)) {
+        Handle(event);
+        due = std::min(due, began + kLivelyPeriod);
+    }
+    if (host.GetOptions().virtualClock) host.AwaitNextFrame();
+}
+
+bool EventLoop::NextEvent(SDL_Event& event, double due) const {
+    if (host.GetOptions().virtualClock) return SDL_PollEvent(&event) != 0;
+    return SDL_WaitEventTimeout(&event, MillisecondsUntil(due)) != 0;
+}
+
+int EventLoop::MillisecondsUntil(double time) const {
+    return std::max(0, static_cast<int>(std::lround((time - host.Now()) * 1000)));
+}
+
+void EventLoop::Handle(const SDL_Event& event) {
+    const bool taken = host.GetApp().HandleEvent(event);
+    if (event.type == SDL_QUIT) closed = true;
+    if (event.type == SDL_WINDOWEVENT) HandleWindow(event.window);
+    // A press that the module has seen is followed to its end, whatever has opened meanwhile.
+    if (!taken || pressed) HandleInput(event);
+}
+
+void EventLoop::HandleWindow(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return Check(kiln_resize(host.Module(), host.GetWindow()->Width(), host.GetWindow()->Height()));
+        case SDL_WINDOWEVENT_EXPOSED: exposed = true; return;
+        case SDL_WINDOWEVENT_MINIMIZED: return host.SetInBackground(true);
+        case SDL_WINDOWEVENT_RESTORED: return host.SetInBackground(false);
+        default: return;
+    }
+}
+
+void EventLoop::HandleInput(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT || pressed == (event.type == SDL_MOUSEBUTTONDOWN)) return;
+            pressed = !pressed;
+            return Point(pressed ? KILN_POINTER_DOWN : KILN_POINTER_UP, event.button.x, event.button.y);
+        case SDL_MOUSEMOTION: return Point(KILN_POINTER_MOVE, event.motion.x, event.motion.y);
+        case SDL_MOUSEWHEEL:
+            return Check(kiln_wheel(host.Module(), static_cast<float>(event.wheel.mouseX),
+                                    static_cast<float>(event.wheel.mouseY), event.wheel.preciseX,
+                                    event.wheel.preciseY));
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const int key = KeyCodeOf(event.key.keysym.sym)) Check(kiln_key(host.Module(), key, event.key.state));
+            return;
+        case SDL_TEXTINPUT: return Check(kiln_text(host.Module(), event.text.text));
+        default: return;
+    }
+}
+
+void EventLoop::Point(kiln_pointer_phase phase, int x, int y) {
+    Check(kiln_pointer(host.Module(), 0, phase, static_cast<float>(x), static_cast<float>(y)));
+}
 
 void RunEventLoop(Host& host) {
     EventLoop(host).Run();

@@ -1,10 +1,44 @@
 #pragma once
 
+#include "kiln/kiln.h"
+
+union SDL_Event;
+struct SDL_WindowEvent;
+
 namespace KilnHost {
 
 class Host;
 
-/// Passes the window's input to the module and runs its frames until the window is closed.
+/// Passes the window's input to the module and runs its frames, drawing what has changed.
+class EventLoop {
+public:
+    explicit EventLoop(Host& host) : host(host) {}
+
+    /// Until the window is closed.
+    void Run();
+
+    /// For this many seconds on the host's clock, or until the window is closed. On the virtual clock it takes the
+    /// events that are queued between frames, as a busy window would, and moves the clock on to each next frame.
+    void RunFor(double seconds);
+
+    bool IsClosed() const { return closed; }
+
+private:
+    void Step();
+    bool NextEvent(SDL_Event& event, double due) const;
+    int MillisecondsUntil(double time) const;
+    void Handle(const SDL_Event& event);
+    void HandleWindow(const SDL_WindowEvent& event);
+    void HandleInput(const SDL_Event& event);
+    void Point(kiln_pointer_phase phase, int x, int y);
+
+    Host& host;
+    bool closed = false;
+    bool exposed = true;
+    bool pressed = false;
+};
+
+/// Until the window is closed.
 void RunEventLoop(Host& host);
 
 }  // namespace KilnHost

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <thread>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "host/LogLines.h"
 #include "host/app/App.h"
 #include "sandbox/Sandbox.h"
 
@@ -192,7 +195,8 @@ void Host::OnLog(kiln_log_level level, const char* text) {
     if (log) {
         log(level, text);
     } else if (options.verbose || level >= KILN_LOG_WARNING) {
-        fmt::print(stderr, "{}\n", text);
+        static const bool isTerminal = isatty(STDERR_FILENO) != 0;
+        fmt::print(stderr, "{}\n", ForTerminal(text, isTerminal));
     }
 }
 

@@ -39,7 +39,8 @@ int main(int argc, char** argv) try {
     cli.add_flag("--real-time", realTime, "Drive on the real clock")->needs(drive);
     cli.add_option("--seed", options.seed, "The seed of all chance");
     cli.add_option("--clock-offset", options.clockOffset, "Shift the module's wall clock by this many seconds");
-    cli.add_flag("--verbose", options.verbose, "Show the module's information lines too");
+    cli.add_flag("--verbose", options.verbose,
+                 "Show the module's information lines too, and the calls that a desktop has nothing to show for");
     CLI11_PARSE(cli, argc, argv);
 
     if (headless) options.display = Display::Headless;

@@ -36,7 +36,8 @@ PhoneApp::Options App::PhoneOptions() {
                                       waitingTexts.emplace_back(method, text);
                                       FlushTexts();
                                   },
-                              .now = [this] { return host.WallTime(); }};
+                              .now = [this] { return host.WallTime(); },
+                              .verbose = given.verbose};
     if (auto* sandbox = host.GetSandbox())
         options.tokenFor = [sandbox](std::int64_t user) { return sandbox->TokenFor(user); };
     return options;

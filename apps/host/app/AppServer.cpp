@@ -10,7 +10,6 @@
 namespace KilnHost {
 namespace {
 
-constexpr std::int64_t kTransportFailure = -1;
 constexpr int kDeepestJson = 64;
 
 Json ReadSettings(const std::filesystem::path& file) {
@@ -32,7 +31,7 @@ const char* LanguageTag(int language) {
 }
 
 ServerReply Failed(std::string error) {
-    return {.code = kTransportFailure, .error = std::move(error)};
+    return {.code = kTransportFailed, .error = std::move(error)};
 }
 
 ServerReply FailureOf(const HttpResult& result) {

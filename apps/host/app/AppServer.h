@@ -16,6 +16,18 @@ struct ServerCall {
     bool useCommonHeaders = true;
 };
 
+/// The app server's error numbers that the app has words of its own for.
+enum ServerError : std::int64_t {
+    kTransportFailed = -1,  ///< No envelope arrived.
+    kBadToken = 1002,
+    kNotEnoughGold = 1004,
+    kPostcardRefused = 2100,
+    kBettingClosed = 2101,
+    kNoBetsLeft = 2102,
+    kAlreadyBet = 2103,
+    kNothingToRaise = 2104,
+};
+
 /// The server's envelope; a transport failure reads as one with `code` -1.
 struct ServerReply {
     bool Succeeded() const { return code == 0; }

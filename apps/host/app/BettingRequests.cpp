@@ -1,27 +1,30 @@
 #include <fmt/format.h>
 
 #include "host/app/RequestHandlers.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 namespace {
 
 constexpr const char* kBetDialog = "bet";
 
-std::string TitleOfPattern(const std::string& name) {
-    static const std::map<std::string, std::string> titles = {{"three", "three of a kind"},
-                                                              {"straightFlush", "a straight flush"},
-                                                              {"straight", "a straight"},
-                                                              {"pair", "a pair"},
-                                                              {"basic", "a high card"}};
-    const auto found = titles.find(name);
-    return found == titles.end() ? name : found->second;
+const Phrase& NameOfPattern(const std::string& name) {
+    static const std::map<std::string, const Phrase*> names = {{"three", &Words::kThree},
+                                                               {"straightFlush", &Words::kStraightFlush},
+                                                               {"straight", &Words::kStraight},
+                                                               {"pair", &Words::kPair},
+                                                               {"basic", &Words::kHighCard}};
+    const auto found = names.find(name);
+    if (found == names.end()) throw std::invalid_argument("no such pattern: " + name);
+    return *found->second;
 }
 
 void AnnounceWin(PhoneApp& app, std::int64_t won, const ServerReply& wallet) {
+    const int language = app.CurrentLaunch().language;
     const auto gold = GoldOf(wallet);
     if (gold) app.SetBalance(*gold);
-    app.GetOverlays().ShowToast(gold ? fmt::format("You won {}. Balance: {}", won, *gold)
-                                     : fmt::format("You won {}", won));
+    app.GetOverlays().ShowToast(gold ? Say(language, Words::kYouWonWithBalance, won, *gold)
+                                     : Say(language, Words::kYouWon, won));
 }
 
 void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& path, std::int64_t amount) {
@@ -33,14 +36,18 @@ void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& pa
     });
 }
 
-void OpenBetDialog(PhoneApp& app, const ModuleRequest& request, const char* verb, const char* path) {
+void OpenBetDialog(PhoneApp& app, const ModuleRequest& request, const Phrase& title, const char* path) {
+    const int language = app.CurrentLaunch().language;
     const std::int64_t staked = request.Data().value("amount", std::int64_t{0});
+    const Phrase& pattern = NameOfPattern(request.Data().at("type"));
     app.RefreshBalance();
     app.GetOverlays().Open(
         {.kind = kBetDialog,
-         .title = fmt::format("{} on {}", verb, TitleOfPattern(request.Data().at("type"))),
-         .message = staked > 0 ? fmt::format("Staked so far: {}", staked) : "",
+         .title = Say(language, title, pattern.In(language)),
+         .message = staked > 0 ? Say(language, Words::kStakedSoFar, staked) : "",
          .choices = AmountChoices({100, 500, 1000, 5000}),
+         .declineText = Say(language, Words::kCancel),
+         .onlyCovered = Say(language, Words::kNoStakeCovered),
          .showsBalance = true,
          .accepted = [&app, request, path](std::int64_t amount) { PlaceBet(app, request, path, amount); },
          .declined = request.Cancellation()});
@@ -51,9 +58,10 @@ void OpenBetDialog(PhoneApp& app, const ModuleRequest& request, const char* verb
 void HandleBettingRequests(PhoneApp& app) {
     using Request = const ModuleRequest&;
     app.Handle("pokerThree.invest",
-               [&app](Request request) { OpenBetDialog(app, request, "Bet", "/api/poker/three/invest"); });
-    app.Handle("pokerThree.increase",
-               [&app](Request request) { OpenBetDialog(app, request, "Raise", "/api/poker/three/invest/increase"); });
+               [&app](Request request) { OpenBetDialog(app, request, Words::kBetOn, "/api/poker/three/invest"); });
+    app.Handle("pokerThree.increase", [&app](Request request) {
+        OpenBetDialog(app, request, Words::kRaiseOn, "/api/poker/three/invest/increase");
+    });
     app.Handle("pokerThree.closeBetDialog", [&app](Request) { app.GetOverlays().Decline(kBetDialog); });
     app.Handle("pokerThree.settleAccounts", [&app](Request request) {
         const std::int64_t won = request.Data().at("kd");

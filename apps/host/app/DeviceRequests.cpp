@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/app/RequestHandlers.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 namespace {
@@ -30,33 +31,34 @@ private:
 
 void OpenDialog(PhoneApp& app, const ModuleRequest& request) {
     const Json& data = request.Data();
-    app.GetOverlays().Open({.kind = "dialog",
-                            .message = data.at("msg"),
-                            .acceptText = data.value("sureText", "OK"),
-                            .declineText = data.at("cancelable") == 1 ? data.value("cancelText", "Cancel") : "",
-                            .accepted = [request](std::int64_t) { request.Succeed(); },
-                            .declined = request.Cancellation()});
+    const int language = app.CurrentLaunch().language;
+    app.GetOverlays().Open(
+        {.kind = "dialog",
+         .message = data.at("msg"),
+         .acceptText = data.value("sureText", Say(language, Words::kOk)),
+         .declineText = data.at("cancelable") == 1 ? data.value("cancelText", Say(language, Words::kCancel)) : "",
+         .accepted = [request](std::int64_t) { request.Succeed(); },
+         .declined = request.Cancellation()});
 }
 
 void OpenWebView(PhoneApp& app, const ModuleRequest& request) {
     const Json& data = request.Data();
     app.GetOverlays().Open({.kind = kWebView,
-                            .title = "Web page",
+                            .title = Say(app.CurrentLaunch().language, Words::kWebPage),
                             .message = data.at("url"),
                             .messageIsAddress = true,
-                            .acceptText = "Close",
-                            .declineText = "",
+                            .acceptText = Say(app.CurrentLaunch().language, Words::kClose),
                             .sheetHeight = data.at("data").at("webHalf") == 1 ? 0.5f : 1.0f});
     request.Succeed();
 }
 
 void OpenUserPanel(PhoneApp& app, const ModuleRequest& request) {
     const Json& user = request.Data().at("user");
+    const int language = app.CurrentLaunch().language;
     app.GetOverlays().Open({.kind = "user",
                             .title = user.value("nickname", ""),
-                            .message = "User " + Dump(user.value("userId", Json(0))),
-                            .acceptText = "Close",
-                            .declineText = ""});
+                            .message = Say(language, Words::kUser, Dump(user.value("userId", Json(0)))),
+                            .acceptText = Say(language, Words::kClose)});
 }
 
 }  // namespace
@@ -74,7 +76,9 @@ void HandleDeviceRequests(PhoneApp& app) {
 
     // A desktop has nothing to show for these.
     for (const char* api : {"setAppVibrate", "updateStatusBarText", "report"}) {
-        app.Handle(api, [api](Request request) { fmt::print(stderr, "host: {} {}\n", api, Dump(request.Data())); });
+        app.Handle(api, [&app, api](Request request) {
+            if (app.IsVerbose()) fmt::print(stderr, "host: {} {}\n", api, Dump(request.Data()));
+        });
     }
 }
 

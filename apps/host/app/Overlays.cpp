@@ -1,6 +1,7 @@
 #include "host/app/Overlays.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace KilnHost {
 namespace {
@@ -8,6 +9,14 @@ namespace {
 constexpr double kToastSeconds = 2;
 
 }  // namespace
+
+std::vector<Prompt::Choice> Prompt::Offered(std::optional<std::int64_t> balance) const {
+    if (!onlyCovered) return choices;
+    std::vector<Choice> offered;
+    std::ranges::copy_if(choices, std::back_inserter(offered),
+                         [&](const Choice& choice) { return balance && choice.amount <= *balance; });
+    return offered;
+}
 
 void Overlays::ShowToast(std::string text) {
     toast = std::move(text);

@@ -23,8 +23,15 @@ struct Prompt {
 
     /// Each is a button that accepts with its amount. Without any, there is one button `acceptText`.
     std::vector<Choice> choices;
-    std::string acceptText = "OK";
-    std::string declineText = "Cancel";  ///< An empty text leaves its button out.
+    std::string acceptText;
+    std::string declineText;  ///< An empty text leaves its button out.
+
+    /// With a text, the choices are stakes: only those that the balance covers show, once it is known, and while none
+    /// does, this text does.
+    std::optional<std::string> onlyCovered;
+
+    /// The choices that show: with `onlyCovered`, those that the balance covers, and none while it is unknown.
+    std::vector<Choice> Offered(std::optional<std::int64_t> balance) const;
 
     /// The share of the screen's height that it fills, from the bottom up; 0 for a small dialog.
     float sheetHeight = 0;

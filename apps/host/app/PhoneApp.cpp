@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "host/app/RequestHandlers.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 namespace {
@@ -111,7 +112,7 @@ void PhoneApp::SignIn(std::int64_t user) {
                 return RefreshBalance();
             }
             fmt::print(stderr, "host: cannot sign in: {}\n", reply.error);
-            overlays.ShowToast("Cannot sign in: " + reply.error);
+            overlays.ShowToast(Say(waitingLaunch.value_or(launch).language, Words::kCannotSignIn));
             signedInUser = 0;
             waitingLaunch.reset();
         });
@@ -148,10 +149,10 @@ void PhoneApp::SetInBackground(bool isAway) {
 
 void PhoneApp::AskToClose(std::string message) {
     overlays.Open({.kind = "close",
-                   .title = "Leave the game?",
+                   .title = Say(launch.language, Words::kLeaveTitle),
                    .message = std::move(message),
-                   .acceptText = "Leave",
-                   .declineText = "Stay",
+                   .acceptText = Say(launch.language, Words::kLeave),
+                   .declineText = Say(launch.language, Words::kStay),
                    .accepted = [this](std::int64_t) { Close(); }});
 }
 

@@ -30,6 +30,9 @@ public:
 
         /// Knows a user's token without asking the server. Optional.
         std::function<std::string(std::int64_t user)> tokenFor;
+
+        /// Echoes on standard error the requests that a desktop has nothing to show for.
+        bool verbose = false;
     };
     using Handler = std::function<void(const ModuleRequest&)>;
 
@@ -91,6 +94,7 @@ public:
     AppServer& Server() { return server; }
     Overlays& GetOverlays() { return overlays; }
     const std::filesystem::path& DataFolder() const { return options.dataFolder; }
+    bool IsVerbose() const { return options.verbose; }
 
 private:
     void HandleStateRequests();

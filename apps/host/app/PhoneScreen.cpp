@@ -6,17 +6,28 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <boost/interprocess/file_mapping.hpp>
 #include <boost/interprocess/mapped_region.hpp>
 #include <filesystem>
 
 #include "host/app/LineBreaks.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr int kSimplifiedChineseFace = 2;
+
+/// The face of the font file whose regional forms the language writes.
+int FaceFor(int language) {
+    constexpr int kSimplified = 2, kTaiwan = 3, kHongKong = 4;
+    switch (language) {
+        case kTraditionalChinese: return kTaiwan;
+        case kHongKongChinese: return kHongKong;
+        default: return kSimplified;
+    }
+}
 
 // In design pixels.
 constexpr float kDesignWidth = 750;
@@ -39,8 +50,21 @@ constexpr ImU32 kFaintText = IM_COL32(160, 175, 205, 255);
 constexpr ImGuiWindowFlags kFixed =
     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
 
-constexpr std::pair<const char*, const char*> kGames[] = {
-    {"Zambo", "Card betting"}, {"Quillon", "Lyric puzzle"}, {"Orvik", "3D viewer"}};
+namespace Home {
+constexpr Phrase kCardBetting{"纸牌押注", "紙牌押注", "Card betting", "紙牌落注"};
+constexpr Phrase kLyricPuzzle{"歌词拼图", "歌詞拼圖", "Lyric puzzle", "歌詞拼圖"};
+constexpr Phrase kModelViewer{"3D 模型", "3D 模型", "3D viewer", "3D 模型"};
+constexpr Phrase kOpenPostcard{"打开好友寄来的明信片", "打開好友寄來的明信片", "Open a postcard from a friend",
+                               "打開好友寄來的明信片"};
+constexpr Phrase kUser{"用户", "使用者", "User", "用戶"};
+constexpr Phrase kLanguage{"语言", "語言", "Language", "語言"};
+constexpr Phrase kEscape{"按 Esc 离开游戏。", "按 Esc 離開遊戲。", "Esc leaves a game.", "按 Esc 離開遊戲。"};
+constexpr const Phrase* kAll[] = {&kCardBetting, &kLyricPuzzle, &kModelViewer,    &kOpenPostcard,         &kUser,
+                                  &kLanguage,    &kEscape,      &Words::kBalance, &Words::kBalanceUnknown};
+}  // namespace Home
+
+constexpr std::pair<const char*, const Phrase*> kGames[] = {
+    {"Zambo", &Home::kCardBetting}, {"Quillon", &Home::kLyricPuzzle}, {"Orvik", &Home::kModelViewer}};
 constexpr int kGreetingPostcard = 203;  ///< One that the sandbox gives every new user.
 constexpr const char* kLanguages[] = {"简体", "繁體", "English", "香港"};
 
@@ -110,7 +134,7 @@ void DrawAddress(const std::string& address) {
 std::string TextsOf(const Prompt& prompt) {
     std::string texts = prompt.title + prompt.message + prompt.acceptText + prompt.declineText;
     for (const Prompt::Choice& choice : prompt.choices) texts += choice.label;
-    return texts;
+    return texts + prompt.onlyCovered.value_or("");
 }
 
 }  // namespace
@@ -131,7 +155,7 @@ std::string PhoneScreen::Appearance() const {
     const Prompt* prompt = app.GetOverlays().Front();
     const std::string toast = app.GetOverlays().Toast();
     if (!IsHomeShowing() && !IsPanelShowing() && !prompt && toast.empty()) return {};
-    return fmt::format("{} {} {} {} {} {}|{}", IsHomeShowing(), IsPanelShowing(), choice.user, choice.language,
+    return fmt::format("{} {} {} {} {} {}|{}", IsHomeShowing(), IsPanelShowing(), choice.user, Language(),
                        app.Balance().value_or(-1), prompt ? TextsOf(*prompt) : "", toast);
 }
 
@@ -139,10 +163,11 @@ bool PhoneScreen::NeedsRedraw() const {
     return Appearance() != drawnAppearance || !pointerStates.empty();
 }
 
+/// A press is decided by where it lands on what was last drawn: the screens may not yet have seen the pointer move
+/// there, since they look at the pointer only when they draw.
 bool PhoneScreen::Pointer(float x, float y, bool isDown) {
     if (isDown && !isPressed) {
-        const bool isOverPanel = IsPanelShowing() && context && ImGui::GetIO().WantCaptureMouse;
-        ownsPress = IsHomeShowing() || app.GetOverlays().Front() || isOverPanel;
+        ownsPress = IsHomeShowing() || app.GetOverlays().Front() || (IsPanelShowing() && IsOnDrawnWindow(x, y));
     }
     const bool isTaken = ownsPress;
     isPressed = isDown;
@@ -150,9 +175,13 @@ bool PhoneScreen::Pointer(float x, float y, bool isDown) {
 
     if (drawnAppearance.empty()) return isTaken;
 
-    // A press and its release may come within one frame, but each needs a frame of its own.
+    // A press and its release may come within one frame, but each needs a frame of its own, where it happened. Only a
+    // move that changed nothing else gives way to the next.
     const PointerState state{x, y, ownsPress};
-    if (pointerStates.size() > 1 && pointerStates.back().isDown == state.isDown) pointerStates.pop_back();
+    const auto isHeldAsNow = [&](std::size_t fromEnd) {
+        return pointerStates[pointerStates.size() - fromEnd].isDown == state.isDown;
+    };
+    if (pointerStates.size() > 1 && isHeldAsNow(1) && isHeldAsNow(2)) pointerStates.pop_back();
     pointerStates.push_back(state);
     return isTaken;
 }
@@ -164,7 +193,10 @@ void PhoneScreen::Draw(int width, int height) {
     }
     wasHomeShowing = IsHomeShowing();
     drawnAppearance = Appearance();
-    if (drawnAppearance.empty()) return pointerStates.clear();
+    if (drawnAppearance.empty()) {
+        drawnAreas.clear();
+        return pointerStates.clear();
+    }
 
     Prepare(static_cast<float>(width) / kDesignWidth);
     ImGuiIO& io = ImGui::GetIO();
@@ -181,15 +213,29 @@ void PhoneScreen::Draw(int width, int height) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
         if (IsHomeShowing()) DrawHome();
-        if (IsPanelShowing()) panels.at(app.CurrentLaunch().game)();
+        if (IsPanelShowing()) panels.at(app.CurrentLaunch().game).draw();
         if (const Prompt* prompt = app.GetOverlays().Front()) DrawPrompt(*prompt);
         DrawToast(app.GetOverlays().Toast());
         ImGui::Render();
     }
+    KeepDrawnAreas();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
     // The back end is built for desktop GL, and asks an ES context for state that it does not have.
     while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+bool PhoneScreen::IsOnDrawnWindow(float x, float y) const {
+    return std::ranges::any_of(drawnAreas, [&](const Area& area) { return area.Contains(x, y); });
+}
+
+void PhoneScreen::KeepDrawnAreas() {
+    drawnAreas.clear();
+    for (const ImGuiWindow* window : context->Windows) {
+        if (!window->Active || window->Hidden) continue;
+        const ImRect rect = window->Rect();
+        drawnAreas.push_back({rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y});
     }
 }
 
@@ -203,12 +249,26 @@ void PhoneScreen::Prepare(float newScale) {
         }
         ImGui_ImplOpenGL3_CreateDeviceObjects();
     }
-    const Prompt* prompt = app.GetOverlays().Front();
-    const bool hasNewCharacters = LearnCharacters(app.GetOverlays().Toast() + (prompt ? TextsOf(*prompt) : ""));
-    if (!hasNewCharacters && newScale == scale) return;
+    const bool hasNewCharacters = LearnCharacters(TextsShown());
+    if (!hasNewCharacters && newScale == scale && FaceFor(Language()) == face) return;
     scale = newScale;
+    face = FaceFor(Language());
     ApplyStyle(scale);
     BuildFont();
+}
+
+std::string PhoneScreen::TextsShown() const {
+    const Prompt* prompt = app.GetOverlays().Front();
+    std::string texts = app.GetOverlays().Toast() + (prompt ? TextsOf(*prompt) : "");
+    if (prompt && prompt->showsBalance) {
+        texts += Words::kBalance.In(Language());
+        texts += Words::kBalanceUnknown.In(Language());
+    }
+    if (IsHomeShowing()) {
+        for (const Phrase* phrase : Home::kAll) texts += phrase->In(choice.language);
+    }
+    if (IsPanelShowing()) texts += panels.at(app.CurrentLaunch().game).texts();
+    return texts;
 }
 
 bool PhoneScreen::LearnCharacters(const std::string& text) {
@@ -237,7 +297,7 @@ void PhoneScreen::BuildFont() {
             atlas.AddFontDefault(&config);
             continue;
         }
-        config.FontNo = kSimplifiedChineseFace;
+        config.FontNo = face;
         atlas.AddFontFromMemoryTTF(file.get_address(), static_cast<int>(file.get_size()), config.SizePixels, &config,
                                    ranges.data());
         // Said beforehand, this would make the atlas take a copy.
@@ -257,21 +317,21 @@ void PhoneScreen::DrawHome() {
     DrawBalance();
     ImGui::Dummy({0, Px(kGap)});
     for (const auto& [game, description] : kGames) {
-        if (Button(fmt::format("{}  -  {}", game, description), 1, true, kGameButtonHeight)) {
+        if (Button(fmt::format("{}  -  {}", game, description->In(choice.language)), 1, true, kGameButtonHeight)) {
             app.Start({game, choice.user, choice.language});
         }
     }
-    if (Button("Open a postcard from a friend")) app.OpenPostcard(kGreetingPostcard, choice);
+    if (Button(Home::kOpenPostcard.In(choice.language))) app.OpenPostcard(kGreetingPostcard, choice);
     ImGui::Dummy({0, Px(kGap)});
     DrawPlayerSettings();
     ImGui::Dummy({0, Px(kGap)});
-    ImGui::TextDisabled("Esc leaves a game.");
+    ImGui::TextDisabled("%s", Home::kEscape.In(choice.language));
     ImGui::End();
 }
 
 void PhoneScreen::DrawPlayerSettings() {
     constexpr int kAcross = std::size(kLanguages);
-    ImGui::TextDisabled("User");
+    ImGui::TextDisabled("%s", Home::kUser.In(choice.language));
     for (int index = 0; index < kAcross; ++index) {
         const std::int64_t user = index == kAcross - 1 ? std::max<std::int64_t>(choice.user, kAcross) : index + 1;
         if (index > 0) ImGui::SameLine();
@@ -281,7 +341,7 @@ void PhoneScreen::DrawPlayerSettings() {
             app.RefreshBalance();
         }
     }
-    ImGui::TextDisabled("Language");
+    ImGui::TextDisabled("%s", Home::kLanguage.In(choice.language));
     for (int language = 0; language < kAcross; ++language) {
         if (language > 0) ImGui::SameLine();
         if (Button(kLanguages[language], kAcross, language == choice.language)) choice.language = language;
@@ -289,7 +349,10 @@ void PhoneScreen::DrawPlayerSettings() {
 }
 
 void PhoneScreen::DrawBalance() const {
-    ImGui::TextDisabled("Balance: %s", app.Balance() ? std::to_string(*app.Balance()).c_str() : "...");
+    const std::optional<std::int64_t> balance = app.Balance();
+    const std::string text =
+        balance ? Say(Language(), Words::kBalance, *balance) : Say(Language(), Words::kBalanceUnknown);
+    ImGui::TextDisabled("%s", text.c_str());
 }
 
 void PhoneScreen::DrawPrompt(const Prompt& prompt) {
@@ -314,9 +377,11 @@ void PhoneScreen::DrawPrompt(const Prompt& prompt) {
     if (prompt.showsBalance) DrawBalance();
 
     std::optional<std::int64_t> accepted;
-    for (const Prompt::Choice& option : prompt.choices) {
+    const std::vector<Prompt::Choice> offered = prompt.Offered(app.Balance());
+    for (const Prompt::Choice& option : offered) {
         if (Button(option.label, 1, true)) accepted = option.amount;
     }
+    if (prompt.onlyCovered && offered.empty() && app.Balance()) ImGui::TextWrapped("%s", prompt.onlyCovered->c_str());
     if (prompt.choices.empty() && Button(prompt.acceptText, 1, true)) accepted = 0;
     const bool declined = !prompt.declineText.empty() && Button(prompt.declineText);
     ImGui::End();

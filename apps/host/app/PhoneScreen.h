@@ -18,8 +18,13 @@ public:
     PhoneScreen& operator=(const PhoneScreen&) = delete;
     ~PhoneScreen();
 
-    /// Adds a window that stays beside one game, drawn with Dear ImGui calls while that game is open.
-    void AddPanel(std::string game, std::function<void()> draw) { panels.emplace(std::move(game), std::move(draw)); }
+    struct Panel {
+        std::function<void()> draw;          ///< With Dear ImGui calls.
+        std::function<std::string()> texts;  ///< All that it would draw now, so that the font has their characters.
+    };
+
+    /// Adds a window that stays beside one game while that game is open.
+    void AddPanel(std::string game, Panel panel) { panels.emplace(std::move(game), std::move(panel)); }
 
     /// True when it would look different now, so that the module must redraw beneath it.
     bool NeedsRedraw() const;
@@ -39,10 +44,21 @@ private:
         bool isDown;
     };
 
+    /// A window of the last picture, in surface pixels.
+    struct Area {
+        float left, top, right, bottom;
+        bool Contains(float x, float y) const { return x >= left && x < right && y >= top && y < bottom; }
+    };
+
     /// A text that changes whenever the picture does; empty while nothing shows.
     std::string Appearance() const;
     bool IsHomeShowing() const { return hasHome && !app.IsGameOpen(); }
+    /// Of the home screen's choice, or of the game.
+    int Language() const { return IsHomeShowing() ? choice.language : app.CurrentLaunch().language; }
+    std::string TextsShown() const;
     bool IsPanelShowing() const { return app.IsGameOpen() && panels.contains(app.CurrentLaunch().game); }
+    bool IsOnDrawnWindow(float x, float y) const;
+    void KeepDrawnAreas();
     void Prepare(float newScale);
     bool LearnCharacters(const std::string& text);
     void BuildFont();
@@ -57,13 +73,15 @@ private:
     Launch choice;
     bool hasHome;
     bool wasHomeShowing = false;
-    std::map<std::string, std::function<void()>> panels;
+    std::map<std::string, Panel> panels;
 
     ImGuiContext* context = nullptr;
     float scale = 0;
+    int face = -1;
     std::string drawnAppearance;
     std::set<char32_t> characters;
     std::deque<PointerState> pointerStates;
+    std::vector<Area> drawnAreas;
     bool isPressed = false;
     bool ownsPress = false;
 };

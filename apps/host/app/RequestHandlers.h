@@ -23,7 +23,10 @@ std::optional<std::int64_t> GoldOf(const ServerReply& reply);
 
 std::vector<Prompt::Choice> AmountChoices(std::initializer_list<std::int64_t> amounts);
 
-/// Passes the server's verdict on to the module, and shows a refusal to the user.
+/// The app's own words for a failed server call, in the language of a start command.
+std::string WordsForError(int language, std::int64_t code);
+
+/// Passes the server's verdict on to the module, and shows a refusal to the user, both in the app's own words.
 void Relay(PhoneApp& app, const ModuleRequest& request, const ServerReply& reply);
 
 }  // namespace KilnHost

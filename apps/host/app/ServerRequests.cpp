@@ -1,4 +1,5 @@
 #include "host/app/RequestHandlers.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 namespace {
@@ -44,19 +45,34 @@ std::vector<Prompt::Choice> AmountChoices(std::initializer_list<std::int64_t> am
     return choices;
 }
 
+std::string WordsForError(int language, std::int64_t code) {
+    static const std::map<std::int64_t, const Phrase*> phrases = {
+        {kTransportFailed, &Words::kNoConnection}, {kBadToken, &Words::kSignInAgain},
+        {kNotEnoughGold, &Words::kNotEnoughGold},  {kPostcardRefused, &Words::kPostcardRefused},
+        {kBettingClosed, &Words::kBettingClosed},  {kNoBetsLeft, &Words::kNoBetsLeft},
+        {kAlreadyBet, &Words::kAlreadyBet},        {kNothingToRaise, &Words::kNothingToRaise}};
+    const auto found = phrases.find(code);
+    return found == phrases.end() ? Say(language, Words::kFailed, code) : Say(language, *found->second);
+}
+
 void Relay(PhoneApp& app, const ModuleRequest& request, const ServerReply& reply) {
-    if (!reply.Succeeded()) app.GetOverlays().ShowToast(reply.error);
-    request.Reply(reply.code, reply.error, reply.data);
+    if (reply.Succeeded()) return request.Succeed(reply.data);
+    fmt::print(stderr, "host: the server refused: {} {}\n", reply.code, reply.error);
+    const std::string words = WordsForError(app.CurrentLaunch().language, reply.code);
+    app.GetOverlays().ShowToast(words);
+    request.Reply(reply.code, words, reply.data);
 }
 
 void HandleServerRequests(PhoneApp& app) {
     app.Handle("request", [&app](const ModuleRequest& request) { PerformForModule(app, request); });
     app.Handle("recharge", [&app](const ModuleRequest& request) {
         app.RefreshBalance();
+        const int language = app.CurrentLaunch().language;
         app.GetOverlays().Open({.kind = "recharge",
-                                .title = "Top up",
-                                .message = "This is play money.",
+                                .title = Say(language, Words::kTopUp),
+                                .message = Say(language, Words::kPlayMoney),
                                 .choices = AmountChoices({1000, 5000, 20000}),
+                                .declineText = Say(language, Words::kCancel),
                                 .showsBalance = true,
                                 .accepted = [&app, request](std::int64_t amount) { TopUp(app, request, amount); },
                                 .declined = request.Cancellation()});

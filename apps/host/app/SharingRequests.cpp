@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "host/app/RequestHandlers.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 namespace {
@@ -26,8 +27,9 @@ void PickFriend(PhoneApp& app, const ModuleRequest& request, std::function<void(
     std::vector<Prompt::Choice> friends = {{"Juniper", 2}, {"Basil", 3}, {"Marigold", 4}, {"Rowan", 1}};
     std::erase_if(friends, [&](const Prompt::Choice& choice) { return choice.amount == app.CurrentLaunch().user; });
     app.GetOverlays().Open({.kind = "friends",
-                            .title = "Send to a friend",
+                            .title = Say(app.CurrentLaunch().language, Words::kSendToFriend),
                             .choices = std::move(friends),
+                            .declineText = Say(app.CurrentLaunch().language, Words::kCancel),
                             .accepted = std::move(picked),
                             .declined = request.Cancellation()});
 }
@@ -50,7 +52,7 @@ void HandleSharingRequests(PhoneApp& app) {
                [&app](Request request) { request.Succeed({{"path", StorePicture(app, request)}}); });
     app.Handle("shareImage", [&app](Request request) {
         request.Succeed({{"path", StorePicture(app, request)}});
-        app.GetOverlays().ShowToast("The picture is in the album, ready to share.");
+        app.GetOverlays().ShowToast(Say(app.CurrentLaunch().language, Words::kPictureShared));
     });
     app.Handle("selectShareUser", [&app](Request request) {
         PickFriend(app, request, [request](std::int64_t user) { request.Succeed({{"userId", user}}); });

@@ -6,16 +6,39 @@
 namespace KilnHost {
 namespace {
 
-constexpr std::size_t kEventsShown = 4;
+constexpr std::size_t kEventsShown = 3;
 constexpr int kButtonsAcross = 5;
 constexpr float kFontScale = 0.72f;
+constexpr float kEventFontScale = 0.6f;
 
-// In design pixels.
+// In design pixels. The panel stays below the model's stage, whose ground lies some 370 above the bottom.
 constexpr float kDesignWidth = 750;
-constexpr float kPadding = 14;
-constexpr float kGap = 8;
+constexpr float kHeight = 320;
+constexpr float kPadding = 12;
+constexpr float kGap = 6;
 constexpr float kCorner = 12;
 constexpr float kButtonHeight = 48;
+
+namespace Labels {
+constexpr Phrase kTurnLeft{"左转", "左轉", "Turn left", "左轉"};
+constexpr Phrase kTurnRight{"右转", "右轉", "Turn right", "右轉"};
+constexpr Phrase kFaceFront{"正面", "正面", "Face front", "正面"};
+constexpr Phrase kAskAngles{"查角度", "查角度", "Ask angles", "查角度"};
+constexpr Phrase kReset{"复位", "復位", "Reset", "復位"};
+constexpr Phrase kTouchOn{"开触摸", "開觸控", "Touch on", "開觸控"};
+constexpr Phrase kTouchOff{"关触摸", "關觸控", "Touch off", "關觸控"};
+constexpr Phrase kFreeTurn{"自由转", "自由轉", "Free turn", "自由轉"};
+constexpr Phrase kBite{"咬合", "咬合", "Bite", "咬合"};
+constexpr Phrase kOpen{"张嘴", "張嘴", "Open", "張嘴"};
+constexpr Phrase kPress{"按下", "按下", "Press", "按下"};
+constexpr Phrase kPressNow{"立即按", "立即按", "Press now", "立即按"};
+constexpr Phrase kRelease{"松开", "鬆開", "Release", "鬆開"};
+constexpr Phrase kHide{"隐藏", "隱藏", "Hide", "隱藏"};
+constexpr Phrase kShow{"显示", "顯示", "Show", "顯示"};
+constexpr Phrase kGild{"镀金", "鍍金", "Gild", "鍍金"};
+constexpr Phrase kGlow{"发光", "發光", "Glow", "發光"};
+constexpr Phrase kClean{"还原", "還原", "Clean", "還原"};
+}  // namespace Labels
 
 /// Cut short with an ellipsis where it would run past `width` surface pixels, and never inside a character.
 std::string Elided(std::string text, float width) {
@@ -32,32 +55,40 @@ std::string Elided(std::string text, float width) {
 
 ViewerPanel::ViewerPanel(PhoneApp& app, PhoneScreen& screen) : app(app), screen(screen) {
     app.Handle("orvik", [this](const ModuleRequest& request) { OnEvent(request.Data()); });
-    screen.AddPanel("Orvik", [this] { Draw(); });
+    screen.AddPanel("Orvik", {.draw = [this] { Draw(); }, .texts = [this] { return Texts(); }});
+}
+
+std::string ViewerPanel::Texts() const {
+    std::string texts = element;
+    for (const Button& button : Buttons()) texts += button.label.In(app.CurrentLaunch().language);
+    for (const EventLine& event : events) texts += event.detail;
+    return texts;
 }
 
 std::vector<ViewerPanel::Button> ViewerPanel::Buttons() const {
     const auto animation = [](const std::string& name) { return Json{{"animatorName", name}}; };
     const auto turn = [](int rx) { return Json{{"rx", rx}, {"ry", 0}, {"degreePerMilliseconds", 0.06}}; };
     const Json named = {{"elementName", element}};
+    using namespace Labels;
     return {
-        {"Turn left", "rotateTo", turn(-30)},
-        {"Turn right", "rotateTo", turn(30)},
-        {"Face front", "updateMatrix", {{"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}},
-        {"Ask angles", "provideModelRotateXY", nullptr},
-        {"Reset", "clearAnimators", {{"reset", true}}},
-        {"Touch on", "setTouchEnabled", {{"enabled", true}}},
-        {"Touch off", "setTouchEnabled", {{"enabled", false}}},
-        {"Free turn", "updateMaximumRotateDegreeRange", {{"x", 180}, {"y", 40}}},
-        {"Bite", "playAnimator", animation("orvik_shut")},
-        {"Open", "playAnimator", animation("orvik_open")},
-        {"Press", "playAnimator", animation(element)},
-        {"Press now", "setAnimatorToLastFrame", animation(element)},
-        {"Release", "removeAnimator", animation(element)},
-        {"Hide", "hideElement", named},
-        {"Show", "showElement", named},
-        {"Gild", "changeElementColorFactor", {{"elementName", element}, {"r", 1}, {"g", 0.76}, {"b", 0.2}}},
-        {"Glow", "changeElementEmissiveFactor", {{"elementName", element}, {"r", 0}, {"g", 0.2}, {"b", 0.6}}},
-        {"Clean", "resetElementMaterial", named},
+        {kTurnLeft, "rotateTo", turn(-30)},
+        {kTurnRight, "rotateTo", turn(30)},
+        {kFaceFront, "updateMatrix", {{"matrix", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}}},
+        {kAskAngles, "provideModelRotateXY", nullptr},
+        {kReset, "clearAnimators", {{"reset", true}}},
+        {kTouchOn, "setTouchEnabled", {{"enabled", true}}},
+        {kTouchOff, "setTouchEnabled", {{"enabled", false}}},
+        {kFreeTurn, "updateMaximumRotateDegreeRange", {{"x", 180}, {"y", 40}}},
+        {kBite, "playAnimator", animation("orvik_shut")},
+        {kOpen, "playAnimator", animation("orvik_open")},
+        {kPress, "playAnimator", animation(element)},
+        {kPressNow, "setAnimatorToLastFrame", animation(element)},
+        {kRelease, "removeAnimator", animation(element)},
+        {kHide, "hideElement", named},
+        {kShow, "showElement", named},
+        {kGild, "changeElementColorFactor", {{"elementName", element}, {"r", 1}, {"g", 0.76}, {"b", 0.2}}},
+        {kGlow, "changeElementEmissiveFactor", {{"elementName", element}, {"r", 0}, {"g", 0.2}, {"b", 0.6}}},
+        {kClean, "resetElementMaterial", named},
     };
 }
 
@@ -95,14 +126,15 @@ void ViewerPanel::Draw() {
     for (const auto& [style, size] : spacings) ImGui::PushStyleVar(style, ImVec2(size * scale, size * scale));
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, kCorner * scale);
     ImGui::SetNextWindowPos({0, display.y}, ImGuiCond_Always, {0, 1});
-    ImGui::SetNextWindowSize({display.x, 0});
+    ImGui::SetNextWindowSize({display.x, kHeight * scale});
     ImGui::Begin("viewer", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
     ImGui::SetWindowFontScale(kFontScale);
 
     const float width = (kDesignWidth - 2 * kPadding - (kButtonsAcross - 1) * kGap) / kButtonsAcross;
     int column = 0;
     for (const Button& button : Buttons()) {
-        if (ImGui::Button(button.label.c_str(), {width * scale, kButtonHeight * scale})) Send(button);
+        if (ImGui::Button(button.label.In(app.CurrentLaunch().language), {width * scale, kButtonHeight * scale}))
+            Send(button);
         if (++column % kButtonsAcross != 0) ImGui::SameLine();
     }
     ImGui::AlignTextToFramePadding();
@@ -115,6 +147,7 @@ void ViewerPanel::Draw() {
 
 /// Always as many lines, each on one line, so that the buttons stay where they are.
 void ViewerPanel::DrawEvents() const {
+    ImGui::SetWindowFontScale(kEventFontScale);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     for (const EventLine& event : events) {
         const std::string count = event.repeats > 1 ? fmt::format(" x{}", event.repeats) : "";

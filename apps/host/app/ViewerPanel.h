@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "host/app/PhoneScreen.h"
+#include "host/app/Wording.h"
 
 namespace KilnHost {
 
@@ -17,7 +18,7 @@ public:
 
 private:
     struct Button {
-        std::string label;
+        Phrase label;
         std::string action;
         Json data;
     };
@@ -29,6 +30,8 @@ private:
     };
 
     std::vector<Button> Buttons() const;
+    /// Every text that it may show.
+    std::string Texts() const;
     void Send(const Button& button);
     void OnEvent(const Json& event);
     void Draw();

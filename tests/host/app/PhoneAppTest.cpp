@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "host/Window.h"
 #include "host/app/LineBreaks.h"
@@ -47,11 +49,19 @@ protected:
 
     Json TakeAction() { return Take("OnAppInitiativeCall"); }
 
-    void EnterGame() {
+    void EnterGame(int language = 0) {
         Ask("loadFinish", {{"state", 1}});
-        app.Start({"Zambo", 7});
+        app.Start({"Zambo", 7, language});
         Run();
         TakeAction();
+    }
+
+    /// The labels of the open dialog's choices that the balance covers.
+    std::vector<std::string> OfferedStakes() {
+        std::vector<std::string> labels;
+        for (const Prompt::Choice& choice : app.GetOverlays().Front()->Offered(app.Balance()))
+            labels.push_back(choice.label);
+        return labels;
     }
 
     Kiln::Testing::TempFolder folder;
@@ -214,6 +224,76 @@ TEST_F(Phone, ABetDialogThatTheModuleClosesFailsItsRequest) {
     EXPECT_FALSE(app.GetOverlays().Answer(true));
 }
 
+TEST_F(Phone, TheHostSpeaksTheLanguageOfTheStartCommand) {
+    struct Case {
+        int language;
+        const char* leave;
+        const char* bet;
+        const char* win;
+    };
+    const Case cases[] = {
+        {0, "要离开游戏吗？", "押注：对子", "你赢得了 300 金币，余额 10000"},
+        {1, "要離開遊戲嗎？", "押注：對子", "你贏得了 300 金幣，餘額 10000"},
+        {2, "Leave the game?", "Bet on a pair", "You won 300 coins. Balance: 10000"},
+        {3, "要離開遊戲嗎？", "落注：一對", "你贏得 300 金幣，結餘 10000"},
+        {7, "要离开游戏吗？", "押注：对子", "你赢得了 300 金币，余额 10000"},
+    };
+    Ask("loadFinish", {{"state", 1}});
+    for (const Case& c : cases) {
+        app.Start({"Zambo", 7, c.language});
+        Run();
+        Ask("kilnGameClose", {{"isShowDialog", 1}});
+        EXPECT_EQ(app.GetOverlays().Front()->title, c.leave);
+        Ask("pokerThree.invest", {{"type", "pair"}});
+        EXPECT_EQ(app.GetOverlays().Front()->title, c.bet);
+        Ask("pokerThree.settleAccounts", {{"kd", 300}});
+        EXPECT_EQ(app.GetOverlays().Toast(), c.win);
+        Ask("loadFinish", {{"state", 3}});
+    }
+}
+
+TEST_F(Phone, ARefusalIsToldInTheHostsOwnWordsAndTheBetDialogOffersOnlyWhatTheBalanceCovers) {
+    using enum KilnSandbox::FaultKind;
+    EnterGame(1);
+    struct Case {
+        std::int64_t stake;
+        KilnSandbox::FaultKind fault;
+        int code;
+        const char* words;
+    };
+    const Case refusals[] = {
+        {20000, None, 1004, "金幣不足"},
+        {0, None, 1001, "操作失敗（1001），請重試"},
+        {100, Drop, -1, "網路連線異常，請重試"},
+    };
+    for (const Case& c : refusals) {
+        sandbox.SetFault({"/api/poker/three/invest", c.fault});
+        Ask("pokerThree.invest", {{"type", "straight"}});
+        app.GetOverlays().Answer(true, c.stake);
+        Run();
+        const Json reply = Take("OnReply");
+        EXPECT_EQ(reply["errno"], c.code) << reply;
+        EXPECT_EQ(reply["error"], c.words);
+        EXPECT_EQ(app.GetOverlays().Toast(), c.words);
+    }
+
+    sandbox.SetFault({"/api/poker/three/invest", None});
+    Ask("pokerThree.invest", {{"type", "pair"}});
+    EXPECT_THAT(OfferedStakes(), ElementsAre("100", "500", "1000", "5000"));
+    app.GetOverlays().Answer(true, 5000);
+    Run();
+    EXPECT_EQ(Take()["errno"], 0);
+    for (const std::int64_t raise : {100, 500}) {
+        Ask("pokerThree.increase", {{"type", "pair"}, {"amount", 5000}});
+        app.GetOverlays().Answer(true, raise);
+        Run();
+        EXPECT_EQ(Take()["errno"], 0);
+    }
+    Ask("pokerThree.increase", {{"type", "pair"}, {"amount", 5600}});
+    EXPECT_EQ(app.Balance(), 4400);
+    EXPECT_THAT(OfferedStakes(), ElementsAre("100", "500", "1000"));
+}
+
 TEST_F(Phone, TextsAreConvertedAndPicturesKept) {
     Ask("convertTextS2T", {{"text", "|头发||发现|"}});
     EXPECT_EQ(Take()["data"]["text"], "|頭髮||發現|");
@@ -222,6 +302,26 @@ TEST_F(Phone, TextsAreConvertedAndPicturesKept) {
     EXPECT_EQ(Kiln::Files::Read(Take()["data"]["path"].get<std::string>()), "\xff\xfe");
     EXPECT_EQ(Kiln::Files::Read(Take()["data"]["path"].get<std::string>()), "abc");
     EXPECT_NE(Take()["errno"], 0);
+}
+
+TEST_F(Phone, TheFontHasEveryCharacterThatADialogShows) {
+    const Window window(true);
+    PhoneScreen screen(app, {}, false);
+    Ask("loadFinish", {{"state", 1}});
+    app.Start({"Quillon", 7, 1});
+    Run();
+    Ask("recharge");
+    Ask("toast", {{"msg", "保存成功"}});
+    Run();
+    while (screen.NeedsRedraw()) screen.Draw(window.Width(), window.Height());
+
+    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+    const std::string shown = "儲值這是遊戲幣，不花真錢。餘額：10000取消保存成功";
+    for (const char* next = shown.c_str(); *next;) {
+        unsigned character = 0;
+        next += ImTextCharFromUtf8(&character, next, nullptr);
+        EXPECT_TRUE(font.FindGlyphNoFallback(static_cast<ImWchar>(character))) << "U+" << std::hex << character;
+    }
 }
 
 TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {
