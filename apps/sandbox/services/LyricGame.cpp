@@ -53,7 +53,8 @@ LyricGame::LyricGame(Context& context) : context(context), database(context.GetD
         CREATE TABLE IF NOT EXISTS lyric_stages (
             user INTEGER, style INTEGER, level INTEGER, time INTEGER, PRIMARY KEY (user, style, level));
         CREATE TABLE IF NOT EXISTS lyric_ranks (user INTEGER PRIMARY KEY, period INTEGER, total INTEGER, weekly INTEGER);
-        CREATE TABLE IF NOT EXISTS lyric_events (user INTEGER, event TEXT, time INTEGER, PRIMARY KEY (user, event));)");
+        CREATE TABLE IF NOT EXISTS lyric_events (user INTEGER, event TEXT, time INTEGER, PRIMARY KEY (user, event));
+        CREATE TABLE IF NOT EXISTS lyric_purchases (user INTEGER, product INTEGER, gold INTEGER, acorns INTEGER, time INTEGER);)");
 
     context.Api("/v2/api/game/user/data", [this](const Request& request) -> Json {
         if (request.method == "GET")
@@ -144,7 +145,10 @@ Json LyricGame::Buy(const Request& request) {
     const auto product = std::ranges::find(kProducts, request.Integer("productId"), &Product::id);
     if (product == std::end(kProducts)) throw ApiError(kBadParameter, "unknown product");
     Save(request);
-    return {{"gold", context.Get<Accounts>().Debit(request.user, product->gold)}};
+    const std::int64_t gold = context.Get<Accounts>().Debit(request.user, product->gold);
+    database.Run("INSERT INTO lyric_purchases VALUES (?, ?, ?, ?, ?)", request.user, product->id, product->gold,
+                 product->acorns, context.NowMs());
+    return {{"gold", gold}};
 }
 
 }  // namespace KilnSandbox

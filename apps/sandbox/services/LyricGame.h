@@ -10,6 +10,7 @@ namespace KilnSandbox {
 ///   the rank values and stages of "complete".
 /// - "products": {"products", "gold"}.
 /// - "product" with "productId", "key" and "data": debits the price and stores the data, or refuses both; {"gold"}.
+///   Each sale is kept in the table `lyric_purchases` (user, product, gold, acorns, time in ms).
 /// - "event/report" with "event".
 ///
 /// The files under "/quillon/config/" are served with "{origin}" replaced by the sandbox's address.

@@ -5,15 +5,19 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "journeys/player/LyricBooks.h"
 #include "lobby/launch/LobbyAppManager.h"
 #include "platform/base/FrameLoop.h"
 #include "sandbox/Database.h"
-#include "support/journey/JourneyTest.h"
+#include "sandbox/services/Postcards.h"
+#include "support/lyric/LevelJourney.h"
 
 namespace Kiln::Testing {
 namespace {
 
 using KilnSandbox::FaultKind;
+using QuillonApp::GameState;
+using QuillonApp::ItemTypeEnum;
 
 /// The seeds that a run plays, from `KILN_SEEDS` ("1-50", "7" or "3,9,20-25"); a few fixed ones by default.
 std::vector<std::uint64_t> Seeds() {
@@ -34,10 +38,11 @@ std::vector<std::uint64_t> Seeds() {
 
 int StepsPerRun() {
     const char* const given = std::getenv("KILN_PLAYER_STEPS");
-    return given ? std::atoi(given) : 40;
+    return given ? std::atoi(given) : 100;
 }
 
-constexpr std::array kGames = {"Zambo", "Quillon", "Orvik"};
+/// The lyric game, which has the most to buy, win and lose, comes up three times as often as each of the others.
+constexpr std::array kGames = {"Zambo", "Quillon", "Orvik", "Quillon", "Quillon"};
 constexpr int kUsers = 3;
 constexpr int kLanguages = 4;
 constexpr float kScreenWidth = 750;
@@ -48,6 +53,10 @@ constexpr double kLongestEntry = 60;
 /// Where the sandbox can be made to misbehave. Logins are left alone: the host cannot start a game without one.
 constexpr std::array kFaultPaths = {"/v2/api/game/user/data",
                                     "/v2/api/game/product",
+                                    "/v2/api/game/products",
+                                    "/v2/api/game/postcard/postcard",
+                                    "/v2/api/game/postcard/send",
+                                    "/v2/api/game/postcard/series/award",
                                     "/v2/api/game/",
                                     "/api/poker/three",
                                     "/connection/websocket",
@@ -63,15 +72,53 @@ constexpr std::array kFaultPaths = {"/v2/api/game/user/data",
 constexpr std::array kFaultKinds = {FaultKind::Status, FaultKind::Stall, FaultKind::Drop, FaultKind::Corrupt,
                                     FaultKind::Delay};
 
+/// What the lyric game's screens offer to press: the shops and their offers, the level's props and rescues, and the
+/// postcards' gifts. The player presses them more often than anything else, so that it spends and earns.
+constexpr std::array kButtons = {"economy/acorn",
+                                 "economy/power",
+                                 "goods1/btn",
+                                 "goods2/btn",
+                                 "goods3/btn",
+                                 "goods1/user_btn",
+                                 "goods2/user_btn",
+                                 "goods3/user_btn",
+                                 "buy_item_popup/btn",
+                                 "btn_start",
+                                 "level_start_popup/btn",
+                                 "btn_goon",
+                                 "btn_skip",
+                                 "level_end_popup/n7",
+                                 "panel/btn_close",
+                                 "item_list/MarkPen",
+                                 "item_list/Magnifier",
+                                 "item_list/Broom",
+                                 "item_list/Gramophone",
+                                 "item_list/Frozen",
+                                 "item_list/ChangeMusic",
+                                 "postcardButton",
+                                 "postcardSeriesButton",
+                                 "receiveButton",
+                                 "cardSeriesButton",
+                                 "giftButton",
+                                 "sendButton",
+                                 "tip_click",
+                                 "backButton",
+                                 "received_card"};
+
+bool IsAButton(const std::string& path) {
+    return std::ranges::any_of(kButtons, [&](std::string_view name) { return path.ends_with(name); });
+}
+
 /// Requests that the phone app makes for itself, for whichever user it has just signed in.
 bool IsTheHostsOwn(const std::string& path) {
     return path.starts_with("/test/") || path == "/api/user/wallet";
 }
 
 /// A player who does whatever comes to mind: taps, drags, waits, starts and closes any game at any frame as any
-/// user, sends the app to the background, and makes the servers fail. Everything it does comes from its seed, and so
-/// does everything the module and the sandbox choose, so a failing seed replays.
-class RandomPlayer : public JourneyTest {
+/// user, sends the app to the background, and makes the servers fail. In the lyric game it also plays the levels,
+/// shops and claims gifts, and keeps the accounts of what it was sold, won and given. Everything it does comes from
+/// its seed, and so does everything the module and the sandbox choose, so a failing seed replays.
+class RandomPlayer : public QuillonApp::Testing::LevelJourney {
 protected:
     explicit RandomPlayer(std::uint64_t seed) : seed(seed), random(seed) {
         options.display = KilnHost::Display::None;
@@ -83,8 +130,10 @@ protected:
     void TearDown() override {
         const std::vector<std::string> errors = TakeErrors();  // The faults that it makes are reported there.
         if (HasFailure()) {
-            fmt::print(stderr, "The random player failed with seed {}; replay it with KILN_SEEDS={}. It did:\n", seed,
-                       seed);
+            fmt::print(stderr,
+                       "The random player failed with seed {} in {} steps; replay it with KILN_SEEDS={} "
+                       "KILN_PLAYER_STEPS={}. It did:\n",
+                       seed, steps, seed, steps);
         } else if (std::getenv("KILN_PLAYER_TRACE")) {
             fmt::print(stderr, "Seed {} did:\n", seed);
         }
@@ -92,12 +141,14 @@ protected:
             fmt::print(stderr, "{}\nand logged these errors:\n{}\n", fmt::join(trace, "\n"), fmt::join(errors, "\n"));
         }
         if (options.verbose) fmt::print(stderr, "{}\n", fmt::join(TakeLog(), "\n"));
-        JourneyTest::TearDown();
+        LevelJourney::TearDown();
     }
 
-    /// Plays `steps` random steps and then checks that the module can still close and start a game.
-    void Play(int steps) {
+    /// Plays `count` random steps, checks that the module can still close and start a game, and settles the books.
+    void Play(int count) {
+        steps = count;
         Await("the lobby", [this] { return driver->LoadState() == 1; });
+        GivePlayersTheirPasts();
         for (const FramePhase phase : {FramePhase::Posted, FramePhase::Boundary})
             FrameLoop::On(phase).Add([this] { NoteIdentity(); });
         // A launch can begin, ask and end inside one frame, so the identity is noted as each request leaves too.
@@ -110,8 +161,10 @@ protected:
             Note(fmt::format("{:>3} {:>8.2f}s ", step, host->Now()));
             Step();
             CheckRequests();
+            CheckBooks();
         }
         if (!HasFailure()) Recover();
+        if (!HasFailure()) SettleTheBooks();
     }
 
     /// As a fresh install would: a new data folder, a new host, and the seed from its start.
@@ -122,9 +175,12 @@ protected:
         trace.clear();
         lastUser = 0;
         usersOfThisStep.clear();
+        books = {};
+        launchNumber = 0;
     }
 
     const std::uint64_t seed;
+    int steps = 0;
     std::vector<std::string> trace;
 
 private:
@@ -139,7 +195,9 @@ private:
         if (driver->Phone().GetOverlays().Front() && Chance(0.6)) return AnswerDialog();
         // Mostly it plays: it starts soon when no game is open, and seldom leaves one.
         const bool isPlaying = driver->Phone().IsGameOpen();
-        const int weights[] = {30, 6, 10, 14, 3, isPlaying ? 2 : 30, isPlaying ? 3 : 2, 3, 4};
+        const bool isInALevel = IsPlayingALevel();
+        const int weights[] = {
+            30, 6, 10, 14, 3, isPlaying ? 2 : 30, isPlaying ? 3 : 2, 3, 5, isPlaying ? 30 : 0, isInALevel ? 30 : 0};
         const int choice = std::discrete_distribution<int>(std::begin(weights), std::end(weights))(random);
         switch (choice) {
             case 0: return TapSomething();
@@ -150,7 +208,9 @@ private:
             case 5: return StartAny();
             case 6: return Close();
             case 7: return SpendTimeAway();
-            default: return MakeAFault();
+            case 8: return MakeAFault();
+            case 9: return PressAButton();
+            default: return PlayTheLevel();
         }
     }
 
@@ -163,7 +223,37 @@ private:
         const int index = Chance(0.5) ? count - 1 - Below(std::min(count, kFront)) : Below(count);
         const KilnHost::ScreenObject& object = objects[static_cast<std::size_t>(index)];
         Add("tap " + object.path);
-        driver->Tap(object.Center());
+        TapOn(objects, object.Center());
+    }
+
+    /// One of the lyric game's buttons, when it shows any.
+    void PressAButton() {
+        const std::vector<KilnHost::ScreenObject> objects = driver->Tree();
+        std::vector<const KilnHost::ScreenObject*> buttons;
+        for (const KilnHost::ScreenObject& object : objects) {
+            if (IsAButton(object.path)) buttons.push_back(&object);
+        }
+        if (buttons.empty()) return TapSomething();
+        const KilnHost::ScreenObject& button = *buttons[static_cast<std::size_t>(Below(buttons.size()))];
+        Add("press " + button.path);
+        TapOn(objects, button.Center());
+        driver->Wait(Chance(0.5) ? 0 : Between(0.1, 1.5));
+    }
+
+    bool IsPlayingALevel() {
+        const Ref<QuillonApp::GameManager> level = Level();
+        return level && level->GetGameState() == GameState::Playing && level->CurrentSentence();
+    }
+
+    /// Drags the sentence that is due, and now and then a wrong one.
+    void PlayTheLevel() {
+        if (!IsPlayingALevel()) return PressAButton();
+        Points points = SentencePoints();
+        const bool isWrong = Chance(0.2);
+        if (isWrong) std::ranges::reverse(points);
+        Add(isWrong ? "drag the sentence backwards" : "drag the sentence");
+        driver->Drag(points, 0.1);
+        driver->Wait(Chance(0.5) ? 0 : Between(0.1, 1.5));
     }
 
     KilnHost::Point AnyPoint() {
@@ -173,7 +263,7 @@ private:
     void TapAnywhere() {
         const KilnHost::Point at = AnyPoint();
         Add(fmt::format("tap at {:.0f},{:.0f}", at.x, at.y));
-        driver->Tap(at);
+        TapOn(driver->Tree(), at);
     }
 
     void DragAround() {
@@ -181,7 +271,17 @@ private:
         for (KilnHost::Point& point : through) point = AnyPoint();
         const double seconds = Between(0.05, 1);
         Add(fmt::format("drag through {} points in {:.2f}s", through.size(), seconds));
+        // A drag that ends where it began may press what lies there.
+        const std::vector<KilnHost::ScreenObject> objects = driver->Tree();
+        books.NoteTap(objects, through.front(), lastUser, launchNumber);
+        books.NoteTap(objects, through.back(), lastUser, launchNumber);
         driver->Drag(through, seconds);
+    }
+
+    /// Taps as a finger would, noting what the tap may buy or use.
+    void TapOn(const std::vector<KilnHost::ScreenObject>& screen, KilnHost::Point at) {
+        books.NoteTap(screen, at, lastUser, launchNumber);
+        driver->Tap(at);
     }
 
     void Wait(double seconds) {
@@ -194,8 +294,13 @@ private:
                                       .user = 1 + Below(kUsers),
                                       .language = Below(kLanguages)};
         Add(fmt::format("start {} as user {} in language {}", launch.game, launch.user, launch.language));
-        driver->Start(launch);
+        Start(launch);
         driver->Wait(Chance(0.5) ? 0 : Between(0, 2));
+    }
+
+    void Start(const KilnHost::Launch& what) {
+        ++launchNumber;
+        driver->Start(what);
     }
 
     void Close() {
@@ -274,7 +379,7 @@ private:
         const KilnHost::Launch launch{.game = kGames[static_cast<std::size_t>(Below(kGames.size()))],
                                       .user = 1 + Below(kUsers)};
         Note(fmt::format("start {} as user {}", launch.game, launch.user));
-        driver->Start(launch);
+        Start(launch);
         AwaitLoadState(2, kLongestEntry);
         Await(launch.game + " to load", [&] { return driver->Scene() != "GameLobbyScene"; }, kLongestEntry);
         driver->Wait(2);
@@ -282,7 +387,57 @@ private:
         driver->Close();
         AwaitLoadState(3, kLongestClose);
         CheckRequests();
+        CheckBooks();
         CheckSettlements();
+    }
+
+    /// Each player of the lyric game has a past on the server: the first is new, the others have played for a while,
+    /// hold acorns and props, and may have a series of postcards whose gift is waiting.
+    void GivePlayersTheirPasts() {
+        using enum ItemTypeEnum;
+        books.Open(Sandbox(), 1, QuillonApp::UserData());
+        for (const int user : {2, 3}) {
+            PlayerState past{.level = 4 + Below(6), .acorns = 150 * Below(5), .power = 5 + Below(26)};
+            for (const ItemTypeEnum prop : {MarkPen, Broom, AddTime, SkipLevel, Power_5, InfinitePower_5}) {
+                if (Chance(0.3)) past.items[prop] = 1 + Below(2);
+            }
+            const QuillonApp::UserData record = past.ToUserData();
+            StoreOnServer(record, user);
+            const bool hasASeries = Chance(0.5);
+            Sandbox().With([&](KilnSandbox::Context& context) {
+                auto& postcards = context.Get<KilnSandbox::Postcards>();
+                for (const int postcard : {101, 102, 103}) postcards.Win(user, postcard);
+                if (hasASeries) postcards.Win(user, 104);
+            });
+            books.Open(Sandbox(), user, record);
+        }
+    }
+
+    void CheckBooks() {
+        const std::string wrong = books.Check(Sandbox(), *driver, launchNumber);
+        if (!wrong.empty()) ADD_FAILURE() << wrong;
+    }
+
+    /// Each player of the lyric game comes back once more to servers that work, which gives the game its chance to
+    /// credit what it owes and send what it has kept; then the books have to balance.
+    void SettleTheBooks() {
+        for (const int user : books.Players()) {
+            Note(fmt::format("settle the books of player {}", user));
+            Start({.game = "Quillon", .user = user});
+            AwaitLoadState(2, kLongestEntry);
+            Await(
+                "the lyric game to load", [&] { return driver->Scene() == "Start" || driver->Scene() == "Game"; },
+                kLongestEntry);
+            Await("the won postcards to go out", [] { return !LyricBooks::HasPostcardsToSend(); }, kLongestEntry);
+            driver->Wait(3);
+            CheckBooks();
+            driver->Close();
+            AwaitLoadState(3, kLongestClose);
+            CheckRequests();
+        }
+        const std::string wrong = books.Settle(Sandbox());
+        Note(books.Summary());
+        EXPECT_TRUE(wrong.empty()) << wrong;
     }
 
     /// The host hears of each win once, and only of wins that the table paid out.
@@ -307,6 +462,9 @@ private:
     std::mt19937_64 random;
     int lastUser = 0;
     std::set<int> usersOfThisStep;
+    LyricBooks books;
+    /// Counts the start commands.
+    int launchNumber = 0;
 };
 
 class SeededPlayer : public RandomPlayer, public testing::WithParamInterface<std::uint64_t> {

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Kiln::Testing {
+
+/// The lyric game's goods that change only when something is booked: acorns, and items by type. Power is left out,
+/// because it also comes back with time.
+struct Holding {
+    Holding& operator+=(const Holding& other);
+    friend Holding operator+(Holding left, const Holding& right) { return left += right; }
+    friend Holding operator-(const Holding& left, const Holding& right);
+    friend bool operator==(const Holding& left, const Holding& right);
+
+    bool IsEmpty() const { return *this == Holding(); }
+    /// Such as "+600 acorns, -1 of item 3".
+    std::string ToString() const;
+
+    std::int64_t acorns = 0;
+    std::map<int, std::int64_t> items;  ///< Item type to count; never a zero.
+};
+
+/// Something that changes a player's holding, in one of its `ways`.
+struct Booking {
+    std::string what;
+    std::vector<Holding> ways;
+    /// The server has done its part, or the player has seen it done: the holding must show it in the end.
+    bool isDue = false;
+    /// Only a launch of that number may book it; 0 for any.
+    int launch = 0;
+    /// False for one that is offered to the next explanation only.
+    bool lasts = true;
+};
+
+/// The bookings that one player may still see. Every change of the holding has to be made of some of them, each taken
+/// at most once: a change that none explain is booked twice, or comes from nowhere.
+class Ledger {
+public:
+    void Expect(Booking booking) { open.push_back(std::move(booking)); }
+
+    /// Closes the bookings that make up `change` in a launch of that number, preferring those that are due; false
+    /// when no choice of them does, and then it closes none.
+    bool Explain(const Holding& change, int launch);
+
+    /// Drops what only other launches could have booked.
+    void Forget(int launch);
+    /// Drops the open bookings that do not last.
+    void DropPassing();
+
+    std::vector<const Booking*> Due() const;
+    /// What has been booked, oldest first.
+    const std::vector<std::string>& Booked() const { return booked; }
+    /// One line for each open booking, for a report.
+    std::string Describe() const;
+
+private:
+    std::vector<Booking> open;
+    std::vector<std::string> booked;
+};
+
+}  // namespace Kiln::Testing
