@@ -3,6 +3,7 @@
 #include <google/protobuf/util/json_util.h>
 
 #include "auth/auth.pb.h"
+#include "platform/base/Strings.h"
 
 namespace KavriFramework {
 
@@ -13,7 +14,8 @@ std::string ToMessageText(const ProtoMessage& message) {
         return ToMessageText(withoutToken);
     }
     std::string text;
-    return google::protobuf::util::MessageToJsonString(message, &text).ok() ? text : message.ShortDebugString();
+    if (!google::protobuf::util::MessageToJsonString(message, &text).ok()) text = message.ShortDebugString();
+    return Kiln::Strings::Excerpt(text);
 }
 
 }  // namespace KavriFramework

@@ -1,4 +1,7 @@
+#include <fmt/format.h>
+
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -9,6 +12,7 @@
 #include "module/Module.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Log.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Threads.h"
 #include "platform/engine/scene/HostInput.h"
@@ -22,6 +26,8 @@ struct kiln_module {
         std::string object;
         std::string method;
         std::string text;
+        /// The length of a text that was refused unread; 0 for one that is delivered.
+        std::size_t refusedBytes = 0;
     };
 
     std::thread::id thread = std::this_thread::get_id();
@@ -33,6 +39,8 @@ struct kiln_module {
 namespace {
 
 constexpr int kLargestSurface = 16384;
+/// A generous bound on one text from the host, which is refused unread above it: parsing more would hold up frames.
+constexpr std::size_t kLongestDelivery = 8U << 20;
 
 /// Guards `live`, and its `deliveries`.
 std::mutex liveMutex;
@@ -77,7 +85,14 @@ void RunDeliveries(kiln_module& module) {
     std::unique_lock lock(liveMutex);
     const auto deliveries = std::exchange(module.deliveries, {});
     lock.unlock();
-    for (const auto& [object, method, text] : deliveries) Scenes::DeliverHostCall(object, method, text);
+    for (const auto& [object, method, text, refusedBytes] : deliveries) {
+        if (refusedBytes == 0) {
+            Scenes::DeliverHostCall(object, method, text);
+        } else {
+            Log::Error(fmt::format("Refused the host's call of {} on {}: its text of {} bytes is longer than {} bytes",
+                                   Strings::Excerpt(method), Strings::Excerpt(object), refusedBytes, kLongestDelivery));
+        }
+    }
 }
 
 /// Takes the value as a number, since a C caller can pass any.
@@ -179,8 +194,11 @@ kiln_result kiln_text(kiln_module* module, const char* text) {
 
 kiln_result kiln_deliver(kiln_module* module, const char* object, const char* method, const char* text) {
     if (!object || !method || !text) return Refuse(KILN_INVALID_ARGUMENT, "an argument is null");
+    const std::size_t length = std::strlen(text);
     const std::scoped_lock lock(liveMutex);
     if (!module || module != live) return Refuse(KILN_INVALID_ARGUMENT, "that is not the live module");
+    // Like a malformed text, a long one is the module's to refuse: its error line is written where the deliveries run.
+    if (length > kLongestDelivery) return Attempt([&] { module->deliveries.push_back({object, method, {}, length}); });
     return Attempt([&] { module->deliveries.push_back({object, method, text}); });
 }
 

@@ -7,6 +7,7 @@
 
 #include "kiln/kiln.h"
 #include "platform/base/FrameLoop.h"
+#include "platform/base/Log.h"
 #include "platform/engine/scene/SceneObject.h"
 #include "support/TempFolder.h"
 
@@ -84,6 +85,25 @@ TEST_F(CApi, TwentyLivesInOneProcessEachTakeTextsFromAnotherThread) {
         ASSERT_EQ(kiln_destroy(module), KILN_OK);
         EXPECT_FALSE(inbox);
     }
+}
+
+TEST_F(CApi, ATextOfMoreThanEightMegabytesIsRefusedUnreadWithOneErrorLine) {
+    ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+    const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
+    inbox->Host().MakePersistent();
+    std::vector<std::string> errors;
+    const Log::Listener listener = [&errors](const LogEntry& entry) {
+        if (entry.level >= LogLevel::Error) errors.emplace_back(entry.message);
+    };
+    Log::AddListener(listener);
+    const std::string longest(8 << 20, 'x');
+    for (const std::string& text : {std::string("short"), longest, longest + "y"})
+        EXPECT_EQ(kiln_deliver(module, "Inbox", "Take", text.c_str()), KILN_OK);
+    kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+    Log::RemoveListener(listener);
+    EXPECT_THAT(inbox->texts, ElementsAre("short", SizeIs(8 << 20)));
+    EXPECT_THAT(errors, ElementsAre("Refused the host's call of Take on Inbox: its text of 8388609 bytes is longer "
+                                    "than 8388608 bytes"));
 }
 
 #if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)

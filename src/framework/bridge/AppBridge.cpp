@@ -80,10 +80,11 @@ void AppBridge::InvokeAndClearEvent(Action act) {
 }
 
 void AppBridge::AppBridgeLog(std::string_view methodName, const std::string& jsonStr, Disclosure disclosure) {
-    const std::string_view shown = disclosure == Disclosure::Credential ? std::string_view() : jsonStr;
+    const std::string shown = disclosure == Disclosure::Credential ? std::string() : Strings::Excerpt(jsonStr);
     Log::Info(fmt::format("<Kiln App Bridge Log>      methodName: {}     jsonStr: {}", methodName, shown));
     if (disclosure != Disclosure::Reported) return;
-    if (const auto reporter = EventReportManager::Instance()) reporter->ReportLog(jsonStr, false);
+    // A long message is reported as its excerpt, which is no JSON object and so travels as {"details": text}.
+    if (const auto reporter = EventReportManager::Instance()) reporter->ReportLog(shown, false);
 }
 
 }  // namespace KavriFramework

@@ -103,13 +103,13 @@ void AppBridge::GetAppOrvikMessage(const Json& jsonObject) {
         const std::string action = textOf("action");
         const std::string callbackId = textOf("callbackId");
         const std::string data = MemberText(*message, "data");
-        DebugManager::Log(
-            fmt::format("GetAppOrvikMessage() action:{} callbackId:{} data:{}", action, callbackId, data));
+        DebugManager::Log(fmt::format("GetAppOrvikMessage() action:{} callbackId:{} data:{}", Strings::Excerpt(action),
+                                      Strings::Excerpt(callbackId), Strings::Excerpt(data)));
         Queue(&AppBridge::GetAppOrvikMessageEvent, action, callbackId, data);
     };
     Guard(forward, [&](const Failure& failure) {
-        DebugManager::LogError(
-            fmt::format("GetAppOrvikMessage() {} error:{}\n{}", DumpJson(*message), failure.message, failure.stack));
+        DebugManager::LogError(fmt::format("GetAppOrvikMessage() {} error:{}\n{}", Strings::Excerpt(DumpJson(*message)),
+                                           failure.message, failure.stack));
     });
 }
 

@@ -34,7 +34,7 @@ std::string CleanDownloadedText(std::string_view bytes) {
 }
 
 std::string WithStackTrace(std::string_view message) {
-    return std::string(message) + "\n" + Log::StackTrace();
+    return Strings::Excerpt(message) + "\n" + Log::StackTrace();
 }
 
 }  // namespace KavriFramework

@@ -60,7 +60,7 @@ std::string CombineUrlAndParamDic(std::string url, const HttpTable& paramDic);
 /// A downloaded text as valid UTF-8, without zero-width spaces and without byte-order marks at its ends.
 std::string CleanDownloadedText(std::string_view bytes);
 
-/// `message`, a line break and the caller's stack.
+/// A transport's `message`, cut as outside text is, a line break and the caller's stack.
 std::string WithStackTrace(std::string_view message);
 
 /// Moves each waiting request whose key is listed to the front, so that later matches end up ahead of earlier ones.

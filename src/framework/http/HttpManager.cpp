@@ -106,11 +106,11 @@ public:
     bool IsDisposed() const { return !manager || manager->isCancel || manager->disposeCount != disposeCount; }
 
     std::string FailureText(std::string_view routine) const {
-        return fmt::format("{}() url={} error:{}", routine, request.url, reply->error);
+        return fmt::format("{}() url={} error:{}", routine, request.url, Strings::Excerpt(reply->error));
     }
 
     std::string FailureTextWithBody(std::string_view routine) const {
-        return FailureText(routine) + "\n" + Utf::Sanitize(reply->body);
+        return FailureText(routine) + "\n" + Utf::Sanitize(Strings::Excerpt(reply->body));
     }
 
     Ref<HttpManager> manager;

@@ -40,11 +40,11 @@ Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onPr
 
 void HttpNetWorkRequest::Dispose(const HttpResult& request) {
     if (request.IsSuccess()) {
-        DebugManager::LogYellow(
-            fmt::format("({})Post API request succeeded:{}", request.status, Utf::Sanitize(request.body)));
+        DebugManager::LogYellow(fmt::format("({})Post API request succeeded:{}", request.status,
+                                            Utf::Sanitize(Strings::Excerpt(request.body))));
     } else {
         DebugManager::LogRed(fmt::format("({})Post API request failed: {}  Message:{}", request.status,
-                                         EnumName(ResultOf(request)), request.error));
+                                         EnumName(ResultOf(request)), Strings::Excerpt(request.error)));
     }
 }
 
@@ -82,7 +82,7 @@ void HttpNetWorkRequest::DownloadFile(const std::string& url, const std::string&
             const std::string error =
                 reply.IsSuccess() ? FailureOf([&] { SaveBytes(savePath, reply.body); }) : reply.error;
             if (reply.IsSuccess() && error.empty()) return onResult(WebRequestResult::Success, savePath, reply.status);
-            Log::Error("下载错误:" + error);
+            Log::Error("下载错误:" + Strings::Excerpt(error));
             onResult(WebRequestResult::DataProcessingError, "", reply.status);
         }));
 }

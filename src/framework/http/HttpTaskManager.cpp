@@ -72,8 +72,8 @@ void StoreBody(HttpTaskRecord& record, const std::string& bytes) {
     HttpTaskResultDataBase& result = record.NewResult();
     if (record.isAutoDeserializeToResultType) {
         result.msg = EncryptTool::GetUtf8String(bytes);
-        HttpTaskManager::Log(
-            fmt::format("{} length={} {} ResultMsg={}", head, bytes.size(), Utf::Utf16Length(result.msg), result.msg));
+        HttpTaskManager::Log(fmt::format("{} length={} {} ResultMsg={}", head, bytes.size(),
+                                         Utf::Utf16Length(result.msg), Strings::Excerpt(result.msg)));
     } else {
         result.file = bytes;
         HttpTaskManager::Log(fmt::format("{} length={}", head, bytes.size()));

@@ -2,6 +2,7 @@
 
 #include "framework/extensions/EncryptTool.h"
 #include "platform/base/Enums.h"
+#include "platform/base/Strings.h"
 #include "platform/engine/render/Texture.h"
 
 namespace KavriFramework {
@@ -21,7 +22,8 @@ void HttpTaskResultDataBase::CopyFailInfo(const HttpTaskResultDataBase* copyFrom
 }
 
 std::string HttpTaskResultDataBase::ToString() const {
-    return "status:" + status + " msg:" + msg;
+    // The text form is for log lines, and `msg` may be a whole downloaded body.
+    return "status:" + status + " msg:" + Strings::Excerpt(msg);
 }
 
 // Decoding this early keeps bytes that are no picture from replacing the file at the save path.

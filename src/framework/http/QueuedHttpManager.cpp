@@ -20,8 +20,8 @@ constexpr std::string_view kLogTag = "QueuedHttpManager";
 std::string EndingText(const HttpResult& response) {
     switch (response.ending) {
         case HttpEnding::Completed:
-            return fmt::format("error: Status Code={}-{} Message={}", response.status, response.reason,
-                               Utf::Sanitize(response.body));
+            return fmt::format("error: Status Code={}-{} Message={}", response.status,
+                               Strings::Excerpt(response.reason), Utf::Sanitize(Strings::Excerpt(response.body)));
         case HttpEnding::ConnectTimedOut: return "error:ConnectionTimedOut";
         case HttpEnding::TimedOut: return "error:TimedOut";
         default: return "error:" + WithStackTrace(response.error);

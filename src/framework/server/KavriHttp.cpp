@@ -146,7 +146,7 @@ void KavriHttp::SendDirectly(const RequestPtr& request) {
 }
 
 void KavriHttp::OnDirectSuccess(const RequestPtr& request, const std::string& body) {
-    DebugManager::Log(body);
+    DebugManager::Log(Strings::Excerpt(body));
     std::string data;
     std::int64_t serverTimeMs = 0;
     const bool isRead = DebugManager::Guarded("OnDirectSuccess() " + request->url + " error:", [&] {

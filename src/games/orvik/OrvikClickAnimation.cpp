@@ -92,9 +92,10 @@ void OrvikClick::setAnimatorToLastFrame(const std::string& json, const std::stri
 
 void OrvikClick::playAnimator(const std::string& json, const std::optional<PlayAnimatorJson>& playAnimatorJson,
                               bool isFinish) {
-    DebugManager::Log("playAnimator() json:" + json);
+    DebugManager::Log("playAnimator() json:" + Strings::Excerpt(json));
     if (!playAnimatorJson || playAnimatorJson->animatorName.empty()) {
-        return DebugManager::LogError("playAnimator() playAnimatorJson.animatorName is null or empty:" + json);
+        return DebugManager::LogError("playAnimator() playAnimatorJson.animatorName is null or empty:" +
+                                      Strings::Excerpt(json));
     }
     const PlayAnimatorJson& request = *playAnimatorJson;
     const FinishEvent finished = FinishedSender(request);

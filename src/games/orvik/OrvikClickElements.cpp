@@ -28,7 +28,8 @@ std::optional<ColorJson> ReadColor(std::string_view action, const std::string& j
     if (ActionData::IsMissing(action, json)) return std::nullopt;
     const auto color = MethodExtension::ToObject<ColorJson>(json);
     if (color.elementName.empty()) {
-        DebugManager::LogError(fmt::format("{}() colorJson.elementName is null or empty:{}", action, json));
+        DebugManager::LogError(
+            fmt::format("{}() colorJson.elementName is null or empty:{}", action, Strings::Excerpt(json)));
         return std::nullopt;
     }
     ActionData::RequireFinite({color.r, color.g, color.b, color.a});

@@ -55,7 +55,7 @@ std::string RedactStartText(std::string_view text) {
     for (auto member = start->begin(); member != start->end(); ++member) {
         if (Strings::EqualsIgnoringCase(member.key(), "token")) member.value() = "";
     }
-    return DumpJson(*start);
+    return Strings::Excerpt(DumpJson(*start));
 }
 
 }  // namespace AssetsLobbyCoreApp

@@ -95,7 +95,7 @@ void GameManager::OnGetCacheDir(bool success, const std::string& folder) {
 }
 
 void GameManager::OnBridgeErrorCallBack(const std::string& text) {
-    DebugManager::LogError("AppBridge Interface Error:\n" + text);
+    DebugManager::LogError("AppBridge Interface Error:\n" + Strings::Excerpt(text));
 }
 
 void GameManager::OnAppCallKilnStartGame(const std::string& text) {

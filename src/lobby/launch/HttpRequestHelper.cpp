@@ -48,7 +48,7 @@ void AskThroughHost(const std::string& host, const HttpParams& parameters, const
     AppBridge::Instance()->HttpRequest(
         std::move(request), AppBridge::GenerateRequestUuid(),
         [onComplete](bool success, const std::string& /*id*/, const std::string& data, std::int64_t /*serverTime*/) {
-            DebugManager::Log(fmt::format("result:{}  data:{}", ToLogText(success), data));
+            DebugManager::Log(fmt::format("result:{}  data:{}", ToLogText(success), Strings::Excerpt(data)));
             Complete(onComplete, success ? data : "");
         });
 }

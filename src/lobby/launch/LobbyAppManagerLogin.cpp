@@ -44,7 +44,7 @@ void LobbyAppManager::RequestAssetsVersion() {
 }
 
 void LobbyAppManager::OnGameLoginResponse(const HttpBaseResponse<TarvoLoginResponse>& reply) {
-    DebugManager::LogOrgange("□(Login Response)" + reply.ToErrorString());
+    DebugManager::LogOrgange("□(Login Response)" + Strings::Excerpt(reply.ToErrorString()));
     if (!reply.IsSucceed() || !reply.data || !reply.data->resources) {
         return FailLogin(fmt::format("登录失败,网络错误或账号不存在:{}", reply.errno_));
     }
@@ -60,8 +60,10 @@ void LobbyAppManager::OnGameLoginResponse(const HttpBaseResponse<TarvoLoginRespo
 
 void LobbyAppManager::OnAssetsVersionResponse(bool success, const std::string& url, const std::string& version,
                                               const std::string& lobbyVersion) {
-    if (!success) return FailLogin("请求资源版本号失败或网络错误 cdnUrl:" + url + " version:" + version);
-    DebugManager::LogOrgange("□(AssetsVersion Response)" + version);
+    if (!success)
+        return FailLogin("请求资源版本号失败或网络错误 cdnUrl:" + Strings::Excerpt(url) +
+                         " version:" + Strings::Excerpt(version));
+    DebugManager::LogOrgange("□(AssetsVersion Response)" + Strings::Excerpt(version));
     onDbGameLoginInfoCallBack(DB_GameLoginInfo{
         .GameCode = RuntimeGameCode(), .AssetsCDNUrl = url, .AssetsVersion = version, .LobbyVersion = lobbyVersion});
 }

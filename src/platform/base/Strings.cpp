@@ -168,6 +168,16 @@ std::vector<std::string> Strings::Words(std::string_view text, std::string_view 
     return words;
 }
 
+std::string Strings::Excerpt(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    constexpr std::size_t kLongestSequence = 4;
+    std::size_t end = most;
+    // Back to the first byte of a UTF-8 sequence, unless the bytes are no UTF-8.
+    while (end > 0 && most - end + 1 < kLongestSequence && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + "…(" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string Strings::Substitute(std::string_view pattern, const std::vector<std::string>& values) {
     std::string result;
     for (std::size_t place = 0; place < pattern.size(); ++place) {

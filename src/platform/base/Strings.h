@@ -40,6 +40,13 @@ std::vector<std::string> Split(std::string_view text, char separator);
 /// The non-empty pieces between any of `separators`.
 std::vector<std::string> Words(std::string_view text, std::string_view separators = " \t\r\n");
 
+/// The most bytes of any one outside text that a log line or a report carries.
+inline constexpr std::size_t kExcerptBytes = 2048;
+
+/// Outside text (a downloaded body, a host's message, a server's error) as it may stand in a log line or a report:
+/// whole when it is short, else its start, cut between two characters, and its length, as in "ab…(31457280 bytes)".
+std::string Excerpt(std::string_view text, std::size_t most = kExcerptBytes);
+
 /// Fills "{0}", "{1}"... in a text that comes from data, such as a language table. Other braces stay.
 std::string Substitute(std::string_view pattern, const std::vector<std::string>& values);
 

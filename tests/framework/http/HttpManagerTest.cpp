@@ -1,6 +1,8 @@
 #include "framework/http/HttpManager.h"
 
 #include "HttpClientTest.h"
+#include "framework/http/HttpTaskManager.h"
+#include "framework/http/QueuedHttpManager.h"
 #include "framework/resources/ResManager.h"
 #include "platform/engine/audio/AudioClip.h"
 
@@ -64,6 +66,26 @@ TEST_F(FrameClient, EachOutcomeReachesTheRightCallbacksOnce) {
         EXPECT_THAT(Hear(2), ElementsAre(StartsWith("error|-1|SendRawRequest() url=" + url), "full|-1|"));
     }
     EXPECT_THAT(TakeErrors(), SizeIs(8));
+}
+
+// What the callers get is cut as the line is: both are error texts, which the collections keep and report.
+TEST_F(FrameClient, EveryClientLogsALongBodyAsItsStartAndLength) {
+    const std::string page(1 << 20, 'p');
+    const std::string missing =
+        Route("/page", [&](const KilnSandbox::Request&) { return KilnSandbox::Response{.status = 404, .body = page}; });
+    const std::string cut = std::string(2048, 'p') + "…(1048576 bytes)";
+    Client()->DownloadText(missing, Note("frame"));
+    QueuedHttpManager::Instance()->Get(missing, Note("queued"));
+    HttpTaskManager::Instance()->Get(Serve("/long", page), [this](const HttpTaskRecord& record) {
+        heard.push_back("task|" + ToLogText(record.IsSuccess()) + "|" + ToLogText(record.GetResult()->msg.size()));
+    });
+    EXPECT_THAT(Hear(3),
+                UnorderedElementsAre(
+                    "frame|False|DownloadFileIEnumerator() url=" + missing + " error:HTTP/1.1 404 Not Found\n" + cut,
+                    "queued|False|url:" + missing + " error: Status Code=404-Not Found Message=" + cut + "|",
+                    "task|True|1048576"));
+    EXPECT_THAT(TakeErrors(), SizeIs(2));
+    EXPECT_THAT(TakeLog(), AllOf(Each(SizeIs(Le(8192))), Contains(HasSubstr("ResultMsg=" + cut))));
 }
 
 TEST_F(FrameClient, EightSecondsOfSilenceTimeOutWithOrWithoutTheCheck) {

@@ -67,6 +67,15 @@ TEST_F(Data, TextConvertsBetweenEncodings) {
     EXPECT_EQ(Strings::ParseInt("12x"), std::nullopt);
 }
 
+TEST_F(Data, AnExcerptKeepsTheStartOfALongTextBetweenCharactersAndItsLength) {
+    EXPECT_EQ(Strings::Excerpt("abcd", 4), "abcd");
+    EXPECT_EQ(Strings::Excerpt("abcde", 4), "abcd…(5 bytes)");
+    EXPECT_EQ(Strings::Excerpt("ab窯x", 4), "ab…(6 bytes)");
+    EXPECT_EQ(Strings::Excerpt("abc😀", 6), "abc…(7 bytes)");
+    EXPECT_EQ(Strings::Excerpt(std::string(100, '\x80'), 50), std::string(47, '\x80') + "…(100 bytes)");
+    EXPECT_EQ(Strings::Excerpt(std::string(31457280, 'x')), std::string(2048, 'x') + "…(31457280 bytes)");
+}
+
 TEST_F(Data, AFailedWriteLeavesTheOldFileAndNothingBesideIt) {
     const Path file = folder / "saves/level.txt";
     ForEachFailingFileOperation([&] {

@@ -19,7 +19,8 @@ template <class File>
 bool Parse(const std::string& json, std::optional<File>& file, const char* complaint) {
     return Guard([&] { file = MethodExtension::ToObject<std::optional<File>>(json); },
                  [&](const Failure& failure) {
-                     StartupChain::FailConfig(fmt::format("{}\nerr={}\njson={}", complaint, failure.message, json));
+                     StartupChain::FailConfig(
+                         fmt::format("{}\nerr={}\njson={}", complaint, failure.message, Strings::Excerpt(json)));
                  });
 }
 

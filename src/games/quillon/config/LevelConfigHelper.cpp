@@ -72,7 +72,7 @@ bool LevelConfigHelper::InitStyleMap(const std::string& json, StyleType style) {
     };
     return Guard(store, [&](const Failure& failure) {
         StartupChain::FailConfig(fmt::format("解析配置文件{}失败或者有空配置\nerr={}\njson={}\nstack={}",
-                                             EnumName(style), failure.message, json, failure.stack));
+                                             EnumName(style), failure.message, Strings::Excerpt(json), failure.stack));
     });
 }
 
@@ -124,7 +124,8 @@ ItemCounts LevelConfigHelper::GetItemsDictionaryByString(std::string_view text) 
         const auto count = pair.size() > 1 ? Strings::ParseInt64(pair[1]) : std::nullopt;
         const auto type = static_cast<ItemTypeEnum>(number.value_or(0));
         if (!number || !count || items.contains(type))
-            DebugManager::LogError(fmt::format("Skipped the malformed or repeated reward {} of {}", piece, text));
+            DebugManager::LogError(fmt::format("Skipped the malformed or repeated reward {} of {}",
+                                               Strings::Excerpt(piece), Strings::Excerpt(text)));
         else if (ItemDataHelper::Ins()->IsItemValid(type))
             items[type] = *count;
     }

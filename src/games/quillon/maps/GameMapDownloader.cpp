@@ -89,11 +89,11 @@ void GameMapDownloader::OnPreLoadPostcardInfoComplete(StyleType style, int level
               [&](const Failure& failure) {
                   DebugManager::LogError(
                       fmt::format("预下载明信片数据异常, result = {}, serverTime = {}, ex = {}\nStacktrace = {}",
-                                  reply.data, reply.serverTime, failure.message, failure.stack));
+                                  Strings::Excerpt(reply.data), reply.serverTime, failure.message, failure.stack));
               });
     } else {
-        DebugManager::Log(
-            fmt::format("预下载明信片数据失败, result = {}, serverTime = {}", reply.data, reply.serverTime));
+        DebugManager::Log(fmt::format("预下载明信片数据失败, result = {}, serverTime = {}",
+                                      Strings::Excerpt(reply.data), reply.serverTime));
     }
     // Even after a failure, another request may have brought the info.
     if (!map->pcInfo.NeedRequest()) PreloadingMap(style, level, map->mapid);

@@ -52,8 +52,8 @@ void LevelFetch::Proceed() {
 void LevelFetch::OnPostcardInfo(const HttpReply& reply, StyleType style, int level) {
     const MapPtr map = GameMapDownloader::Ins()->GetLevel(style, level);
     if (!reply.success || !map) {
-        DebugManager::Log(
-            fmt::format("预下载明信片数据失败, result = {}, serverTime = {}", reply.data, reply.serverTime));
+        DebugManager::Log(fmt::format("预下载明信片数据失败, result = {}, serverTime = {}",
+                                      Strings::Excerpt(reply.data), reply.serverTime));
         return Fail();
     }
     try {
@@ -61,8 +61,8 @@ void LevelFetch::OnPostcardInfo(const HttpReply& reply, StyleType style, int lev
     } catch (const std::exception&) {
         // The deadline ends this wait.
         MaskDelayHelper::Ins()->HideHttpLoadingPage();
-        return DebugManager::LogFailure(
-            fmt::format("预下载明信片数据异常, result = {}, serverTime = {}, ex = ", reply.data, reply.serverTime));
+        return DebugManager::LogFailure(fmt::format("预下载明信片数据异常, result = {}, serverTime = {}, ex = ",
+                                                    Strings::Excerpt(reply.data), reply.serverTime));
     }
     Download(map);
 }

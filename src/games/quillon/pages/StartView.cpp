@@ -333,7 +333,7 @@ void StartView::OnAppOpenPostcard(const std::string& result) {
             PostcardManager::Ins()->OpenPostcardHomePage(extra->postcardId);
     } catch (const std::exception& error) {
         DebugManager::LogError(fmt::format("APP 点击明信片异常, StackTrace = {}, ex = {}, result = {}",
-                                           DebugManager::FailureText(), error.what(), result));
+                                           DebugManager::FailureText(), error.what(), Strings::Excerpt(result)));
     }
 }
 

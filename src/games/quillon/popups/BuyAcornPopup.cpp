@@ -35,13 +35,13 @@ void AnnounceGold() {
 }
 
 void OnGoldChange(const std::string& result) {
-    DebugManager::Log("收到APP发送金币数量变化, result = " + result);
+    DebugManager::Log("收到APP发送金币数量变化, result = " + Strings::Excerpt(result));
     try {
         const std::int64_t gold = std::max<std::int64_t>(0, JsonHelper::FromJson<AppChangeGold>(result).coin);
         GameDataEx::AlterCurrency(Player().BaseData, EconomyType::Gold, gold - Player().BaseData.GoldN);
     } catch (const std::exception& error) {
         DebugManager::LogError(fmt::format("APP 金币数量变化异常, StackTrace = {}, ex = {}, result = {}",
-                                           DebugManager::FailureText(), error.what(), result));
+                                           DebugManager::FailureText(), error.what(), Strings::Excerpt(result)));
     }
 }
 
@@ -147,7 +147,7 @@ void BuyAcornPopup::OnList(const HttpReply& reply) {
         ShowOffers(reply.Read<RequestStruct::HttpProductListResponse>());
     } catch (const std::exception& error) {
         DebugManager::LogError(fmt::format("初始化购买橡实列表异常.StackTrack = {}\n,error = {}, result = {}",
-                                           DebugManager::FailureText(), error.what(), reply.data));
+                                           DebugManager::FailureText(), error.what(), Strings::Excerpt(reply.data)));
         SetListState(ListState::Failed);
     }
 }
@@ -189,7 +189,7 @@ void BuyAcornPopup::BuyAcorn(Offer offer, Vec3 position) {
 
 void BuyAcornPopup::OnBought(const HttpReply& reply, const Offer& offer, Vec3 position) {
     if (!reply.success) {
-        DebugManager::Log("购买橡实错误, result = " + reply.data);
+        DebugManager::Log("购买橡实错误, result = " + Strings::Excerpt(reply.data));
         return QuilloHttpHelper::PopUpNetworkFailTip();
     }
     try {
@@ -198,8 +198,8 @@ void BuyAcornPopup::OnBought(const HttpReply& reply, const Offer& offer, Vec3 po
                                      economyView->GetAcornIconPosition(), &OnAcornsArrived, kFlightScale, kFlightScale,
                                      kFlightTime);
     } catch (const std::exception& error) {
-        DebugManager::LogError(fmt::format("购买橡实异常, ex = {}, result = {}\n{}", error.what(), reply.data,
-                                           DebugManager::FailureText()));
+        DebugManager::LogError(fmt::format("购买橡实异常, ex = {}, result = {}\n{}", error.what(),
+                                           Strings::Excerpt(reply.data), DebugManager::FailureText()));
     }
 }
 

@@ -298,8 +298,8 @@ void PostcardDetailPage::SendPostcard() {
     // The reward is due for the card that was tapped, whatever the page shows when the host answers.
     const auto onShared = [this, card = curCardData, series = postcardId, opening = openingNumber](
                               bool isSuccess, const std::string& result) {
-        DebugManager::Log(
-            fmt::format("获取送出明信片{}, isSuc = {}, result = {}", card->id, ToLogText(isSuccess), result));
+        DebugManager::Log(fmt::format("获取送出明信片{}, isSuc = {}, result = {}", card->id, ToLogText(isSuccess),
+                                      Strings::Excerpt(result)));
         if (!isSuccess) return DebugManager::Log(fmt::format("赠送明信片失败{}", card->id));
 
         QuilloHttpHelper::Ins()->GetPostcardDetails(card->id, series,

@@ -34,7 +34,7 @@ KavriHttp::Completion CompletionFor(const QuilloHttpHelper* client, ReplyHandler
 template <class Response>
 void LogOutcome(const HttpReply& reply) {
     DebugManager::LogGreen(fmt::format("isSuccess = {}, result = {}, serverTime = {}, resType = {}",
-                                       ToLogText(reply.success), reply.data, reply.serverTime,
+                                       ToLogText(reply.success), Strings::Excerpt(reply.data), reply.serverTime,
                                        ShortTypeName(typeid(Response))));
 }
 
@@ -75,7 +75,8 @@ HttpCompleteData ReportClear(const UserData& userData, const LevelInfos& level) 
 
 void OnPostcardDot(const HttpReply& reply) {
     LogOutcome<HttpPostcardDotResponse>(reply);
-    if (!reply.success) return DebugManager::Log("请求游戏首页-明信片状态状态失败, result=" + reply.data);
+    if (!reply.success)
+        return DebugManager::Log("请求游戏首页-明信片状态状态失败, result=" + Strings::Excerpt(reply.data));
     const auto announce = [&] {
         const auto counters = reply.Read<HttpPostcardDotResponse>();
         DebugManager::LogYellow(ToJsonText(counters));
@@ -83,22 +84,22 @@ void OnPostcardDot(const HttpReply& reply) {
     };
     Guard(announce, [&](const Failure& failure) {
         DebugManager::LogError(fmt::format("请求游戏首页-明信片状态状态异常, result={}, ex = {}\nStack = {}",
-                                           reply.data, failure.message, failure.stack));
+                                           Strings::Excerpt(reply.data), failure.message, failure.stack));
     });
 }
 
 void OnPostcardViewed(const HttpReply& reply) {
     LogOutcome<HttpPostcardViewResponse>(reply);
-    if (!reply.success) return DebugManager::Log("请求明信片已查看失败, result=" + reply.data);
+    if (!reply.success) return DebugManager::Log("请求明信片已查看失败, result=" + Strings::Excerpt(reply.data));
     if (reply.data.empty()) return;
     Guard(
         [&] {
             reply.Read<HttpPostcardViewResponse>();
-            DebugManager::LogYellow(reply.data);
+            DebugManager::LogYellow(Strings::Excerpt(reply.data));
         },
         [&](const Failure& failure) {
             DebugManager::LogError(fmt::format("请求明信片已查看异常, StackTrack = {}\n ex = {}, result = {}",
-                                               failure.stack, failure.message, reply.data));
+                                               failure.stack, failure.message, Strings::Excerpt(reply.data)));
         });
 }
 

@@ -69,11 +69,11 @@ void StartupChain::GetUserData() {
 void StartupChain::OnGetUserDateResponseSuccess(const HttpReply& reply) {
     HttpUserDataResponse response;
     bool isUsable = false;
-    DebugManager::Guarded("OnGetUserDateResponseSuccess() data=" + reply.data + " error:", [&] {
+    DebugManager::Guarded("OnGetUserDateResponseSuccess() data=" + Strings::Excerpt(reply.data) + " error:", [&] {
         response = reply.Read<HttpUserDataResponse>();
         isUsable = GameDataHander::Ins()->InitUserData(response.userData);
     });
-    if (!isUsable) return FailFromTheStart(kUnusableData + response.userData);
+    if (!isUsable) return FailFromTheStart(kUnusableData + Strings::Excerpt(response.userData));
 
     resource = response.resource.value_or(RequestStruct::HttpResourceData());
     Send(Status::KeyItems);
@@ -92,7 +92,7 @@ void StartupChain::OnKeyItemsData(const HttpReply& reply) {
     DebugManager::Guarded("GetKeyItemsData() error:", [&] {
         isUsable = GameDataHander::Ins()->InitKeyItemsData(reply.Read<HttpUserDataResponse>().userData);
     });
-    if (!isUsable) return Fail(retry, kUnusableData + reply.data);
+    if (!isUsable) return Fail(retry, kUnusableData + Strings::Excerpt(reply.data));
 
     Send(Status::Config);
     InitConfig();

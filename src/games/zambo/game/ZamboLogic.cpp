@@ -105,7 +105,7 @@ void ZamboLogic::MainHomeDataCalibration() {
 void ZamboLogic::OnSnapshot(bool success, const std::string& text, std::int64_t serverTimeMs) {
     isMainHomeDataCalibration = false;
     if (!success) return ShowNetRetry();
-    ZamboHelper::Log("Zambo Data: " + text);
+    ZamboHelper::Log("Zambo Data: " + Strings::Excerpt(text));
     const auto snapshot = TryFromJsonText<ThreeMainHomeResponse>(text);
     if (!snapshot || !snapshot->invest) return RefuseReply("home snapshot");
 

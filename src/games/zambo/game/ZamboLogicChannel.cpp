@@ -39,7 +39,7 @@ void ZamboLogic::OnRealtimeDisconnect(bool /*isSuccess*/, const std::string& /*m
 }
 
 void ZamboLogic::OnRealtimeMessage(const std::string& json) {
-    ZamboHelper::Log("RealtimeMessage: " + json);
+    ZamboHelper::Log("RealtimeMessage: " + Strings::Excerpt(json));
     const Json publication = ParseJson(json);
     JsonRead::RequireObject(publication);
     const auto action = JsonMemberOr<std::string>(publication, "action");

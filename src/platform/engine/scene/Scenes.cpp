@@ -5,6 +5,7 @@
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
+#include "platform/base/Strings.h"
 #include "platform/engine/scene/Inspector.h"
 #include "platform/engine/scene/SceneState.h"
 #include "platform/engine/scene/Screen.h"
@@ -98,16 +99,24 @@ int Scenes::ObjectCount() {
 }
 
 void Scenes::DeliverHostCall(const std::string& objectName, const std::string& method, const std::string& text) {
+    // Both names are the host's, and only their excerpts are logged.
+    const std::string shownMethod = Strings::Excerpt(method);
     const Ref<SceneObject> object = Find(objectName);
-    if (!object) return Log::Error(fmt::format("The host called {} on {}, which does not exist", method, objectName));
+    if (!object) {
+        return Log::Error(
+            fmt::format("The host called {} on {}, which does not exist", shownMethod, Strings::Excerpt(objectName)));
+    }
     bool taken = false;
     for (const Ref<Component>& component :
          std::vector<Ref<Component>>(object->Components().begin(), object->Components().end())) {
         if (!component || taken) continue;
         taken = true;  // Stays so when the method throws.
-        RunHook(*component, method, [&] { taken = component->OnHostCall(method, text); });
+        RunHook(*component, shownMethod, [&] { taken = component->OnHostCall(method, text); });
     }
-    if (!taken) Log::Error(fmt::format("The host called {} on {}, which has no such method", method, objectName));
+    if (!taken) {
+        Log::Error(fmt::format("The host called {} on {}, which has no such method", shownMethod,
+                               Strings::Excerpt(objectName)));
+    }
 }
 
 void Scenes::Install() {
