@@ -1,5 +1,7 @@
 #include "games/quillon/guides/GuideLayout.h"
 
+#include <algorithm>
+
 namespace QuillonApp::GuideLayout {
 namespace {
 
@@ -34,17 +36,25 @@ Rect CutTiles(const Ref<UiComponent>& hole, Vec2 corner, const std::vector<Vec2>
     return bounds;
 }
 
+float KeepOnScreen(const Ref<UiComponent>& tip, float x) {
+    return std::max(std::min(x, UiRoot::Get()->Width() - kScreenMargin - tip->Width()), kScreenMargin);
+}
+
 void PlaceTip(const Ref<UiComponent>& tip, float x, Rect target, float pointAtX, float ceiling) {
     const Vec2 size = tip->Size();
     x = std::max(std::min(x, pointAtX - kArrowMargin), pointAtX + kArrowMargin - size.x);
-    x = std::max(std::min(x, UiRoot::Get()->Width() - kScreenMargin - size.x), kScreenMargin);
+    x = KeepOnScreen(tip, x);
     const bool below = target.y - size.y < ceiling;
     tip->SetPosition({x, below ? target.Max().y : target.y - size.y});
+    PointArrowAt(tip, pointAtX, below);
+}
 
-    tip->GetController("below")->Select(below);
+void PointArrowAt(const Ref<UiComponent>& tip, float x, bool up) {
+    tip->GetController("below")->Select(up);
+    const float inTip = std::clamp(x - tip->X(), kArrowMargin, tip->Width() - kArrowMargin);
     for (const char* name : {"start_left", "start_right", "start_up"}) {
         const Ref<UiObject> arrow = tip->GetChild(name);
-        arrow->SetX(arrow->X() + pointAtX - x - BoundsOf(arrow).Center().x);
+        arrow->SetX(arrow->X() + inTip - BoundsOf(arrow).Center().x);
     }
 }
 

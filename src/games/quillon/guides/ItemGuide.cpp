@@ -12,6 +12,8 @@ constexpr float kTallText = 50;
 
 /// From the right arrow's corner to its point.
 constexpr float kRightArrowReach = 48;
+/// The least room between the arrow and either end of the bubble.
+constexpr float kArrowMargin = 48;
 
 }  // namespace
 
@@ -50,20 +52,28 @@ void ItemGuide::SetData(const GuideData& data) {
 }
 
 void ItemGuide::PlaceTip(bool arrowAtRight) {
-    const float half = btnItem->Width() / 2;
-    const float room = UiRoot::Get()->Width() - tip->GetChild("bg1")->Width();
-    const float reach = half + btnItem->X() - baseX;
-    const bool isTall = tipText->Height() >= kTallText;
+    const float screen = UiRoot::Get()->Width();
+    const float bubble = tip->GetChild("bg1")->Width();
+    const float half = btnItem->Width() * 0.5f;
+    const float buttonHeight = btnItem->Height();
+    const bool isShort = tipText->Height() < kTallText;
 
-    float x = isTall ? room / 2 : std::max(half, reach - room);
-    if (arrowAtRight) x = isTall ? room - half : std::min(room, reach) - half / 2;
-    // On a wide screen the bar is far from the edges, and the bubble has to stay over the button.
+    tip->SetPosition({baseX, btnItem->Y() - buttonHeight});
+    const Vec2 origin = btnItem->LocalToRoot();
+    const float d = tip->RootToLocal(origin).x;
+    float x = 0;
+    if (arrowAtRight)
+        x = isShort ? std::min(screen - bubble - half * 0.5f, half + d - half * 0.5f) : screen - bubble - half;
+    else
+        x = isShort ? std::max(half, half + d + bubble - screen) : (screen - bubble) * 0.5f;
+    // Our bubble's ends are round: where the arrow would come near one, the bubble moves along just enough.
     const float pointAt = btnItem->X() + half;
-    x = std::max(std::min(x, pointAt - kRightArrowReach), pointAt + kRightArrowReach - tip->Width());
-    tip->SetPosition({x, btnItem->Y() - std::max(btnItem->Height() * (isTall ? 1.25f : 1), tip->Height())});
+    x = std::max(std::min(x, pointAt - kArrowMargin), pointAt + kArrowMargin - tip->Width());
+    tip->SetPosition({x, tip->Y() - (isShort ? 0 : buttonHeight * 0.25f)});
 
-    tip->GetChild("start_left")->SetX(pointAt - x);
-    tip->GetChild("start_right")->SetX(pointAt - x - kRightArrowReach);
+    const float reach = half + tip->RootToLocal(origin).x;
+    tip->GetChild("start_left")->SetX(reach);
+    tip->GetChild("start_right")->SetX(reach - kRightArrowReach);
 }
 
 void ItemGuide::OnClickButton() {

@@ -31,8 +31,8 @@ void NewbieGuide::OnCreate() {
     topMaskCom = view->GetChild<UiComponent>("top");
     bottonMaskCom = view->GetChild<UiComponent>("botton");
     problemMask = view->GetChild("problem_mask");
-    step1Mask = view->GetChild<UiComponent>("newbie1_mask");
-    step2Mask = view->GetChild<UiComponent>("newbie2_mask");
+    step1Mask = bottonMaskCom->GetChild<UiComponent>("newbie1_mask");
+    step2Mask = bottonMaskCom->GetChild<UiComponent>("newbie2_mask");
     step1Com = view->GetChild<UiComponent>("newbie1_finger");
     tipStep = view->GetChild<UiComponent>("tip_step");
     compGuideTran = view->GetTransition("marker_guide");
@@ -95,22 +95,30 @@ void NewbieGuide::SetData(const GuideData& data) {
 }
 
 void NewbieGuide::ShowSentence(const NewbieGuideData& data) {
-    problemMask->SetPosition(Vec2(data.problemVecter) - problemMask->Size() / 2.0f);
-    const float seam = std::round(problemMask->Y() + problemMask->Height());
-    topMaskCom->SetHeight(seam);
+    const Vec2 problemSize = problemMask->Size();
+    const float top = data.problemVecter.y - problemSize.y * 0.5f;
+    problemMask->SetPosition({data.problemVecter.x - problemSize.x * 0.5f, top});
     topMaskCom->SetMask(problemMask, true);
+    const float seam = top + problemSize.y;
+    topMaskCom->SetHeight(seam);
     bottonMaskCom->SetHeight(UiRoot::Get()->Height() - seam);
 
+    // The hole lies in the bottom panel, which begins at the seam.
     const bool isFirst = data.Step == 1;
     const Ref<UiComponent> hole = isFirst ? step1Mask : step2Mask;
-    const Rect lit = GuideLayout::CutTiles(hole, data.Anchor, data.tiles);
+    const Vec2 panelCorner{0, seam};
+    std::vector<Vec2> tiles;
+    for (const Vec2& tile : data.tiles) tiles.push_back(tile - panelCorner);
+    GuideLayout::CutTiles(hole, Vec2(data.Anchor) - panelCorner, tiles);
     bottonMaskCom->SetMask(hole, true);
     if (isFirst) TraceWithFinger(data);
 
     GameHelper::ResizeTipPanel(tipStep->GetChild<UiText>("content"),
                                GameText(isFirst ? kFirstStepText : kSecondStepText));
+    tipStep->SetPosition({GuideLayout::KeepOnScreen(tipStep, data.Anchor.x), data.Anchor.y - tipStep->Height()});
+    tipStep->GetController("bubble_anim")->Select(0);
+    GuideLayout::PointArrowAt(tipStep, data.Anchor.x + hole->Width() * 0.5f);
     tipStep->SetVisible(true);
-    GuideLayout::PlaceTip(tipStep, data.Anchor.x, lit, data.Anchor.x + hole->Width() / 2, seam);
     compGuideTran->Play();
 }
 

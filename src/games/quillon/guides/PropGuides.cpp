@@ -81,19 +81,26 @@ void ItemGramophoneGuide::Arrange(const PropGuideData&) {
     View()->GetController("ctrl")->Select(1);
     tip->GetController("bubble_anim")->Select(1);
     const Rect gramophone = BoundsOf(View()->GetChild("gramophone"));
-    PlaceTip(tip, UiRoot::Get()->Width() - tip->Width() - kRightMargin, gramophone, gramophone.Center().x);
+    const float x = GuideLayout::KeepOnScreen(tip, UiRoot::Get()->Width() - tip->Width() - kRightMargin);
+    tip->SetPosition({x, gramophone.y - tip->Height()});
+    GuideLayout::PointArrowAt(tip, gramophone.Center().x);
 }
 
 void ItemFrozenGuide::Arrange(const PropGuideData& data) {
+    constexpr Vec2 kClockNudge{-1.5f, 0};
+    constexpr float kTipRise = 30;
     const Ref<UiComponent> frozenGroup = View()->GetChild<UiComponent>("count_down_time");
-    frozenGroup->SetPosition(Vec2(data.Anchor) - frozenGroup->Size() / 2.0f);
+    frozenGroup->SetPosition(Vec2(data.Anchor) - frozenGroup->Size() * 0.5f + kClockNudge);
     frozenGroup->GetChild<UiText>("time_cout_down")
         ->SetText(Helper::ScendsTo_mmss(LevelRules::RowOf(CurrentLevel()).LevelTime));
     frozenGroup->GetChild<UiText>("frozen_count_down")
         ->SetText(fmt::format("{}s", LevelRules::PropRow(ItemTypeEnum::Frozen).PropParameter));
     DataEventListener::Hander()->Get<CountdownTimeEvent>();
 
-    PlaceTip(tip, data.Anchor.x - tip->Width() / 2, BoundsOf(frozenGroup), data.Anchor.x);
+    const float holeWidth = View()->GetChild("hole")->Width();
+    tip->SetPosition(
+        {GuideLayout::KeepOnScreen(tip, data.Anchor.x - holeWidth), data.Anchor.y - tip->Height() - kTipRise});
+    GuideLayout::PointArrowAt(tip, data.Anchor.x);
     View()->GetController("tip_contr")->Select(1);
     View()->GetTransition("enter")->Play();
 }
@@ -105,7 +112,10 @@ void ItemFrozenGuide::OnTap() {
 
 void ItemChangeMusicGuide::Arrange(const PropGuideData& data) {
     constexpr float kTipShift = 205;
-    PlaceTipBelow(tip, data.Anchor.x - kTipShift, BoundsOf(Light("music_name")));
+    const Ref<UiObject> musicMask = Light("music_name");
+    tip->SetPosition(
+        {GuideLayout::KeepOnScreen(tip, data.Anchor.x - kTipShift), data.Anchor.y + musicMask->Height() * 0.5f});
+    GuideLayout::PointArrowAt(tip, data.Anchor.x, true);
 }
 
 }  // namespace QuillonApp

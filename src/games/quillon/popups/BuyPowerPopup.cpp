@@ -173,6 +173,8 @@ void BuyPowerPopup::UserPower(ItemTypeEnum itemType, Vec3 position) {
     const int gain = item->PropParameter;
     const auto use = [this, itemType, gain, position] {
         GameDataEx::SubItem(Player().GameData, itemType);
+        // The event takes the power after the pack, and reports the power before it. The pack's power comes only when
+        // its flight arrives, so the power after is what the player will have then.
         EventTrackingHelper::LogEventTracking(TrackingEventsEnum::AddPower,
                                               {"使用道具", gain, Player().BaseData.PowerN + gain, 0});
         ProUsingHelper::Ins()->prop_addPower.owedPower += gain;

@@ -11,6 +11,19 @@ constexpr KilnHost::Point kNowhere{375, 40};
 
 class Guides : public LevelJourney {
 protected:
+    /// The bar's tip stands a button's height above the button, with its arrow at the button's middle. Where no screen
+    /// edge is near, its left end is half a button from the edge on the left side, and follows the button on the right;
+    /// the first button's arrow would come too near the bubble's round end there, so that bubble moves left.
+    void ExpectTipOverButton(ItemTypeEnum type) {
+        static const std::map<ItemTypeEnum, float> kLeftEnds{{MarkPen, 27}, {Magnifier, 55}, {Broom, 87.5f}};
+        const KilnHost::ScreenObject button = driver->Require("props_item_guide/btn_item");
+        const KilnHost::ScreenObject tip = driver->Require("props_item_guide/tip");
+        const char* arrow = type <= Magnifier ? "props_item_guide/tip/start_left" : "props_item_guide/tip/start_right";
+        EXPECT_NEAR(driver->Require(arrow).Center().x, button.Center().x, 1);
+        EXPECT_NEAR(tip.y, button.y - button.height, 1);
+        if (kLeftEnds.contains(type)) EXPECT_NEAR(tip.x, kLeftEnds.at(type), 1);
+    }
+
     /// Goes through the tutorial that is due, and checks that nothing else reacts meanwhile.
     void Learn(ItemTypeEnum type, const std::string& shotSuffix = {}) {
         const std::string name = EnumName(type);
@@ -19,6 +32,7 @@ protected:
         AwaitVisible("props_item_guide/btn_item");
         driver->Wait(0.6);
         Shot("quillon_guide_bar_" + name + shotSuffix);
+        ExpectTipOverButton(type);
         driver->Tap(kNowhere);
         driver->Drag(SentencePoints());
         EXPECT_THAT(TextOf("sub_level_count_title"), testing::StartsWith("1/"));
@@ -48,6 +62,9 @@ TEST_F(Guides, ANewPlayerIsLedThroughTheFirstLevelsToTheStyleChoice) {
     driver->Wait(0.8);
     Shot("quillon_guide_newbie1");
     const Points lit = SentencePoints();
+    const KilnHost::ScreenObject tip = driver->Require("tip_step");
+    EXPECT_NEAR(tip.x, lit[0].x - 46, 1) << "its left end at the first tile's";
+    EXPECT_NEAR(tip.y + tip.height, lit[0].y - 46, 1) << "just above that tile";
     driver->Pointer(KILN_POINTER_DOWN, {lit[0].x, lit[0].y + 88});
     EXPECT_EQ(TextOf("problem_lyric_1/context"), "松");
     driver->Pointer(KILN_POINTER_UP, {lit[0].x, lit[0].y + 88});
@@ -108,6 +125,14 @@ TEST_F(Guides, TheFreezeTutorialShowsTheTimeOfTheLevelItIsIn) {
     driver->Tap("props_item_guide/btn_item");
     AwaitVisible("clickAny");
     EXPECT_EQ(TextOf("count_down_time/time_cout_down"), "01:15");
+
+    // The tip's left end is a clock's width left of the clock's middle, and its bottom 30 above that middle.
+    driver->Wait(1.5);
+    const KilnHost::ScreenObject clock = driver->Require("game_time");
+    const KilnHost::ScreenObject tip = driver->Require("props_frozen_guide/tip");
+    EXPECT_NEAR(tip.x, 153, 1);
+    EXPECT_NEAR(tip.y + tip.height, 216, 1);
+    EXPECT_NEAR(driver->Require("count_down_time").x, clock.x - 1.5, 1);
 }
 
 }  // namespace
