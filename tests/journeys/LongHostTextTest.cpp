@@ -59,7 +59,10 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     driver->Wait(10);
     LeaveGame();
     ASSERT_THAT(ReportCaches(), Not(IsEmpty()));
-    for (const Path& cache : ReportCaches()) EXPECT_LE(Files::Size(cache), kLargestFile) << cache;
+    for (const Path& cache : ReportCaches()) {
+        EXPECT_LE(Files::Size(cache), kLargestFile) << cache;
+        RecordProperty("cacheBytes", std::to_string(Files::Size(cache).value_or(0)));
+    }
 
     Sandbox().SetFault({.path = "/"});
     RestartHost();
@@ -70,6 +73,9 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     for (const auto& request : Sandbox().TakeRequests()) {
         if (request.path == kEventPath) reports.push_back(request.body);
     }
+    std::size_t largest = 0;
+    for (const std::string& report : reports) largest = std::max(largest, report.size());
+    RecordProperty("largestReportBytes", std::to_string(largest));
     EXPECT_THAT(reports, AllOf(Each(SizeIs(Le(kLargestFile))), Contains(HasSubstr("…(7340083 bytes)")),
                                Contains(HasSubstr("31457331 bytes"))));
     EXPECT_THAT(TakeErrors(), IsEmpty());
