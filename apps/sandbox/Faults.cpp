@@ -7,8 +7,9 @@ namespace KilnSandbox {
 namespace {
 
 constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
-    {"none", FaultKind::None}, {"status", FaultKind::Status},   {"stall", FaultKind::Stall},
-    {"drop", FaultKind::Drop}, {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
+    {"none", FaultKind::None},   {"status", FaultKind::Status},   {"stall", FaultKind::Stall},
+    {"drop", FaultKind::Drop},   {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
+    {"local", FaultKind::Local},
 };
 constexpr double kLargestValue = 1e9;
 

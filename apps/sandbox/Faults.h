@@ -14,6 +14,7 @@ enum class FaultKind {
     Drop,     ///< Hangs up. With a `value`: handles the request and hangs up after that many body bytes.
     Corrupt,  ///< Handles the request and damages the body, whose length stays.
     Delay,    ///< Handles the request after `value` seconds (1).
+    Local,    ///< Handles the request, and where the reply names this sandbox it names local files instead.
 };
 
 /// Reads the lower-case name of a kind; throws `std::invalid_argument` for any other text.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <boost/algorithm/string/replace.hpp>
+
 #include <fstream>
 #include <future>
 
@@ -215,6 +217,7 @@ Reply Server::Decide(const Request& request, bool wantsWebSocket, const Fault& f
     if (fault.kind == FaultKind::Status)
         return {.response = {.status = static_cast<int>(fault.value.value_or(500)), .body = "fault"}};
     if (GoesUnanswered(fault)) return {.fault = fault};
+    if (fault.kind == FaultKind::Local) return {.response = NamingLocalFiles(Handle(request))};
 
     const auto endpoint = webSockets.find(request.path);
     if (!wantsWebSocket || endpoint == webSockets.end()) return {.response = Handle(request), .fault = fault};
@@ -241,6 +244,13 @@ Response Server::Handle(const Request& request) {
         fmt::print(stderr, "sandbox: {} failed: {}\n", request.path, error.what());
         return {.status = 500, .body = error.what()};
     }
+}
+
+/// A server that misbehaves so: every address of this sandbox in the body becomes a file in the data folder's "local".
+Response Server::NamingLocalFiles(Response response) const {
+    const std::string folder = "file://" + (options.dataFolder / "local").string();
+    for (const std::string& own : {addresses.https, addresses.http}) boost::replace_all(response.body, own, folder);
+    return response;
 }
 
 /// The route of exactly this path, or else of the nearest folder above it.

@@ -55,6 +55,7 @@ private:
     int ListenAsBefore(const std::string& scheme, const Kiln::Listener::Handler& handler);
     Reply Decide(const Request& request, bool wantsWebSocket, const Fault& fault);
     Response Handle(const Request& request);
+    Response NamingLocalFiles(Response response) const;
     const Handler* FindRoute(std::string path) const;
     UserId Authenticate(const Request& request) const;
     Response MakeEnvelope(int errorNumber, std::string_view error, const Json& data) const;
