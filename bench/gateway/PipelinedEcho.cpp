@@ -69,7 +69,7 @@ double BareSeconds(int port, const auth::AuthRequest& login, const echo::EchoReq
 
 Task<> Count(std::shared_ptr<BaseRequest> call, int* answered) {
     co_await call->SendAsync();
-    if (call->State != ReqState::Succ) std::abort();
+    if (call->State != BaseRequest::ReqState::Succ) std::abort();
     ++*answered;
 }
 
