@@ -5,9 +5,9 @@
 #include "hall/hall.pb.h"
 #include "room/room.pb.h"
 
-// The reply parsers of each package: the default instance of each typed reply, from which the service stubs read
-// replies. The tables are called `P_`, as a leading underscore before a capital is reserved (<ctype.h> on Android
-// defines `_P`).
+// The reply parsers of each package: the default instance of each typed reply, with which the service stubs read
+// replies. The tables are called `P_` because a leading underscore before a capital is reserved, and some C libraries'
+// <ctype.h>, Android's among them, define `_P`.
 
 namespace room {
 

@@ -1,24 +1,18 @@
 #include "gateway/RequestCompletionSource.h"
 
+#include <vector>
+
 #include "platform/base/FrameLoop.h"
 #include "platform/base/PerModule.h"
 
 namespace KavriFramework {
 
-struct RequestCompletionSource::Wait : Owner, std::enable_shared_from_this<Wait> {
+struct RequestCompletionSource::Wait {
     explicit Wait(std::uint32_t id) : id(id) {}
 
-    void Arm(Seconds duration, Delegate<void(std::uint32_t)> expiry) {
-        timeout = duration;
-        armedAt = Clock::Now();
-        onTimeOut = std::move(expiry);
-        FrameLoop::On(FramePhase::Update).Add({this, &Wait::Step});
-    }
+    bool IsDue(Seconds now) const { return now - armedAt >= timeout; }
 
-    void Step() {
-        const auto self = shared_from_this();
-        if (!completion.IsDone() && Clock::Now() - armedAt < timeout) return;
-        FrameLoop::On(FramePhase::Update).Remove({this, &Wait::Step});
+    void Expire() {
         if (completion.IsDone()) return;
         onTimeOut(id);
         completion.Set(std::nullopt);
@@ -32,6 +26,35 @@ struct RequestCompletionSource::Wait : Owner, std::enable_shared_from_this<Wait>
 };
 
 namespace {
+
+/// The frame's update list of armed sources: one step a frame, with one reading of the clock, drops those that have
+/// ended and expires those that are due.
+class ArmedSources : public Owner {
+public:
+    using Listed = std::weak_ptr<RequestCompletionSource::Wait>;
+
+    ArmedSources() { FrameLoop::On(FramePhase::Update).Add({this, &ArmedSources::Step}); }
+
+    void Add(Listed wait) { waits.push_back(std::move(wait)); }
+
+private:
+    void Step() {
+        if (waits.empty()) return;
+        const Seconds now = Clock::Now();
+        std::vector<std::shared_ptr<RequestCompletionSource::Wait>> due;
+        std::erase_if(waits, [&](const Listed& listed) {
+            const auto wait = listed.lock();
+            if (!wait || wait->completion.IsDone()) return true;
+            if (!wait->IsDue(now)) return false;
+            due.push_back(wait);
+            return true;
+        });
+        for (const auto& wait : due) wait->Expire();
+    }
+
+    std::vector<Listed> waits;
+};
+PerModule<ArmedSources> armed;
 
 struct Ended {
     Ended() { source.Cancel(); }
@@ -50,7 +73,11 @@ const RequestCompletionSource& RequestCompletionSource::Empty() {
 }
 
 void RequestCompletionSource::OnTimeout(int milsec, Delegate<void(std::uint32_t)> onTimeOut) const {
-    if (milsec >= 1 && !IsDone()) wait->Arm(milsec / 1000.0, std::move(onTimeOut));
+    if (milsec < 1 || IsDone()) return;
+    wait->timeout = milsec / 1000.0;
+    wait->armedAt = Clock::Now();
+    wait->onTimeOut = std::move(onTimeOut);
+    armed->Add(wait);
 }
 
 bool RequestCompletionSource::SetResult(plexor::Reply reply) const {

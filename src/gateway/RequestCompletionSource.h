@@ -36,9 +36,10 @@ public:
 
     std::uint32_t RequestId;
 
-private:
+    /// What the copies share, and the frame's update list holds while it is armed.
     struct Wait;
 
+private:
     std::shared_ptr<Wait> wait;
 };
 
