@@ -233,7 +233,7 @@ bool PhoneScreen::IsOnDrawnWindow(float x, float y) const {
 void PhoneScreen::KeepDrawnAreas() {
     drawnAreas.clear();
     for (const ImGuiWindow* window : context->Windows) {
-        if (!window->Active || window->Hidden) continue;
+        if (!window->Active || window->Hidden || window->IsFallbackWindow) continue;
         const ImRect rect = window->Rect();
         drawnAreas.push_back({rect.Min.x, rect.Min.y, rect.Max.x, rect.Max.y});
     }
