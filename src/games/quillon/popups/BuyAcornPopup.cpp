@@ -45,17 +45,6 @@ void OnGoldChange(const std::string& result) {
     }
 }
 
-void CreditAcorns(const RequestStruct::HttpProductListData& offer, std::int64_t goldLeft) {
-    BaseData& base = Player().BaseData;
-    base.GoldN = goldLeft;
-    GameDataEx::AlterCurrency(base, EconomyType::Acorn, offer.num, false);
-    EventTrackingHelper::LogEventTracking(TrackingEventsEnum::BuyAcorn,
-                                          {offer.num, base.AcornN, base.GoldN, offer.gold});
-    GameDataHander::Ins()->AddVersion();
-    PlayerInfoPrefs::SetUserData(Player());
-    AnnounceGold();
-}
-
 void OnAcornsArrived(Ref<UiObject> icon) {
     icon->Dispose();
     AudioManager::Ins()->PlaySound(Sounds::kRefill);
@@ -181,26 +170,13 @@ void BuyAcornPopup::BuyAcorn(Offer offer, Vec3 position) {
         DebugManager::Log("Gold 不足");
         return ToRecharge();
     }
-    UserData after = Purchase{.acorns = offer.num}.Preview();
-    ++after.Version;
-    QuilloHttpHelper::Ins()->PostBuyProduct(
-        offer, after, {this, [this, offer, position](const HttpReply& reply) { OnBought(reply, offer, position); }});
+    Sale{.offer = offer}.Propose({this, [this, position](std::int64_t) { FlyAcorns(position); }});
 }
 
-void BuyAcornPopup::OnBought(const HttpReply& reply, const Offer& offer, Vec3 position) {
-    if (!reply.success) {
-        DebugManager::Log("购买橡实错误, result = " + Strings::Excerpt(reply.data));
-        return QuilloHttpHelper::PopUpNetworkFailTip();
-    }
-    try {
-        CreditAcorns(offer, reply.Read<RequestStruct::HttpGoldResponse>().gold);
-        UIFlyEfiice::Ins()->FlyPower(ItemDataHelper::ItemIconUrl(ItemTypeEnum::Acorn), position,
-                                     economyView->GetAcornIconPosition(), &OnAcornsArrived, kFlightScale, kFlightScale,
-                                     kFlightTime);
-    } catch (const std::exception& error) {
-        DebugManager::LogError(fmt::format("购买橡实异常, ex = {}, result = {}\n{}", error.what(),
-                                           Strings::Excerpt(reply.data), DebugManager::FailureText()));
-    }
+void BuyAcornPopup::FlyAcorns(Vec3 from) {
+    UIFlyEfiice::Ins()->FlyPower(ItemDataHelper::ItemIconUrl(ItemTypeEnum::Acorn), from,
+                                 economyView->GetAcornIconPosition(), &OnAcornsArrived, kFlightScale, kFlightScale,
+                                 kFlightTime);
 }
 
 void BuyAcornPopup::ToRecharge() {

@@ -57,7 +57,7 @@ private:
     void SetListState(ListState state);
     void RefreshGold(const RefreshEconomyEvent& event);
     void BuyAcorn(Offer offer, Vec3 position);
-    void OnBought(const HttpReply& reply, const Offer& offer, Vec3 position);
+    void FlyAcorns(Vec3 from);
     void ToRecharge();
 
     Ref<UiObject> clickScreenPic, LoadingGroup;

@@ -1,13 +1,74 @@
 #include "games/quillon/popups/Purchase.h"
 
 #include <algorithm>
+
+#include <fmt/format.h>
+#include "framework/extensions/DebugManager.h"
+#include "games/quillon/analytics/EventTrackingHelper.h"
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
 #include "games/quillon/props/ProUsingHelper.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/view/MaskDelayHelper.h"
+#include "platform/base/Strings.h"
 
 namespace QuillonApp {
+namespace {
+
+constexpr Seconds kLookUpRetryTime = 2;
+
+void AnnounceGold(std::int64_t gold) {
+    Player().BaseData.GoldN = gold;
+    DataEventListener::Hander()->Sender(RefreshEconomyEvent{.economyType = EconomyType::Gold});
+}
+
+void CreditAcorns(const RequestStruct::HttpProductListData& offer, std::int64_t goldLeft) {
+    BaseData& base = Player().BaseData;
+    base.GoldN = goldLeft;
+    GameDataEx::AlterCurrency(base, EconomyType::Acorn, offer.num, false);
+    EventTrackingHelper::LogEventTracking(TrackingEventsEnum::BuyAcorn,
+                                          {offer.num, base.AcornN, base.GoldN, offer.gold});
+    GameDataHander::Ins()->AddVersion();
+    PlayerInfoPrefs::SetUserData(Player());
+    AnnounceGold(goldLeft);
+}
+
+/// The server's key items have been taken: the bar counts up to them, and the shop learns the gold left.
+void ShowFoundSale() {
+    PlayerInfoPrefs::SetUserData(Player());
+    DataEventListener::Hander()->Sender(RefreshEconomyEvent{.economyType = EconomyType::Power});
+    DataEventListener::Hander()->Sender(EconomyEffectEvent{.economyType = EconomyType::Acorn});
+    QuilloHttpHelper::Ins()->GetProducts(
+        {GameDataHander::Ins(), [](const HttpReply& reply) {
+             if (!reply.success) return;
+             DebugManager::Guarded("获取商品列表失败！！",
+                                   [&] { AnnounceGold(reply.Read<RequestStruct::HttpProductListResponse>().gold); });
+         }});
+}
+
+void OnServerKeyItems(const HttpReply& reply);
+
+/// Asks for the server's key items until it answers; the loading page stays meanwhile.
+void LookUpSale() {
+    MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+    QuilloHttpHelper::Ins()->GetKeyItemsData({GameDataHander::Ins(), &OnServerKeyItems});
+}
+
+void OnServerKeyItems(const HttpReply& reply) {
+    if (!reply.success) {
+        ClockTimer::After(kLookUpRetryTime, {GameDataHander::Ins(), [] { LookUpSale(); }}).Detach();
+        return;
+    }
+    MaskDelayHelper::Ins()->HideHttpLoadingPage();
+    const std::int64_t version = Player().Version;
+    DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(reply.data) + " error:", [&] {
+        GameDataHander::Ins()->InitKeyItemsData(reply.Read<RequestStruct::HttpUserDataResponse>().userData);
+    });
+    if (Player().Version > version) return ShowFoundSale();
+    QuilloHttpHelper::PopUpNetworkFailTip();
+}
+
+}  // namespace
 
 UserData Purchase::Preview() const {
     UserData after = Player();
@@ -22,6 +83,28 @@ UserData Purchase::Preview() const {
         entry.count = std::max<std::int64_t>(0, entry.count + items);
     }
     return after;
+}
+
+void Sale::Propose(Delegate<void(std::int64_t gold)> credited) const {
+    UserData after = Purchase{.acorns = offer.num}.Preview();
+    ++after.Version;
+    const auto answered = [offer = offer, credited = std::move(credited)](const HttpReply& reply) {
+        if (!reply.success) {
+            DebugManager::Log("购买橡实错误, result = " + Strings::Excerpt(reply.data));
+            return LookUpSale();
+        }
+        std::int64_t goldLeft = 0;
+        try {
+            goldLeft = reply.Read<RequestStruct::HttpGoldResponse>().gold;
+        } catch (const std::exception& error) {
+            DebugManager::LogError(fmt::format("购买橡实异常, ex = {}, result = {}\n{}", error.what(),
+                                               Strings::Excerpt(reply.data), DebugManager::FailureText()));
+            return LookUpSale();
+        }
+        CreditAcorns(offer, goldLeft);
+        credited(goldLeft);
+    };
+    QuilloHttpHelper::Ins()->PostBuyProduct(offer, after, {GameDataHander::Ins(), answered});
 }
 
 void Purchase::Propose(Action accepted) const {

@@ -4,6 +4,8 @@
 
 #include "games/quillon/data/GameEnums.h"
 #include "games/quillon/data/UserData.h"
+#include "games/quillon/server/RequestStruct.h"
+#include "platform/base/Delegate.h"
 
 namespace QuillonApp {
 
@@ -22,6 +24,18 @@ struct Purchase {
     std::int64_t power = 0;
     ItemTypeEnum item = ItemTypeEnum::None;
     std::int64_t items = 0;
+};
+
+/// Acorns bought with the host's gold. The server takes the gold and stores the key items with the acorns in one step,
+/// so an answer that is lost or unreadable leaves the device unsure whether the sale was made. It then reads the
+/// server's key items, still behind the loading page and until the server answers, and takes them when they are
+/// newer. Left for the next start, the sale would meet the device's next change of the key items at the same version,
+/// and its acorns would be lost, or sold twice.
+struct Sale {
+    /// Behind the loading page. `credited` is called with the gold left when the answer has credited the acorns.
+    void Propose(Delegate<void(std::int64_t gold)> credited) const;
+
+    RequestStruct::HttpProductListData offer;
 };
 
 }  // namespace QuillonApp

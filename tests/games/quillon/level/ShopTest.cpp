@@ -134,6 +134,38 @@ TEST_P(FullPower, TheShopSaysSoAndAPackStillAddsToIt) {
 INSTANTIATE_TEST_SUITE_P(, FullPower, testing::Values(LevelJourney::kChinese, LevelJourney::kEnglish),
                          [](const auto& info) { return info.param == LevelJourney::kChinese ? "Chinese" : "English"; });
 
+TEST_F(Shops, EverySaleIsCreditedOnceAlsoWhenItsAnswerIsLost) {
+    Launch({}, {.language = kEnglish});
+    Open("economy/acorn", "goods1/btn");
+    const auto loseTheAnswer = [&](FaultKind kind) {
+        Sandbox().SetFault({.path = "/v2/api/game/product", .kind = kind, .times = 1, .value = 0});
+    };
+    // The server sells, and the answer is damaged or cut off.
+    for (const FaultKind kind : {FaultKind::Corrupt, FaultKind::Drop}) {
+        loseTheAnswer(kind);
+        Open("goods1/btn", "goods1/btn");
+    }
+    EXPECT_EQ(Acorns(), 1200);
+
+    // The key items are out of reach for a while too. Until they are read, the shop sells nothing more.
+    loseTheAnswer(FaultKind::Drop);
+    Sandbox().SetFault({.path = kUserDataPath, .kind = FaultKind::Status, .times = 2});
+    driver->Tap("goods1/btn");
+    driver->Wait(1);
+    driver->Tap("goods1/btn");
+    driver->Wait(5);
+    EXPECT_EQ(Acorns(), 1800);
+    TakeErrors();
+
+    Open("goods1/btn", "goods1/btn");
+    EXPECT_EQ(Acorns(), 2400);
+    EXPECT_EQ(TextOf("remainGoldNum"), "7600");
+    driver->Tap(kCloseButton);
+    Restart();
+    EXPECT_EQ(Acorns(), 2400);
+    EXPECT_EQ(TextOf("acorn/value"), "2400");
+}
+
 TEST_F(Shops, ARefusedPropOrExtensionCostsNothingAlsoAfterARestart) {
     LaunchIntoLevel({.level = 9, .acorns = 300});
     Fault(kUserDataPath, FaultKind::Status);
