@@ -40,6 +40,8 @@ int main(int argc, char** argv) try {
     cli.add_option("--seed", options.seed, "The seed of all chance");
     cli.add_option("--clock-offset", options.clockOffset, "Shift the module's wall clock by this many seconds");
     cli.add_flag("--verbose", options.verbose, "Show the module's information lines too");
+    cli.add_flag("--large-pictures", options.largePictures, "The sandbox serves the postcards' pictures 4096 wide")
+        ->excludes("--settings");
     CLI11_PARSE(cli, argc, argv);
 
     if (headless) options.display = Display::Headless;
