@@ -234,8 +234,8 @@ PictureSize PictureSize::Union(PictureSize other) const {
 
 PictureSize SizeToDecode(PictureSize picture, PictureSize drawn) {
     if (!drawn.IsKnown() || !picture.IsKnown()) return picture;
-    const double scale = std::max(static_cast<double>(drawn.width) / picture.width,
-                                  static_cast<double>(drawn.height) / picture.height);
+    const double scale =
+        std::max(static_cast<double>(drawn.width) / picture.width, static_cast<double>(drawn.height) / picture.height);
     if (scale >= 1) return picture;
     // A hair below a whole number is that number: the side that decides the scale comes out exactly as drawn.
     constexpr double kRounding = 1e-6;
