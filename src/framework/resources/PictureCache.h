@@ -24,7 +24,7 @@ namespace KavriFramework {
 /// or destroying it, destroys them. Main thread only.
 class PictureCache {
 public:
-    static constexpr std::int64_t kBudgetPixels = 8 << 20;
+    static constexpr std::int64_t kBudgetPixels = 4 << 20;
 
     PictureCache();
     PictureCache(const PictureCache&) = delete;

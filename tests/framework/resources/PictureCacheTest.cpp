@@ -39,7 +39,8 @@ TEST_F(PictureCaches, AllCachesShareOneBudgetAndTheLeastRecentlyUsedPictureThatN
     EXPECT_FALSE(postcards.Find("postcard1", kDrawn));
     EXPECT_TRUE(postcards.Find("postcard2", kDrawn)) << "it was used again";
     EXPECT_FALSE(postcards.Find("postcard3", kDrawn));
-    EXPECT_TRUE(postcards.Find("postcard4", kDrawn));
+    for (int picture = 4; picture < fill; ++picture)
+        EXPECT_TRUE(postcards.Find("postcard" + std::to_string(picture), kDrawn));
     EXPECT_TRUE(portraits.Find("portrait", kDrawn));
     EXPECT_TRUE(portraits.Find("portrait2", kDrawn));
 
