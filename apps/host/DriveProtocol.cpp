@@ -150,7 +150,8 @@ void Stats(Driver& driver, const Json& /*command*/, Json& answer) {
     answer["drawCalls"] = stats.drawCalls;
     answer["errors"] = host.TakeErrorCount();
     const Json counters = host.Inspect(false).at("counters");
-    for (const char* name : {"sceneObjects", "uiObjects", "nodes", "textures"}) answer[name] = counters.value(name, 0);
+    for (const char* name : {"sceneObjects", "uiObjects", "nodes", "textures", "downloadedPixels"})
+        answer[name] = counters.value(name, 0);
 }
 
 using Command = void (*)(Driver& driver, const Json& command, Json& answer);

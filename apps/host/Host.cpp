@@ -64,6 +64,7 @@ void Host::StartSandbox() {
     KilnSandbox::Options settings{.dataFolder = options.dataFolder / "sandbox"};
     settings.seed = options.seed != 0 ? options.seed : static_cast<std::uint64_t>(WallTime());
     if (options.virtualClock) settings.clock = [this] { return WallTime(); };
+    settings.largePostcardPictures = options.largePictures;
     sandbox = std::make_unique<KilnSandbox::Sandbox>(std::move(settings));
     settingsFile = sandbox->SettingsFile();
 }

@@ -27,6 +27,7 @@ struct Options {
     bool virtualClock = false;
     bool loopbackAudio = false;
     bool verbose = false;
+    bool largePictures = false;  ///< The sandbox serves the postcards' pictures 4096 pixels on a side.
     std::uint64_t seed = 0;
     double clockOffset = 0;
 };

@@ -41,6 +41,8 @@ int main(int argc, char** argv) try {
     cli.add_option("--clock-offset", options.clockOffset, "Shift the module's wall clock by this many seconds");
     cli.add_flag("--verbose", options.verbose,
                  "Show the module's information lines too, and the calls that a desktop has nothing to show for");
+    cli.add_flag("--large-pictures", options.largePictures, "The sandbox serves the postcards' pictures 4096 wide")
+        ->excludes("--settings");
     CLI11_PARSE(cli, argc, argv);
 
     if (headless) options.display = Display::Headless;

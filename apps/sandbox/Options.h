@@ -20,6 +20,8 @@ struct Options {
     /// Seconds since 1970. With a clock the sandbox starts no thread and works only inside `Sandbox::Poll`; without
     /// one it runs on a thread of its own, in real time.
     std::function<double()> clock;
+    /// Serves the postcards' pictures 4096 pixels on a side, as a careless server would.
+    bool largePostcardPictures = false;
     /// Whom the server certificate is made out to.
     std::vector<std::string> certificateNames = {"IP:127.0.0.1", "DNS:localhost"};
 };

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     app.add_option("--https-port", options.httpsPort, "Default: as last time, or free")->check(CLI::Range(0, 65535));
     app.add_option("--http-port", options.httpPort, "Default: as last time, or free")->check(CLI::Range(0, 65535));
     app.add_option("--seed", options.seed, "Seed of all chance in the games");
+    app.add_flag("--large-pictures", options.largePostcardPictures, "Serve the postcards' pictures 4096 pixels wide");
     CLI11_PARSE(app, argc, argv);
 
     try {

@@ -4,6 +4,7 @@
 #include "framework/extensions/SavedScreenTool.h"
 #include "framework/http/HttpNetWorkRequest.h"
 #include "framework/pools/PoolManager.h"
+#include "framework/resources/PictureCache.h"
 
 #include "framework/tree/ITreeNodeExtend.h"
 #include "framework/ui/UIComponents.h"
@@ -14,6 +15,7 @@ namespace KavriFramework {
 void RegisterFramework() {
     RegisterUIComponents();
     Inspector::AddCounter("nodes", [] { return ITreeNodeExtend::GetCount(); });
+    Inspector::AddCounter("downloadedPixels", [] { return static_cast<double>(PictureCache::KeptPixels()); });
     RegisterComponents<GizmosCircle, HttpNetWorkRequest, PoolManager, QualityOptions, SavedScreenTool>();
 }
 

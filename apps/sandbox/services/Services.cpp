@@ -5,6 +5,7 @@
 #include "sandbox/services/CardTable.h"
 #include "sandbox/services/Channels.h"
 #include "sandbox/services/Gateway.h"
+#include "sandbox/services/LargePictures.h"
 #include "sandbox/services/LyricGame.h"
 #include "sandbox/services/Postcards.h"
 #include "sandbox/services/Rankings.h"
@@ -25,6 +26,7 @@ void AddServices(Context& context) {
     context.Add<Rankings>();
     context.Add<LyricGame>();
     context.Add<Postcards>();
+    context.Add<LargePictures>();
 }
 
 }  // namespace KilnSandbox

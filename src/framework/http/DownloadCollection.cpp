@@ -57,8 +57,8 @@ private:
             case EFileType::File: return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath);
             case EFileType::Text: return http->DownloadText(item->Url, onText, Progress(), item->SavePath);
             case EFileType::Texture2D:
-                return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {},
-                                           item->SavePath);
+                return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
+                                           item->DrawnSize);
             case EFileType::AudioClip:
                 return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath);
         }
@@ -76,7 +76,8 @@ private:
                 return http->DownloadFile(item->Url, item->SavePath, onResult, {}, {}, true, Progress());
             case EFileType::Text: return http->Get(item->Url, onResult, {}, {}, true, Progress(), true, item->SavePath);
             case EFileType::Texture2D:
-                return http->DownloadTexture2D(item->Url, item->SavePath, onResult, {}, {}, true, Progress());
+                return http->DownloadTexture2D(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), {}, false,
+                                               {}, item->DrawnSize);
             default: return std::nullopt;
         }
     }

@@ -62,6 +62,8 @@ public:
         std::string Url;
         /// Optional; receives the body.
         std::string SavePath;
+        /// For a picture: the size it is drawn at, which it is decoded no larger than.
+        PictureSize DrawnSize;
         EConnectType ConnectType = EConnectType::KilnWebRequest;
         EDownloadState State = EDownloadState::Free;
 

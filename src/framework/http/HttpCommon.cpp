@@ -2,6 +2,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Strings.h"
+#include "platform/engine/render/Texture.h"
 
 namespace KavriFramework {
 
@@ -14,6 +15,12 @@ void NewestDownloads::Add(const DownloadTag& tag, const std::string& unique) {
 bool NewestDownloads::IsSuperseded(const DownloadTag& tag, const std::string& unique) const {
     return tag &&
            std::ranges::any_of(newest, [&](const auto& entry) { return entry.first == tag && entry.second != unique; });
+}
+
+Ref<Texture> NewDownloadedTexture(Bitmap picture) {
+    const Ref<Texture> texture = New<Texture>(std::move(picture));
+    texture->MakeDrawOnly();
+    return texture;
 }
 
 std::string CombineUrlAndParamDic(std::string url, const HttpTable& paramDic) {

@@ -8,6 +8,11 @@
 #include "framework/Framework.h"
 #include "platform/base/Delegate.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/render/Bitmap.h"
+
+namespace Kiln {
+class Texture;
+}
 
 // What the three HTTP clients have in common. Bytes travel as `std::string`; an empty request id or path means none.
 
@@ -53,6 +58,11 @@ public:
 private:
     std::vector<std::pair<DownloadTag, std::string>> newest;
 };
+
+/// The texture of a downloaded picture, which is only drawn: once it has been, its pixels live in the GL context alone.
+/// Decode it at the size it is drawn at (`DecodeImage`), so that a server's large picture costs no more than a small
+/// one. Main thread only.
+Ref<Texture> NewDownloadedTexture(Bitmap picture);
 
 /// Appends the pairs as a query, unescaped.
 std::string CombineUrlAndParamDic(std::string url, const HttpTable& paramDic);

@@ -1,5 +1,7 @@
 #include "framework/http/HttpManager.h"
 
+#include <functional>
+
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/FilesExtension.h"
 #include "framework/scheduling/FrameTaskRunner.h"
@@ -54,7 +56,7 @@ std::optional<HttpResponse> ReadEnvelope(const std::string& body) {
 
 /// Decodes a successful reply's body on the pool. A body that does not decode turns the reply into a failure.
 template <class T>
-Task<std::optional<T>> DecodeBody(std::shared_ptr<HttpResult> reply, T (*decode)(std::string_view)) {
+Task<std::optional<T>> DecodeBody(std::shared_ptr<HttpResult> reply, std::function<T(std::string_view)> decode) {
     if (!reply->IsSuccess()) co_return std::nullopt;
     const auto decoded = std::make_shared<std::optional<T>>();
     const Completion<> done;
@@ -292,12 +294,12 @@ std::string HttpManager::DownloadText(const std::string& url, TextEvent onSucces
 
 std::string HttpManager::DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic,
                                        ImageEvent onSuccess, DownloadErrorEvent onError, HttpProgressEvent onProgress,
-                                       DownloadTag downloadUniqueTag, std::string savePath) {
+                                       DownloadTag downloadUniqueTag, std::string savePath, PictureSize drawn) {
     Call call = MakeCall(url, std::move(onProgress));
     call.tag = std::move(downloadUniqueTag);
     if (!needCache) cacheDic = nullptr;
     return StartDownload("DownloadImage", call, onError, [&] {
-        return DownloadImageRequest(call, std::move(savePath), cacheDic, std::move(onSuccess), onError);
+        return DownloadImageRequest(call, std::move(savePath), cacheDic, drawn, std::move(onSuccess), onError);
     });
 }
 
@@ -321,10 +323,11 @@ Task<> HttpManager::DownloadFileIEnumerator(Call call, std::string savePath, Fil
     onSuccess(call.reply->body);
 }
 
-Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, ImageEvent onSuccess,
-                                         DownloadErrorEvent onError) {
+Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, PictureSize drawn,
+                                         ImageEvent onSuccess, DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
-    std::optional<Bitmap> picture = co_await DecodeBody(call.reply, DecodeImage);
+    std::optional<Bitmap> picture =
+        co_await DecodeBody<Bitmap>(call.reply, [drawn](std::string_view bytes) { return DecodeImage(bytes, drawn); });
     if (call.IsDisposed()) co_return;
     if (!picture) {
         const std::string error = call.FailureTextWithBody("DownloadImageRequest");
@@ -332,7 +335,7 @@ Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, Textur
         co_return onError(error);
     }
     FilesExtension::WriteFile(savePath, call.reply->body);
-    const Ref<Texture> texture = New<Texture>(std::move(*picture));
+    const Ref<Texture> texture = NewDownloadedTexture(std::move(*picture));
     if (cacheDic) (*cacheDic)[call.request.url] = texture;
     RecordDownloadAsset(call.manager.Get(), call.request.url, texture);
     onSuccess(texture);
@@ -342,7 +345,7 @@ Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Au
                                              DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
     std::optional<SoundData> sound =
-        co_await DecodeBody(call.reply, +[](std::string_view bytes) { return DecodeSound(bytes); });
+        co_await DecodeBody<SoundData>(call.reply, [](std::string_view bytes) { return DecodeSound(bytes); });
     if (call.IsDisposed()) co_return;
 
     const std::string& url = call.request.url;

@@ -70,9 +70,10 @@ public:
                              HttpProgressEvent onProgress = {}, std::string savePath = {});
     std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
                              std::string savePath = {});
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
     std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
                               DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
-                              DownloadTag downloadUniqueTag = {}, std::string savePath = {});
+                              DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {});
     std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
                               AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
                               std::string savePath = {});
@@ -99,8 +100,8 @@ private:
     static Task<> SendRawRequest(Call call, ReplyEvents events);
     static Task<> DownloadFileIEnumerator(Call call, std::string savePath, FileEvent onSuccess,
                                           DownloadErrorEvent onError);
-    static Task<> DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, ImageEvent onSuccess,
-                                       DownloadErrorEvent onError);
+    static Task<> DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, PictureSize drawn,
+                                       ImageEvent onSuccess, DownloadErrorEvent onError);
     static Task<> DownloadAudioIEnumerator(Call call, std::string savePath, AudioEvent onSuccess,
                                            DownloadErrorEvent onError);
 

@@ -111,11 +111,12 @@ void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponse
 }
 
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
-                                         const HttpResponseSpriteEvent& action, const std::string& method) {
-    FetchDecoded(url, method, action, [savePath, onSprite = action.action](const std::string& body) -> Action {
-        Bitmap picture = DecodeImage(body);
+                                         const HttpResponseSpriteEvent& action, const std::string& method,
+                                         PictureSize drawn) {
+    FetchDecoded(url, method, action, [savePath, drawn, onSprite = action.action](const std::string& body) -> Action {
+        Bitmap picture = DecodeImage(body, drawn);
         if (!savePath.empty()) SaveBytes(savePath, body);
-        return [onSprite, sprite = Sprite::Of(New<Texture>(std::move(picture)), Vec2(0), 1), &body] {
+        return [onSprite, sprite = Sprite::Of(NewDownloadedTexture(std::move(picture)), Vec2(0), 1), &body] {
             onSprite(sprite, body);
         };
     });

@@ -67,8 +67,9 @@ public:
     /// Not supported: throws `std::logic_error`.
     [[noreturn]] void DownloadFile(const std::string& addressPart, const std::string& savePath,
                                    const Delegate<void(float)>& onDownLoadEvent);
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
     void DownaloadSprite(const std::string& url, const std::string& savePath, const HttpResponseSpriteEvent& action,
-                         const std::string& method = "GET");
+                         const std::string& method = "GET", PictureSize drawn = {});
     void DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
                               const std::string& method = "GET");
     void DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,

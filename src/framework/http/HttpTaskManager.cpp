@@ -311,11 +311,12 @@ std::string HttpTaskManager::DownloadTexture2D(const std::string& url, const std
                                                const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
                                                HttpTable paramDic, HttpTable headerDic, bool isUseGlobalHeader,
                                                HttpProgressEvent ProgressEvent, DownloadTag downloadUniqueTag,
-                                               bool isUseTask, std::any withObj) {
+                                               bool isUseTask, std::any withObj, PictureSize drawn) {
     using Result = HttpTaskTexture2DResultDataBase;
     const auto record = HttpTaskData<Result>::CreateDownloadFile(url, savePath, DoResultEvent, std::move(paramDic),
                                                                  std::move(headerDic), std::move(ProgressEvent),
                                                                  std::move(downloadUniqueTag));
+    if (record) record->drawnSize = drawn;
     return Start<Result>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
 }
 

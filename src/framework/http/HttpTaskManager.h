@@ -48,12 +48,12 @@ public:
         return Start<ResultType>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
     }
 
-    /// Read the picture with the record's `GetTexture2D`. No time-out.
+    /// Read the picture with the record's `GetTexture2D`; it is decoded no larger than `drawn` needs. No time-out.
     std::string DownloadTexture2D(const std::string& url, const std::string& savePath,
                                   const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
                                   HttpTable paramDic = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,
                                   HttpProgressEvent ProgressEvent = {}, DownloadTag downloadUniqueTag = {},
-                                  bool isUseTask = false, std::any withObj = {});
+                                  bool isUseTask = false, std::any withObj = {}, PictureSize drawn = {});
 
     template <class ResultType = HttpTaskResultDataBase>
     std::string Post(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic,

@@ -66,6 +66,8 @@ public:
     /// Whether the body becomes the result's `msg` rather than its `file`.
     bool isAutoDeserializeToResultType = true;
     DownloadTag downloadUniqueTag;
+    /// For a picture: the size it is drawn at, which it is decoded no larger than.
+    PictureSize drawnSize;
 
 protected:
     virtual bool HasResultEvent() const = 0;

@@ -1,6 +1,7 @@
 #include "framework/http/HttpTaskResultData.h"
 
 #include "framework/extensions/EncryptTool.h"
+#include "framework/http/HttpTaskRecord.h"
 #include "platform/base/Enums.h"
 #include "platform/base/Strings.h"
 #include "platform/engine/render/Texture.h"
@@ -27,20 +28,21 @@ std::string HttpTaskResultDataBase::ToString() const {
 }
 
 // Decoding this early keeps bytes that are no picture from replacing the file at the save path.
-bool HttpTaskTexture2DResultDataBase::OnDeserializeObjectFinish(const HttpTaskRecord&) {
+bool HttpTaskTexture2DResultDataBase::OnDeserializeObjectFinish(const HttpTaskRecord& httpData) {
+    drawn = httpData.drawnSize;
     return Decode();
 }
 
 bool HttpTaskTexture2DResultDataBase::OnBeforeCallResultEvent() {
     if (file.empty() || !HasSuccessStatus() || texture) return true;
     if (picture.Empty() && !Decode()) return false;
-    texture = New<Texture>(std::exchange(picture, {}));
+    texture = NewDownloadedTexture(std::exchange(picture, {}));
     return true;
 }
 
 bool HttpTaskTexture2DResultDataBase::Decode() {
     try {
-        picture = DecodeImage(file);
+        picture = DecodeImage(file, drawn);
         return true;
     } catch (const std::exception& failure) {
         SetStatus(false);

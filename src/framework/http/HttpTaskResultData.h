@@ -63,7 +63,8 @@ public:
     BOOST_DESCRIBE_CLASS(HttpTaskResultDataBase, (), (status, code, msg), (), ())
 };
 
-/// Bytes that are no PNG or JPEG picture give a failed result without a texture.
+/// Bytes that are no PNG or JPEG picture give a failed result without a texture. The picture is decoded no larger than
+/// the record's `drawnSize` needs.
 class HttpTaskTexture2DResultDataBase : public HttpTaskResultDataBase {
 public:
     bool OnDeserializeObjectFinish(const HttpTaskRecord& httpData) override;
@@ -74,6 +75,7 @@ public:
 private:
     bool Decode();
 
+    PictureSize drawn;
     Bitmap picture;
 };
 

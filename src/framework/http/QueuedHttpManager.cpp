@@ -28,12 +28,10 @@ std::string EndingText(const HttpResult& response) {
     }
 }
 
-/// Bytes that are no picture turn the response into a failure. The picture is only drawn.
-Ref<Texture> DecodeTexture(HttpResult& response) {
+/// Bytes that are no picture turn the response into a failure.
+Ref<Texture> DecodeTexture(HttpResult& response, PictureSize drawn) {
     try {
-        const Ref<Texture> texture = Texture::FromBytes(response.body);
-        texture->MakeDrawOnly();
-        return texture;
+        return NewDownloadedTexture(DecodeImage(response.body, drawn));
     } catch (const std::exception& failure) {
         response.ending = HttpEnding::Broken;
         response.error = failure.what();
@@ -97,6 +95,7 @@ struct QueuedHttpManager::Record {
     std::string savePath;
     std::variant<TextEvent, FileEvent, ImageEvent> FinishEvent;
     HttpProgressEvent ProgressEvent;
+    PictureSize drawn;
     std::uint64_t reportedBytes = 0;
 };
 
@@ -164,13 +163,14 @@ std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent fi
 }
 
 std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath,
-                                             HttpProgressEvent progressEvent, std::any withObj) {
+                                             HttpProgressEvent progressEvent, std::any withObj, PictureSize drawn) {
     return CreateRecord({.withObj = std::move(withObj),
                          .type = RequestType::DownloadImage,
                          .url = url,
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent)});
+                         .ProgressEvent = std::move(progressEvent),
+                         .drawn = drawn});
 }
 
 std::string QueuedHttpManager::CreateRecord(Record record) {
@@ -223,7 +223,8 @@ void QueuedHttpManager::OnRequestFinished(const RecordPtr& record, HttpResult& r
     if (isCancelledMeanwhile) return;
 
     Ref<Texture> texture;
-    if (response.IsSuccess() && record->type == RequestType::DownloadImage) texture = DecodeTexture(response);
+    if (response.IsSuccess() && record->type == RequestType::DownloadImage)
+        texture = DecodeTexture(response, record->drawn);
     RecordDownloadAsset(this, record->url, texture);
     ProcessRecordFinish(record, response, texture);
 }

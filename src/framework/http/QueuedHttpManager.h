@@ -49,8 +49,9 @@ public:
     std::string DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath = {},
                              HttpTable headerDic = {}, HttpTable paramDic = {}, HttpProgressEvent progressEvent = {},
                              std::any withObj = {});
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
     std::string DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath = {},
-                              HttpProgressEvent progressEvent = {}, std::any withObj = {});
+                              HttpProgressEvent progressEvent = {}, std::any withObj = {}, PictureSize drawn = {});
 
     /// Moves waiting requests to the front.
     void ProcessingFirstByUnique(const std::vector<std::string>& uniqueList);

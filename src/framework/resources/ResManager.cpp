@@ -188,6 +188,17 @@ void ResManager::RecordDownloadAsset(const Message& message) {
     if (std::ranges::find(recorded, *asset) == recorded.end()) recorded.push_back(*asset);
 }
 
+int ResManager::CountDownloadRecords(const Object& asset) const {
+    const auto byType = downloads.find(&typeid(asset));
+    if (byType == downloads.end()) return 0;
+    int count = 0;
+    for (const auto& [url, assets] : byType->second) {
+        count += static_cast<int>(
+            std::ranges::count_if(assets, [&](const Ref<Object>& each) { return each.Get() == &asset; }));
+    }
+    return count;
+}
+
 void ResManager::ClearAllDownloadAsset() {
     for (const auto& [type, byUrl] : downloads) {
         for (const auto& [url, assets] : byUrl) std::ranges::for_each(assets, Destroy);

@@ -97,6 +97,8 @@ public:
     /// Destroys every downloaded asset that was recorded.
     void ClearAllDownloadAsset();
     std::string GetAllDownloadAssetTip() const;
+    /// How many of the records refer to the asset.
+    int CountDownloadRecords(const Object& asset) const;
 
 private:
     using DownloadsByUrl = OrderedMap<std::string, std::vector<Ref<Object>>>;

@@ -54,6 +54,8 @@ void CommonRankCanvas::OnAwake() {
     LobbyPages::FillInMainFont(Host());
     Btn_Close->onClick.Add({this, &CommonRankCanvas::OnClickCloseBtn});
     portraits.onArrived = {this, &CommonRankCanvas::RefreshAllListUserPortrait};
+    // The rows of the lists draw theirs as large as the player's own.
+    portraits.SetDrawnSize(OwnRow->PortraitSize());
     SetUpTabs();
 
     pageSize = SingleRankingList->Size();

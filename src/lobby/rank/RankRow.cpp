@@ -48,6 +48,11 @@ void RankRow::Show(const RankData& entry, int place, const std::vector<Ref<Sprit
     Image_portrait->SetColor(portrait ? Color::White() : PORTRAIT_DEFAULT_COLOR);
 }
 
+PictureSize RankRow::PortraitSize() {
+    FindParts();
+    return Image_portrait->DrawnSize();
+}
+
 void RankRow::SendUserDataToApp() {
     if (data && data->user) AppBridge::Instance()->ShowUserPanel(ParseJson(ToJsonText(*data->user)), false);
 }

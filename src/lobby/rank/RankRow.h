@@ -19,6 +19,8 @@ class RankRow : public UIBehaviour {
 public:
     const std::optional<RankData>& Data() const { return data; }
     void SendUserDataToApp();
+    /// The size in pixels at which it draws a portrait.
+    PictureSize PortraitSize();
 
     void OnCreate() override;
 

@@ -16,6 +16,10 @@ using FileType = DownloadCollection::EFileType;
 
 enum Place : std::size_t { kAudio, kSongText, kPicture, kSnippet };
 
+/// The reveal draws the card from the picture's address, so the one fetched ahead only shows that it can be had, and
+/// is decoded as small as can be.
+constexpr PictureSize kPreloadedPictureSize{1, 1};
+
 std::shared_ptr<MusicData> ReadSong(const Item& item) {
     const std::string* text = item.GetFile<std::string>();
     const auto song = text ? TryFromJsonText<MusicData>(*text) : std::nullopt;
@@ -55,7 +59,8 @@ DownloadCollection::DownloadItems MapStruct::ListFiles() const {
                                DownloadCollection::EConnectType::HttpTask)};
     if (pcInfo.NeedDownloadResource()) {
         const auto info = pcInfo.info.value_or(RequestStruct::HttpPostcardInfoResponse());
-        items.push_back(std::make_shared<Item>(info.postcardPic, FileType::Texture2D));
+        const auto& picture = items.emplace_back(std::make_shared<Item>(info.postcardPic, FileType::Texture2D));
+        picture->DrawnSize = kPreloadedPictureSize;
         items.push_back(std::make_shared<Item>(info.beat ? info.beat->snippetUrl : "", FileType::AudioClip));
     }
     return items;

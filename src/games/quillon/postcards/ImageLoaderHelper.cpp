@@ -7,6 +7,7 @@
 #include "games/quillon/view/ScreenEvents.h"
 #include "platform/base/Guard.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/toolkit/UiRoot.h"
 
 namespace QuillonApp {
 namespace {
@@ -45,110 +46,144 @@ void ShowPortrait(const Ref<UiComponent>& portrait, const Ref<Texture>& texture,
     ShowTexture(portrait->GetChild<UiImage>("portraitImage"), texture);
 }
 
+PictureSize PortraitSizeOf(const UiComponent& portrait) {
+    return ImageLoaderHelper::DrawnSizeOf(*portrait.GetChild("portraitImage"));
+}
+
 /// Hands the texture, or none, to `done`, and destroys it when the loader is gone by then.
-void DownloadQueued(const std::string& url, const Delegate<void(const Ref<Texture>&)>& done) {
+void DownloadQueued(const std::string& url, PictureSize drawn, const Delegate<void(const Ref<Texture>&)>& done) {
     QueuedHttpManager::Instance()->DownloadImage(
-        url, [done](bool, const Ref<Texture>& texture, const std::string&, const std::any&) {
+        url,
+        [done](bool, const Ref<Texture>& texture, const std::string&, const std::any&) {
             done ? done(texture) : DestroyNow(texture);
-        });
+        },
+        {}, {}, {}, drawn);
 }
 
 /// Likewise, outside the queue and with retries.
-void DownloadWithRetries(const std::string& url, const Delegate<void(const Ref<Texture>&)>& done) {
+void DownloadWithRetries(const std::string& url, PictureSize drawn, const Delegate<void(const Ref<Texture>&)>& done) {
     using Downloads = DownloadCollection;
     const auto finish = [done](const Downloads::CollectionPtr& group) {
         const bool arrived = done && group && group->IsAllSuccess(false);
         if (group && !arrived) group->Clear();
         done(arrived ? group->GetFile<Texture>(0) : nullptr);
     };
-    Downloads::Instance()->DownloadParallel(
-        finish, {std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::Texture2D)}, 1, nullptr,
-        kPictureAttempts);
+    const auto item = std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::Texture2D);
+    item->DrawnSize = drawn;
+    Downloads::Instance()->DownloadParallel(finish, {item}, 1, nullptr, kPictureAttempts);
 }
 
 }  // namespace
 
-Ref<Texture> ImageLoaderHelper::ListCache::Find(const std::string& url) const {
-    const auto found = textures.find(url);
-    return found == textures.end() ? nullptr : found->second;
+template <class Waiting>
+Waiting* ImageLoaderHelper::Downloads<Waiting>::Joinable(const std::string& url, PictureSize drawn) {
+    for (auto [download, end] = downloads.equal_range(url); download != end; ++download) {
+        if (download->second.first.Covers(drawn)) return &download->second.second;
+    }
+    return nullptr;
 }
 
-Ref<Texture> ImageLoaderHelper::ListCache::Keep(const std::string& url, const Ref<Texture>& texture) {
-    if (!texture) return Find(url);
-    const auto [entry, isNew] = textures.emplace(url, texture);
-    if (!isNew) DestroyNow(texture);
-    return entry->second;
+template <class Waiting>
+Waiting& ImageLoaderHelper::Downloads<Waiting>::Add(const std::string& url, PictureSize drawn) {
+    return downloads.emplace(url, std::pair(drawn, Waiting()))->second.second;
 }
 
-void ImageLoaderHelper::ListCache::Clear() {
-    for (const auto& [url, texture] : std::exchange(textures, {})) DestroyNow(texture);
+template <class Waiting>
+std::optional<Waiting> ImageLoaderHelper::Downloads<Waiting>::Take(const std::string& url, PictureSize drawn) {
+    for (auto [download, end] = downloads.equal_range(url); download != end; ++download) {
+        if (download->second.first != drawn) continue;
+        Waiting waiting = std::move(download->second.second);
+        downloads.erase(download);
+        return waiting;
+    }
+    return std::nullopt;
+}
+
+PictureSize ImageLoaderHelper::DrawnSizeOf(const UiObject& image) {
+    Vec2 scale(1);
+    for (const UiObject* object = &image; object; object = object->Parent().Get()) scale *= glm::abs(object->Scale());
+    const Ref<UiRoot> root = UiRoot::IfCreated();
+    const Vec2 pixels = image.Size() * glm::max(scale, Vec2(1)) * (root ? root->PixelsPerUnit() : 1.0f);
+    return {static_cast<int>(std::ceil(pixels.x)), static_cast<int>(std::ceil(pixels.y))};
 }
 
 void ImageLoaderHelper::LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct) {
-    LoadGImageData& entry = loadingPicCache[url];
+    const PictureSize drawn = DrawnSizeOf(*graph);
+    const Ref<Texture> cached = pictures.Find(url, drawn);
     Want(graph, url);
-    ShowTexture(graph, entry.tex);
-    if (entry.tex) return endAct(true);
+    ShowTexture(graph, cached);
+    if (cached) return endAct(true);
 
-    entry.images.push_back(graph);
-    entry.endAct.push_back(std::move(endAct));
-    if (std::exchange(entry.isLoading, true)) return;
-    DownloadWithRetries(url, {this, [this, url](const Ref<Texture>& texture) { OnPictureLoaded(url, texture); }});
+    LoadGImageData* joined = loadingPicCache.Joinable(url, drawn);
+    LoadGImageData& waiting = joined ? *joined : loadingPicCache.Add(url, drawn);
+    waiting.images.push_back(graph);
+    waiting.endAct.push_back(std::move(endAct));
+    if (joined) return;
+    DownloadWithRetries(
+        url, drawn, {this, [this, url, drawn](const Ref<Texture>& texture) { OnPictureLoaded(url, drawn, texture); }});
 }
 
-void ImageLoaderHelper::OnPictureLoaded(const std::string& url, const Ref<Texture>& texture) {
-    const auto found = loadingPicCache.find(url);
-    if (found == loadingPicCache.end() || found->second.tex) return DestroyNow(texture);
+void ImageLoaderHelper::OnPictureLoaded(const std::string& url, PictureSize drawn, const Ref<Texture>& texture) {
+    const std::optional<LoadGImageData> waiting = loadingPicCache.Take(url, drawn);
+    if (!waiting) return DestroyNow(texture);
 
-    const LoadGImageData waiting = std::exchange(found->second, {});
-    found->second.tex = texture;
     if (!texture) DebugManager::Log("下载图片" + url + "失败");
-    for (const Ref<UiImage>& image : waiting.images) {
-        if (Wants(image, url)) ShowTexture(image, texture);
+    const Ref<Texture> kept = pictures.Keep(url, texture, drawn);
+    const UiPicture shown = kept ? UiPicture::Of(kept) : UiPicture();
+    for (const Ref<UiImage>& image : waiting->images) {
+        if (!Wants(image, url)) continue;
+        image->SetPicture(shown);
+        image->SetVisible(static_cast<bool>(kept));
     }
-    const bool isSuccess = static_cast<bool>(texture);
-    for (const EndAction& endAct : waiting.endAct) Guard("ImageLoaderHelper::LoadPicture", [&] { endAct(isSuccess); });
+    const bool isSuccess = static_cast<bool>(kept);
+    for (const EndAction& endAct : waiting->endAct) Guard("ImageLoaderHelper::LoadPicture", [&] { endAct(isSuccess); });
 }
 
 void ImageLoaderHelper::LoadPortrait(const Ref<UiComponent>& portrait, const std::string& url) {
     DebugManager::LogGreen("下载头像的地址为" + url);
-    const Ref<Texture> cached = portraitDic.Find(url);
+    const PictureSize drawn = PortraitSizeOf(*portrait);
+    const Ref<Texture> cached = portraitDic.textures.Find(url, drawn);
     Want(portrait, url);
     ShowPortrait(portrait, cached, !cached);
     if (cached) return;
 
-    DownloadQueued(url, {this, [this, portrait, url](const Ref<Texture>& texture) {
-                             const Ref<Texture> kept = portraitDic.Keep(url, texture);
-                             if (Wants(portrait, url)) ShowPortrait(portrait, kept, false);
-                         }});
+    DownloadQueued(url, drawn, {this, [this, portrait, url, drawn](const Ref<Texture>& texture) {
+                                    const Ref<Texture> kept = portraitDic.textures.Keep(url, texture, drawn);
+                                    if (Wants(portrait, url)) ShowPortrait(portrait, kept, false);
+                                }});
 }
 
 void ImageLoaderHelper::LoadScrollListPicture(const Ref<UiImage>& graph, const std::string& url, int src) {
-    const Ref<Texture> cached = scrollListImageDic.Find(url);
+    const PictureSize drawn = DrawnSizeOf(*graph);
+    const Ref<Texture> cached = scrollListImageDic.textures.Find(url, drawn);
     Want(graph, url);
     ShowTexture(graph, cached);
-    if (!cached) RequestForList(&ImageLoaderHelper::scrollListImageDic, url, src);
+    if (!cached) RequestForList(&ImageLoaderHelper::scrollListImageDic, url, drawn, src);
 }
 
 void ImageLoaderHelper::LoadScrollListPortrait(const Ref<UiComponent>& portrait, const std::string& url, int src) {
-    const Ref<Texture> cached = portraitDic.Find(url);
+    const PictureSize drawn = PortraitSizeOf(*portrait);
+    const Ref<Texture> cached = portraitDic.textures.Find(url, drawn);
     Want(portrait, url);
     ShowPortrait(portrait, cached, !cached);
-    if (!cached) RequestForList(&ImageLoaderHelper::portraitDic, url, src);
+    if (!cached) RequestForList(&ImageLoaderHelper::portraitDic, url, drawn, src);
 }
 
-void ImageLoaderHelper::RequestForList(ListCache ImageLoaderHelper::* cache, const std::string& url, int src) {
+void ImageLoaderHelper::RequestForList(ListCache ImageLoaderHelper::* cache, const std::string& url, PictureSize drawn,
+                                       int src) {
     if (url.empty()) return;
-    const auto [entry, isNew] = (this->*cache).loading.try_emplace(url);
-    entry->second.insert(src);
-    if (!isNew) return;
+    if (std::set<int>* sources = (this->*cache).loading.Joinable(url, drawn)) {
+        sources->insert(src);
+        return;
+    }
+    (this->*cache).loading.Add(url, drawn).insert(src);
 
-    DownloadQueued(url, {this, [this, cache, url](const Ref<Texture>& texture) {
-                             const auto asked = (this->*cache).loading.extract(url);
-                             if (!(this->*cache).Keep(url, texture)) return;
-                             for (const int source : asked.mapped())
-                                 DataEventListener::Hander()->Sender(RefreshPostcardPicture{.source = source});
-                         }});
+    DownloadQueued(url, drawn, {this, [this, cache, url, drawn](const Ref<Texture>& texture) {
+                                    const std::optional<std::set<int>> asked = (this->*cache).loading.Take(url, drawn);
+                                    if (!(this->*cache).textures.Keep(url, texture, drawn) || !asked) return;
+                                    for (const int source : *asked)
+                                        DataEventListener::Hander()->Sender(RefreshPostcardPicture{.source = source});
+                                }});
     QueuedHttpManager::Instance()->ProcessingFirstByUrl({url});
 }
 
@@ -170,9 +205,10 @@ void ImageLoaderHelper::GetNicknameScreenshot(const Ref<UiImage>& nicknamePic, c
 }
 
 void ImageLoaderHelper::ClearNicknamePictures() {
-    for (const auto& [url, entry] : std::exchange(loadingPicCache, {})) DestroyNow(entry.tex);
-    portraitDic.Clear();
-    scrollListImageDic.Clear();
+    pictures.Clear();
+    loadingPicCache.Clear();
+    portraitDic.textures.Clear();
+    scrollListImageDic.textures.Clear();
 }
 
 void ImageLoaderHelper::Dispose() {

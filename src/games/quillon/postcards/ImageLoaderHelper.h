@@ -1,17 +1,21 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "framework/resources/PictureCache.h"
 #include "games/quillon/view/MonoSingle.h"
 #include "platform/toolkit/Ui.h"
 
 namespace QuillonApp {
 
-/// Downloads pictures and portraits, and keeps one texture for each address until `ClearNicknamePictures`. An image
-/// only ever shows the address that was last asked for it.
+/// Downloads pictures and portraits, and keeps one texture for each address and size until `ClearNicknamePictures`, or
+/// until the pictures of every cache take more than their budget and nothing shows it. A picture is decoded for the
+/// size that its image is drawn at; a later image that is drawn larger fetches it again. An image only ever shows the
+/// address that was last asked for it.
 ///
 /// A portrait is a component with the children "portraitShape", its placeholder, and "portraitImage".
 class ImageLoaderHelper final : public MonoSingle<ImageLoaderHelper> {
@@ -39,28 +43,40 @@ public:
 
     void Dispose() override;
 
+    /// The size in screen pixels at which the image shows a picture: its own, enlarged by the scales that it is drawn
+    /// under. Scales below one are left out, since they mostly belong to an animation that is about to grow.
+    static PictureSize DrawnSizeOf(const UiObject& image);
+
 private:
+    /// Downloads in flight, by address and the size asked for, with what waits for each.
+    template <class Waiting>
+    class Downloads {
+    public:
+        /// One that brings the address at least as large as `drawn`.
+        Waiting* Joinable(const std::string& url, PictureSize drawn);
+        Waiting& Add(const std::string& url, PictureSize drawn);
+        std::optional<Waiting> Take(const std::string& url, PictureSize drawn);
+        void Clear() { downloads.clear(); }
+
+    private:
+        std::multimap<std::string, std::pair<PictureSize, Waiting>> downloads;
+    };
+
     struct LoadGImageData {
-        std::vector<Ref<UiImage>> images;  ///< Those that wait.
+        std::vector<Ref<UiImage>> images;
         std::vector<EndAction> endAct;
-        Ref<Texture> tex;
-        bool isLoading = false;
     };
 
     struct ListCache {
-        Ref<Texture> Find(const std::string& url) const;
-        /// Gives the texture that stands for the address: an earlier one wins, since images may be showing it.
-        Ref<Texture> Keep(const std::string& url, const Ref<Texture>& texture);
-        void Clear();
-
-        std::map<std::string, Ref<Texture>> textures;
-        std::map<std::string, std::set<int>> loading;  ///< With the sources to tell.
+        PictureCache textures;
+        Downloads<std::set<int>> loading;  ///< With the sources to tell.
     };
 
-    void OnPictureLoaded(const std::string& url, const Ref<Texture>& texture);
-    void RequestForList(ListCache ImageLoaderHelper::* cache, const std::string& url, int src);
+    void OnPictureLoaded(const std::string& url, PictureSize drawn, const Ref<Texture>& texture);
+    void RequestForList(ListCache ImageLoaderHelper::* cache, const std::string& url, PictureSize drawn, int src);
 
-    std::map<std::string, LoadGImageData> loadingPicCache;
+    PictureCache pictures;
+    Downloads<LoadGImageData> loadingPicCache;
     ListCache portraitDic;
     ListCache scrollListImageDic;
 };

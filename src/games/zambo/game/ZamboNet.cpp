@@ -60,11 +60,12 @@ void ZamboNet::Increase(const std::string& cardPattern, std::int64_t kd, const R
     Send("POST", kIncreasePath, {{"cardPattern", cardPattern}, {"kd", kd}}, onComplete);
 }
 
-void ZamboNet::DownloadPortrait(const std::string& url, const PortraitHandler& onComplete, DownloadTag unique) {
+void ZamboNet::DownloadPortrait(const std::string& url, const PortraitHandler& onComplete, DownloadTag unique,
+                                PictureSize drawn) {
     const auto handOver = [onComplete](const HttpTaskRecord& download) {
         onComplete ? onComplete(download.IsSuccess(), download.GetTexture2D()) : Destroy(download.GetTexture2D());
     };
-    GetHttpTaskManager()->DownloadTexture2D(url, "", handOver, {}, {}, true, {}, std::move(unique), false);
+    GetHttpTaskManager()->DownloadTexture2D(url, "", handOver, {}, {}, true, {}, std::move(unique), false, {}, drawn);
 }
 
 void ZamboNet::ConnectServer(const std::string& connectToken, const std::string& wsAddress, const std::string& channel,

@@ -31,8 +31,10 @@ public:
     void Invest(const std::string& cardPattern, std::int64_t kd, const ReplyHandler& onComplete);
     void Increase(const std::string& cardPattern, std::int64_t kd, const ReplyHandler& onComplete);
 
-    /// A download that a newer one with the same `unique` has overtaken does not answer.
-    void DownloadPortrait(const std::string& url, const PortraitHandler& onComplete, DownloadTag unique = {});
+    /// A download that a newer one with the same `unique` has overtaken does not answer. The picture is decoded no
+    /// larger than `drawn` needs.
+    void DownloadPortrait(const std::string& url, const PortraitHandler& onComplete, DownloadTag unique = {},
+                          PictureSize drawn = {});
 
     /// Replaces the connection, unless that is open or opening.
     void ConnectServer(const std::string& connectToken, const std::string& wsAddress, const std::string& channel,

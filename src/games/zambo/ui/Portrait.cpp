@@ -14,7 +14,7 @@ void Portrait::Load(const std::string& url, DownloadTag unique) {
         downloaded = texture;
         GetComponent<RawImage>()->SetTexture(texture);
     };
-    net->DownloadPortrait(url, {this, show}, std::move(unique));
+    net->DownloadPortrait(url, {this, show}, std::move(unique), GetComponent<RawImage>()->DrawnSize());
 }
 
 void Portrait::Clear() {

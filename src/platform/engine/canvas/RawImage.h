@@ -11,6 +11,9 @@ public:
     Ref<Texture> GetTexture() const { return texture; }
     void SetTexture(const Ref<Texture>& value) { SetMeshProperty(texture, value); }
 
+    /// The size in screen pixels at which it draws a texture, by which a picture can be decoded no larger.
+    PictureSize DrawnSize();
+
     /// In fractions of the texture, from its bottom left.
     Rect UvRect() const { return uvRect; }
     void SetUvRect(const Rect& value) { SetMeshProperty(uvRect, value); }

@@ -4,6 +4,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
@@ -21,6 +23,86 @@ constexpr std::string_view kPngMagic = "\x89PNG";
 constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
 /// A progressive file can hold any number of scans, each of which costs a pass over the picture.
 constexpr int kMaxJpegScans = 100;
+void RequireInRange(PictureSize size) {
+    if (size.width < 0 || size.height < 0 || size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
+        throw std::runtime_error(fmt::format("A picture of {} x {} pixels is out of range", size.width, size.height));
+    }
+}
+
+/// The decoder can scale a JPEG picture by any number of eighths.
+constexpr int kJpegScaleDenominator = 8;
+
+/// The number of eighths, as few as will still give `wanted`.
+unsigned JpegScaleFor(PictureSize picture, PictureSize wanted) {
+    const auto scaled = [](int side, unsigned eighths) {
+        return (static_cast<long>(side) * eighths + kJpegScaleDenominator - 1) / kJpegScaleDenominator;
+    };
+    unsigned eighths = 1;
+    while (eighths < kJpegScaleDenominator &&
+           (scaled(picture.width, eighths) < wanted.width || scaled(picture.height, eighths) < wanted.height)) {
+        ++eighths;
+    }
+    return eighths;
+}
+
+Bitmap ShrunkTo(Bitmap picture, PictureSize size) {
+    return picture.Size() == size ? picture : Shrink(picture, size);
+}
+
+/// Which source pixels make up each pixel of a shrunk row or column, and by how much.
+class Spans {
+public:
+    Spans(int sourceLength, int length) : starts(length + 1) {
+        const double step = static_cast<double>(sourceLength) / length;
+        for (int place = 0; place < length; ++place) {
+            const double begin = place * step;
+            const double end = place + 1 == length ? sourceLength : (place + 1) * step;
+            starts[place] = static_cast<int>(weights.size());
+            for (int source = static_cast<int>(begin); source < end; ++source) {
+                const double covered = std::min<double>(source + 1, end) - std::max<double>(source, begin);
+                weights.push_back({source, static_cast<float>(covered / step)});
+            }
+        }
+        starts[length] = static_cast<int>(weights.size());
+    }
+
+    struct Weight {
+        int source;
+        float share;
+    };
+
+    std::span<const Weight> Of(int place) const {
+        return std::span(weights).subspan(starts[place], starts[place + 1] - starts[place]);
+    }
+
+private:
+    std::vector<int> starts;
+    std::vector<Weight> weights;
+};
+
+/// Red, green and blue weighted by alpha, then alpha.
+using Premultiplied = std::array<float, 4>;
+
+void AddShrunkRow(const Color32* row, const Spans& columns, float share, std::vector<Premultiplied>& sums) {
+    for (size_t place = 0; place < sums.size(); ++place) {
+        Premultiplied& sum = sums[place];
+        for (const auto& [source, columnShare] : columns.Of(static_cast<int>(place))) {
+            const Color32& pixel = row[source];
+            const float weight = share * columnShare;
+            const float opacity = weight * pixel.a;
+            sum[0] += opacity * pixel.r;
+            sum[1] += opacity * pixel.g;
+            sum[2] += opacity * pixel.b;
+            sum[3] += opacity;
+        }
+    }
+}
+
+Color32 Unpremultiplied(const Premultiplied& sum) {
+    if (sum[3] <= 0) return {0, 0, 0, 0};
+    const auto channel = [](float value) { return static_cast<uint8_t>(std::clamp(std::lround(value), 0L, 255L)); };
+    return {channel(sum[0] / sum[3]), channel(sum[1] / sum[3]), channel(sum[2] / sum[3]), channel(sum[3])};
+}
 
 struct PngImage : png_image {
     PngImage() : png_image{} { version = PNG_IMAGE_VERSION; }
@@ -58,23 +140,32 @@ public:
     }
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 
-    Bitmap Read(std::string_view bytes) {
+    Bitmap Read(std::string_view bytes, PictureSize drawn) {
         Step([&] {
             jpeg_create_decompress(&info);
             info.progress = &progress;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
         });
-        Bitmap bitmap(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+        // An oversized picture fails however small it is drawn.
+        const PictureSize whole{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+        RequireInRange(whole);
+        const PictureSize wanted = SizeToDecode(whole, drawn);
         Step([&] {
             info.out_color_space = JCS_EXT_RGBA;
+            info.scale_num = wanted == whole ? kJpegScaleDenominator : JpegScaleFor(whole, wanted);
+            info.scale_denom = kJpegScaleDenominator;
+            jpeg_calc_output_dimensions(&info);
+        });
+        Bitmap bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+        Step([&] {
             jpeg_start_decompress(&info);
             while (info.output_scanline < info.output_height) {
                 auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, static_cast<int>(info.output_scanline)));
                 jpeg_read_scanlines(&info, &row, 1);
             }
         });
-        return bitmap;
+        return ShrunkTo(std::move(bitmap), wanted);
     }
 
 private:
@@ -111,9 +202,7 @@ std::vector<uint8_t> WithoutAlpha(const Bitmap& bitmap) {
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, Color32 fill) : width(width), height(height) {
-    if (width < 0 || height < 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
-        throw std::runtime_error(fmt::format("A picture of {} x {} pixels is out of range", width, height));
-    }
+    RequireInRange({width, height});
     if (width == 0 || height == 0) return;
     const std::vector<Color32> row(width, fill);
     pixels.reserve(static_cast<size_t>(width) * height);
@@ -139,10 +228,47 @@ void Bitmap::Unpremultiply() {
     }
 }
 
-Bitmap DecodeImage(std::string_view bytes) {
-    if (bytes.starts_with(kPngMagic)) return DecodePng(bytes);
-    if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes);
+PictureSize PictureSize::Union(PictureSize other) const {
+    return {std::max(width, other.width), std::max(height, other.height)};
+}
+
+PictureSize SizeToDecode(PictureSize picture, PictureSize drawn) {
+    if (!drawn.IsKnown() || !picture.IsKnown()) return picture;
+    const double scale =
+        std::max(static_cast<double>(drawn.width) / picture.width, static_cast<double>(drawn.height) / picture.height);
+    if (scale >= 1) return picture;
+    // A hair below a whole number is that number: the side that decides the scale comes out exactly as drawn.
+    constexpr double kRounding = 1e-6;
+    const auto side = [&](int length) { return std::max(1, static_cast<int>(std::ceil(length * scale - kRounding))); };
+    return {side(picture.width), side(picture.height)};
+}
+
+Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
+    if (bytes.starts_with(kPngMagic)) {
+        Bitmap picture = DecodePng(bytes);
+        const PictureSize wanted = SizeToDecode(picture.Size(), drawn);
+        return ShrunkTo(std::move(picture), wanted);
+    }
+    if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes, drawn);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
+}
+
+Bitmap Shrink(const Bitmap& source, PictureSize size) {
+    if (!source.Size().Covers(size) || size.width < 0 || size.height < 0) {
+        throw std::invalid_argument(fmt::format("A picture of {} x {} cannot shrink to {} x {}", source.Width(),
+                                                source.Height(), size.width, size.height));
+    }
+    Bitmap shrunk(size.width, size.height);
+    if (shrunk.Empty()) return shrunk;
+    const Spans columns(source.Width(), size.width);
+    const Spans rows(source.Height(), size.height);
+    std::vector<Premultiplied> sums(size.width);
+    for (int y = 0; y < size.height; ++y) {
+        std::ranges::fill(sums, Premultiplied{});
+        for (const auto& [sourceRow, share] : rows.Of(y)) AddShrunkRow(&source.At(0, sourceRow), columns, share, sums);
+        std::ranges::transform(sums, &shrunk.At(0, y), Unpremultiplied);
+    }
+    return shrunk;
 }
 
 std::string EncodePng(const Bitmap& bitmap, bool alpha) {

@@ -13,6 +13,19 @@ namespace Kiln {
 /// No picture or render target is wider or taller than this many pixels.
 inline constexpr int kMaxPictureSide = 4096;
 
+/// A width and a height in pixels. Zero on either side means unknown.
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+
+    bool IsKnown() const { return width > 0 && height > 0; }
+    /// At least as large as either, in each direction.
+    PictureSize Union(PictureSize other) const;
+    /// Whether it is at least as large as `other` in each direction.
+    bool Covers(PictureSize other) const { return width >= other.width && height >= other.height; }
+    bool operator==(const PictureSize&) const = default;
+};
+
 /// Pixels in memory: straight (not premultiplied) alpha, rows from top to bottom as in a picture file.
 /// A plain value, so any thread may use it.
 class Bitmap {
@@ -23,6 +36,7 @@ public:
 
     int Width() const { return width; }
     int Height() const { return height; }
+    PictureSize Size() const { return {width, height}; }
     bool Empty() const { return pixels.empty(); }
 
     /// Unchecked; `y` counts from the top.
@@ -42,8 +56,18 @@ private:
     std::vector<Color32> pixels;
 };
 
-/// Decodes a PNG or JPEG file, known by its magic. Throws when it is neither, damaged or oversized. Any thread.
-Bitmap DecodeImage(std::string_view bytes);
+/// The size at which a picture of `picture` pixels is decoded to be drawn at `drawn`: the smallest of the same shape
+/// that still covers `drawn`, and never larger than the picture itself. An unknown `drawn` keeps the picture's size.
+PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
+
+/// Decodes a PNG or JPEG file, known by its magic, at `SizeToDecode`. A JPEG file is read at the nearest larger eighth
+/// of its size and then shrunk, so a large one never takes its full size in memory; a PNG file does, for the time of
+/// the decode. Throws when it is neither, damaged or oversized. Any thread.
+Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
+
+/// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that
+/// transparent pixels lend no colour. `size` is no larger than the source. Any thread.
+Bitmap Shrink(const Bitmap& source, PictureSize size);
 
 /// The bytes of a PNG file: 32-bit, or 24-bit without `alpha`. Throws for an empty bitmap. Any thread.
 std::string EncodePng(const Bitmap& bitmap, bool alpha = true);

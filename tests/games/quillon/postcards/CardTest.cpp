@@ -40,6 +40,12 @@ protected:
     }
 };
 
+/// The server sends every postcard picture 4096 pixels on a side.
+class LargePostcardPictures : public PostcardCards {
+protected:
+    LargePostcardPictures() { options.largePictures = true; }
+};
+
 TEST(PostcardCarousel, TheNearestCardIsInFrontWithTiesToEven) {
     EXPECT_EQ(PostcardDetailPage::CenterIndex(330, 3), 0);
     EXPECT_EQ(PostcardDetailPage::CenterIndex(990, 3), 2);
@@ -176,6 +182,22 @@ TEST_F(PostcardCards, CallersShareOneDownloadAndAnImageShowsWhatWasAskedLast) {
     EXPECT_FALSE(other->IsVisible());
     EXPECT_THAT(ends, ElementsAre("first ok", "second ok", "third failed"));
     EXPECT_THAT(TakeErrors(), SizeIs(3)) << "one for each attempt";
+}
+
+TEST_F(LargePostcardPictures, AreDecodedNoLargerThanTheyAreDrawn) {
+    Receive({104});
+    OpenAlbum();
+    driver->Wait(1);
+    const Ref<UiComponent> cell = Part<UiList>("receiveList")->ItemAt(0);
+    EXPECT_EQ(cell->GetChild<UiImage>("LoadSuccess.Abbrev")->GetTexture()->Size(), Vec2(322, 322));
+    EXPECT_EQ(cell->GetChild<UiImage>("portrait.portraitImage")->GetTexture()->Size(), Vec2(68, 68));
+
+    TapCell("receiveList", 0, {}, 4);
+    EXPECT_EQ(Part<UiImage>("ReceivePostcard.card1.LoadSuccess")->GetTexture()->Size(), Vec2(544, 544));
+    Tap("enlargeButton", 2);
+    Shot("postcard-large-picture-enlarged");
+    EXPECT_EQ(Part<UiImage>("enlargeComp.card1.LoadSuccess")->GetTexture()->Size(), Vec2(651, 651));
+    EXPECT_LT(Counter("downloadedPixels"), 1'000'000) << "one picture as the server sent it has 16.7 million";
 }
 
 TEST_F(PostcardCards, ANicknameIsDrawnAtThreeTimesItsSizeAndEndsWithItsImage) {

@@ -55,6 +55,48 @@ TEST_F(Pictures, PngAndJpegLoadUprightWithoutAContext) {
     EXPECT_THAT(Color32::From(texture->GetPixel(8, 29)), IsColor("#ff0000"));
 }
 
+/// Red on the left half, blue on the right.
+Bitmap TwoHalves(int width, int height) {
+    Bitmap bitmap(width, height, {0, 0, 255, 255});
+    bitmap.Paste(Bitmap(width / 2, height, {255, 0, 0, 255}), 0, 0);
+    return bitmap;
+}
+
+TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
+    struct Case {
+        const char* what;
+        std::string file;
+        PictureSize drawn;
+        PictureSize decoded;
+    };
+    const Case cases[] = {
+        {"the largest JPEG, in a list cell", EncodeJpeg(TwoHalves(4096, 4096)), {322, 290}, {322, 322}},
+        {"a wide JPEG, in a square", EncodeJpeg(TwoHalves(1200, 800)), {150, 150}, {225, 150}},
+        {"a wide PNG, in a square", EncodePng(TwoHalves(1000, 500)), {100, 100}, {200, 100}},
+        {"a JPEG smaller than it is drawn", EncodeJpeg(TwoHalves(64, 48)), {300, 300}, {64, 48}},
+        {"a PNG drawn at an unknown size", EncodePng(TwoHalves(640, 480)), {}, {640, 480}},
+    };
+    for (const Case& test : cases) {
+        const Bitmap decoded = DecodeImage(test.file, test.drawn);
+        EXPECT_EQ(decoded.Size(), test.decoded) << test.what;
+        const int middle = decoded.Height() / 2;
+        EXPECT_THAT(decoded.At(decoded.Width() / 4, middle), IsColor("#ff0000")) << test.what;
+        EXPECT_THAT(decoded.At(decoded.Width() * 3 / 4, middle), IsColor("#0000ff")) << test.what;
+    }
+}
+
+TEST_F(Pictures, ShrinkingAveragesWhatEachPixelCoversAndClearPixelsLendNoColour) {
+    Bitmap greys(3, 1, {0, 0, 0, 255});
+    greys.At(0, 0) = {255, 255, 255, 255};
+    const Bitmap shrunk = Shrink(greys, {2, 1});
+    EXPECT_EQ(shrunk.At(0, 0), (Color32{170, 170, 170, 255}));
+    EXPECT_EQ(shrunk.At(1, 0), (Color32{0, 0, 0, 255}));
+
+    Bitmap halfClear(2, 1, {0, 255, 0, 0});
+    halfClear.At(0, 0) = {255, 0, 0, 255};
+    EXPECT_EQ(Shrink(halfClear, {1, 1}).At(0, 0), (Color32{255, 0, 0, 128}));
+}
+
 TEST_F(Pictures, AnOpaqueTextureIgnoresAlphaAndWritesOutsideItAndEncodesAs24Bits) {
     const Ref<Texture> texture = New<Texture>(2, 2, TextureFormat::RGB24);
     texture->SetPixel(1, 0, {0, 1, 0, 0.25f});

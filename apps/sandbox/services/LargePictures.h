@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sandbox/Service.h"
+
+namespace KilnSandbox {
+
+/// With `Options::largePostcardPictures`, serves each postcard picture and series cover enlarged to 4096 pixels on
+/// its longer side, as a server that takes no care of sizes would. Each is made afresh on every request, so that the
+/// sandbox keeps none of them in memory.
+class LargePictures : public Service {
+public:
+    static constexpr int kSide = 4096;
+
+    explicit LargePictures(Context& context);
+};
+
+}  // namespace KilnSandbox
