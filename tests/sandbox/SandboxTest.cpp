@@ -21,6 +21,13 @@ protected:
     }
 };
 
+/// Width and height, from a baseline JPEG file's frame header.
+std::pair<int, int> JpegSize(std::string_view file) {
+    const std::size_t frame = file.find("\xFF\xC0");
+    const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(file.at(frame + offset)); };
+    return {byte(7) << 8 | byte(8), byte(5) << 8 | byte(6)};
+}
+
 TEST(SandboxSignature, MatchesAKnownDigest) {
     EXPECT_EQ(SignatureOf({{"id", "7"}, {"game", "Quillon"}}, "1700000000", "0123456789abcdef0123456789abcdef"),
               "d0321a00712971afef19b7127226b311");
@@ -111,6 +118,21 @@ TEST_F(SandboxServer, FaultsHitTheirPrefixAsOftenAsToldAndAreLogged) {
     }
     EXPECT_THAT(statuses, ElementsAre(200, 503, 503, 200, 200, 200, 0));
     EXPECT_THROW(sandbox->SetFault({.kind = FaultKind::Status, .value = 7}), std::invalid_argument);
+}
+
+TEST_F(SandboxServer, CanServeThePostcardsPicturesAtTheLargestSizeAndLeavesOtherFilesAlone) {
+    const auto fetch = [&](const std::string& path) { return Fetch({.url = Https(path)}); };
+    sandboxOptions.servedFolder.clear();
+    StartSandbox();
+    const std::string snippet = fetch("/quillon/postcards/101_snippet.mp3").body;
+    EXPECT_EQ(JpegSize(fetch("/quillon/postcards/101.jpg").body), std::pair(720, 720));
+
+    sandboxOptions.largePostcardPictures = true;
+    StartSandbox();
+    EXPECT_EQ(JpegSize(fetch("/quillon/postcards/101.jpg").body), std::pair(4096, 4096));
+    EXPECT_EQ(JpegSize(fetch("/quillon/postcards/series1.jpg").body), std::pair(4096, 4096));
+    EXPECT_EQ(fetch("/quillon/postcards/101_snippet.mp3").body, snippet);
+    EXPECT_EQ(fetch("/quillon/postcards/missing.jpg").status, 404);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ namespace {
 constexpr const char* kFolder = "quillon/postcards/";
 constexpr int kQuality = 90;
 constexpr int kChannels = 3;
+/// Interpolation weights are in 256ths, so that a weighted pair of weighted pairs is in 65536ths.
+constexpr int kWhole = 256;
+constexpr int kProductShift = 16;
 
 struct Picture {
     int width = 0;
@@ -64,27 +67,74 @@ Picture DecodeJpeg(const std::string& bytes) {
     return picture;
 }
 
-/// One row of the picture enlarged to `width` x `height`, by linear interpolation.
-void EnlargedRow(const Picture& picture, int width, int height, int y, std::vector<unsigned char>& row) {
-    const auto place = [](int target, int targetLength, int sourceLength) {
-        const double at = std::clamp((target + 0.5) * sourceLength / targetLength - 0.5, 0.0, sourceLength - 1.0);
+/// Where a pixel of the enlarged picture falls between two of the source's, with the weight of the second.
+struct Between {
+    int first;
+    int second;
+    int weight;
+};
+
+std::vector<Between> Places(int length, int sourceLength) {
+    std::vector<Between> places(length);
+    for (int target = 0; target < length; ++target) {
+        const double at = std::clamp((target + 0.5) * sourceLength / length - 0.5, 0.0, sourceLength - 1.0);
         const int first = static_cast<int>(at);
-        return std::tuple(first, std::min(first + 1, sourceLength - 1), at - first);
-    };
-    const auto [top, bottom, down] = place(y, height, picture.height);
-    const auto sample = [&](int x, int sourceY, int channel) {
-        return picture.rgb[(static_cast<std::size_t>(sourceY) * picture.width + x) * kChannels + channel];
-    };
-    for (int x = 0; x < width; ++x) {
-        const auto [left, right, across] = place(x, width, picture.width);
-        for (int channel = 0; channel < kChannels; ++channel) {
-            const double upper = sample(left, top, channel) * (1 - across) + sample(right, top, channel) * across;
-            const double lower = sample(left, bottom, channel) * (1 - across) + sample(right, bottom, channel) * across;
-            row[static_cast<std::size_t>(x) * kChannels + channel] =
-                static_cast<unsigned char>(std::lround(upper * (1 - down) + lower * down));
-        }
+        places[target] = {first, std::min(first + 1, sourceLength - 1), static_cast<int>((at - first) * kWhole)};
+    }
+    return places;
+}
+
+/// One row of the source widened to as many pixels as `columns` has, in 256ths of a channel's step.
+void WidenRow(const Picture& picture, int y, const std::vector<Between>& columns, std::vector<int>& out) {
+    const unsigned char* line = &picture.rgb[static_cast<std::size_t>(y) * picture.width * kChannels];
+    int* place = out.data();
+    for (const auto& [left, right, across] : columns) {
+        const unsigned char* first = line + static_cast<std::ptrdiff_t>(left) * kChannels;
+        const unsigned char* second = line + static_cast<std::ptrdiff_t>(right) * kChannels;
+        for (int channel = 0; channel < kChannels; ++channel)
+            *place++ = first[channel] * (kWhole - across) + second[channel] * across;
     }
 }
+
+/// Enlarges by linear interpolation, a row at a time; consecutive rows mostly lie between the same two of the source.
+class Enlarger {
+public:
+    Enlarger(const Picture& picture, int width, int height)
+        : picture(picture),
+          columns(Places(width, picture.width)),
+          rows(Places(height, picture.height)),
+          upper(static_cast<std::size_t>(width) * kChannels),
+          lower(upper.size()),
+          row(upper.size()) {}
+
+    unsigned char* Row(int y) {
+        const Between& place = rows[y];
+        if (place.first != widenedFirst || place.second != widenedSecond) {
+            WidenRow(picture, place.first, columns, upper);
+            WidenRow(picture, place.second, columns, lower);
+            widenedFirst = place.first;
+            widenedSecond = place.second;
+        }
+        constexpr int kHalf = 1 << (kProductShift - 1);
+        const int* above = upper.data();
+        const int* below = lower.data();
+        for (unsigned char *out = row.data(), *end = out + row.size(); out != end; ++out) {
+            const int sum = *above++ * (kWhole - place.weight) + *below++ * place.weight;
+            *out = static_cast<unsigned char>((sum + kHalf) >> kProductShift);
+        }
+        return row.data();
+    }
+
+private:
+    const Picture& picture;
+    std::vector<Between> columns;
+    std::vector<Between> rows;
+    std::vector<int> upper;
+    std::vector<int> lower;
+    std::vector<unsigned char> row;
+    int widenedFirst = -1;
+    int widenedSecond = -1;
+};
 
 std::string EncodeEnlarged(const Picture& picture) {
     const double scale = static_cast<double>(LargePictures::kSide) / std::max(picture.width, picture.height);
@@ -105,10 +155,9 @@ std::string EncodeEnlarged(const Picture& picture) {
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kQuality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(static_cast<std::size_t>(width) * kChannels);
+    Enlarger enlarger(picture, width, height);
     for (int y = 0; y < height; ++y) {
-        EnlargedRow(picture, width, height, y, row);
-        unsigned char* rows[] = {row.data()};
+        unsigned char* rows[] = {enlarger.Row(y)};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);

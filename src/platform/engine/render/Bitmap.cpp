@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 // jpeglib.h relies on <cstdio> having been included.
@@ -23,6 +24,7 @@ constexpr std::string_view kPngMagic = "\x89PNG";
 constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
 /// A progressive file can hold any number of scans, each of which costs a pass over the picture.
 constexpr int kMaxJpegScans = 100;
+
 void RequireInRange(PictureSize size) {
     if (size.width < 0 || size.height < 0 || size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
         throw std::runtime_error(fmt::format("A picture of {} x {} pixels is out of range", size.width, size.height));
@@ -43,10 +45,6 @@ unsigned JpegScaleFor(PictureSize picture, PictureSize wanted) {
         ++eighths;
     }
     return eighths;
-}
-
-Bitmap ShrunkTo(Bitmap picture, PictureSize size) {
-    return picture.Size() == size ? picture : Shrink(picture, size);
 }
 
 /// Which source pixels make up each pixel of a shrunk row or column, and by how much.
@@ -104,6 +102,127 @@ Color32 Unpremultiplied(const Premultiplied& sum) {
     return {channel(sum[0] / sum[3]), channel(sum[1] / sum[3]), channel(sum[2] / sum[3]), channel(sum[3])};
 }
 
+/// Shrinks a picture that arrives a row at a time, and holds no more of it than two rows of the result. A row of the
+/// source lends to one row of the result, or to two where it lies across their border.
+class Shrinker {
+public:
+    Shrinker(PictureSize source, PictureSize size)
+        : shrunk(size.width, size.height),
+          columns(source.width, size.width),
+          rows(source.height, size.height),
+          open{std::vector<Premultiplied>(size.width), std::vector<Premultiplied>(size.width)} {}
+
+    /// The source's next row, counted from the top.
+    void Add(const Color32* row) {
+        for (int place = finished; place < shrunk.Height() && rows.Of(place).front().source <= next; ++place) {
+            for (const auto& [source, share] : rows.Of(place)) {
+                if (source == next) AddShrunkRow(row, columns, share, Sums(place));
+            }
+        }
+        while (finished < shrunk.Height() && rows.Of(finished).back().source == next) {
+            std::vector<Premultiplied>& sums = Sums(finished);
+            std::ranges::transform(sums, &shrunk.At(0, finished), Unpremultiplied);
+            std::ranges::fill(sums, Premultiplied{});
+            ++finished;
+        }
+        ++next;
+    }
+
+    Bitmap Finish() && { return std::move(shrunk); }
+
+private:
+    std::vector<Premultiplied>& Sums(int place) { return open[place % open.size()]; }
+
+    Bitmap shrunk;
+    Spans columns;
+    Spans rows;
+    std::array<std::vector<Premultiplied>, 2> open;
+    int next = 0;
+    int finished = 0;
+};
+
+/// Any step that can fail reports it by a jump, so each runs in a frame that holds nothing to destroy.
+class JumpingDecoder {
+protected:
+    template <class Work>
+    void Step(std::string_view kind, Work work) {
+        if (setjmp(escape) != 0) throw std::runtime_error(fmt::format("Bad {} picture: {}", kind, message.data()));
+        work();
+    }
+
+    [[noreturn]] void Jump(std::string_view text) {
+        const size_t length = std::min(text.size(), message.size() - 1);
+        std::copy_n(text.data(), length, message.data());
+        message[length] = '\0';
+        std::longjmp(escape, 1);
+    }
+
+    std::jmp_buf escape{};
+    std::array<char, JMSG_LENGTH_MAX> message{};
+};
+
+/// Reads a PNG file a row at a time, so that a picture that is to shrink never takes its full size.
+class PngRowReader : JumpingDecoder {
+public:
+    explicit PngRowReader(std::string_view bytes) : bytes(bytes) {}
+    ~PngRowReader() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    /// Empty when the picture is to keep its size, or is interlaced, whose rows come in several passes.
+    std::optional<Bitmap> ReadShrunk(PictureSize drawn) {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, Fail, [](png_structp, png_const_charp) {});
+        if (png) info = png_create_info_struct(png);
+        if (!info) throw std::bad_alloc();
+        Step("PNG", [&] {
+            png_set_read_fn(png, this, ReadBytes);
+            png_read_info(png, info);
+        });
+        const PictureSize whole{static_cast<int>(png_get_image_width(png, info)),
+                                static_cast<int>(png_get_image_height(png, info))};
+        RequireInRange(whole);
+        const PictureSize wanted = SizeToDecode(whole, drawn);
+        if (wanted == whole || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return std::nullopt;
+
+        Step("PNG", [&] {
+            png_set_expand(png);
+            png_set_scale_16(png);
+            png_set_gray_to_rgb(png);
+            png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+            png_set_gamma(png, PNG_DEFAULT_sRGB, PNG_DEFAULT_sRGB);
+            png_read_update_info(png, info);
+        });
+        if (png_get_rowbytes(png, info) != whole.width * sizeof(Color32))
+            throw std::runtime_error("Bad PNG picture: its rows are not of 8-bit RGBA pixels");
+        Shrinker shrinker(whole, wanted);
+        std::vector<Color32> row(whole.width);
+        Step("PNG", [&] {
+            for (int y = 0; y < whole.height; ++y) {
+                png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
+                shrinker.Add(row.data());
+            }
+        });
+        return std::move(shrinker).Finish();
+    }
+
+private:
+    static PngRowReader& Of(png_structp png) { return *static_cast<PngRowReader*>(png_get_io_ptr(png)); }
+
+    [[noreturn]] static void Fail(png_structp png, png_const_charp text) {
+        static_cast<PngRowReader*>(png_get_error_ptr(png))->Jump(text);
+    }
+
+    static void ReadBytes(png_structp png, png_bytep into, size_t count) {
+        PngRowReader& self = Of(png);
+        if (count > self.bytes.size() - self.offset) png_error(png, "the file ends too soon");
+        std::copy_n(self.bytes.data() + self.offset, count, into);
+        self.offset += count;
+    }
+
+    std::string_view bytes;
+    size_t offset = 0;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
 struct PngImage : png_image {
     PngImage() : png_image{} { version = PNG_IMAGE_VERSION; }
     ~PngImage() { png_image_free(this); }
@@ -123,8 +242,7 @@ Bitmap DecodePng(std::string_view bytes) {
     return bitmap;
 }
 
-/// The library reports failure by a jump, so each step runs in a frame that holds nothing to destroy.
-class JpegReader {
+class JpegReader : JumpingDecoder {
 public:
     JpegReader() {
         info.err = jpeg_std_error(&errors);
@@ -141,7 +259,7 @@ public:
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 
     Bitmap Read(std::string_view bytes, PictureSize drawn) {
-        Step([&] {
+        Step("JPEG", [&] {
             jpeg_create_decompress(&info);
             info.progress = &progress;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -151,41 +269,48 @@ public:
         const PictureSize whole{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
         RequireInRange(whole);
         const PictureSize wanted = SizeToDecode(whole, drawn);
-        Step([&] {
+        Step("JPEG", [&] {
             info.out_color_space = JCS_EXT_RGBA;
             info.scale_num = wanted == whole ? kJpegScaleDenominator : JpegScaleFor(whole, wanted);
             info.scale_denom = kJpegScaleDenominator;
             jpeg_calc_output_dimensions(&info);
         });
-        Bitmap bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
-        Step([&] {
-            jpeg_start_decompress(&info);
-            while (info.output_scanline < info.output_height) {
-                auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, static_cast<int>(info.output_scanline)));
-                jpeg_read_scanlines(&info, &row, 1);
-            }
-        });
-        return ShrunkTo(std::move(bitmap), wanted);
+        const PictureSize scaled{static_cast<int>(info.output_width), static_cast<int>(info.output_height)};
+        if (scaled == wanted) {
+            Bitmap bitmap(scaled.width, scaled.height);
+            ReadRows([&](int y) { return &bitmap.At(0, y); }, [](int) {});
+            return bitmap;
+        }
+        Shrinker shrinker(scaled, wanted);
+        std::vector<Color32> row(scaled.width);
+        ReadRows([&](int) { return row.data(); }, [&](int) { shrinker.Add(row.data()); });
+        return std::move(shrinker).Finish();
     }
 
 private:
-    template <class Work>
-    void Step(Work work) {
-        if (setjmp(escape) != 0) throw std::runtime_error(fmt::format("Bad JPEG picture: {}", message));
-        work();
+    /// Decodes each row into the place that `placeOf` gives, and then calls `done` with its number.
+    template <class PlaceOf, class Done>
+    void ReadRows(PlaceOf placeOf, Done done) {
+        Step("JPEG", [&] {
+            jpeg_start_decompress(&info);
+            while (info.output_scanline < info.output_height) {
+                const int y = static_cast<int>(info.output_scanline);
+                auto* row = reinterpret_cast<JSAMPLE*>(placeOf(y));
+                jpeg_read_scanlines(&info, &row, 1);
+                done(y);
+            }
+        });
     }
 
     [[noreturn]] static void Fail(j_common_ptr common) {
-        auto* self = static_cast<JpegReader*>(common->client_data);
-        common->err->format_message(common, self->message);
-        std::longjmp(self->escape, 1);
+        char text[JMSG_LENGTH_MAX];
+        common->err->format_message(common, text);
+        static_cast<JpegReader*>(common->client_data)->Jump(text);
     }
 
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
-    std::jmp_buf escape{};
-    char message[JMSG_LENGTH_MAX]{};
 };
 
 std::vector<uint8_t> WithoutAlpha(const Bitmap& bitmap) {
@@ -245,9 +370,10 @@ PictureSize SizeToDecode(PictureSize picture, PictureSize drawn) {
 
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
     if (bytes.starts_with(kPngMagic)) {
+        if (std::optional<Bitmap> shrunk = PngRowReader(bytes).ReadShrunk(drawn)) return std::move(*shrunk);
         Bitmap picture = DecodePng(bytes);
         const PictureSize wanted = SizeToDecode(picture.Size(), drawn);
-        return ShrunkTo(std::move(picture), wanted);
+        return wanted == picture.Size() ? picture : Shrink(picture, wanted);
     }
     if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes, drawn);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
@@ -258,17 +384,10 @@ Bitmap Shrink(const Bitmap& source, PictureSize size) {
         throw std::invalid_argument(fmt::format("A picture of {} x {} cannot shrink to {} x {}", source.Width(),
                                                 source.Height(), size.width, size.height));
     }
-    Bitmap shrunk(size.width, size.height);
-    if (shrunk.Empty()) return shrunk;
-    const Spans columns(source.Width(), size.width);
-    const Spans rows(source.Height(), size.height);
-    std::vector<Premultiplied> sums(size.width);
-    for (int y = 0; y < size.height; ++y) {
-        std::ranges::fill(sums, Premultiplied{});
-        for (const auto& [sourceRow, share] : rows.Of(y)) AddShrunkRow(&source.At(0, sourceRow), columns, share, sums);
-        std::ranges::transform(sums, &shrunk.At(0, y), Unpremultiplied);
-    }
-    return shrunk;
+    if (!size.IsKnown()) return Bitmap(size.width, size.height);
+    Shrinker shrinker(source.Size(), size);
+    for (int y = 0; y < source.Height(); ++y) shrinker.Add(&source.At(0, y));
+    return std::move(shrinker).Finish();
 }
 
 std::string EncodePng(const Bitmap& bitmap, bool alpha) {

@@ -106,6 +106,7 @@ TEST_F(Pictures, AnOpaqueTextureIgnoresAlphaAndWritesOutsideItAndEncodesAs24Bits
     EXPECT_EQ(png[kColourTypeOffset], 2);
     EXPECT_EQ(DecodeImage(png).At(1, 1), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(DecodeImage(png).At(1, 0), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(DecodeImage(png, {1, 1}).At(0, 0), (Color32{0, 64, 0, 255}));
 }
 
 TEST_F(Pictures, DamagedAndOversizedFilesFailAndLeaveTheTextureAsItWas) {
@@ -121,6 +122,7 @@ TEST_F(Pictures, DamagedAndOversizedFilesFailAndLeaveTheTextureAsItWas) {
          {std::string(), std::string("GIF89a"), png.substr(0, 20), png.substr(0, png.size() - 30), flippedPng,
           jpeg.substr(0, 30), jpeg.substr(0, jpeg.size() - 12), hugeJpeg}) {
         EXPECT_FALSE(texture->LoadImage(file)) << file.size();
+        EXPECT_THROW(DecodeImage(file, {4, 4}), std::runtime_error) << file.size();
     }
     EXPECT_EQ(texture->Size(), Vec2(3, 3));
 }
