@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "pack/Simplify.h"
 #include "pack/VertexOrder.h"
 
 namespace Kiln::Pack {
@@ -46,7 +47,21 @@ public:
         return slope == vec3(0) ? vec3(0, 1, 0) : glm::normalize(slope);
     }
 
+    /// As displayed. Flat ambient light shows no form, so the shade of hollows and undersides goes into it.
+    vec3 ColorAt(vec3 point, vec3 normal) const { return At(point).color * Daylight(point, normal); }
+
 private:
+    float Daylight(vec3 point, vec3 normal) const {
+        constexpr float kProbes[] = {0.08f, 0.16f, 0.3f};
+        constexpr float kHollowShade = 0.32f;
+        constexpr float kUndersideShade = 0.1f;
+        float enclosure = 0;
+        for (const float reach : kProbes) {
+            enclosure += std::clamp(1 - At(point + normal * reach).distance / reach, 0.0f, 1.0f);
+        }
+        return (1 - kHollowShade * enclosure / std::size(kProbes)) * (1 - kUndersideShade * (1 - normal.y) / 2);
+    }
+
     /// Exact for a sphere, and close enough near an ellipsoid's surface.
     static float DistanceTo(const Lump& lump, vec3 point) {
         const vec3 scaled = (point - glm::clamp(point, -lump.stretch, lump.stretch)) / lump.radii;
@@ -130,19 +145,7 @@ private:
         vertices[Index(corner)] = static_cast<std::uint32_t>(skin.positions.size());
         skin.positions.push_back(point);
         skin.normals.push_back(normal);
-        skin.colors.push_back(field.At(point).color * Daylight(point, normal));
-    }
-
-    /// Flat ambient light shows no form, so the shade of hollows and undersides goes into the colours.
-    float Daylight(vec3 point, vec3 normal) const {
-        constexpr float kProbes[] = {0.08f, 0.16f, 0.3f};
-        constexpr float kHollowShade = 0.32f;
-        constexpr float kUndersideShade = 0.1f;
-        float enclosure = 0;
-        for (const float reach : kProbes) {
-            enclosure += std::clamp(1 - field.At(point + normal * reach).distance / reach, 0.0f, 1.0f);
-        }
-        return (1 - kHollowShade * enclosure / std::size(kProbes)) * (1 - kUndersideShade * (1 - normal.y) / 2);
+        skin.colors.push_back(field.ColorAt(point, normal));
     }
 
     void AddQuad(ivec3 at, int axis) {
@@ -163,6 +166,12 @@ private:
     std::vector<std::uint32_t> vertices;  ///< Of each cell, by its least corner.
     Skin skin;
 };
+
+/// Where vertices are a few pixels apart as drawn: well within a pixel of the surface, and below a visible step of
+/// light or colour.
+Tolerance ToleranceFor(float detail) {
+    return {.distance = detail / 12, .normalDegrees = 2.5f, .color = 3.0f / 255, .spacing = detail};
+}
 
 /// The mesher goes through the grid slice by slice, and a triangle's corners can lie a whole slice of vertices apart.
 Skin InOrderForVertexReuse(const Skin& skin) {
@@ -193,7 +202,13 @@ Skin Sculpt(const std::vector<Lump>& lumps, float detail) {
     const Field field(lumps);
     Skin skin = least.x < greatest.x ? Mesher(field, least, greatest, detail).Run() : Skin();
     if (skin.indices.empty()) throw std::invalid_argument("the lumps leave no surface");
-    return InOrderForVertexReuse(skin);
+    const float normalStep = detail / 2;
+    const Surface surface{[&](vec3 point) { return field.At(point).distance; },
+                          [&](vec3 point) {
+                              const vec3 normal = field.Normal(point, normalStep);
+                              return SurfaceSample{field.At(point).distance, normal, field.ColorAt(point, normal)};
+                          }};
+    return InOrderForVertexReuse(Simplified(skin, surface, ToleranceFor(detail)));
 }
 
 }  // namespace Kiln::Pack

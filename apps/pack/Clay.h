@@ -29,7 +29,8 @@ struct Skin {
     std::vector<std::uint32_t> indices;
 };
 
-/// The smooth surface of the lumps, applied in order, with vertices about `detail` apart.
+/// The smooth surface of the lumps, applied in order. It is sampled `detail` apart, and where it is flat and evenly
+/// coloured its triangles are then merged into larger ones that keep as close to it as drawn (see Simplify.h).
 /// Throws std::invalid_argument when that would be none, or far too many.
 Skin Sculpt(const std::vector<Lump>& lumps, float detail);
 

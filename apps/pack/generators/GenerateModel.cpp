@@ -87,6 +87,7 @@ public:
             }
         }
         glb.description["scene"] = glb.Add("scenes", scene);
+        AddSkins();
         return glb.Finish();
     }
 
@@ -130,23 +131,36 @@ private:
         }
     }
 
+    /// The mesh is sculpted later, with the others.
     int AddMesh(pugi::xml_node element, const std::vector<Lump>& lumps) {
-        Skin skin;
-        try {
-            skin = Sculpt(lumps, static_cast<float>(NumberOf(element, "detail", 0.05)));
-        } catch (const std::invalid_argument& error) {
-            throw SourceError(PlaceOf(element), error.what());
-        }
-        for (vec3& color : skin.colors) color = glm::convertSRGBToLinear(color);
+        const int mesh = glb.Add("meshes", json::object());
+        bodies.push_back({mesh, lumps, static_cast<float>(NumberOf(element, "detail", 0.05)),
+                          NumberOf(element, "roughness", 1), PlaceOf(element)});
+        return mesh;
+    }
 
-        const json finish = {{"metallicFactor", 0}, {"roughnessFactor", NumberOf(element, "roughness", 1)}};
-        const json primitive = {{"attributes",
-                                 {{"POSITION", AddVectors(skin.positions)},
-                                  {"NORMAL", AddVectors(skin.normals)},
-                                  {"COLOR_0", AddVectors(skin.colors)}}},
-                                {"indices", glb.AddIndices(skin.indices)},
-                                {"material", glb.Add("materials", {{"pbrMetallicRoughness", finish}})}};
-        return glb.Add("meshes", {{"primitives", json::array({primitive})}});
+    /// Sculpting takes most of the time, so the meshes are sculpted side by side.
+    void AddSkins() {
+        std::vector<Skin> skins(bodies.size());
+        ForEachInParallel(bodies.size(), [&](std::size_t index) {
+            try {
+                skins[index] = Sculpt(bodies[index].lumps, bodies[index].detail);
+            } catch (const std::invalid_argument& error) {
+                throw SourceError(bodies[index].place, error.what());
+            }
+        });
+        for (std::size_t index = 0; index < bodies.size(); ++index) {
+            Skin& skin = skins[index];
+            for (vec3& color : skin.colors) color = glm::convertSRGBToLinear(color);
+            const json finish = {{"metallicFactor", 0}, {"roughnessFactor", bodies[index].roughness}};
+            const json primitive = {{"attributes",
+                                     {{"POSITION", AddVectors(skin.positions)},
+                                      {"NORMAL", AddVectors(skin.normals)},
+                                      {"COLOR_0", AddVectors(skin.colors)}}},
+                                    {"indices", glb.AddIndices(skin.indices)},
+                                    {"material", glb.Add("materials", {{"pbrMetallicRoughness", finish}})}};
+            glb.description["meshes"][bodies[index].mesh] = {{"primitives", json::array({primitive})}};
+        }
     }
 
     int AddVectors(const std::vector<vec3>& vectors) {
@@ -196,8 +210,17 @@ private:
         return {scale.x, scale.y, scale.z};
     }
 
+    struct Body {
+        int mesh;
+        std::vector<Lump> lumps;
+        float detail;
+        double roughness;
+        std::string place;
+    };
+
     GlbWriter glb;
     std::map<std::string, KnownNode> nodes;
+    std::vector<Body> bodies;
 };
 
 }  // namespace

@@ -153,7 +153,9 @@ void Canvas::MarkLayoutDirty() {
 
 std::optional<DrawOrder> Canvas::OrderIn(const Camera* camera) const {
     if (WorldCamera().Get() != camera || !SortsItself()) return std::nullopt;
-    return DrawOrder{SortingLayerValue(sortingLayer), sortingOrder, camera ? -Root().planeDistance : 0};
+    return DrawOrder{.sortingLayer = SortingLayerValue(sortingLayer),
+                     .sortingOrder = sortingOrder,
+                     .nearness = camera ? -Root().planeDistance : 0};
 }
 
 void Canvas::Draw(Batcher& batcher) {

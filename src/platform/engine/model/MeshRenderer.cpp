@@ -23,7 +23,8 @@ std::optional<DrawOrder> MeshRenderer::OrderIn(const Camera* camera) const {
         const Ref<Material> surface = MaterialOf(part);
         if (surface && surface->IsKeywordEnabled(LitShading::kAlphaBlend)) return order;
     }
-    order->nearness = std::numeric_limits<float>::lowest();
+    order->blended = false;
+    order->nearness = -order->nearness;
     return order;
 }
 

@@ -6,7 +6,7 @@
 namespace Kiln {
 
 /// Draws a mesh lit (see LitShading.h) and with depth. The renderer's material is that of the mesh's first part.
-/// Opaque meshes come before everything else of their sorting order.
+/// Opaque meshes come before everything else of their sorting order, the nearest first.
 class MeshRenderer final : public Renderer {
 public:
     /// With one material for each part. A part without one is not drawn.

@@ -14,7 +14,10 @@ class Camera;
 struct DrawOrder {
     int sortingLayer = 0;  ///< See `SortingLayerValue`.
     int sortingOrder = 0;
-    float nearness = 0;  ///< Minus the distance in front of the camera, so that the farthest comes first.
+    /// Opaque ones come first, and the nearest of them first, so that the depth test spares the driver what they hide.
+    bool blended = true;
+    /// Minus the distance in front of the camera, so that the farthest comes first; for opaque ones, the distance.
+    float nearness = 0;
 
     auto operator<=>(const DrawOrder&) const = default;
 };

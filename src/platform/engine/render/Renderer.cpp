@@ -29,7 +29,8 @@ std::optional<DrawOrder> Renderer::OrderIn(const Camera* camera) const {
     if (!camera || !drawnByCameras || !camera->SeesLayer(Host().Layer())) return std::nullopt;
     const Mat4& eye = camera->Host().RawTransform().LocalToWorld();
     const float nearness = glm::dot(eye[3] - Host().RawTransform().LocalToWorld()[3], eye[2]);
-    return DrawOrder{SortingLayerValue(sortingLayer), sortingOrder, nearness};
+    return DrawOrder{
+        .sortingLayer = SortingLayerValue(sortingLayer), .sortingOrder = sortingOrder, .nearness = nearness};
 }
 
 void Renderer::Draw(Batcher& batcher) {

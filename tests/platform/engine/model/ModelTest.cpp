@@ -3,6 +3,7 @@
 #include "platform/engine/animation/Animator.h"
 #include "platform/engine/model/Light.h"
 #include "platform/engine/model/MeshCollider.h"
+#include "platform/engine/model/MeshRenderer.h"
 #include "platform/engine/model/ModelPackage.h"
 #include "platform/engine/render/Camera.h"
 #include "support/EngineTest.h"
@@ -70,7 +71,7 @@ protected:
     }
 
     /// Looks along -Z, with 100 pixels to a unit and the origin at (375, 812).
-    void AddCamera() {
+    Ref<Camera> AddCamera() {
         UseGraphics();
         Graphics::SetAmbientLight(Color::White());
         const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
@@ -78,6 +79,7 @@ protected:
         camera->SetBackgroundColor({1, 0, 1});
         camera->GetTransform()->SetLocalPosition({0, 0, 10});
         camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+        return camera;
     }
 
     Ref<ModelPackage> package;
@@ -149,6 +151,21 @@ TEST_F(Models, AnyIndexWidthStrideAndTopologyGivesTheSameSquare) {
         Show(glb);
         EXPECT_EQ(Screenshot().Count("#fff", {200, 600, 400, 400}), 200 * 200) << glb.description["accessors"];
     }
+}
+
+TEST_F(Models, OpaqueMeshesAreDrawnFirstAndTheNearestOfThemFirst) {
+    const Ref<Camera> camera = AddCamera();
+    GlbWriter glb = With(With(SquareModel(), "/nodes/0/mesh", "0"), "/nodes/1/translation", "[0, 0, 2]");
+    glb.Add("materials", {{"alphaMode", "BLEND"}});
+    glb.Add("meshes", {{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 1}}}}});
+    glb.description["nodes"][0]["children"].push_back(
+        glb.Add("nodes", {{"name", "glass"}, {"mesh", 1}, {"translation", {0, 0, 4}}}));
+    Show(glb);
+    const auto order = [&](const char* path) {
+        return model->Find(path)->GetComponent<MeshRenderer>()->OrderIn(camera.Get()).value();
+    };
+    EXPECT_LT(order(kTooth), order("orvik"));
+    EXPECT_LT(order("orvik"), order("orvik/glass"));
 }
 
 TEST_F(Models, PosesAndClipsAreMirroredInX) {
