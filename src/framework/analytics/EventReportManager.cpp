@@ -18,6 +18,39 @@ namespace {
 
 constexpr std::string_view kLogTag = "EventReportManager LogTag";
 
+/// Details up to this long are read as JSON and keep their form; longer ones, which some caller forgot to cut, travel
+/// as the start of their text. Either way no event's details come to much more than this.
+constexpr std::size_t kLongestDetails = 3 * Strings::kLongestText;
+
+/// `details` with every text within it cut; when it is still longer than `kLongestDetails`, the start of its JSON text.
+Json Bounded(Json details) {
+    CutLongTexts(details, Strings::kLongestText);
+    const std::string text = DumpJson(details);
+    if (text.size() <= kLongestDetails) return details;
+    return {{"details", Strings::Excerpt(text, Strings::kLongestText)}};
+}
+
+/// The details of a new event as an object: the text read as JSON, or else {"details": the text}, both bounded.
+Json DetailsObject(std::string_view details) {
+    std::optional<Json> parsed = details.size() <= kLongestDetails ? TryParseJson(details) : std::nullopt;
+    if (parsed && parsed->is_object()) return Bounded(std::move(*parsed));
+    return {{"details", Strings::Excerpt(details, Strings::kLongestText)}};
+}
+
+/// An event as it may be sent again: one read from a cache that an earlier version wrote may hold texts whole.
+void BoundDetails(EventReportManager::EventData& event) {
+    if (event.details.text.size() <= Strings::kLongestText) return;
+    std::optional<Json> details = TryParseJson(event.details.text);
+    event.details.text =
+        DumpJson(details ? Bounded(std::move(*details))
+                         : Json{{"details", Strings::Excerpt(event.details.text, Strings::kLongestText)}});
+}
+
+void BoundDetails(const EventReportManager::Envelope& envelope) {
+    if (!envelope) return;
+    for (EventReportManager::EventData& event : envelope->events) BoundDetails(event);
+}
+
 void LogLine(std::string_view line) {
     DebugManager::Log(line, kLogTag);
 }
@@ -31,12 +64,13 @@ void Append(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
 }
 
-/// The entries in a cache file's text; nothing, after an error line, when it is damaged.
+/// The entries in a cache file's text, bounded; nothing, after an error line, when it is damaged.
 template <class T>
 std::optional<std::vector<T>> ParseCache(const std::string& path, const std::string& text) {
     std::optional<std::vector<T>> entries;
     Guard([&] { entries = FromJsonText<std::vector<T>>(EncryptTool::GetAesDecryptAuto(text)); },
           [&](const Failure& failure) { LogFileError("读取本地缓存日志队列失败", path, failure.message); });
+    if (entries) std::ranges::for_each(*entries, [](T& entry) { BoundDetails(entry); });
     return entries;
 }
 
@@ -245,8 +279,7 @@ bool EventReportManager::CanReport() const {
 }
 
 Json EventReportManager::WithInfoExtra(std::string_view details) const {
-    std::optional<Json> parsed = TryParseJson(details);
-    Json object = parsed && parsed->is_object() ? std::move(*parsed) : Json{{"details", details}};
+    Json object = DetailsObject(details);
     object.erase("infoExtra");
     object["infoExtra"] = {{"appName", m_appName},
                            {"userId", m_userId},
@@ -274,7 +307,10 @@ void EventReportManager::CountRepeat(const std::string& errorKey) {
     if (waiting == m_eventReportWaitQueue.end()) return;
     std::string& text = waiting->envelope->events.front().details.text;
     Json details = ParseJson(text);
-    details["logCount"] = details["logCount"].get<std::int64_t>() + 1;
+    // Details that were too long to travel whole are no longer counted.
+    const auto count = details.find("logCount");
+    if (count == details.end() || !count->is_number_integer()) return;
+    *count = count->get<std::int64_t>() + 1;
     text = DumpJson(details);
 }
 

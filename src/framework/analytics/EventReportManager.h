@@ -15,6 +15,8 @@ namespace KavriFramework {
 /// attempt that is on its way when a game is left finishes first. Main thread only.
 ///
 /// Details are JSON text (`DumpJson`, `ToJsonText`); any text that is no JSON object travels as {"details": text}.
+/// Every text within them is cut to `Strings::kLongestText`, and details too long to read travel as their start, so
+/// that a report stays bounded even where its caller forgot to cut an outside text; so do reports read from a cache.
 class EventReportManager : public TreeNodeMono {
 public:
     enum class EventType { KilnErrorOrException = 0, KilnLog = 1, KilnTrack = 2 };

@@ -172,7 +172,8 @@ void AppBridge::ConvertTextS2T(std::string_view text, ReplyHandler onCompleteCal
 }
 
 void AppBridge::Report(std::string_view action, const Json& msg) {
-    const Json details = msg.is_object() ? msg : Json{{"content", msg}};
+    Json details = msg.is_object() ? msg : Json{{"content", msg}};
+    CutLongTexts(details, Strings::kLongestText);
     Send("Report", Notice(".report", {{"action", action}, {"msg", details}}));
 }
 

@@ -92,6 +92,15 @@ std::string DumpJson(const Json& value, bool indented) {
     return JsonWriter(indented).Value(value).Take();
 }
 
+void CutLongTexts(Json& value, std::size_t most) {
+    if (value.is_structured()) {
+        for (Json& element : value) CutLongTexts(element, most);
+    } else if (const auto* text = value.get_ptr<const std::string*>();
+               text && text->size() > most + Strings::kExcerptNoteBytes) {
+        value = Strings::Excerpt(*text, most);
+    }
+}
+
 bool JsonRead::IsNull(const Json& value) {
     return value.is_null();
 }

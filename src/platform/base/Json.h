@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,10 @@ std::optional<Json> TryParseJson(std::string_view text);
 void WithJson(std::string_view text, FunctionRef<void(const Json&)> use);
 
 std::string DumpJson(const Json& value, bool indented = false);
+
+/// Cuts every text within `value` that is longer than `most` bytes to its start and its length (`Strings::Excerpt`).
+/// A text that such a cut made already is left as it is.
+void CutLongTexts(Json& value, std::size_t most);
 
 /// Checked accessors for outside data. A number reads as text and the reverse; any other mismatch throws `JsonError`.
 namespace JsonRead {

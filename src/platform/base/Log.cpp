@@ -12,6 +12,7 @@
 
 #include "platform/base/Guard.h"
 #include "platform/base/PerModule.h"
+#include "platform/base/Strings.h"
 
 namespace Kiln {
 namespace {
@@ -40,8 +41,32 @@ bool Passes(LogLevel level) {
     return level >= state->least && (state->enabled || level == LogLevel::Exception);
 }
 
-void Write(const LogEntry& entry) {
-    if (!Passes(entry.level)) return;
+/// An entry whose message and stack are at most `Strings::kLongestText` bytes, holding the cut texts that it shows.
+class BoundedEntry {
+public:
+    explicit BoundedEntry(const LogEntry& whole) : entry(whole) {
+        Cut(entry.message, message);
+        Cut(entry.stack, stack);
+    }
+    BoundedEntry(const BoundedEntry&) = delete;
+    BoundedEntry& operator=(const BoundedEntry&) = delete;
+
+    const LogEntry& Get() const { return entry; }
+
+private:
+    static void Cut(std::string_view& text, std::string& cut) {
+        if (text.size() > Strings::kLongestText) text = cut = Strings::Excerpt(text, Strings::kLongestText);
+    }
+
+    LogEntry entry;
+    std::string message;
+    std::string stack;
+};
+
+void Write(const LogEntry& whole) {
+    if (!Passes(whole.level)) return;
+    const BoundedEntry bounded(whole);
+    const LogEntry& entry = bounded.Get();
     if (entry.level >= LogLevel::Error) ++state->errorCount;
     std::unique_lock lock(state->mutex);
     const Log::Listener sink = state->sink;

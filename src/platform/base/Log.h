@@ -15,7 +15,8 @@ struct LogEntry {
     std::string_view stack;  ///< Filled for errors and exceptions.
 };
 
-/// The engine's log. Any thread; listeners run on the thread that logs.
+/// The engine's log. Any thread; listeners run on the thread that logs. A message or a stack longer than
+/// `Strings::kLongestText` reaches the sink and the listeners as its start and its length.
 namespace Log {
 
 using Listener = Delegate<void(const LogEntry&)>;

@@ -47,6 +47,13 @@ inline constexpr std::size_t kExcerptBytes = 2048;
 /// whole when it is short, else its start, cut between two characters, and its length, as in "ab…(31457280 bytes)".
 std::string Excerpt(std::string_view text, std::size_t most = kExcerptBytes);
 
+/// The most bytes that `Excerpt` adds to the start that it keeps.
+inline constexpr std::size_t kExcerptNoteBytes = std::string_view("…( bytes)").size() + 20;
+
+/// The most bytes of any one text that a log line or a report carries at all: the bound behind `kExcerptBytes` that
+/// holds for a text no caller cut, and that the log and the reports apply themselves.
+inline constexpr std::size_t kLongestText = 16 << 10;
+
 /// Fills "{0}", "{1}"... in a text that comes from data, such as a language table. Other braces stay.
 std::string Substitute(std::string_view pattern, const std::vector<std::string>& values);
 

@@ -4,6 +4,7 @@
 #include "framework/FrameworkTest.h"
 #include "framework/analytics/EventReportManager.h"
 #include "framework/analytics/EventTrackingManager.h"
+#include "framework/extensions/EncryptTool.h"
 #include "platform/base/Preferences.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/services/Analytics.h"
@@ -250,6 +251,37 @@ TEST_F(AnalyticsChannels, ABatchKeepsItsEventsOverAFailureAndARestart) {
     EXPECT_THAT(Delivered(), IsEmpty());
     Reports()->SubmitCacheReport();
     EXPECT_THAT(DeliveredNames(), ElementsAre("failed", "meanwhile", "collected"));
+}
+
+// Callers cut the outside texts that they quote; these are texts that no caller cut.
+TEST_F(AnalyticsChannels, LongTextsAreLoggedReportedAndSentAgainAsTheirStartAndLength) {
+    const std::string megabyte(1 << 20, 'x');
+    const std::string cut = std::string(16384, 'x') + "…(1048576 bytes)";
+    const std::string oldEnvelope = DumpJson(Json::array(
+        {{{"appName", "Zambo"},
+          {"appVersion", "2"},
+          {"events", {{{"event", "KilnLog"}, {"eventTime", 1}, {"details", {{"d", megabyte}, {"n", 1}}}}}}}}));
+    Files::Write(folder / "cache/sfrdp", EncryptTool::GetAesEncryptAuto(oldEnvelope));
+    Launch("Zambo");
+    Log::Error("failed: " + megabyte);
+    Reports()->ReportLog(DumpJson(Json{{"body", std::string(20000, 'x')}, {"code", 7}}));
+    Reports()->ReportLog(megabyte);
+
+    EXPECT_THAT(TakeErrors(), ElementsAre("failed: " + std::string(16376, 'x') + "…(1048584 bytes)"));
+    std::vector<Json> details;
+    for (const Json& envelope : Delivered()) {
+        EXPECT_LE(envelope.dump().size(), 20000U);
+        details.push_back(envelope["events"][0]["details"]);
+        details.back().erase("infoExtra");
+        details.back().erase("stackTrace");
+    }
+    EXPECT_THAT(details, ElementsAre(Json{{"d", cut}, {"n", 1}},
+                                     Json{{"logType", "Error"},
+                                          {"condition", "failed: " + std::string(16376, 'x') + "…(1048584 bytes)"},
+                                          {"logCount", 1}},
+                                     Json{{"body", std::string(16384, 'x') + "…(20000 bytes)"}, {"code", 7}},
+                                     Json{{"details", cut}}));
+    for (const std::string& line : TakeLog()) EXPECT_LE(line.size(), 16420U);
 }
 
 TEST_F(AnalyticsChannels, DamagedStoresAreReportedAndDiscarded) {

@@ -269,6 +269,9 @@ TEST_F(Bridge, AReportMeantForTheHostGoesThereOnlyWhenHosted) {
     EXPECT_THAT(hostCalls, IsEmpty());
     EXPECT_FALSE(reports->SetIsBridge(true).Report("won", "{}", true));
     EXPECT_THAT(Sent(), AllOf(HasSubstr("won"), HasSubstr("infoExtra")));
+
+    AppBridge::Instance()->Report("won", {{"d", std::string(20000, 'x')}});
+    EXPECT_THAT(Sent(), AllOf(HasSubstr(std::string(16384, 'x') + "…(20000 bytes)"), SizeIs(Lt(16500))));
 }
 
 }  // namespace
