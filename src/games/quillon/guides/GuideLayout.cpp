@@ -1,6 +1,7 @@
 #include "games/quillon/guides/GuideLayout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace QuillonApp::GuideLayout {
 namespace {
@@ -8,8 +9,18 @@ namespace {
 constexpr float kTileRadius = 18;
 constexpr float kScreenMargin = 16;
 
-/// The arrow keeps this far from the bubble's ends.
-constexpr float kArrowMargin = 48;
+/// Each tail, and how near its point may come to the bubble's left and right ends, so that its base keeps to the
+/// straight edge between the rounded corners.
+struct Tail {
+    const char* name;
+    float reach;  ///< From its x to its point.
+    float fromLeft, fromRight;
+};
+constexpr std::array kTails{
+    Tail{"start_left", 0, 20, 74},
+    Tail{"start_right", kRightTailReach, 74, 20},
+    Tail{"start_up", 0, 50, 50},
+};
 
 }  // namespace
 
@@ -36,25 +47,19 @@ Rect CutTiles(const Ref<UiComponent>& hole, Vec2 corner, const std::vector<Vec2>
     return bounds;
 }
 
-float KeepOnScreen(const Ref<UiComponent>& tip, float x) {
-    return std::max(std::min(x, UiRoot::Get()->Width() - kScreenMargin - tip->Width()), kScreenMargin);
-}
-
-void PlaceTip(const Ref<UiComponent>& tip, float x, Rect target, float pointAtX, float ceiling) {
-    const Vec2 size = tip->Size();
-    x = std::max(std::min(x, pointAtX - kArrowMargin), pointAtX + kArrowMargin - size.x);
-    x = KeepOnScreen(tip, x);
-    const bool below = target.y - size.y < ceiling;
-    tip->SetPosition({x, below ? target.Max().y : target.y - size.y});
-    PointArrowAt(tip, pointAtX, below);
+void KeepOnScreen(const Ref<UiComponent>& tip) {
+    const Rect box = BoundsOf(tip);
+    const float least = kScreenMargin - box.x;
+    const float most = UiRoot::Get()->Width() - kScreenMargin - box.Max().x;
+    tip->SetX(tip->X() + std::max(std::min(0.0f, most), least));
 }
 
 void PointArrowAt(const Ref<UiComponent>& tip, float x, bool up) {
     tip->GetController("below")->Select(up);
-    const float inTip = std::clamp(x - tip->X(), kArrowMargin, tip->Width() - kArrowMargin);
-    for (const char* name : {"start_left", "start_right", "start_up"}) {
-        const Ref<UiObject> arrow = tip->GetChild(name);
-        arrow->SetX(arrow->X() + inTip - BoundsOf(arrow).Center().x);
+    const Rect box = BoundsOf(tip);
+    for (const Tail& tail : kTails) {
+        const float point = std::clamp(x - box.x, tail.fromLeft, box.width - tail.fromRight);
+        tip->GetChild(tail.name)->SetX(point - tail.reach);
     }
 }
 

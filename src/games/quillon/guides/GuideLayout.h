@@ -16,15 +16,15 @@ Rect BoundsOf(const Ref<UiObject>& object);
 /// Answers the box around them.
 Rect CutTiles(const Ref<UiComponent>& hole, Vec2 corner, const std::vector<Vec2>& tiles);
 
-/// The x nearest to `x` at which a tip stays clear of the screen's edges, which a long text might push it beyond.
-float KeepOnScreen(const Ref<UiComponent>& tip, float x);
+/// From the x of a tip's right tail to its point.
+constexpr float kRightTailReach = 48;
 
-/// Puts a tip above `target`, or below it where it would reach higher than `ceiling`. It stays as near to `x` as the
-/// screen's edges allow, with its arrow at `pointAtX`.
-void PlaceTip(const Ref<UiComponent>& tip, float x, Rect target, float pointAtX, float ceiling = 0);
+/// Moves a placed tip along, just enough to keep it clear of the screen's edges, which a long text can push it beyond.
+/// A tip that is clear already stays where it is.
+void KeepOnScreen(const Ref<UiComponent>& tip);
 
-/// Turns a tip's arrow down from its bubble, or up when `up`, and puts it at `x` in the parent's coordinates. The arrow
-/// keeps off the bubble's rounded ends.
+/// Turns a tip's tail down from its bubble, or up when `up`, and gives it its point at `x` in the parent's coordinates.
+/// Where `x` is beyond the bubble's straight edge, the tail stops at that edge's end, leaning towards `x`.
 void PointArrowAt(const Ref<UiComponent>& tip, float x, bool up = false);
 
 }  // namespace QuillonApp::GuideLayout

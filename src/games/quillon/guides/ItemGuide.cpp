@@ -1,6 +1,7 @@
 #include "games/quillon/guides/ItemGuide.h"
 
 #include "games/quillon/board/LevelEvents.h"
+#include "games/quillon/guides/GuideLayout.h"
 #include "games/quillon/view/GameHelper.h"
 #include "games/quillon/view/Helper.h"
 
@@ -9,11 +10,6 @@ namespace {
 
 constexpr float kDesignWidth = 750;
 constexpr float kTallText = 50;
-
-/// From the right arrow's corner to its point.
-constexpr float kRightArrowReach = 48;
-/// The least room between the arrow and either end of the bubble.
-constexpr float kArrowMargin = 48;
 
 }  // namespace
 
@@ -66,14 +62,14 @@ void ItemGuide::PlaceTip(bool arrowAtRight) {
         x = isShort ? std::min(screen - bubble - half * 0.5f, half + d - half * 0.5f) : screen - bubble - half;
     else
         x = isShort ? std::max(half, half + d + bubble - screen) : (screen - bubble) * 0.5f;
-    // Our bubble's ends are round: where the arrow would come near one, the bubble moves along just enough.
-    const float pointAt = btnItem->X() + half;
-    x = std::max(std::min(x, pointAt - kArrowMargin), pointAt + kArrowMargin - tip->Width());
     tip->SetPosition({x, tip->Y() - (isShort ? 0 : buttonHeight * 0.25f)});
+    // These rules keep a bubble on the screen, but for a tall one at the right side, which can reach past the left
+    // edge.
+    GuideLayout::KeepOnScreen(tip);
 
     const float reach = half + tip->RootToLocal(origin).x;
     tip->GetChild("start_left")->SetX(reach);
-    tip->GetChild("start_right")->SetX(reach - kRightArrowReach);
+    tip->GetChild("start_right")->SetX(reach - GuideLayout::kRightTailReach);
 }
 
 void ItemGuide::OnClickButton() {

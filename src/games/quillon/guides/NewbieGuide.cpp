@@ -2,7 +2,6 @@
 
 #include "games/quillon/board/LevelEvents.h"
 #include "games/quillon/config/LanguageHelper.h"
-#include "games/quillon/config/LevelConfigHelper.h"
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/guides/GuideLayout.h"
 #include "games/quillon/view/Callbacks.h"
@@ -47,6 +46,7 @@ void NewbieGuide::OnCreate() {
     newStyleController = button->GetController("new_style");
     changeText = button->GetChild<UiText>("change");
     changeText->SetText(GameText(kChangeStyleText));
+    button->GetChild<UiText>("title")->SetText(GameText(kStyleUnlockedText));
     Player().LevelData.GameStyleRemind.Subscribe({this, &NewbieGuide::UpdateRemind});
 }
 
@@ -62,7 +62,7 @@ void NewbieGuide::OnDisable() {
 }
 
 void NewbieGuide::Restore() {
-    for (const Ref<UiComponent>& part : {step1Mask, step1Com, step2Mask, tipStep, btnStyleChange}) {
+    for (const Ref<UiComponent>& part : {step1Mask, step1Com, step2Mask, tipStep, tip, btnStyleChange}) {
         if (part) part->SetVisible(false);
     }
     Tween::KillByTarget(step1Com);
@@ -115,7 +115,9 @@ void NewbieGuide::ShowSentence(const NewbieGuideData& data) {
 
     GameHelper::ResizeTipPanel(tipStep->GetChild<UiText>("content"),
                                GameText(isFirst ? kFirstStepText : kSecondStepText));
-    tipStep->SetPosition({GuideLayout::KeepOnScreen(tipStep, data.Anchor.x), data.Anchor.y - tipStep->Height()});
+    // A long text may move the tip along to stay on the screen; its tail points at the first tile.
+    tipStep->SetPosition({data.Anchor.x, data.Anchor.y - tipStep->Height()});
+    GuideLayout::KeepOnScreen(tipStep);
     tipStep->GetController("bubble_anim")->Select(0);
     GuideLayout::PointArrowAt(tipStep, data.Anchor.x + hole->Width() * 0.5f);
     tipStep->SetVisible(true);
@@ -140,14 +142,8 @@ void NewbieGuide::TraceWithFinger(const NewbieGuideData& data) {
 void NewbieGuide::ShowStyleButton(Vec2 corner) {
     btnStyleChange->SetPosition(corner);
     btnStyleChange->SetVisible(true);
+    tip->SetVisible(true);
     btnStyleChange->GetController("c1")->Select(1);
-    btnStyleChange->GetChild<UiText>("btn_style_change.title")
-        ->SetText(LevelConfigHelper::Ins()->GetStyleConfigLanguage(Player().LevelData.LevelStyle.Value()));
-
-    // The tip is the button's child: it is placed as if it lay on the screen, and then shifted.
-    const Rect button = GuideLayout::BoundsOf(btnStyleChange);
-    GuideLayout::PlaceTip(tip, button.Center().x - tip->Width() / 2, button, button.Center().x);
-    tip->SetPosition(tip->Position() - corner);
     TransitionHelper::LoopPlay(handClick);
 }
 

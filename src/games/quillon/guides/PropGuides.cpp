@@ -13,13 +13,10 @@ namespace QuillonApp {
 namespace {
 
 using GuideLayout::BoundsOf;
-using GuideLayout::PlaceTip;
+using GuideLayout::KeepOnScreen;
+using GuideLayout::PointArrowAt;
 
 constexpr int kTapAnywhereText = 42;
-
-void PlaceTipBelow(const Ref<UiComponent>& tip, float x, Rect target) {
-    PlaceTip(tip, x, target, target.Center().x, target.y);
-}
 
 }  // namespace
 
@@ -58,32 +55,41 @@ Ref<UiObject> PropGuide::Light(std::string_view hole) const {
     return shape;
 }
 
+// Each tip goes where its content's rules put it; then a long text may move it along to stay on the screen, and its
+// tail points at what it explains.
+
 void ItemMarkPenGuide::Arrange(const PropGuideData& data) {
-    const Rect line = GuideLayout::CutTiles(Light("holde").As<UiComponent>(), data.Anchor, data.tiles);
-    PlaceTip(tip, data.Anchor.x + tip->Width() * 0.2f, line, data.tiles.at(0).x);
+    GuideLayout::CutTiles(Light("holde").As<UiComponent>(), data.Anchor, data.tiles);
+    tip->SetPosition({data.Anchor.x + tip->Width() * 0.2f, data.Anchor.y - tip->Height()});
+    KeepOnScreen(tip);
+    PointArrowAt(tip, data.tiles.at(0).x);
 }
 
 void ItemMagnifierGuide::Arrange(const PropGuideData& data) {
     const Ref<UiObject> holeMask = Light("hole");
     holeMask->SetPosition(data.Anchor);
-    const Rect tile = BoundsOf(holeMask);
-    PlaceTip(tip, tile.Max().x, tile, tile.Center().x);
+    holeMask->SetVisible(true);
+    tip->SetPosition({holeMask->X() + holeMask->Width(), holeMask->Y() - 20});
+    KeepOnScreen(tip);
+    tip->GetController("bubble_anim")->Select(0);
+    PointArrowAt(tip, BoundsOf(holeMask).Center().x);
 }
 
 void ItemBroomGuide::Arrange(const PropGuideData& data) {
     const Ref<UiObject> problemMask = Light("problem_mask");
     problemMask->SetPosition(data.Anchor);
-    PlaceTipBelow(tip, data.Anchor.x - tip->Width() / 2, BoundsOf(problemMask));
+    problemMask->SetVisible(true);
+    tip->GetController("bubble_anim")->Select(0);
+    PointArrowAt(tip, data.Anchor.x, true);
 }
 
 void ItemGramophoneGuide::Arrange(const PropGuideData&) {
     constexpr float kRightMargin = 140;
     View()->GetController("ctrl")->Select(1);
     tip->GetController("bubble_anim")->Select(1);
-    const Rect gramophone = BoundsOf(View()->GetChild("gramophone"));
-    const float x = GuideLayout::KeepOnScreen(tip, UiRoot::Get()->Width() - tip->Width() - kRightMargin);
-    tip->SetPosition({x, gramophone.y - tip->Height()});
-    GuideLayout::PointArrowAt(tip, gramophone.Center().x);
+    tip->SetX(UiRoot::Get()->Width() - tip->Width() - kRightMargin);
+    KeepOnScreen(tip);
+    PointArrowAt(tip, BoundsOf(View()->GetChild("gramophone")).Center().x);
 }
 
 void ItemFrozenGuide::Arrange(const PropGuideData& data) {
@@ -98,9 +104,9 @@ void ItemFrozenGuide::Arrange(const PropGuideData& data) {
     DataEventListener::Hander()->Get<CountdownTimeEvent>();
 
     const float holeWidth = View()->GetChild("hole")->Width();
-    tip->SetPosition(
-        {GuideLayout::KeepOnScreen(tip, data.Anchor.x - holeWidth), data.Anchor.y - tip->Height() - kTipRise});
-    GuideLayout::PointArrowAt(tip, data.Anchor.x);
+    tip->SetPosition({data.Anchor.x - holeWidth, data.Anchor.y - tip->Height() - kTipRise});
+    KeepOnScreen(tip);
+    PointArrowAt(tip, data.Anchor.x);
     View()->GetController("tip_contr")->Select(1);
     View()->GetTransition("enter")->Play();
 }
@@ -113,9 +119,10 @@ void ItemFrozenGuide::OnTap() {
 void ItemChangeMusicGuide::Arrange(const PropGuideData& data) {
     constexpr float kTipShift = 205;
     const Ref<UiObject> musicMask = Light("music_name");
-    tip->SetPosition(
-        {GuideLayout::KeepOnScreen(tip, data.Anchor.x - kTipShift), data.Anchor.y + musicMask->Height() * 0.5f});
-    GuideLayout::PointArrowAt(tip, data.Anchor.x, true);
+    tip->SetPosition({data.Anchor.x - kTipShift, data.Anchor.y + musicMask->Height() * 0.5f});
+    KeepOnScreen(tip);
+    tip->GetController("bubble_anim")->Select(0);
+    PointArrowAt(tip, data.Anchor.x, true);
 }
 
 }  // namespace QuillonApp

@@ -11,15 +11,19 @@ constexpr KilnHost::Point kNowhere{375, 40};
 
 class Guides : public LevelJourney {
 protected:
-    /// The bar's tip stands a button's height above the button, with its arrow at the button's middle. Where no screen
-    /// edge is near, its left end is half a button from the edge on the left side, and follows the button on the right;
-    /// the first button's arrow would come too near the bubble's round end there, so that bubble moves left.
+    /// The bar's tip stands a button's height above the button, with its tail's point at the button's middle and its
+    /// base on the bubble. Where no screen edge is near, its left end is half a button from the edge on the left side,
+    /// and follows the button on the right.
     void ExpectTipOverButton(ItemTypeEnum type) {
-        static const std::map<ItemTypeEnum, float> kLeftEnds{{MarkPen, 27}, {Magnifier, 55}, {Broom, 87.5f}};
+        static const std::map<ItemTypeEnum, float> kLeftEnds{{MarkPen, 55}, {Magnifier, 55}, {Broom, 87.5f}};
         const KilnHost::ScreenObject button = driver->Require("props_item_guide/btn_item");
         const KilnHost::ScreenObject tip = driver->Require("props_item_guide/tip");
-        const char* arrow = type <= Magnifier ? "props_item_guide/tip/start_left" : "props_item_guide/tip/start_right";
-        EXPECT_NEAR(driver->Require(arrow).Center().x, button.Center().x, 1);
+        const bool atLeft = type <= Magnifier;
+        const KilnHost::ScreenObject tail =
+            driver->Require(atLeft ? "props_item_guide/tip/start_left" : "props_item_guide/tip/start_right");
+        EXPECT_NEAR(atLeft ? tail.x + 6 : tail.x + 48, button.Center().x, 1) << "the tail's point";
+        EXPECT_GE(tail.x, tip.x) << "the tail within the bubble's ends";
+        EXPECT_LE(tail.x + tail.width, tip.x + tip.width);
         EXPECT_NEAR(tip.y, button.y - button.height, 1);
         if (kLeftEnds.contains(type)) EXPECT_NEAR(tip.x, kLeftEnds.at(type), 1);
     }
@@ -42,12 +46,52 @@ protected:
         driver->Wait(1.5);
         Shot("quillon_guide_" + name + shotSuffix);
         EXPECT_EQ(Level()->Countdown().nowTime, Level()->Countdown().totalTime);
+        ExpectTipInPlace(type);
 
         driver->Tap(kNowhere);
         AwaitGone("clickAny", 1);
         AwaitPlaying();
         AwaitGone("cloud0");
         EXPECT_EQ(GameDataEx::GetItemsCountByType(Player().GameData, type), owned);
+    }
+
+    /// Where each prop's explanation puts its tip, in either language; a long text stays 16 from the screen's edges.
+    void ExpectTipInPlace(ItemTypeEnum type) {
+        const auto tip = [this](const char* content) { return driver->Require(std::string(content) + "/tip"); };
+        switch (type) {
+            case MarkPen: {
+                // A fifth of its width right of the first tile's left end, and standing on that tile.
+                const KilnHost::Point first = SentencePoints().at(0);
+                const KilnHost::ScreenObject bubble = driver->Require("props_marker_guide/tip_guide");
+                EXPECT_NEAR(bubble.x, std::min(first.x - 46 + bubble.width * 0.2f, 750 - 16 - bubble.width), 1);
+                EXPECT_NEAR(bubble.y + bubble.height, first.y - 46, 1);
+                break;
+            }
+            case Magnifier: {
+                // Hung by its bottom right corner from 20 above the hole's top right one.
+                const KilnHost::ScreenObject hole = driver->Require("props_magnifier_guide/hole");
+                const KilnHost::ScreenObject bubble = tip("props_magnifier_guide");
+                EXPECT_NEAR(bubble.x + bubble.width, std::max(hole.x + hole.width, 16 + bubble.width), 1);
+                EXPECT_NEAR(bubble.y + bubble.height, hole.y - 20, 1);
+                break;
+            }
+            case Gramophone: {
+                // 140 from the right edge, at its layout's height, which puts the tail on the gramophone's top.
+                const KilnHost::ScreenObject bubble = tip("props_phon_guide");
+                EXPECT_NEAR(bubble.x, std::max(16.0f, 750 - bubble.width - 140), 1);
+                EXPECT_NEAR(bubble.y + bubble.height, 1228, 1);
+                break;
+            }
+            case ChangeMusic: {
+                // 205 left of the title's middle, and half the title's height under it.
+                const KilnHost::ScreenObject title = driver->Require("props_switch_song_guide/music_name");
+                const KilnHost::ScreenObject bubble = tip("props_switch_song_guide");
+                EXPECT_NEAR(bubble.x, std::min(title.Center().x - 205, 750 - 16 - bubble.width), 1);
+                EXPECT_NEAR(bubble.y, title.Center().y + title.height / 2, 1);
+                break;
+            }
+            default: break;
+        }
     }
 
     void GoOnFromRewards() {
@@ -87,7 +131,7 @@ TEST_F(Guides, ANewPlayerIsLedThroughTheFirstLevelsToTheStyleChoice) {
     AwaitVisible("newbie_guide/btn_style_change/btn_style_change");
     driver->Wait(0.8);
     Shot("quillon_guide_newbie3");
-    EXPECT_EQ(TextOf("btn_style_change/btn_style_change/title"), "90年代");
+    EXPECT_EQ(TextOf("btn_style_change/btn_style_change/title"), "解锁了新曲风");
     driver->Tap("newbie_guide/btn_style_change/btn_style_change");
     EXPECT_EQ(Player().GameData.Guide, 4);
     EXPECT_EQ(CurrentLevel().LevelId, 4);
