@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Framework.h"
+#include "platform/base/Runtime.h"
 #include "platform/engine/canvas/ScrollRect.h"
 
 namespace KavriFramework {
@@ -12,6 +13,10 @@ public:
 
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
+
+    /// Whether a drag goes on to the scroll area: on a phone while fewer than two fingers are down, on a Windows
+    /// desktop while the left button is held, and on any other desktop never. The end of a drag always goes on.
+    static bool PassesDrag(PlatformKind platform, DesktopSystem system, bool isLeftButtonHeld, int touchCount);
 };
 
 }  // namespace KavriFramework

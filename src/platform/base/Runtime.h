@@ -12,6 +12,19 @@ namespace Kiln {
 
 enum class PlatformKind { Android, Ios, Desktop };
 
+/// The desktop system that the module was built for: `PlatformKind::Desktop` tells no more than that it is a desktop.
+enum class DesktopSystem { Windows, MacOs, Linux, Other };
+
+#if defined(_WIN32)
+inline constexpr DesktopSystem kDesktopSystem = DesktopSystem::Windows;
+#elif defined(__APPLE__)
+inline constexpr DesktopSystem kDesktopSystem = DesktopSystem::MacOs;
+#elif defined(__linux__)
+inline constexpr DesktopSystem kDesktopSystem = DesktopSystem::Linux;
+#else
+inline constexpr DesktopSystem kDesktopSystem = DesktopSystem::Other;
+#endif
+
 /// Where the mix goes: to the sound card (or nowhere, without one), nowhere, or into memory for a test to hear.
 enum class AudioOutput { Device, None, Loopback };
 

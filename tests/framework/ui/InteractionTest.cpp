@@ -4,6 +4,7 @@
 #include "framework/ui/GlobalInputManager.h"
 #include "framework/ui/ImageFrameAnimate.h"
 #include "framework/ui/OverrideSortingCanvas.h"
+#include "framework/ui/ScrollRectBigMap.h"
 #include "framework/ui/ScrollViewAutoScroll.h"
 #include "framework/ui/UIDragComponent.h"
 #include "platform/engine/input/EventSystem.h"
@@ -111,6 +112,39 @@ TEST_F(Interaction, TwoFingersZoomABigMapAroundThemselvesAndOneScrollsIt) {
     for (int turn = 0; turn < 2; ++turn) Send({.kind = Kind::Wheel, .wheel = {0, -100}});
     EXPECT_FLOAT_EQ(The<Transform>("Content")->LocalScale().x, 0.1f);
     EXPECT_THAT(The<RectTransform>("Content")->Pivot() * 100.0f, IsAt(50, 50));
+}
+
+TEST_F(Interaction, ABigMapTakesDragsFromOneFingerOrFromTheLeftButtonOnWindowsOnly) {
+    using enum PlatformKind;
+    using enum DesktopSystem;
+    struct Case {
+        PlatformKind platform;
+        DesktopSystem system;
+        bool isLeftButtonHeld;
+        int touchCount;
+        bool passes;
+    };
+    const Case cases[] = {
+        {Android, Linux, false, 1, true}, {Android, Linux, true, 2, false},  {Ios, MacOs, false, 1, true},
+        {Ios, MacOs, false, 3, false},    {Desktop, Windows, true, 0, true}, {Desktop, Windows, false, 1, false},
+        {Desktop, MacOs, true, 0, false}, {Desktop, Linux, true, 0, false},  {Desktop, Other, true, 0, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        EXPECT_EQ(ScrollRectBigMap::PassesDrag(row.platform, row.system, row.isLeftButtonHeld, row.touchCount),
+                  row.passes);
+    }
+
+    if (kDesktopSystem == Windows) GTEST_SKIP() << "a Windows desktop scrolls with the left button";
+    options.platform = Desktop;
+    Restart();
+    ShowOnCanvas(R"(
+        <ScrollRectBigMap name='Map' size='600 600' inertia='false'>
+          <Object name='Content' size='2000 2000'><Image name='Town' size='10 10'/></Object>
+        </ScrollRectBigMap>)");
+    const Vec2 town = CentreOf("Town");
+    Drag(town, town - Vec2(0, 50));
+    EXPECT_THAT(CentreOf("Town"), IsAt(town.x, town.y));
 }
 
 TEST_F(Interaction, AListScrollsToAnItem) {
