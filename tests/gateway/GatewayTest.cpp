@@ -256,7 +256,7 @@ TEST_F(GatewaySession, ATcpSendThatCannotStartClosesTheChannelWithItsReason) {
     EXPECT_THAT(TakeFrames(), IsEmpty());
 }
 
-TEST_F(GatewaySession, TimeOutsAreNoticedOnTheGamesFramesSoABackgroundWaitDoesNotCount) {
+TEST_F(GatewaySession, ABackgroundWaitCountsAgainstATimeOutThatTheNextFrameNotices) {
     Connect();
     Server([](Gateway& gateway) { gateway.Hold(); });
     Ping(1);
