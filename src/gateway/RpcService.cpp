@@ -28,11 +28,11 @@ RpcService::NamedOperation RpcService::FindOperation(const std::string& name) co
     return found == operations.end() ? nullptr : found->second;
 }
 
-bool RpcService::CanCall(const char* method) const {
+bool RpcService::CanCall(const std::string& method) const {
     return Guard([this] { CheckNetClient(); }, [&](const Failure&) { WarnOfFailure(method); });
 }
 
-void RpcService::WarnOfFailure(const char* method) const {
+void RpcService::WarnOfFailure(const std::string& method) const {
     Log::Warning(
         fmt::format("[{}] {} Request Failed Reason:{}", label, method, ClientProxy ? ClientProxy->ToString() : ""));
 }

@@ -15,7 +15,8 @@ public:
     template <class Request, class Call, class... Extra>
     class Operation {
     public:
-        Operation(RpcService* service, const char* name, const Extra&... extra)
+        /// `name` is the stub's own field, which outlives the operation.
+        Operation(RpcService* service, const std::string& name, const Extra&... extra)
             : service(*service), name(name), extra(extra...) {
             service->operations[name] = [this](const ProtoMessage& request) -> std::shared_ptr<BaseRequest> {
                 const auto* typed = dynamic_cast<const Request*>(&request);
@@ -36,7 +37,7 @@ public:
 
     private:
         RpcService& service;
-        const char* name;
+        const std::string& name;
         std::tuple<const Extra&...> extra;
     };
     /// The parser is the reply's, from its package's `P_`.
@@ -69,8 +70,8 @@ protected:
     RpcService(int serviceCode, const char* label) : service_code(serviceCode), label(label) {}
 
 private:
-    bool CanCall(const char* method) const;
-    void WarnOfFailure(const char* method) const;
+    bool CanCall(const std::string& method) const;
+    void WarnOfFailure(const std::string& method) const;
 
     const char* label;
     std::map<std::string, NamedOperation> operations;

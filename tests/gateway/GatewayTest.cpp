@@ -5,6 +5,7 @@
 #include "framework/messaging/MessageCenter.h"
 #include "gateway/PlexorWebSocketHelper.h"
 #include "gateway/Services.h"
+#include "gateway/transport/WsChannel.h"
 #include "platform/base/FrameLoop.h"
 #include "sandbox/services/Gateway.h"
 #include "support/sandbox/WithSandbox.h"
@@ -83,6 +84,27 @@ protected:
     auth::AuthRequest request;
     std::vector<std::string> heard;
     bool reconnects = false;
+};
+
+/// Keeps the flag that each of its WebSocket channels was given.
+class WatchedClient final : public PlexorClient {
+public:
+    WatchedClient() : PlexorClient("g", 1000) {}
+
+    std::vector<bool> Flags() const {
+        std::vector<bool> flags;
+        for (const auto& channel : channels) flags.push_back(channel->IsVerifyWebCertificate);
+        return flags;
+    }
+
+private:
+    std::shared_ptr<IChannel> GetChannel(KavriFramework::NetType type) override {
+        std::shared_ptr<IChannel> channel = PlexorClient::GetChannel(type);
+        if (auto webSocket = std::dynamic_pointer_cast<WsChannel>(channel)) channels.push_back(std::move(webSocket));
+        return channel;
+    }
+
+    std::vector<std::shared_ptr<WsChannel>> channels;
 };
 
 class EitherTransport : public GatewaySession, public WithParamInterface<NetType> {
@@ -256,7 +278,7 @@ TEST_F(GatewaySession, ATcpSendThatCannotStartClosesTheChannelWithItsReason) {
     EXPECT_THAT(TakeFrames(), IsEmpty());
 }
 
-TEST_F(GatewaySession, TimeOutsAreNoticedOnTheGamesFramesSoABackgroundWaitDoesNotCount) {
+TEST_F(GatewaySession, ABackgroundWaitCountsAgainstATimeOutThatTheNextFrameNotices) {
     Connect();
     Server([](Gateway& gateway) { gateway.Hold(); });
     Ping(1);
@@ -271,6 +293,21 @@ TEST_F(GatewaySession, TimeOutsAreNoticedOnTheGamesFramesSoABackgroundWaitDoesNo
     FrameLoop::SetPaused(false);
     EXPECT_THAT(Hear(0.05), ElementsAre("Ping Timeout"));
     EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith("Plexor Timeout:Ping Error")));
+}
+
+TEST_F(GatewaySession, TheCertificateFlagReachesTheChannelButNeverSwitchesValidationOff) {
+    const auto client = std::make_shared<WatchedClient>();
+    node->Connect(request, client);
+    EXPECT_THAT(Hear(), ElementsAre("authorised 0 7"));
+    node->CloseConnect();
+
+    sandboxOptions.dataFolder = folder / "stranger";
+    StartSandbox();
+    node->Address = sandbox->GetAddresses().wss + "/gateway";
+    node->Connect(request, client, false);
+    EXPECT_THAT(Hear(), ElementsAre("SocketDisconnect ERROR"));
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr("certificate verify failed")));
+    EXPECT_THAT(client->Flags(), ElementsAre(true, false));
 }
 
 TEST_F(GatewaySession, AnAuthorisationWithoutAReplyCodeFailsButAnEmptyBodyIsAccepted) {

@@ -11,7 +11,7 @@ namespace KavriFramework {
 namespace {
 
 /// The text forms of the two delegate types: what a callback shows in a log line.
-constexpr const char* kTaskFunctionText = "TaskFunction";
+constexpr const char* kAsyncRunEventText = "AsyncRunEvent";
 constexpr const char* kResultEventText = "TaskResultEvent";
 
 /// Ties go to the even number.
@@ -23,16 +23,16 @@ int ClampPercent(std::int64_t percent) {
     return static_cast<int>(std::clamp<std::int64_t>(percent, 0, 100));
 }
 
-TaskDataPtr CallGuarded(std::string_view errorPrefix, const TaskFunction& function, const TaskDataPtr& data) {
+TaskDataPtr CallGuarded(std::string_view errorPrefix, const AsyncRunEvent& function, const TaskDataPtr& data) {
     TaskDataPtr result = data;
     if (function) DebugManager::Guarded(errorPrefix, [&] { result = function(data); });
     return result;
 }
 
 /// False when it was cancelled.
-bool RunSequence(const std::vector<TaskFunction>& functions, const TaskDataPtr& data) {
+bool RunSequence(const std::vector<AsyncRunEvent>& functions, const TaskDataPtr& data) {
     data->Count = static_cast<int>(functions.size());
-    for (const TaskFunction& function : functions) {
+    for (const AsyncRunEvent& function : functions) {
         if (data->Cancel.IsCancelled()) return false;
         CallGuarded("[TaskManager] RunTaskSequenceSync() error:", function, data);
         data->ReportProcess(100);
@@ -164,14 +164,14 @@ void TaskManager::RunTask(Action action, std::string name) {
     RunTask2(function, {}, {}, {}, std::move(name));
 }
 
-void TaskManager::RunTask2(TaskFunction asyncRunEvent, std::any param, TaskResultEvent doResultEvent,
+void TaskManager::RunTask2(AsyncRunEvent asyncRunEvent, std::any param, TaskResultEvent doResultEvent,
                            TaskProgressEvent progressEvent, std::string name) {
     RunTask(std::move(asyncRunEvent),
             std::make_shared<TaskData>(std::move(param), std::move(doResultEvent),
                                        GetProgressByEvent(std::move(progressEvent)), std::move(name)));
 }
 
-void TaskManager::RunTask(TaskFunction asyncRunEvent, TaskDataPtr data) {
+void TaskManager::RunTask(AsyncRunEvent asyncRunEvent, TaskDataPtr data) {
     data->Cancel = Cancellation();
     Start(data->Cancel, [function = std::move(asyncRunEvent), data] {
         TaskDataPtr result = CallGuarded("RunTask() call AsyncRunEvent error:", function, data);
@@ -181,7 +181,7 @@ void TaskManager::RunTask(TaskFunction asyncRunEvent, TaskDataPtr data) {
     });
 }
 
-void TaskManager::RunTaskSequence(std::vector<TaskFunction> asyncRunEventList, std::any param,
+void TaskManager::RunTaskSequence(std::vector<AsyncRunEvent> asyncRunEventList, std::any param,
                                   TaskResultEvent doResultEvent, TaskProgressEvent progressEvent, std::string name) {
     if (asyncRunEventList.empty()) return;
     const auto data = std::make_shared<TaskData>(std::move(param), std::move(doResultEvent),
@@ -191,14 +191,14 @@ void TaskManager::RunTaskSequence(std::vector<TaskFunction> asyncRunEventList, s
     });
 }
 
-void TaskManager::RunTaskSequenceSync(const std::vector<TaskFunction>& asyncRunEventList, const TaskDataPtr& data) {
+void TaskManager::RunTaskSequenceSync(const std::vector<AsyncRunEvent>& asyncRunEventList, const TaskDataPtr& data) {
     const std::uint64_t task = AddTask(data->Cancel);
     const std::shared_ptr<TaskList> list = taskList;
     if (RunSequence(asyncRunEventList, data)) CallResultEventByMainThread(data->DoResultEvent, data);
     list->With([&](auto& entries) { entries.erase(task); });
 }
 
-void TaskManager::RunTaskList(std::vector<TaskFunction> asyncRunEventList, std::vector<std::any> paramList,
+void TaskManager::RunTaskList(std::vector<AsyncRunEvent> asyncRunEventList, std::vector<std::any> paramList,
                               TaskListResultEvent doResultEvent, TaskProgressEvent progressEvent, std::string name) {
     paramList.resize(asyncRunEventList.size());
     const Cancellation cancel;
@@ -212,15 +212,19 @@ void TaskManager::RunTaskList(std::vector<TaskFunction> asyncRunEventList, std::
         items->back()->Cancel = cancel;
     }
     for (std::size_t i = 0; i < items->size(); ++i) {
-        Start(cancel,
-              [function = asyncRunEventList[i], data = (*items)[i], items, run, doResultEvent, list = taskList] {
-                  CallGuarded("RunTaskList() call AsyncRunEvent error:", function, data);
-                  if (data->Cancel.IsCancelled()) return;
-                  data->FinishCount = 1;
-                  if (run->FinishOne()) CallResultEventByMainThread(doResultEvent, *items);
-                  Log(fmt::format("{} RunTaskList(AsyncRunEvent={} data={}) end", TextOf(*list), kTaskFunctionText,
-                                  data->ToString()));
-              });
+        Start(
+            cancel,
+            [function = asyncRunEventList[i], data = (*items)[i], items, run, doResultEvent, list = taskList] {
+                CallGuarded("RunTaskList() call AsyncRunEvent error:", function, data);
+                if (data->Cancel.IsCancelled()) return;
+                data->FinishCount = 1;
+                if (run->FinishOne()) CallResultEventByMainThread(doResultEvent, *items);
+            },
+            [data = (*items)[i], list = taskList] {
+                if (data->FinishCount == 0) return;  // cancelled while its function ran
+                Log(fmt::format("{} RunTaskList(AsyncRunEvent={} data={}) end", TextOf(*list), kAsyncRunEventText,
+                                data->ToString()));
+            });
     }
 }
 
@@ -255,13 +259,15 @@ void TaskManager::RemoveCompleteOrCancelTask() {
     Log(ToString() + " RemoveCompleteOrCancelTask() end");
 }
 
-void TaskManager::Start(const Cancellation& cancel, Action job) {
-    ThreadPool::Run([list = taskList, task = AddTask(cancel), cancel, job = std::move(job)] {
+void TaskManager::Start(const Cancellation& cancel, Action job, Action then) {
+    ThreadPool::Run([list = taskList, task = AddTask(cancel), cancel, job = std::move(job), then = std::move(then)] {
         list->With([&](auto& entries) {
             if (const auto found = entries.find(task); found != entries.end()) found->second.isRunning = true;
         });
-        if (!cancel.IsCancelled()) job();
+        const bool runs = !cancel.IsCancelled();
+        if (runs) job();
         list->With([&](auto& entries) { entries.erase(task); });
+        if (runs && then) then();
     });
 }
 

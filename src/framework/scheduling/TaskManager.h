@@ -12,7 +12,7 @@ using TaskDataPtr = std::shared_ptr<TaskData>;
 
 /// Runs on a pool thread. What it returns goes to the result callback; if it throws, that is logged and its argument
 /// goes there instead.
-using TaskFunction = Delegate<TaskDataPtr(const TaskDataPtr&)>;
+using AsyncRunEvent = Delegate<TaskDataPtr(const TaskDataPtr&)>;
 using TaskResultEvent = Delegate<void(const TaskDataPtr&)>;
 using TaskListResultEvent = Delegate<void(const std::vector<TaskDataPtr>&)>;
 /// Takes a percentage.
@@ -76,19 +76,19 @@ public:
 
     void RunTask(Action action, std::string name = {});
     /// Gives `data` a new `Cancel`.
-    void RunTask(TaskFunction asyncRunEvent, TaskDataPtr data);
-    void RunTask2(TaskFunction asyncRunEvent, std::any param = {}, TaskResultEvent doResultEvent = {},
+    void RunTask(AsyncRunEvent asyncRunEvent, TaskDataPtr data);
+    void RunTask2(AsyncRunEvent asyncRunEvent, std::any param = {}, TaskResultEvent doResultEvent = {},
                   TaskProgressEvent progressEvent = {}, std::string name = {});
 
     /// One after another on one worker; each function's result is the next one's parameter.
-    void RunTaskSequence(std::vector<TaskFunction> asyncRunEventList, std::any param = {},
+    void RunTaskSequence(std::vector<AsyncRunEvent> asyncRunEventList, std::any param = {},
                          TaskResultEvent doResultEvent = {}, TaskProgressEvent progressEvent = {},
                          std::string name = {});
     /// The same on the calling thread.
-    void RunTaskSequenceSync(const std::vector<TaskFunction>& asyncRunEventList, const TaskDataPtr& data);
+    void RunTaskSequenceSync(const std::vector<AsyncRunEvent>& asyncRunEventList, const TaskDataPtr& data);
 
     /// Side by side; the results arrive together, in the order of the functions.
-    void RunTaskList(std::vector<TaskFunction> asyncRunEventList, std::vector<std::any> paramList = {},
+    void RunTaskList(std::vector<AsyncRunEvent> asyncRunEventList, std::vector<std::any> paramList = {},
                      TaskListResultEvent doResultEvent = {}, TaskProgressEvent progressEvent = {},
                      std::string name = {});
 
@@ -110,8 +110,9 @@ private:
 
     /// The manager's text form, from a worker that may outlast it.
     static std::string TextOf(TaskList& list);
-    /// Runs `job` on the pool unless it is cancelled first. It is listed until it ends.
-    void Start(const Cancellation& cancel, Action job);
+    /// Runs `job` on the pool unless it is cancelled first. It is listed until it ends; `then` follows, once it is no
+    /// longer listed.
+    void Start(const Cancellation& cancel, Action job, Action then = {});
 
     /// Shared with the workers, which may outlast the node.
     std::shared_ptr<TaskList> taskList;

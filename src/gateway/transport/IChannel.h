@@ -19,8 +19,9 @@ public:
     /// For diagnostics: the address in use, once it has been resolved.
     const std::optional<std::string>& FinalAddress() const { return finalAddress; }
 
-    /// Only from `CLOSED`. Times are in milliseconds. Certificates are always validated.
-    virtual void Connect(int timeoutMill, int keepAlive) = 0;
+    /// Only from `CLOSED`. Times are in milliseconds. Certificates are always validated: `isVerifyWebCertificate` is
+    /// the caller's wish, which a secure channel keeps but cannot follow when it is false.
+    virtual void Connect(int timeoutMill, int keepAlive, bool isVerifyWebCertificate) = 0;
 
     /// False when the payload was not taken.
     virtual bool SendData(std::string bytes) = 0;

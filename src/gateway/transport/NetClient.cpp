@@ -37,7 +37,7 @@ void NetClient::SetAddress(const std::string& addr, std::uint16_t port, SubProto
     addrDirty = true;
 }
 
-bool NetClient::Connect(int timeoutMill, bool /*isVerifyWebCertificate*/) {
+bool NetClient::Connect(int timeoutMill, bool isVerifyWebCertificate) {
     if (State() == NetState::CONNECTING && !addrDirty) return false;
     Disconnect();
     channel = GetChannel(NetType);
@@ -45,7 +45,7 @@ bool NetClient::Connect(int timeoutMill, bool /*isVerifyWebCertificate*/) {
     channel->OnOpen = {this, &NetClient::RelayOpen};
     channel->OnReciveData = {this, &NetClient::RelayData};
     channel->OnClose = {this, &NetClient::RelayClose};
-    channel->Connect(timeoutMill, KeepAliveMillSec);
+    channel->Connect(timeoutMill, KeepAliveMillSec, isVerifyWebCertificate);
     return true;
 }
 

@@ -21,7 +21,8 @@ public:
     void SetAddress(const std::string& addr, std::uint16_t port = 0, SubProtocolList args = nullptr);
 
     /// The outcome comes later, as `OnConnect` or `OnClose`. False while a connect to this address is under way.
-    /// Throws for an address of no supported scheme. Certificates are validated whatever the flag says.
+    /// Throws for an address of no supported scheme. The flag goes to the channel; certificates are validated whatever
+    /// it says.
     bool Connect(int timeoutMill, bool isVerifyWebCertificate = true);
 
     /// Raises no `OnClose`.

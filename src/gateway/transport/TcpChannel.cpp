@@ -9,7 +9,7 @@ constexpr std::size_t kBufferSize = 2048;
 
 }  // namespace
 
-void TcpChannel::Connect(int timeoutMill, int /*keepAlive*/) {
+void TcpChannel::Connect(int timeoutMill, int /*keepAlive*/, bool /*isVerifyWebCertificate*/) {
     if (state != NetState::CLOSED) return;
     state = NetState::CONNECTING;
     Network::LookUp(Address, {this, [this, timeoutMill](const std::vector<std::string>& addresses) {

@@ -12,7 +12,7 @@ public:
     TcpChannel(std::string id, std::string addr, std::uint16_t port)
         : ID(std::move(id)), Address(std::move(addr)), Port(port) {}
 
-    void Connect(int timeoutMill, int keepAlive) override;
+    void Connect(int timeoutMill, int keepAlive, bool isVerifyWebCertificate) override;
     /// A payload that cannot start out, as one longer than a frame may be, closes the channel with the reason.
     bool SendData(std::string bytes) override;
     void Disconnect() override;

@@ -16,9 +16,10 @@ std::string DescribeHost(const std::string& address) {
 
 }  // namespace
 
-void WsChannel::Connect(int timeoutMill, int keepAlive) {
+void WsChannel::Connect(int timeoutMill, int keepAlive, bool isVerifyWebCertificate) {
     if (state != NetState::CLOSED) return;
     state = NetState::CONNECTING;
+    IsVerifyWebCertificate = isVerifyWebCertificate;
     finalAddress = DescribeHost(Address);
     WebSocketOptions options{.url = Address, .subProtocols = SubProtocols, .connectTimeout = timeoutMill / 1000.0};
     if (keepAlive >= 1) options.pingInterval = keepAlive / 1000.0;

@@ -12,13 +12,16 @@ public:
         : ID(std::move(id)), Address(std::move(address)), SubProtocols(std::move(subprotocols)) {}
 
     /// Blocks for one look-up of the host, which gives `FinalAddress`.
-    void Connect(int timeoutMill, int keepAlive) override;
+    void Connect(int timeoutMill, int keepAlive, bool isVerifyWebCertificate) override;
     bool SendData(std::string bytes) override;
     void Disconnect() override;
 
     const std::string ID;
     const std::string Address;
     const std::vector<std::string> SubProtocols;
+    /// The flag of the connect, kept as it came. The server's certificate is validated whatever it says: validation
+    /// cannot be switched off.
+    bool IsVerifyWebCertificate = true;
 
 private:
     void OnSocketEnd(const ConnectionEnd& end);

@@ -47,7 +47,7 @@ TEST_F(WorkerTasks, AChainFeedsEachResultToTheNextAndItsProgressEndsAt99) {
 }
 
 TEST_F(WorkerTasks, AListCallsBackOnceWithItsItemsInOrder) {
-    const TaskFunction reporting = [](const TaskDataPtr& data) {
+    const AsyncRunEvent reporting = [](const TaskDataPtr& data) {
         data->ReportProcess(100);
         return AddOne(data);
     };
@@ -59,20 +59,27 @@ TEST_F(WorkerTasks, AListCallsBackOnceWithItsItemsInOrder) {
     Frames(2);
     EXPECT_THAT(results, ElementsAre(11, 21, 1));
     EXPECT_THAT(reports, ElementsAre(33, 67, 100));
-    EXPECT_THAT(TakeLog(), Contains(ContainsRegex(R"(\[TaskManager\] taskListCount:[0-9]+ )"
-                                                  R"(RunTaskList\(AsyncRunEvent=TaskFunction )"
+    EXPECT_THAT(TakeLog(), Contains(ContainsRegex(R"(\[TaskManager\] taskListCount:[0-2] )"
+                                                  R"(RunTaskList\(AsyncRunEvent=AsyncRunEvent )"
                                                   R"(data=param=20 result=21 finishCount=1/1\) end)")));
+
+    // An item leaves the list before its line, which counts only the tasks still running.
+    TaskManager::Instance()->RunTaskList({AddOne}, {5}, collect);
+    Frames(2);
+    EXPECT_THAT(TakeLog(), Contains(StartsWith("<color=purple>[TaskManager] taskListCount:0 RunTaskList("
+                                               "AsyncRunEvent=AsyncRunEvent data=param=5 result=6 finishCount=1/1) "
+                                               "end</color>")));
 }
 
 TEST_F(WorkerTasks, LeavingAGameStopsAChainAfterItsRunningStep) {
     std::latch begun(1);
     std::latch left(1);
-    const TaskFunction waiting = [&](const TaskDataPtr& data) {
+    const AsyncRunEvent waiting = [&](const TaskDataPtr& data) {
         begun.count_down();
         left.wait();
         return data;
     };
-    const TaskFunction never = [](const TaskDataPtr& data) {
+    const AsyncRunEvent never = [](const TaskDataPtr& data) {
         ADD_FAILURE();
         return data;
     };

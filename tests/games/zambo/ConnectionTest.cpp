@@ -127,6 +127,7 @@ TEST_F(Connection, APublicationWithoutItsRecordFailsAndChangesNothing) {
         {{"action", "pokerThreeIncreaseInvest"}, {"content", {{"cards", {{"pair", 5}}}}}},
         {{"action", "pokerThreeIncreaseInvest"}, {"my", mine}},
         {{"action", "pokerThreeResult"}, {"content", {{"invest", {{"period", 1}}}}}},
+        {{"action", "pokerThreeTimeCalibration"}, {"content", {{"serverTime", 1}}}},
     };
     for (const Json& publication : unreadable) {
         SCOPED_TRACE(publication.dump());

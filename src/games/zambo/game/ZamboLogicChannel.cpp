@@ -45,7 +45,7 @@ void ZamboLogic::OnRealtimeMessage(const std::string& json) {
     const auto action = JsonMemberOr<std::string>(publication, "action");
 
     if (action == "pokerThreeTimeCalibration") {
-        RecordServerTime(JsonMemberOr<std::int64_t>(publication, "sendTime"));
+        RecordServerTime(JsonRead::Integer(Required(publication, "sendTime")));
         CalcTimeCount();
     } else if (action == "pokerThreeResult") {
         Required(Required(publication, "content"), "result");
