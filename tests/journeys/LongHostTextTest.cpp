@@ -2,6 +2,7 @@
 
 #include "host/FrameStats.h"
 #include "platform/base/Files.h"
+#include "sandbox/services/Channels.h"
 #include "support/journey/JourneyTest.h"
 
 namespace Kiln::Testing {
@@ -29,6 +30,29 @@ protected:
             if (file.filename() == "sfrdp" || file.filename() == "scep") caches.push_back(file);
         }
         return caches;
+    }
+
+    struct Longest {
+        std::size_t text = 0;   ///< Of the log lines and reports.
+        std::size_t quote = 0;  ///< Of the runs of "z" in them, which stand for an outside text.
+    };
+
+    /// Of the log lines and of the reports that the server was sent since the last look.
+    Longest TakeLongest() {
+        std::vector<std::string> texts = TakeLog();
+        for (auto& request : Sandbox().TakeRequests()) {
+            if (request.path == kEventPath) texts.push_back(std::move(request.body));
+        }
+        Longest longest;
+        for (const std::string& text : texts) {
+            longest.text = std::max(longest.text, text.size());
+            for (std::size_t start = 0; (start = text.find('z', start)) != std::string::npos;) {
+                const std::size_t end = std::min(text.find_first_not_of('z', start), text.size());
+                longest.quote = std::max(longest.quote, end - start);
+                start = end;
+            }
+        }
+        return longest;
     }
 
     /// The longest frame of those since the last look, in milliseconds of the real clock.
@@ -79,6 +103,43 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     EXPECT_THAT(reports, AllOf(Each(SizeIs(Le(kLargestFile))), Contains(HasSubstr("…(7340083 bytes)")),
                                Contains(HasSubstr("31457331 bytes"))));
     EXPECT_THAT(TakeErrors(), IsEmpty());
+}
+
+TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLoggedOrReportedWhole) {
+    const std::string megabytes(3 << 20, 'z');
+    EnterGame({.game = "Zambo"});
+    driver->Wait(3);
+    TakeLongest();
+    Sandbox().With([&](KilnSandbox::Context& context) {
+        context.Get<KilnSandbox::Channels>().Publish("poker:three", {{"action", "pokerThreeIncreaseInvest"},
+                                                                     {"content", {{"my", KilnSandbox::Json::object()}}},
+                                                                     {"pad", megabytes}});
+    });
+    driver->Wait(3);
+    // A name that is no game's closes the game on view.
+    host->Deliver("OnAppInitiativeCall", R"({"api":"kiln.kilnlobby.endCurrentGame","data":")" + megabytes + R"("})");
+    AwaitLoadState(3);
+    driver->Wait(3);
+    const Longest zambo = TakeLongest();
+    EXPECT_LE(zambo.text, kLargestFile);
+    EXPECT_LE(zambo.quote, 2048U);
+
+    EnterGame({.game = "Orvik"});
+    AwaitVisible("lower_teeth.001", 60);
+    TakeLongest();
+    const auto viewerAction = [&](const std::string& action, const std::string& data) {
+        host->Deliver("OnAppInitiativeCall", R"({"api":"kiln.kilnlobby.orvik","data":{"action":")" + action +
+                                                 R"(","callbackId":")" + megabytes + R"(","data":)" + data + "}}");
+        driver->Wait(3);
+    };
+    viewerAction("playAnimator", R"({"animatorName":"orvik_open","pad":")" + megabytes + R"("})");
+    viewerAction("playAnimator", R"({"animatorName":")" + megabytes + R"("})");
+    viewerAction("showElement", R"({"elementName":")" + megabytes + R"("})");
+    viewerAction(megabytes, "{}");
+    EXPECT_THAT(TakeErrors(), AllOf(SizeIs(3), Each(SizeIs(Le(kLargestFile)))));
+    const Longest orvik = TakeLongest();
+    EXPECT_LE(orvik.text, kLargestFile);
+    EXPECT_LE(orvik.quote, 2048U);
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ void AppBridge::InnerCallApp(const std::string& callback, const std::string& jso
     if (!_isEnable) return;
     Guard([&] { Runtime::CallHost(callback, jsonStr); },
           [&](const Failure& failure) {
-              Log::Error(fmt::format("Exception:{}: {}\n{}", failure.type, failure.message, failure.stack));
+              Log::Error(
+                  fmt::format("Exception:{}: {}\n{}", failure.type, Strings::Excerpt(failure.message), failure.stack));
               Queue(&AppBridge::OnBridgeErrorCallBack, failure.message);
           });
 }

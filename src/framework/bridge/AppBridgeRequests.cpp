@@ -213,7 +213,7 @@ void AppBridge::SendAppOrvikMessage(std::string_view actionName, const Json& jso
     Json data = {{"action", actionName}, {"data", jsonMessage}};
     AddUnlessEmpty(data, "callbackId", callbackId);
     const std::string text = DumpJson(Notice(".orvik", data));
-    DebugManager::Log("SendAppOrvikMessage() " + text);
+    DebugManager::Log("SendAppOrvikMessage() " + Strings::Excerpt(text));
     InnerCallApp(text);
 }
 

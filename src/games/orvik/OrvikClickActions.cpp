@@ -29,7 +29,7 @@ void OrvikClick::GetAppOrvikMessageEvent(const std::string& action, const std::s
     for (const auto& [name, run] : actions) {
         if (name == action) return run();
     }
-    DebugManager::LogError(fmt::format("action {} is not found!", action));
+    DebugManager::LogError(fmt::format("action {} is not found!", Strings::Excerpt(action)));
 }
 
 bool OrvikClick::ToBool(std::string_view str, bool defaultValue) {

@@ -53,7 +53,8 @@ std::string OrvikClick::GetTeethAnimateName(bool isUp, int num) {
 void OrvikClick::GetTeethValueByAnimateName(std::string_view teethName, bool& isUp, int& num) {
     const std::size_t dot = teethName.rfind('.');
     const auto number = dot == std::string_view::npos ? std::nullopt : Strings::ParseInt(teethName.substr(dot + 1));
-    if (!number) throw std::invalid_argument(fmt::format("\"{}\" does not end in a tooth number", teethName));
+    if (!number)
+        throw std::invalid_argument(fmt::format("\"{}\" does not end in a tooth number", Strings::Excerpt(teethName)));
     isUp = teethName.starts_with("upper");
     num = *number;
 }
@@ -108,7 +109,7 @@ void OrvikClick::playAnimator(const std::string& json, const std::optional<PlayA
         return PlayTeethAnimate(isUp, num, isFinish, finished);
     }
 
-    Report(json);
+    Report(Strings::Excerpt(json));
     SendStarted(request);
     if (type == EAnimateType::Open) return PlayOpenMouthAnimate(isFinish, finished);
     const auto finishAndReopen = [this, finished](const std::string& state) {

@@ -96,7 +96,7 @@ Ref<SceneObject> OrvikClick::GetTeethByName(const std::string& name) const {
         for (const Ref<SceneObject>& tooth : shutTeethList) {
             if (tooth->Name() == name) return tooth;
         }
-        DebugManager::LogError(fmt::format("GetTeethByName() find {} fail", name));
+        DebugManager::LogError(fmt::format("GetTeethByName() find {} fail", Strings::Excerpt(name)));
     } catch (const std::exception&) {
         DebugManager::LogFailure("GetTeethByName() error:");
     }

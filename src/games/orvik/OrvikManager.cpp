@@ -55,14 +55,15 @@ void OrvikManager::OnFirstFrame() {
     try {
         LoadModel(extra);
     } catch (const std::exception&) {
-        OrvikClick::SendLoadFailedMsg(fmt::format("Load Model {} error:{}", extra, DebugManager::FailureText()));
+        OrvikClick::SendLoadFailedMsg(
+            fmt::format("Load Model {} error:{}", Strings::Excerpt(extra), DebugManager::FailureText()));
     }
 }
 
 void OrvikManager::LoadModel(const std::string& extra) {
     const std::optional<std::string> path = ActionData::Find(extra, "filePath");
-    if (!path) return OrvikClick::SendLoadFailedMsg("Extra not contain filePath:" + extra);
-    DebugManager::Log("OrvikManager start, filePath:" + *path);
+    if (!path) return OrvikClick::SendLoadFailedMsg("Extra not contain filePath:" + Strings::Excerpt(extra));
+    DebugManager::Log("OrvikManager start, filePath:" + Strings::Excerpt(*path));
     // Reading and checking a model takes longer than a frame may.
     const auto reading = std::make_shared<Reading>();
     ThreadPool::Run(
@@ -75,7 +76,7 @@ void OrvikManager::LoadModel(const std::string& extra) {
                  ShowModel(std::move(*reading), file, extra);
              } catch (const std::exception&) {
                  OrvikClick::SendLoadFailedMsg(
-                     fmt::format("Load Model {} error:{}", extra, DebugManager::FailureText()));
+                     fmt::format("Load Model {} error:{}", Strings::Excerpt(extra), DebugManager::FailureText()));
              }
          }});
 }

@@ -160,7 +160,8 @@ GameManager::HostCommand GameManager::TakeLastStart() {
 }
 
 std::string GameManager::HostCommand::ToString() const {
-    return EnumName(kind) + " " + (kind == EAppCallKilnMessageType::EnterGame ? RedactStartText(text) : text);
+    return EnumName(kind) + " " +
+           (kind == EAppCallKilnMessageType::EnterGame ? RedactStartText(text) : Strings::Excerpt(text));
 }
 
 std::string GameManager::GetAppCallKilnMsgQueueStr() const {

@@ -70,7 +70,7 @@ PackageSettings FsmInitializePackage::MakeSettings() const {
     const std::string name = Setting(PatchKey::PackageName);
     const std::string remote =
         GetFullHostServerURL(Setting(PatchKey::HostServerUrl), name, Setting(PatchKey::AssetsVersion));
-    DebugManager::LogOrgange("HostServerURL:" + remote);
+    DebugManager::LogOrgange("HostServerURL:" + Strings::Excerpt(remote));
 
     PackageSettings settings{.playMode = machine->GetBlackboardValue<AssetPlayMode>(PatchKey::PlayMode)};
     if (settings.playMode == AssetPlayMode::EditorSimulate) {

@@ -184,8 +184,10 @@ TEST_F(NetTest, FetchesOnlyWebAddressesAndRefusesOthersAsAnUnreachableHost) {
                                        HasSubstr(R"(scheme "ftp")"), HasSubstr(R"(scheme "gopher")")));
 
     const HttpResult redirected = Fetch({.url = Http("/moved")});
-    EXPECT_FALSE(redirected.IsSuccess());
+    EXPECT_EQ(std::tie(redirected.ending, redirected.status), std::tuple(unreachable.ending, unreachable.status));
     EXPECT_THAT(redirected.body, Not(HasSubstr("local")));
+    EXPECT_THAT(TakeLog(),
+                ElementsAre(AllOf(HasSubstr(R"(scheme "file")"), Not(HasSubstr("a b")), Not(HasSubstr("a%20b")))));
 }
 
 TEST_F(NetTest, IsNeverRedirectedWithItsHeadersToAnotherHost) {

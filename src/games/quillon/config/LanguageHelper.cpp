@@ -73,7 +73,7 @@ bool LanguageHelper::LanguageSimpleToTradition(const std::shared_ptr<MusicData>&
         for (const Lyric& lyric : sentence.ALyric) asked.push_back(FirstCharacter(lyric.Context));
     }
     const std::string joined = Strings::Join(asked, "|") + "|";
-    DebugManager::Log(joined);
+    DebugManager::Log(Strings::Excerpt(joined));
     AppBridge::Instance()->ConvertTextS2T(joined, {this, [this, song, asked](bool success, const std::string& answer) {
                                                        *GameManager::translateFinish = true;
                                                        if (success) ApplyConversion(*song, asked, answer);
@@ -84,13 +84,14 @@ bool LanguageHelper::LanguageSimpleToTradition(const std::shared_ptr<MusicData>&
 void LanguageHelper::ApplyConversion(MusicData& song, const std::vector<std::string>& asked,
                                      const std::string& answer) {
     const std::vector<std::string> parts = Strings::Split(answer, '|');
-    if (parts.size() != asked.size() + 1) return DebugManager::LogRed("The converted song does not match: " + answer);
+    if (parts.size() != asked.size() + 1)
+        return DebugManager::LogRed("The converted song does not match: " + Strings::Excerpt(answer));
     for (std::size_t index = 0; index < asked.size(); ++index) simpleToTradition[asked[index]] = parts[index];
 
     const auto convert = [this](const char* label, std::string& text, const std::string& key) {
         const auto found = simpleToTradition.find(key);
         if (found == simpleToTradition.end()) return;
-        DebugManager::Log(label + text + " -> " + found->second);
+        DebugManager::Log(label + Strings::Excerpt(text) + " -> " + Strings::Excerpt(found->second));
         text = found->second;
     };
     convert("Singer:", song.Singer, song.Singer);

@@ -68,7 +68,7 @@ bool GameDataHander::InitUserData(const std::string& userDataStr) {
 
 bool GameDataHander::InitKeyItemsData(const std::string& keyItemsStr) {
     std::optional<KeyItemsData> server;
-    const bool isReadable = DebugManager::Guarded("InitKeyItemsData() " + keyItemsStr + " error:",
+    const bool isReadable = DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(keyItemsStr) + " error:",
                                                   [&] { server = ReadServerCopy<KeyItemsData>(keyItemsStr); });
     if (!isReadable) return false;
 

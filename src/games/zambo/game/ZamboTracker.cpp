@@ -18,7 +18,9 @@ Json GetCommonTrackData(const std::string& trackName) {
             {"kilnTime", ServerTime::GetKilnTime()}};
 }
 
-void CommonTrack(TrackType type, const Json& extraFields = Json::object()) {
+/// The extra fields quote outside texts (publications, replies, addresses), which are cut to their start and length.
+void CommonTrack(TrackType type, Json extraFields = Json::object()) {
+    CutLongTexts(extraFields, Strings::kExcerptBytes);
     Json data = GetCommonTrackData(EnumName(type));
     data.update(extraFields);
     EventReportManager::Instance()->ReportLog(DumpJson(data), false);

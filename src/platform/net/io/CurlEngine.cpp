@@ -33,6 +33,11 @@ bool IsFetchedScheme(std::string_view scheme) {
     return scheme == "http" || scheme == "https";
 }
 
+/// The one line for an address that is not fetched. Its path may name a local file, and is not repeated.
+void LogRefusedScheme(std::string_view scheme) {
+    Log::Warning(fmt::format("Refused an address of the scheme \"{}\"", Strings::Excerpt(scheme)));
+}
+
 /// Why a request cannot be sent; empty when it can. Header values may be secrets and are never quoted.
 std::string FaultOf(const HttpRequest& request, const std::optional<Url>& url) {
     if (!url) return "Malformed URL";
@@ -52,6 +57,7 @@ HttpEnding EndingOf(CURLcode code) {
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_PEER_FAILED_VERIFICATION: return HttpEnding::Refused;
+        case CURLE_UNSUPPORTED_PROTOCOL: return HttpEnding::Refused;
         case CURLE_URL_MALFORMAT: return HttpEnding::Invalid;
         case CURLE_OPERATION_TIMEDOUT: return HttpEnding::ConnectTimedOut;
         default: return HttpEnding::Broken;
@@ -77,12 +83,16 @@ public:
             return false;
         }
         if (!IsFetchedScheme(url->scheme)) {
-            // The path may name a local file, and is not repeated here.
-            Log::Warning(fmt::format("Refused an address of the scheme \"{}\"", url->scheme));
-            End(HttpEnding::Refused, fmt::format("Only http and https addresses are fetched, not {}", url->scheme));
+            LogRefusedScheme(url->scheme);
+            End(HttpEnding::Refused,
+                fmt::format("Only http and https addresses are fetched, not {}", Strings::Excerpt(url->scheme)));
             return false;
         }
-        SetTarget(*url);
+        if (!SetTarget(*url)) {
+            Log::Error("Cannot limit the schemes that a transfer fetches: nothing is fetched");
+            End(HttpEnding::Refused, "The schemes that a transfer fetches cannot be limited");
+            return false;
+        }
         SetMethodAndBody();
         SetHeaders();
         SetTrust(extraCaFile);
@@ -94,6 +104,13 @@ public:
         if (code == CURLE_OK) {
             PublishHead();
             return End(HttpEnding::Completed, IsSuccessStatus() ? "" : statusLine);
+        }
+        if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+            // Only a redirect reaches a scheme that is not fetched; curl's text would not name it.
+            const std::string scheme = SchemeReached();
+            LogRefusedScheme(scheme);
+            failure =
+                fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(scheme));
         }
         if (failure.empty()) failure = curlError[0] != '\0' ? curlError : curl_easy_strerror(code);
         End(EndingOf(code), std::move(failure));
@@ -108,14 +125,18 @@ private:
         curl_easy_setopt(Handle(), option, value);
     }
 
-    void SetTarget(const Url& url) {
+    /// False when the schemes fetched cannot be limited, and the transfer must not be made.
+    [[nodiscard]] bool SetTarget(const Url& url) {
         Set(CURLOPT_URL, EncodeIllegalUrlBytes(Request().url).c_str());
-        Set(CURLOPT_PROTOCOLS_STR, "http,https");
-        Set(CURLOPT_REDIR_PROTOCOLS_STR, url.scheme == "https" ? "https" : "http,https");
+        const bool isLimited = curl_easy_setopt(Handle(), CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                               curl_easy_setopt(Handle(), CURLOPT_REDIR_PROTOCOLS_STR,
+                                                url.scheme == "https" ? "https" : "http,https") == CURLE_OK;
+        if (!isLimited) return false;
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, kMostRedirects);
         Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         if (url.host == "127.0.0.1" || url.host == "::1" || url.host == "localhost") Set(CURLOPT_PROXY, "");
+        return true;
     }
 
     void SetMethodAndBody() {
@@ -184,6 +205,14 @@ private:
         const std::lock_guard lock(exchange->mutex);
         exchange->progress.isConnected = true;
         return true;
+    }
+
+    /// The scheme of the address that the transfer has reached, through its redirects.
+    std::string SchemeReached() const {
+        char* current = nullptr;
+        curl_easy_getinfo(Handle(), CURLINFO_EFFECTIVE_URL, &current);
+        const std::optional<Url> url = Url::Parse(current ? current : "");
+        return url ? url->scheme : "unknown";
     }
 
     /// Curl repeats custom headers, such as a login token, wherever it is redirected to.
