@@ -53,11 +53,11 @@ std::string Holding::ToString() const {
     return parts.empty() ? "nothing" : fmt::format("{}", fmt::join(parts, ", "));
 }
 
-bool Ledger::Explain(const Holding& change, int launch) {
+bool Ledger::Explain(const Holding& change, int first, int last) {
     std::map<std::string, Group> byKey;
     for (std::size_t index = 0; index < open.size(); ++index) {
         const Booking& booking = open[index];
-        if (booking.launch != 0 && booking.launch != launch) continue;
+        if (booking.launch != 0 && (booking.launch < first || booking.launch > last)) continue;
         Group& group = byKey.try_emplace(WaysKey(booking), Group{{}, &booking.ways, booking.isDue}).first->second;
         group.members.push_back(index);
     }
@@ -101,8 +101,8 @@ bool Ledger::Explain(const Holding& change, int launch) {
     return true;
 }
 
-void Ledger::Forget(int launch) {
-    std::erase_if(open, [&](const Booking& booking) { return booking.launch != 0 && booking.launch != launch; });
+void Ledger::ForgetBefore(int launch) {
+    std::erase_if(open, [&](const Booking& booking) { return booking.launch != 0 && booking.launch < launch; });
 }
 
 void Ledger::DropPassing() {

@@ -29,7 +29,7 @@ struct Booking {
     std::vector<Holding> ways;
     /// The server has done its part, or the player has seen it done: the holding must show it in the end.
     bool isDue = false;
-    /// Only a launch of that number may book it; 0 for any.
+    /// Only the launch of that number may book it; 0 for any.
     int launch = 0;
     /// False for one that is offered to the next explanation only.
     bool lasts = true;
@@ -41,12 +41,12 @@ class Ledger {
 public:
     void Expect(Booking booking) { open.push_back(std::move(booking)); }
 
-    /// Closes the bookings that make up `change` in a launch of that number, preferring those that are due; false
-    /// when no choice of them does, and then it closes none.
-    bool Explain(const Holding& change, int launch);
+    /// Closes the bookings that make up `change`, made in the launches from `first` to `last`, preferring those that
+    /// are due; false when no choice of them does, and then it closes none.
+    bool Explain(const Holding& change, int first, int last);
 
-    /// Drops what only other launches could have booked.
-    void Forget(int launch);
+    /// Drops what only launches before that one could have booked.
+    void ForgetBefore(int launch);
     /// Drops the open bookings that do not last.
     void DropPassing();
 

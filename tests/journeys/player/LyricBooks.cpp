@@ -264,17 +264,18 @@ std::string LyricBooks::Check(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& d
                                    .launch = launch,
                                    .lasts = false});
     }
-    account.ledger.Forget(launch);
-
+    // What the launches since the last look did may show only now: the game keeps it for the next launch.
     const Holding change = now.holding - account.last.holding;
     std::string failure;
-    if (!account.ledger.Explain(change, launch)) {
+    if (!account.ledger.Explain(change, account.lastLaunch, launch)) {
         failure = fmt::format("player {} went from {} to {}; none of these bookings explains {}:\n{}", sight->user,
                               account.last.holding.ToString(), now.holding.ToString(), change.ToString(),
                               account.ledger.Describe());
     }
     account.ledger.DropPassing();
+    account.ledger.ForgetBefore(launch);
     account.last = now;
+    account.lastLaunch = launch;
     return failure;
 }
 

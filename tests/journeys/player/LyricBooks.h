@@ -48,6 +48,8 @@ private:
     struct Account {
         Ledger ledger;
         Standing last;
+        /// The launch in which `last` was seen.
+        int lastLaunch = 0;
         int offersTapped = 0;
         int sales = 0;
         std::multiset<std::int64_t> postcardsWon;

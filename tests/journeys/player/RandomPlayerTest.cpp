@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <random>
+#include <ranges>
 #include <set>
 
 #include <fmt/format.h>
@@ -38,7 +39,7 @@ std::vector<std::uint64_t> Seeds() {
 
 int StepsPerRun() {
     const char* const given = std::getenv("KILN_PLAYER_STEPS");
-    return given ? std::atoi(given) : 100;
+    return given ? std::atoi(given) : 150;
 }
 
 /// The lyric game, which has the most to buy, win and lose, comes up three times as often as each of the others.
@@ -99,6 +100,7 @@ constexpr std::array kButtons = {"economy/acorn",
                                  "postcardSeriesButton",
                                  "receiveButton",
                                  "cardSeriesButton",
+                                 "series_card",
                                  "giftButton",
                                  "sendButton",
                                  "tip_click",
@@ -193,11 +195,24 @@ private:
 
     void Step() {
         if (driver->Phone().GetOverlays().Front() && Chance(0.6)) return AnswerDialog();
-        // Mostly it plays: it starts soon when no game is open, and seldom leaves one.
+        // Mostly it plays: it starts soon when no game is open, and seldom leaves one, the lyric game least often.
         const bool isPlaying = driver->Phone().IsGameOpen();
+        const std::string scene = driver->Scene();
+        const bool isInTheLyricGame = isPlaying && (scene == "Start" || scene == "Game");
         const bool isInALevel = IsPlayingALevel();
-        const int weights[] = {
-            30, 6, 10, 14, 3, isPlaying ? 2 : 30, isPlaying ? 3 : 2, 3, 5, isPlaying ? 30 : 0, isInALevel ? 30 : 0};
+        const int staying = isInTheLyricGame ? 1 : 2;
+        const int weights[] = {30,
+                               6,
+                               10,
+                               14,
+                               3,
+                               isPlaying ? staying : 30,
+                               isPlaying ? staying + 1 : 2,
+                               3,
+                               5,
+                               isInTheLyricGame ? 40 : 0,
+                               isInALevel ? 60 : 0,
+                               isInALevel ? 4 : 0};
         const int choice = std::discrete_distribution<int>(std::begin(weights), std::end(weights))(random);
         switch (choice) {
             case 0: return TapSomething();
@@ -210,7 +225,8 @@ private:
             case 7: return SpendTimeAway();
             case 8: return MakeAFault();
             case 9: return PressAButton();
-            default: return PlayTheLevel();
+            case 10: return PlayTheLevel();
+            default: return Wait(Between(20, 90));  // Until the level's time may be over.
         }
     }
 
@@ -234,6 +250,14 @@ private:
             if (IsAButton(object.path)) buttons.push_back(&object);
         }
         if (buttons.empty()) return TapSomething();
+        // Mostly one of the page in front, which is the popup that is open; the economy bar stands over every page.
+        const auto pageOf = [](const KilnHost::ScreenObject* object) {
+            return object->path.substr(0, object->path.find('/', object->path.find('/') + 1));
+        };
+        const auto front = std::ranges::find_if(
+            buttons | std::views::reverse, [&](const auto* button) { return !pageOf(button).ends_with("/economy"); });
+        if (front != std::ranges::rend(buttons) && Chance(0.7))
+            std::erase_if(buttons, [&, page = pageOf(*front)](const auto* button) { return pageOf(button) != page; });
         const KilnHost::ScreenObject& button = *buttons[static_cast<std::size_t>(Below(buttons.size()))];
         Add("press " + button.path);
         TapOn(objects, button.Center());

@@ -15,8 +15,6 @@
 namespace QuillonApp {
 namespace {
 
-constexpr Seconds kLookUpRetryTime = 2;
-
 void AnnounceGold(std::int64_t gold) {
     Player().BaseData.GoldN = gold;
     DataEventListener::Hander()->Sender(RefreshEconomyEvent{.economyType = EconomyType::Gold});
@@ -46,26 +44,18 @@ void ShowFoundSale() {
          }});
 }
 
-void OnServerKeyItems(const HttpReply& reply);
-
-/// Asks for the server's key items until it answers; the loading page stays meanwhile.
+/// Reads the server's key items, and takes them when they hold the sale.
 void LookUpSale() {
-    MaskDelayHelper::Ins()->ShowHttpLoadingPage();
-    QuilloHttpHelper::Ins()->GetKeyItemsData({GameDataHander::Ins(), &OnServerKeyItems});
-}
-
-void OnServerKeyItems(const HttpReply& reply) {
-    if (!reply.success) {
-        ClockTimer::After(kLookUpRetryTime, {GameDataHander::Ins(), [] { LookUpSale(); }}).Detach();
-        return;
-    }
-    MaskDelayHelper::Ins()->HideHttpLoadingPage();
-    const std::int64_t version = Player().Version;
-    DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(reply.data) + " error:", [&] {
-        GameDataHander::Ins()->InitKeyItemsData(reply.Read<RequestStruct::HttpUserDataResponse>().userData);
-    });
-    if (Player().Version > version) return ShowFoundSale();
-    QuilloHttpHelper::PopUpNetworkFailTip();
+    QuilloHttpHelper::Ins()->AskUntilAnswered(
+        [](ReplyHandler answered) { QuilloHttpHelper::Ins()->GetKeyItemsData(std::move(answered)); },
+        {GameDataHander::Ins(), [](const HttpReply& reply) {
+             const std::int64_t version = Player().Version;
+             DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(reply.data) + " error:", [&] {
+                 GameDataHander::Ins()->InitKeyItemsData(reply.Read<RequestStruct::HttpUserDataResponse>().userData);
+             });
+             if (Player().Version > version) return ShowFoundSale();
+             QuilloHttpHelper::PopUpNetworkFailTip();
+         }});
 }
 
 }  // namespace

@@ -300,17 +300,36 @@ void PostcardDetailPage::SendPostcard() {
                               bool isSuccess, const std::string& result) {
         DebugManager::Log(fmt::format("获取送出明信片{}, isSuc = {}, result = {}", card->id, ToLogText(isSuccess),
                                       Strings::Excerpt(result)));
-        if (!isSuccess) return DebugManager::Log(fmt::format("赠送明信片失败{}", card->id));
-
-        QuilloHttpHelper::Ins()->GetPostcardDetails(card->id, series,
-                                                    {this, [this, card, opening](const HttpReply& reply) {
-                                                         if (opening != openingNumber) return;
-                                                         awardStr = card->awards;
-                                                         OnUpdateSendPostcard(reply);
-                                                     }});
-        PostcardRewards::Grant(card->awards);
+        const ReplyHandler updated{this, [this, card, opening](const HttpReply& reply) {
+                                       if (opening != openingNumber) return;
+                                       awardStr = card->awards;
+                                       OnUpdateSendPostcard(reply);
+                                   }};
+        if (!isSuccess) {
+            DebugManager::Log(fmt::format("赠送明信片失败{}", card->id));
+            return LookUpShare(card, series, updated);
+        }
+        QuilloHttpHelper::Ins()->GetPostcardDetails(card->id, series, updated);
+        PostcardRewards::GrantForSending(card->id, card->awards);
     };
     AppBridge::Instance()->SharePostcard(curCardData->id, {this, onShared});
+}
+
+void PostcardDetailPage::LookUpShare(const Card& card, std::int64_t series, const ReplyHandler& updated) {
+    QuilloHttpHelper::Ins()->AskUntilAnswered(
+        [id = card->id, series](ReplyHandler answered) {
+            QuilloHttpHelper::Ins()->GetPostcardDetails(id, series, std::move(answered));
+        },
+        {this, [card, updated](const HttpReply& reply) {
+             bool isSent = false;
+             DebugManager::Guarded("更新赠送明信片信息异常, result = " + reply.data, [&] {
+                 const auto cards = reply.Read<RequestStruct::HttpPostcardDetailsResponse>().list;
+                 isSent = !cards.empty() && cards.front().status == PostcardStatus::kSent;
+             });
+             if (!isSent) return;
+             PostcardRewards::GrantForSending(card->id, card->awards);
+             updated(reply);
+         }});
 }
 
 void PostcardDetailPage::OnUpdateSendPostcard(const HttpReply& reply) {

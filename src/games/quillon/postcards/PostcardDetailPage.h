@@ -50,6 +50,8 @@ private:
     std::string CaptureScreenshot();
 
     void SendPostcard();
+    /// After a failed share: the answer may have been lost after the card went, which the card itself then tells.
+    void LookUpShare(const Card& card, std::int64_t series, const ReplyHandler& updated);
     void OnUpdateSendPostcard(const HttpReply& reply);
     void SendAnimFinish(bool isSuccess);
     void Close();

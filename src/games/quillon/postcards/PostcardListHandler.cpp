@@ -118,8 +118,27 @@ void PostcardSeriesListHandler::ClaimGift(const SharedSeries& series, Action onS
 void PostcardSeriesListHandler::OnGiftClaimed(const HttpReply& reply, const SharedSeries& series,
                                               const Action& onShown) {
     isClaiming = false;
-    if (!reply.success) return QuilloHttpHelper::PopUpNetworkFailTip();
+    if (!reply.success) return LookUpGift(series, onShown);
+    GrantGift(series, onShown);
+}
 
+void PostcardSeriesListHandler::LookUpGift(const SharedSeries& series, const Action& onShown) {
+    QuilloHttpHelper::Ins()->AskUntilAnswered(
+        [](ReplyHandler answered) { QuilloHttpHelper::Ins()->GetPostcardSeries(std::move(answered)); },
+        {this, [this, series, onShown](const HttpReply& reply) {
+             bool isClaimed = false;
+             DebugManager::Guarded("拉取明信片系列异常, result = " + reply.data, [&] {
+                 const auto list = reply.Read<RequestStruct::HttpPostcardSeriesResponse>().list;
+                 isClaimed = std::ranges::any_of(list, [&](const RequestStruct::HttpSeriesListData& listed) {
+                     return listed.seriesId == series->seriesId && listed.rewardReceive == SeriesGift::kClaimed;
+                 });
+             });
+             if (!isClaimed) return QuilloHttpHelper::PopUpNetworkFailTip();
+             GrantGift(series, onShown);
+         }});
+}
+
+void PostcardSeriesListHandler::GrantGift(const SharedSeries& series, const Action& onShown) {
     // The list may have been loaded again in the meantime.
     series->rewardReceive = SeriesGift::kClaimed;
     for (const SharedSeries& listed : dataList) {

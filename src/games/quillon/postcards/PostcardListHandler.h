@@ -59,6 +59,9 @@ private:
     void OnUpdateSeriesList(const UpdatePostcardSeriesListEvent& event);
     void RenderSeiresItem(int index, const Ref<UiComponent>& item);
     void OnGiftClaimed(const HttpReply& reply, const SharedSeries& series, const Action& onShown);
+    /// After a claim whose answer was lost: the server's list tells whether the gift is the player's.
+    void LookUpGift(const SharedSeries& series, const Action& onShown);
+    void GrantGift(const SharedSeries& series, const Action& onShown);
     void ClickSeriesList();
     void OnShowGiftData() { isShowGift = true; }
     void OnCloseSeriesGift(const CloseSeriesGiftEvent& event);

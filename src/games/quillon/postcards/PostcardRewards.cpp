@@ -1,11 +1,21 @@
 #include "games/quillon/postcards/PostcardRewards.h"
 
+#include <set>
+
+#include "platform/base/PerModule.h"
+
 #include "games/quillon/config/LevelConfigHelper.h"
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/popups/ItemListBox.h"
 #include "games/quillon/view/PopupHelper.h"
 
 namespace QuillonApp::PostcardRewards {
+namespace {
+
+/// Copy ids are the server's, unique across players.
+PerModule<std::set<std::int64_t>> rewardedCopies;
+
+}  // namespace
 
 void Grant(const std::string& awards) {
     for (const auto& [type, count] : LevelConfigHelper::GetItemsDictionaryByString(awards)) {
@@ -15,6 +25,10 @@ void Grant(const std::string& awards) {
             GameDataEx::AddItem(Player().GameData, type, count);
     }
     GameDataHander::Ins()->AddVersion(true);
+}
+
+void GrantForSending(std::int64_t copyId, const std::string& awards) {
+    if (rewardedCopies->insert(copyId).second) Grant(awards);
 }
 
 void Reveal(const std::string& awards, Action closeCall) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "games/quillon/Quillon.h"
@@ -10,6 +11,9 @@ namespace QuillonApp::PostcardRewards {
 
 /// Credits them, and uploads the key items.
 void Grant(const std::string& awards);
+
+/// Grants the reward for sending that copy, the first time only: a copy is sent once.
+void GrantForSending(std::int64_t copyId, const std::string& awards);
 
 /// Shows them in the free box.
 void Reveal(const std::string& awards, Action closeCall = nullptr);

@@ -236,6 +236,21 @@ void QuilloHttpHelper::StartSendPostcardTimer() {
     timeDisposal = ClockTimer::Every(kPostcardResendPeriod, {this, &PostcardHelper::RealSendAttainPostcard});
 }
 
+void QuilloHttpHelper::AskUntilAnswered(std::function<void(ReplyHandler)> ask, ReplyHandler answered) {
+    MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+    ask({this, [this, ask, answered](const HttpReply& reply) {
+             if (!reply.success) {
+                 // Up again at once: the request may have hidden it as it ended.
+                 MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+                 const auto again = [this, ask, answered] { AskUntilAnswered(ask, answered); };
+                 ClockTimer::After(kAskAgainTime, {this, again}).Detach();
+                 return;
+             }
+             MaskDelayHelper::Ins()->HideHttpLoadingPage();
+             answered(reply);
+         }});
+}
+
 void QuilloHttpHelper::PopUpNetworkFailTip() {
     AppBridge::Instance()->Toast(AssetsLobbyCoreApp::LobbyText(kLoadFailedText));
 }

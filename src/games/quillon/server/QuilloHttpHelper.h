@@ -25,6 +25,7 @@ BOOST_DESCRIBE_ENUM(EGetAndPostDataKey, BaseData, KeyItems)
 class QuilloHttpHelper final : public MonoSingle<QuilloHttpHelper> {
 public:
     static constexpr Seconds kPostcardResendPeriod = 5;
+    static constexpr Seconds kAskAgainTime = 2;
 
     /// `HttpUserDataResponse`, both. The key items are always this game's.
     void GetUserData(AssetsLobbyCoreApp::EnumGameCode gameCode, ReplyHandler finish);
@@ -73,6 +74,11 @@ public:
 
     /// Has the host show that a request failed.
     static void PopUpNetworkFailTip();
+
+    /// For an operation whose answer was lost, so that only the server knows whether it was done: sends the request
+    /// that `ask` makes, again every two seconds until it succeeds, behind the loading page, which keeps the player
+    /// from changing anything meanwhile. Then `answered` has the reply.
+    void AskUntilAnswered(std::function<void(ReplyHandler)> ask, ReplyHandler answered);
 
 private:
     void Get(const char* path, HttpParams parameters, ReplyHandler callback);

@@ -208,6 +208,22 @@ TEST_F(PostcardAlbum, AGiftTappedTwiceIsClaimedOnceEvenWhenThePageHasClosed) {
     EXPECT_EQ(Player().BaseData.AcornN, 130);
 }
 
+TEST_F(PostcardAlbum, AGiftWhoseAnswerIsLostIsCreditedOnce) {
+    Own({101, 102, 103, 104});
+    OpenAlbum();
+    Sandbox().SetFault({.path = kApi + "series/award", .kind = FaultKind::Drop, .times = 1, .value = 0});
+    TapCell("seriesList", 0, "ProgressComp.giftButton", 2);
+    TakeErrors();
+    EXPECT_EQ(Player().BaseData.AcornN, 50);
+    EXPECT_EQ(GameDataEx::GetItemsCountByType(Player().GameData, ItemTypeEnum::Magnifier), 1);
+    Tap("tip_click", 2);
+    TapCell("seriesList", 0, "ProgressComp.giftButton", 2);
+
+    LeaveGame();
+    Relaunch();
+    EXPECT_EQ(Player().BaseData.AcornN, 50);
+}
+
 TEST_F(PostcardAlbum, TheTapThatClosesAGiftBubbleOpensNothing) {
     Own({101, 101, 101, 101, 102, 102, 103});
     OpenAlbum();

@@ -158,6 +158,23 @@ TEST_F(PostcardCards, AnUnseenCardPlaysItsSnippetButNotAfterClosing) {
     EXPECT_LT(Loudness(2), 0.001);
 }
 
+TEST_F(PostcardCards, AShareWhoseAnswerIsLostIsRewardedOnce) {
+    Own({101});
+    OpenCopies(0, 0);
+    // The card goes, and the answer is cut off.
+    Sandbox().SetFault({.path = kApi + "send", .kind = FaultKind::Drop, .times = 1, .value = 0});
+    Tap("sendButton", 0.1);
+    driver->Answer(true, 3);
+    driver->Wait(3);
+    TakeErrors();
+    EXPECT_EQ(Player().BaseData.AcornN, 5);
+    EXPECT_FALSE(IsVisible("sendButton"));
+
+    LeaveGame();
+    Relaunch();
+    EXPECT_EQ(Player().BaseData.AcornN, 5);
+}
+
 TEST_F(PostcardCards, CallersShareOneDownloadAndAnImageShowsWhatWasAskedLast) {
     Launch({});
     const Ref<ImageLoaderHelper> loader = ImageLoaderHelper::Ins();
