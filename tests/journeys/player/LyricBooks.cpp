@@ -100,6 +100,11 @@ bool IsHit(const std::vector<KilnHost::ScreenObject>& screen, KilnHost::Point at
         screen, [&](const auto& object) { return EndsWith(object.path, ending) && Contains(object, at); });
 }
 
+int CountOf(const std::map<std::int64_t, int>& counts, std::int64_t key) {
+    const auto found = counts.find(key);
+    return found == counts.end() ? 0 : found->second;
+}
+
 int ClearedLevels(const LevelInfos& level) {
     return level.LevelId - 1 + (level.IsCleared() ? 1 : 0);
 }
@@ -149,6 +154,12 @@ void LyricBooks::Open(KilnSandbox::Sandbox& sandbox, int user, const QuillonApp:
         for (const auto& row : database.Rows("SELECT id FROM postcard_copies WHERE sent IS NOT NULL"))
             sharesSeen.insert(row.at("id").get<std::int64_t>());
     });
+}
+
+void LyricBooks::NoteRequest(const KilnSandbox::LoggedRequest& request) {
+    const auto found = accounts.find(static_cast<int>(request.user));
+    if (found == accounts.end() || request.path != "/v2/api/game/postcard/postcard") return;
+    if (const auto postcard = request.Find("postcardId")) ++found->second.deliveries[std::stoll(*postcard)];
 }
 
 void LyricBooks::NoteTap(const std::vector<KilnHost::ScreenObject>& screen, KilnHost::Point at, int user, int launch) {
@@ -242,7 +253,7 @@ void LyricBooks::ExpectLevelRewards(Account& account, const Standing& now) {
                 {.what = fmt::format("the reward of level {} of style {}", number, static_cast<int>(style)),
                  .ways = std::move(ways),
                  .isDue = true});
-            if (row->RewardPostcard > 0) account.postcardsWon.insert(row->RewardPostcard);
+            if (row->RewardPostcard > 0) ++account.postcardsWon[row->RewardPostcard];
         }
     }
 }
@@ -282,11 +293,11 @@ std::string LyricBooks::Check(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& d
 std::string LyricBooks::Settle(KilnSandbox::Sandbox& sandbox) {
     TakeServerRecords(sandbox);
     std::string failures;
-    std::map<int, std::multiset<std::int64_t>> delivered;
+    std::map<int, std::map<std::int64_t, int>> delivered;
     sandbox.With([&](KilnSandbox::Context& context) {
         for (const auto& copy :
              context.GetDatabase().Rows("SELECT owner, postcard FROM postcard_copies WHERE id > ?", copiesBeforePlay))
-            delivered[copy.at("owner")].insert(copy.at("postcard").get<std::int64_t>());
+            ++delivered[copy.at("owner")][copy.at("postcard").get<std::int64_t>()];
     });
     for (const auto& [user, account] : accounts) {
         for (const Booking* booking : account.ledger.Due())
@@ -294,9 +305,18 @@ std::string LyricBooks::Settle(KilnSandbox::Sandbox& sandbox) {
         if (account.sales > account.offersTapped)
             failures += fmt::format("player {} was sold acorns {} times but tapped an offer {} times\n", user,
                                     account.sales, account.offersTapped);
-        if (delivered[user] != account.postcardsWon)
-            failures += fmt::format("player {} won the postcards {} but the server has {}\n", user,
-                                    fmt::join(account.postcardsWon, ","), fmt::join(delivered[user], ","));
+        std::set<std::int64_t> postcards;
+        for (const auto& [postcard, count] : account.postcardsWon) postcards.insert(postcard);
+        for (const auto& [postcard, count] : delivered[user]) postcards.insert(postcard);
+        for (const std::int64_t postcard : postcards) {
+            const int won = CountOf(account.postcardsWon, postcard);
+            const int copies = CountOf(delivered[user], postcard);
+            const int sent = CountOf(account.deliveries, postcard);
+            if (copies < won || copies > (won == 0 ? 0 : std::max(won, sent)))
+                failures += fmt::format(
+                    "player {} won postcard {} {} times and sent it {} times, but the server holds {} new copies\n",
+                    user, postcard, won, sent, copies);
+        }
     }
     return failures;
 }

@@ -20,6 +20,9 @@ public:
     /// Starts the accounts of a player whose record the server holds before play. Call it before the game is played.
     void Open(KilnSandbox::Sandbox& sandbox, int user, const QuillonApp::UserData& start);
 
+    /// Counts the deliveries of won postcards.
+    void NoteRequest(const KilnSandbox::LoggedRequest& request);
+
     /// What a tap at `at` may book for the player of that launch, judged by what `screen` shows.
     void NoteTap(const std::vector<KilnHost::ScreenObject>& screen, KilnHost::Point at, int user, int launch);
 
@@ -28,7 +31,8 @@ public:
     std::string Check(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& driver, int launch);
 
     /// To be called once every player has had a launch after the last faults: whatever is due has to have been
-    /// booked, every won postcard has to have reached the server once, and no sale may have gone without a tap.
+    /// booked, every won postcard has to have reached the server, and no sale may have gone without a tap. A won
+    /// postcard whose delivery lost its answer is sent again, as it has to be, and may so reach the server twice.
     std::string Settle(KilnSandbox::Sandbox& sandbox);
 
     /// Whether the game, when it shows a player, has a won postcard still to deliver.
@@ -52,7 +56,8 @@ private:
         int lastLaunch = 0;
         int offersTapped = 0;
         int sales = 0;
-        std::multiset<std::int64_t> postcardsWon;
+        std::map<std::int64_t, int> postcardsWon;
+        std::map<std::int64_t, int> deliveries;
     };
 
     void TakeServerRecords(KilnSandbox::Sandbox& sandbox);

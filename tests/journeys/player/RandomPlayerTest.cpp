@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <ranges>
 #include <set>
@@ -196,38 +197,29 @@ private:
     void Step() {
         if (driver->Phone().GetOverlays().Front() && Chance(0.6)) return AnswerDialog();
         // Mostly it plays: it starts soon when no game is open, and seldom leaves one, the lyric game least often.
+        // In a level it mostly plays the song, but now and then lets the clock run down.
         const bool isPlaying = driver->Phone().IsGameOpen();
         const std::string scene = driver->Scene();
         const bool isInTheLyricGame = isPlaying && (scene == "Start" || scene == "Game");
         const bool isInALevel = IsPlayingALevel();
         const int staying = isInTheLyricGame ? 1 : 2;
-        const int weights[] = {30,
-                               6,
-                               10,
-                               14,
-                               3,
-                               isPlaying ? staying : 30,
-                               isPlaying ? staying + 1 : 2,
-                               3,
-                               5,
-                               isInTheLyricGame ? 40 : 0,
-                               isInALevel ? 60 : 0,
-                               isInALevel ? 4 : 0};
-        const int choice = std::discrete_distribution<int>(std::begin(weights), std::end(weights))(random);
-        switch (choice) {
-            case 0: return TapSomething();
-            case 1: return TapAnywhere();
-            case 2: return DragAround();
-            case 3: return Wait(Between(0.05, 3));
-            case 4: return Wait(Between(5, 40));
-            case 5: return StartAny();
-            case 6: return Close();
-            case 7: return SpendTimeAway();
-            case 8: return MakeAFault();
-            case 9: return PressAButton();
-            case 10: return PlayTheLevel();
-            default: return Wait(Between(20, 90));  // Until the level's time may be over.
-        }
+        const std::pair<int, std::function<void()>> choices[] = {
+            {30, [&] { TapSomething(); }},
+            {6, [&] { TapAnywhere(); }},
+            {10, [&] { DragAround(); }},
+            {14, [&] { Wait(Between(0.05, 3)); }},
+            {3, [&] { Wait(Between(5, 40)); }},
+            {isPlaying ? staying : 30, [&] { StartAny(); }},
+            {isPlaying ? staying + 1 : 2, [&] { Close(); }},
+            {3, [&] { SpendTimeAway(); }},
+            {5, [&] { MakeAFault(); }},
+            {isInTheLyricGame ? 40 : 0, [&] { PressAButton(); }},
+            {isInALevel ? 40 : 0, [&] { PlayTheLevel(); }},
+            {isInALevel ? 8 : 0, [&] { Wait(Between(30, 120)); }},
+        };
+        std::vector<int> weights;
+        for (const auto& [weight, act] : choices) weights.push_back(weight);
+        choices[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random)].second();
     }
 
     void TapSomething() {
@@ -380,6 +372,7 @@ private:
         NoteIdentity();
         for (const KilnSandbox::LoggedRequest& request : Sandbox().TakeRequests()) {
             Add(fmt::format("\n      {} {} {} user {}", request.method, request.path, request.status, request.user));
+            books.NoteRequest(request);
             if (request.user == 0 || IsTheHostsOwn(request.path)) continue;
             EXPECT_TRUE(usersOfThisStep.contains(static_cast<int>(request.user)))
                 << request.method << " " << request.path << " went out for user " << request.user
@@ -455,6 +448,7 @@ private:
             Await("the won postcards to go out", [] { return !LyricBooks::HasPostcardsToSend(); }, kLongestEntry);
             driver->Wait(3);
             CheckBooks();
+            CheckTheShownAcorns();
             driver->Close();
             AwaitLoadState(3, kLongestClose);
             CheckRequests();
@@ -462,6 +456,19 @@ private:
         const std::string wrong = books.Settle(Sandbox());
         Note(books.Summary());
         EXPECT_TRUE(wrong.empty()) << wrong;
+    }
+
+    /// The economy bar, where it shows, comes to show the acorns that the books have explained.
+    void CheckTheShownAcorns() {
+        if (!IsVisible("economy/acorn/value")) return;
+        const std::string held = std::to_string(QuillonApp::Player().BaseData.AcornN);
+        const bool isShown = driver->WaitUntil(
+            [&] {
+                const auto shown = driver->Find("economy/acorn/value");
+                return !shown || shown->text == held;
+            },
+            kLongestClose);
+        EXPECT_TRUE(isShown) << "the bar shows " << TextOf("economy/acorn/value") << " acorns of " << held;
     }
 
     /// The host hears of each win once, and only of wins that the table paid out.
