@@ -80,7 +80,7 @@ struct QueuedHttpManager::Record {
         try {
             callback();
         } catch (...) {
-            DebugManager::LogError("url:" + url + " error:" + DebugManager::FailureText(), kLogTag);
+            DebugManager::LogError("url:" + LoggedAddress(url) + " error:" + DebugManager::FailureText(), kLogTag);
         }
     }
 
@@ -238,7 +238,7 @@ void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpR
         FilesExtension::WriteFile(record->savePath, response.body);
         record->Guarded([&] { record->CallFinishEvent("", response.body, texture); });
     } else {
-        const std::string error = "url:" + record->url + " " + EndingText(response);
+        const std::string error = "url:" + LoggedAddress(record->url) + " " + EndingText(response);
         DebugManager::LogError(error, kLogTag);
         record->Guarded([&] { record->CallFinishEvent(error); });
     }

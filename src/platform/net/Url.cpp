@@ -6,6 +6,8 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/base/Strings.h"
+
 namespace Kiln {
 namespace {
 
@@ -87,6 +89,16 @@ std::string DecodeUrlComponent(std::string_view text) {
         text.remove_prefix(escaped ? 3 : 1);
     }
     return decoded;
+}
+
+bool IsFetchedScheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https";
+}
+
+std::string LoggedAddress(std::string_view url) {
+    const std::optional<Url> parsed = Url::Parse(url);
+    if (!parsed || IsFetchedScheme(parsed->scheme)) return Strings::Excerpt(url);
+    return Strings::Excerpt(parsed->scheme) + ":…";
 }
 
 }  // namespace Kiln
