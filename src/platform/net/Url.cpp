@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
@@ -97,7 +98,10 @@ bool IsFetchedScheme(std::string_view scheme) {
 
 std::string LoggedAddress(std::string_view url) {
     const std::optional<Url> parsed = Url::Parse(url);
-    if (!parsed || IsFetchedScheme(parsed->scheme)) return Strings::Excerpt(url);
+    constexpr std::string_view kSocketSchemes[] = {"ws", "wss", "tcp"};
+    if (!parsed || IsFetchedScheme(parsed->scheme) ||
+        std::ranges::find(kSocketSchemes, parsed->scheme) != std::end(kSocketSchemes))
+        return Strings::Excerpt(url);
     return Strings::Excerpt(parsed->scheme) + ":…";
 }
 

@@ -25,8 +25,8 @@ struct Url {
 /// protocol.
 bool IsFetchedScheme(std::string_view scheme);
 
-/// An address as a log line may quote it: a web address cut to its start and length (`Strings::Excerpt`), any other
-/// by its scheme alone, since its path may name a local file.
+/// An address as a log line may quote it: one that is fetched or connected to (http, https, ws, wss, tcp) cut to its
+/// start and length (`Strings::Excerpt`), any other by its scheme alone, since its path may name a local file.
 std::string LoggedAddress(std::string_view url);
 
 /// Percent-encodes the bytes that may not stand in a URL and leaves all others, existing escapes included.
