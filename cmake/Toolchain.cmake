@@ -26,7 +26,9 @@ foreach(language C CXX)
     set(CMAKE_${language}_FLAGS_RELEASE "-O2 -DNDEBUG")
     set(CMAKE_${language}_FLAGS_DEBUG "-O0 -gline-tables-only")
 endforeach()
-add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--as-needed)
+# Each segment starts on a page of its own: otherwise this mold may put a one-byte .tbss just below the first page of
+# the writable segment, and the loader, which protects the relocated data from .tbss on, refuses the program.
+add_link_options(-fuse-ld=mold -Wl,--gc-sections -Wl,--as-needed -Wl,-z,separate-loadable-segments)
 
 find_program(CCACHE ccache)
 if(CCACHE)

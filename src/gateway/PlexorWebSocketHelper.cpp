@@ -66,7 +66,7 @@ void PlexorWebSocketHelper::Connect(const auth::AuthRequest& authRequestData, st
     client->OnClose.Add({this, &PlexorWebSocketHelper::OnCloseCallBack});
     SetAddressOf(*client, Address);
     client->Connect(kConnectTimeoutMs, isVerifyWebCertificate);
-    DebugManager::LogYellow("Connect Socket:" + Address);
+    DebugManager::LogYellow("Connect Socket:" + LoggedAddress(Address));
 }
 
 void PlexorWebSocketHelper::ReConnect() {
@@ -93,7 +93,7 @@ NetState PlexorWebSocketHelper::GetCurNetState() const {
 }
 
 void PlexorWebSocketHelper::OnConnectCallBack(NetClient& /*source*/) {
-    DebugManager::LogOrgange("Socket:Connect webSocket succeed..." + Address);
+    DebugManager::LogOrgange("Socket:Connect webSocket succeed..." + LoggedAddress(Address));
     RequestRpc_Auth_Authorize();
     INetworkConnectMsgExtension::SendAddConnectMsg(this, Address, kConnectionName);
 }

@@ -39,8 +39,6 @@ struct kiln_module {
 namespace {
 
 constexpr int kLargestSurface = 16384;
-/// A generous bound on one text from the host, which is refused unread above it: parsing more would hold up frames.
-constexpr std::size_t kLongestDelivery = 8U << 20;
 
 /// Guards `live`, and its `deliveries`.
 std::mutex liveMutex;
@@ -93,6 +91,13 @@ void RunDeliveries(kiln_module& module) {
                                    Strings::Excerpt(method), Strings::Excerpt(object), refusedBytes, kLongestDelivery));
         }
     }
+}
+
+/// Any thread.
+kiln_result Queue(kiln_module* module, FunctionRef<kiln_module::Delivery()> delivery) {
+    const std::scoped_lock lock(liveMutex);
+    if (!module || module != live) return Refuse(KILN_INVALID_ARGUMENT, "that is not the live module");
+    return Attempt([&] { module->deliveries.push_back(delivery()); });
 }
 
 /// Takes the value as a number, since a C caller can pass any.
@@ -195,11 +200,14 @@ kiln_result kiln_text(kiln_module* module, const char* text) {
 kiln_result kiln_deliver(kiln_module* module, const char* object, const char* method, const char* text) {
     if (!object || !method || !text) return Refuse(KILN_INVALID_ARGUMENT, "an argument is null");
     const std::size_t length = std::strlen(text);
-    const std::scoped_lock lock(liveMutex);
-    if (!module || module != live) return Refuse(KILN_INVALID_ARGUMENT, "that is not the live module");
+    if (length > kLongestDelivery) return DeliverTooLong(module, object, method, length);
+    return Queue(module, [&] { return kiln_module::Delivery{object, method, text}; });
+}
+
+kiln_result Kiln::DeliverTooLong(kiln_module* module, const char* object, const char* method, std::size_t length) {
+    if (!object || !method) return Refuse(KILN_INVALID_ARGUMENT, "an argument is null");
     // Like a malformed text, a long one is the module's to refuse: its error line is written where the deliveries run.
-    if (length > kLongestDelivery) return Attempt([&] { module->deliveries.push_back({object, method, {}, length}); });
-    return Attempt([&] { module->deliveries.push_back({object, method, text}); });
+    return Queue(module, [&] { return kiln_module::Delivery{object, method, {}, length}; });
 }
 
 kiln_result kiln_inspect(kiln_module* module, int with_objects, const char** json) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kiln/kiln.h"
+#include "module/Module.h"
 #include "platform/base/Strings.h"
 
 namespace {
@@ -27,6 +28,16 @@ std::string FromJava(JNIEnv* env, jstring text) {
     std::u16string units(length, u'\0');
     env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
     return Kiln::Utf::FromUtf16(units);
+}
+
+/// The bytes of a Java text in UTF-8, counted where it lies.
+std::size_t Utf8Length(JNIEnv* env, jstring text) {
+    const jsize length = env->GetStringLength(text);
+    const jchar* units = env->GetStringCritical(text, nullptr);
+    if (!units) throw std::bad_alloc();
+    const std::size_t bytes = Kiln::Utf::Utf8Length({reinterpret_cast<const char16_t*>(units), std::size_t(length)});
+    env->ReleaseStringCritical(text, units);
+    return bytes;
 }
 
 jstring ToJava(JNIEnv* env, const char* text) {
@@ -169,6 +180,12 @@ JNIEXPORT void Java_com_qv_kiln_Kiln_text(JNIEnv* env, jclass, jstring text) {
 }
 
 JNIEXPORT void Java_com_qv_kiln_Kiln_deliver(JNIEnv* env, jclass, jstring object, jstring method, jstring text) {
+    // No text is shorter in UTF-8 than in UTF-16 units, so a long one is measured and refused before it is copied.
+    if (text && static_cast<std::size_t>(env->GetStringLength(text)) > Kiln::kLongestDelivery) {
+        Check(env, Kiln::DeliverTooLong(module, FromJava(env, object).c_str(), FromJava(env, method).c_str(),
+                                        Utf8Length(env, text)));
+        return;
+    }
     Check(env, kiln_deliver(module, FromJava(env, object).c_str(), FromJava(env, method).c_str(),
                             FromJava(env, text).c_str()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -7,6 +8,14 @@
 #include "platform/base/Runtime.h"
 
 namespace Kiln {
+
+/// A text from the host longer than this is refused unread, with an error line that gives its length: parsing more
+/// would hold up frames.
+inline constexpr std::size_t kLongestDelivery = 8U << 20;
+
+/// `kiln_deliver` for a text of `length` bytes that is longer than `kLongestDelivery`, for a binding that can measure
+/// a text before it copies it: only the refusal's error line is queued.
+kiln_result DeliverTooLong(kiln_module* module, const char* object, const char* method, std::size_t length);
 
 /// One life of the module, as the C API sees it.
 class Module {

@@ -253,8 +253,8 @@ void ChannelClient::HandleRefreshResult(const ErrorPtr& error, const std::option
 }
 
 void ChannelClient::ProcessDisconnect(int code, const std::string& reason, bool shouldReconnect) {
-    DebugManager::Log(fmt::format("ProcessDisconnect() code:{} reason:{} shouldReconnect:{}", code, reason,
-                                  ToLogText(shouldReconnect)));
+    DebugManager::Log(fmt::format("ProcessDisconnect() code:{} reason:{} shouldReconnect:{}", code,
+                                  Strings::Excerpt(reason), ToLogText(shouldReconnect)));
     if (state == ClientState::DISCONNECTED || state == ClientState::CLOSED) return;
     for (DelayedWork* task : {&pingTask, &refreshTask, &reconnectTask}) task->Cancel();
     openingSocket.reset();

@@ -108,6 +108,7 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
 TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLoggedOrReportedWhole) {
     const std::string megabytes(3 << 20, 'z');
     EnterGame({.game = "Zambo"});
+    Sandbox().SetFault({.path = kEventPath, .kind = FaultKind::Status});
     driver->Wait(3);
     TakeLongest();
     Sandbox().With([&](KilnSandbox::Context& context) {
@@ -121,8 +122,16 @@ TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLogged
     AwaitLoadState(3);
     driver->Wait(3);
     const Longest zambo = TakeLongest();
+    RecordProperty("longestZamboLineOrReport", std::to_string(zambo.text));
     EXPECT_LE(zambo.text, kLargestFile);
     EXPECT_LE(zambo.quote, 2048U);
+    // The reports that could not be sent are cached when the lobby comes back.
+    ASSERT_THAT(ReportCaches(), Not(IsEmpty()));
+    for (const Path& cache : ReportCaches()) {
+        EXPECT_LE(Files::Size(cache), kLargestFile) << cache;
+        RecordProperty("cacheBytes", std::to_string(Files::Size(cache).value_or(0)));
+    }
+    Sandbox().SetFault({.path = kEventPath, .kind = FaultKind::None});
 
     EnterGame({.game = "Orvik"});
     AwaitVisible("lower_teeth.001", 60);
@@ -138,6 +147,7 @@ TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLogged
     viewerAction(megabytes, "{}");
     EXPECT_THAT(TakeErrors(), AllOf(SizeIs(3), Each(SizeIs(Le(kLargestFile)))));
     const Longest orvik = TakeLongest();
+    RecordProperty("longestOrvikLineOrReport", std::to_string(orvik.text));
     EXPECT_LE(orvik.text, kLargestFile);
     EXPECT_LE(orvik.quote, 2048U);
 }

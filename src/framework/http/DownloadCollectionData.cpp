@@ -27,7 +27,7 @@ void DownloadData::Clear() {
 std::string DownloadData::GetFileNameByUrl(const std::string& url) {
     if (url.empty()) return {};
     const std::optional<Kiln::Url> parsed = Kiln::Url::Parse(url);
-    if (!parsed) throw std::invalid_argument("not an absolute URL: " + url);
+    if (!parsed) throw std::invalid_argument("not an absolute URL: " + Strings::Excerpt(url));
     const std::string path = DecodeUrlComponent(parsed->path);
     return path.substr(path.rfind('/') + 1);
 }
@@ -36,8 +36,8 @@ std::string DownloadData::ToString() const {
     return fmt::format(
         "DownloadData name:{} url:{} fileType:{} connectType:{} connectCount:{} state:{} errorMsg:{} savePath:{} "
         "unique:{}",
-        Name, Url, EnumName(fileType), EnumName(ConnectType), connectCount, EnumName(State), errorMsg, SavePath,
-        unique);
+        Strings::Excerpt(Name), LoggedAddress(Url), EnumName(fileType), EnumName(ConnectType), connectCount,
+        EnumName(State), Strings::Excerpt(errorMsg), SavePath, unique);
 }
 
 std::string DownloadCollection::ProgressData::ToString() const {

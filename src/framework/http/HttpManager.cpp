@@ -11,6 +11,7 @@
 #include "platform/engine/render/Texture.h"
 #include "platform/net/HttpTransfer.h"
 #include "platform/net/Network.h"
+#include "platform/net/Url.h"
 
 namespace KavriFramework {
 
@@ -108,7 +109,7 @@ public:
     bool IsDisposed() const { return !manager || manager->isCancel || manager->disposeCount != disposeCount; }
 
     std::string FailureText(std::string_view routine) const {
-        return fmt::format("{}() url={} error:{}", routine, request.url, Strings::Excerpt(reply->error));
+        return fmt::format("{}() url={} error:{}", routine, LoggedAddress(request.url), Strings::Excerpt(reply->error));
     }
 
     std::string FailureTextWithBody(std::string_view routine) const {
@@ -135,7 +136,7 @@ private:
 
         const bool isOverdue = IsConnectTimeout(manager.Get(), isCheckTimeout, stopwatch);
         if (!isOverdue && !IsProgressNoChangeLongTime(transfer, progress)) return Verdict::Running;
-        DebugManager::LogError(request.url + (isOverdue ? " timeout" : " timeout2"));
+        DebugManager::LogError(LoggedAddress(request.url) + (isOverdue ? " timeout" : " timeout2"));
         return Verdict::TimedOut;
     }
 
@@ -177,7 +178,7 @@ void HttpManager::CancelRequest(const std::string& unique) {
 
 bool HttpManager::IsCancelByUnique(const std::string& unique, const std::string& url) {
     if (std::erase(cancelUniqueList, unique) == 0) return false;
-    DebugManager::Log("Cancel " + url, "HttpManager");
+    DebugManager::Log("Cancel " + LoggedAddress(url), "HttpManager");
     return true;
 }
 
@@ -360,7 +361,8 @@ Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Au
         RecordDownloadAsset(call.manager.Get(), url, clip);
         onSuccess(clip);
     } catch (...) {
-        Log::Error("DownloadAudioIEnumerator Get AudioClip is error! url:" + url + " " + DebugManager::FailureText());
+        Log::Error("DownloadAudioIEnumerator Get AudioClip is error! url:" + LoggedAddress(url) + " " +
+                   DebugManager::FailureText());
     }
 }
 

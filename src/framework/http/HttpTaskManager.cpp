@@ -8,6 +8,7 @@
 #include "platform/base/Files.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/net/Url.h"
 
 namespace KavriFramework {
 
@@ -202,7 +203,7 @@ private:
         if (std::exchange(checkedBytes, downloaded) != downloaded) {
             if (IsSuperseded()) return BodyEnd::Cancelled;
             if (manager->RemoveCancelList(record->unique)) {
-                Log("cancel " + record->url);
+                Log("cancel " + LoggedAddress(record->url));
                 return BodyEnd::Cancelled;
             }
             if (IsConnectTimeout(manager.get(), record->isCheckTimeout, stopwatch)) return BodyEnd::TimedOut;
@@ -239,12 +240,12 @@ private:
 
     bool IsCancelAndSendResult() {
         if (manager->RemoveCancelList(record->unique) || manager->isCancel || IsSuperseded()) {
-            Log("cancel " + record->url);
+            Log("cancel " + LoggedAddress(record->url));
             Abandon();
             return true;
         }
         if (!IsConnectTimeout(manager.get(), record->isCheckTimeout, stopwatch)) return false;
-        LogError(record->url + " timeout");
+        LogError(LoggedAddress(record->url) + " timeout");
         record->Fail("kiln timeout");
         Finish();
         return true;

@@ -6,6 +6,7 @@
 #include "platform/base/JsonRecord.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/net/HttpMessage.h"
+#include "platform/net/Url.h"
 
 namespace KavriFramework {
 namespace {
@@ -89,7 +90,8 @@ std::string BuildPostJson(const std::string& url, const std::string& prefix, Fun
         const std::string json = write();
         return json.empty() || json == "null" ? "" : prefix + json;
     } catch (...) {
-        HttpTaskManager::LogError("MyHttpPostJsonData(url=" + url + ") error:" + DebugManager::FailureText());
+        HttpTaskManager::LogError("MyHttpPostJsonData(url=" + LoggedAddress(url) +
+                                  ") error:" + DebugManager::FailureText());
         return {};
     }
 }
@@ -103,8 +105,9 @@ std::string JsonPost::Describe(const HttpTaskRecord& record) const {
 std::string OssDownload::Describe(const HttpTaskRecord& record) const {
     return fmt::format(
         "{}:type={} ossUrl={} url={} isRequestOssDownloadUrl={} savePath={} isUseGlobalHeader={}\nresult={}",
-        kDownloadName, EnumName(record.type), ossUrl, record.url, ToLogText(isRequestOssDownloadUrl), record.savePath,
-        ToLogText(record.isUseGlobalHeader), ToLogText(record.GetResult()));
+        kDownloadName, EnumName(record.type), LoggedAddress(ossUrl), LoggedAddress(record.url),
+        ToLogText(isRequestOssDownloadUrl), record.savePath, ToLogText(record.isUseGlobalHeader),
+        ToLogText(record.GetResult()));
 }
 
 bool OssDownload::QueueNextStep(HttpTaskRecord& record, HttpTaskManager& http) {

@@ -80,7 +80,7 @@ struct QueuedHttpManager::Record {
         try {
             callback();
         } catch (...) {
-            DebugManager::LogError("url:" + url + " error:" + DebugManager::FailureText(), kLogTag);
+            DebugManager::LogError("url:" + LoggedAddress(url) + " error:" + DebugManager::FailureText(), kLogTag);
         }
     }
 
@@ -214,7 +214,7 @@ void QueuedHttpManager::RequestRecord(const RecordPtr& record) {
 void QueuedHttpManager::SetCertificationValidator(const std::string& url) {
     const std::optional<Url> parsed = Url::Parse(url);
     if (parsed && knownHosts.insert(parsed->host).second)
-        DebugManager::LogPurple(url + " SetVerifyCertificate", kLogTag);
+        DebugManager::LogPurple(LoggedAddress(url) + " SetVerifyCertificate", kLogTag);
 }
 
 void QueuedHttpManager::OnRequestFinished(const RecordPtr& record, HttpResult& response) {
@@ -234,11 +234,11 @@ void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpR
     std::erase(requestList, record);
     SendRemoeConnectMsg(this, record->unique);
     if (response.IsSuccess()) {
-        DebugManager::LogPurple("url:" + record->url + " success", kLogTag);
+        DebugManager::LogPurple("url:" + LoggedAddress(record->url) + " success", kLogTag);
         FilesExtension::WriteFile(record->savePath, response.body);
         record->Guarded([&] { record->CallFinishEvent("", response.body, texture); });
     } else {
-        const std::string error = "url:" + record->url + " " + EndingText(response);
+        const std::string error = "url:" + LoggedAddress(record->url) + " " + EndingText(response);
         DebugManager::LogError(error, kLogTag);
         record->Guarded([&] { record->CallFinishEvent(error); });
     }
@@ -270,7 +270,7 @@ void QueuedHttpManager::CancelRequest(const std::vector<std::string>& uniqueList
 void QueuedHttpManager::Abort(Record& record) {
     record.request->Abort();
     SendRemoeConnectMsg(this, record.unique);
-    DebugManager::LogPurple("url:" + record.url + " Aborted", kLogTag);
+    DebugManager::LogPurple("url:" + LoggedAddress(record.url) + " Aborted", kLogTag);
     record.Clear();
 }
 

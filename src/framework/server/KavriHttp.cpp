@@ -109,8 +109,8 @@ HttpTable KavriHttp::GetAllHeaders(const HttpTable& headers) const {
 std::pair<std::string, std::string> KavriHttp::GetBridgeInfoByUrl(const std::string& url) const {
     if (const std::optional<Url> parsed = Url::Parse(url))
         return {parsed->scheme + "://" + parsed->Authority(), parsed->path};
-    DebugManager::LogError(fmt::format("{} GetBridgeHostAndAbsolutePathByUrl() url:{} error:{}\n{}", ToString(), url,
-                                       "Malformed URL", Log::StackTrace()));
+    DebugManager::LogError(fmt::format("{} GetBridgeHostAndAbsolutePathByUrl() url:{} error:{}\n{}", ToString(),
+                                       Strings::Excerpt(url), "Malformed URL", Log::StackTrace()));
     return {};
 }
 

@@ -21,6 +21,7 @@
 #include "lobby/patch/PatchOperation.h"
 #include "platform/base/Device.h"
 #include "platform/base/FrameLoop.h"
+#include "platform/net/Url.h"
 
 namespace AssetsLobbyCoreApp {
 namespace {
@@ -146,7 +147,7 @@ Task<> GameManager::InitAssetPackages() {
     }
     const std::string gamePackage = lobby->GetGameInfoConfig()->AssetPackageName;
     const DB_GameLoginInfo versions = lobby->CurGameLoginInfo.value();
-    DebugManager::LogOrgange("AssetPackageAddress:" + KavriUrl::AssetPackageAddress());
+    DebugManager::LogOrgange("AssetPackageAddress:" + LoggedAddress(KavriUrl::AssetPackageAddress()));
     DebugManager::LogOrgange("LobbyVersion:" + versions.LobbyVersion);
 
     DownloadCount = 0;

@@ -11,6 +11,7 @@
 #include "lobby/launch/LobbyAppManager.h"
 #include "platform/base/Device.h"
 #include "platform/base/Runtime.h"
+#include "platform/net/Url.h"
 
 namespace AssetsLobbyCoreApp {
 namespace {
@@ -85,7 +86,7 @@ void HttpRequestHelper::SendRequest(RequestMethod method, const std::string& url
                                     HttpManager::SuccessEvent onSuccess, HttpManager::ErrorEvent onError,
                                     HttpManager::FullResponseEvent onHttpResponse) {
     headers[kTokenHeader] = LobbyAppManager::Instance()->UserToken();
-    DebugManager::LogOrgange("■(" + EnumName(method) + ")发送请求:" + url);
+    DebugManager::LogOrgange("■(" + EnumName(method) + ")发送请求:" + LoggedAddress(url));
     HttpManager& http = *GetHttpManager();
     if (method == RequestMethod::Get) {
         http.GetRequest(url, headers, std::move(onSuccess), std::move(onError), std::move(onHttpResponse));
@@ -100,7 +101,7 @@ void HttpRequestHelper::SendRequest(RequestMethod method, const std::string& url
 
 void HttpRequestHelper::GetTarvoLoginRequest(ReplyHandler<TarvoLoginResponse> callback) {
     const std::string url = HttpRequestDefine::RequestUrl::TarvoLogin_Get();
-    DebugManager::LogYellow("RequestUrl.TarvoLogin_Get:" + url);
+    DebugManager::LogYellow("RequestUrl.TarvoLogin_Get:" + LoggedAddress(url));
     SendRequest<TarvoLoginResponse>(RequestMethod::Get, url, std::nullopt, std::move(callback));
 }
 

@@ -98,6 +98,21 @@ std::size_t Utf::Utf16Length(std::string_view text) {
     return ToUtf16(text).size();
 }
 
+std::size_t Utf::Utf8Length(std::u16string_view text) {
+    std::size_t bytes = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const char16_t unit = text[index];
+        if ((unit & 0xFC00) == 0xD800 && index + 1 < text.size() && (text[index + 1] & 0xFC00) == 0xDC00) {
+            bytes += 4;
+            ++index;
+        } else {
+            // A lone surrogate becomes U+FFFD, of three bytes too.
+            bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        }
+    }
+    return bytes;
+}
+
 std::string_view Strings::Trim(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kWhiteSpace);
     if (first == std::string_view::npos) return {};

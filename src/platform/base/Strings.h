@@ -19,6 +19,7 @@ std::string FromUtf16(std::u16string_view text);
 std::string FromCodePoints(std::u32string_view text);
 std::string FromCodePoint(char32_t codePoint);
 std::size_t Utf16Length(std::string_view text);
+std::size_t Utf8Length(std::u16string_view text);
 
 }  // namespace Utf
 

@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
+
+#include "platform/base/Strings.h"
 
 namespace Kiln {
 namespace {
@@ -87,6 +90,19 @@ std::string DecodeUrlComponent(std::string_view text) {
         text.remove_prefix(escaped ? 3 : 1);
     }
     return decoded;
+}
+
+bool IsFetchedScheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https";
+}
+
+std::string LoggedAddress(std::string_view url) {
+    const std::optional<Url> parsed = Url::Parse(url);
+    constexpr std::string_view kSocketSchemes[] = {"ws", "wss", "tcp"};
+    if (!parsed || IsFetchedScheme(parsed->scheme) ||
+        std::ranges::find(kSocketSchemes, parsed->scheme) != std::end(kSocketSchemes))
+        return Strings::Excerpt(url);
+    return Strings::Excerpt(parsed->scheme) + ":…";
 }
 
 }  // namespace Kiln

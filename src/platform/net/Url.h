@@ -21,6 +21,14 @@ struct Url {
     std::string Authority() const;
 };
 
+/// Only web addresses are fetched: an address from a server must not make us read a local file or speak another
+/// protocol.
+bool IsFetchedScheme(std::string_view scheme);
+
+/// An address as a log line may quote it: one that is fetched or connected to (http, https, ws, wss, tcp) cut to its
+/// start and length (`Strings::Excerpt`), any other by its scheme alone, since its path may name a local file.
+std::string LoggedAddress(std::string_view url);
+
 /// Percent-encodes the bytes that may not stand in a URL and leaves all others, existing escapes included.
 std::string EncodeIllegalUrlBytes(std::string_view url);
 /// Percent-encodes everything but letters, digits and "-._~".

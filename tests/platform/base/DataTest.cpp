@@ -61,6 +61,7 @@ TEST_F(Data, TextConvertsBetweenEncodings) {
     EXPECT_EQ(Utf::ToUtf16("a窯😀"), u"a窯😀");
     EXPECT_EQ(Utf::FromUtf16(u"a窯😀"), "a窯😀");
     EXPECT_EQ(Utf::FromUtf16(std::u16string{0xD83D, u'a'}), "�a");
+    EXPECT_EQ(Utf::Utf8Length(std::u16string{u'a', u'é', u'窯', 0xD83D, 0xDE00, 0xDC00, u'a', 0xD83D}), 17U);
     EXPECT_EQ(Utf::Sanitize("a\xE7\xAA"), "a�");
     EXPECT_EQ(Strings::Substitute("{1} {0} {2} {x}", {"{1}", "b"}), "b {1} {2} {x}");
     EXPECT_EQ(Strings::ParseInt(" +12 "), 12);

@@ -9,6 +9,7 @@
 #include "games/quillon/startup/StartupChain.h"
 #include "games/quillon/view/GameHelper.h"
 #include "platform/base/Guard.h"
+#include "platform/net/Url.h"
 
 namespace QuillonApp {
 namespace {
@@ -45,8 +46,9 @@ void GameMapDownloader::PreLoadingInitializeGuideLevel() {
         }
         const MapAddresses files = levels->SetMapUrl(map->style, map->mapid);
         DebugManager::Log(fmt::format("style = {}, level = {}, mapUrl = {}, audioUrl = {}, beats = {}, beatsName = {}",
-                                      EnumName(map->style), level, files.mapUrl, files.audioUrl, files.beats,
-                                      files.beatsName));
+                                      EnumName(map->style), level, LoggedAddress(files.mapUrl),
+                                      LoggedAddress(files.audioUrl), LoggedAddress(files.beats),
+                                      Strings::Excerpt(files.beatsName)));
         maps.push_back(map);
         std::ranges::copy(map->ListFiles(), std::back_inserter(items));
     }

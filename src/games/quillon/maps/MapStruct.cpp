@@ -7,6 +7,7 @@
 #include "platform/base/JsonRecord.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/net/Url.h"
 
 namespace QuillonApp {
 namespace {
@@ -26,7 +27,7 @@ std::shared_ptr<MusicData> ReadSong(const Item& item) {
     const auto isEmpty = [](const SentenceData& line) { return line.ALyric.empty(); };
     if (song && !song->Sentences.empty() && std::ranges::none_of(song->Sentences, isEmpty))
         return std::make_shared<MusicData>(*song);
-    DebugManager::LogRed("The song text is unreadable or has no lines: " + item.Url);
+    DebugManager::LogRed("The song text is unreadable or has no lines: " + LoggedAddress(item.Url));
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "games/quillon/view/ScreenEvents.h"
 #include "platform/base/Guard.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/net/Url.h"
 #include "platform/toolkit/UiRoot.h"
 
 namespace QuillonApp {
@@ -127,7 +128,7 @@ void ImageLoaderHelper::OnPictureLoaded(const std::string& url, PictureSize draw
     const std::optional<LoadGImageData> waiting = loadingPicCache.Take(url, drawn);
     if (!waiting) return DestroyNow(texture);
 
-    if (!texture) DebugManager::Log("下载图片" + url + "失败");
+    if (!texture) DebugManager::Log("下载图片" + LoggedAddress(url) + "失败");
     const Ref<Texture> kept = pictures.Keep(url, texture, drawn);
     const UiPicture shown = kept ? UiPicture::Of(kept) : UiPicture();
     for (const Ref<UiImage>& image : waiting->images) {
@@ -140,7 +141,7 @@ void ImageLoaderHelper::OnPictureLoaded(const std::string& url, PictureSize draw
 }
 
 void ImageLoaderHelper::LoadPortrait(const Ref<UiComponent>& portrait, const std::string& url) {
-    DebugManager::LogGreen("下载头像的地址为" + url);
+    DebugManager::LogGreen("下载头像的地址为" + LoggedAddress(url));
     const PictureSize drawn = PortraitSizeOf(*portrait);
     const Ref<Texture> cached = portraitDic.textures.Find(url, drawn);
     Want(portrait, url);

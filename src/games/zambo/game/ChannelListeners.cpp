@@ -18,13 +18,14 @@ void WsListener::OnConnected(Client&, const ConnectedEvent&) {
 }
 
 void WsListener::OnDisconnected(Client&, const DisconnectedEvent& event) {
-    ZamboHelper::Log(fmt::format("realtime onDisconnected:   Code:{}   Reason:{}", event.Code, event.Reason));
+    ZamboHelper::Log(
+        fmt::format("realtime onDisconnected:   Code:{}   Reason:{}", event.Code, Strings::Excerpt(event.Reason)));
     OnWsDisconnectCallback(true, "onDisconnected");
 }
 
 void WsListener::OnError(Client&, const ErrorEvent& event) {
     const std::string message = event.Error ? event.Error->what() : "";
-    ZamboHelper::Log("realtime onError:   Error:" + message);
+    ZamboHelper::Log("realtime onError:   Error:" + Strings::Excerpt(message));
     OnWsDisconnectCallback(false, message);
 }
 
@@ -53,7 +54,7 @@ void WsSubListener::OnSubscribing(Subscription&, const SubscribingEvent&) {
 }
 
 void WsSubListener::OnError(Subscription&, const SubscriptionErrorEvent& event) {
-    ZamboHelper::Log(fmt::format("onError {}", event.what()));
+    ZamboHelper::Log(fmt::format("onError {}", Strings::Excerpt(event.what())));
     OnErrorCallback(event.what());
 }
 

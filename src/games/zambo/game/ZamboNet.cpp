@@ -6,6 +6,7 @@
 #include "games/zambo/game/ZamboLogic.h"
 #include "games/zambo/game/ZamboTracker.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/net/Url.h"
 #include "realtime/Client.h"
 
 namespace Zambo {
@@ -77,7 +78,7 @@ void ZamboNet::ConnectServer(const std::string& connectToken, const std::string&
     WsState = WsState::Connecting;
 
     const std::string endpoint = wsAddress + "/connection/websocket";
-    ZamboHelper::Log(endpoint);
+    ZamboHelper::Log(LoggedAddress(endpoint));
     _wsListener = std::make_shared<WsListener>();
     _wsListener->OnWsConnectingCallback = {connection, [this] { SetWsState(WsState::Connecting); }};
     _wsListener->OnWsConnectCallback = {connection, [=, this](bool isSuccess, const std::string& message) {

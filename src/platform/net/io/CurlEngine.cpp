@@ -27,13 +27,8 @@ constexpr long kMostRedirects = 10;
 constexpr long kReceiveBufferBytes = 256 << 10;
 constexpr long kIdleConnectionsKept = 32;
 
-/// Only web addresses are fetched: an address from a server must not make us read a local file or speak another
-/// protocol. Everything else is refused as an unreachable host is, so that callers retry and report it alike.
-bool IsFetchedScheme(std::string_view scheme) {
-    return scheme == "http" || scheme == "https";
-}
-
-/// The one line for an address that is not fetched. Its path may name a local file, and is not repeated.
+/// An address that is not fetched is refused as an unreachable host is, so that callers retry and report it alike,
+/// with this one line. Its path may name a local file, and is not repeated.
 void LogRefusedScheme(std::string_view scheme) {
     Log::Warning(fmt::format("Refused an address of the scheme \"{}\"", Strings::Excerpt(scheme)));
 }
@@ -103,7 +98,8 @@ public:
     void Finish(CURLcode code) {
         if (code == CURLE_OK) {
             PublishHead();
-            return End(HttpEnding::Completed, IsSuccessStatus() ? "" : statusLine);
+            // The status line is the server's own text.
+            return End(HttpEnding::Completed, IsSuccessStatus() ? "" : Strings::Excerpt(statusLine));
         }
         if (code == CURLE_UNSUPPORTED_PROTOCOL) {
             // Only a redirect reaches a scheme that is not fetched; curl's text would not name it.
