@@ -21,9 +21,9 @@ constexpr int kWarmLaunches = 10;
 
 /// What the process holds while the lobby is shown; none of it may grow with launches once the caches are warm.
 struct Holdings {
-    /// No game may change these, not even the first time: the objects belong to the lobby or to one launch, and the
-    /// lobby's own frame rate keeps it from draining the battery while it waits.
-    auto Lobby() const { return std::tuple(sceneObjects, uiObjects, nodes, frameRate); }
+    /// No game may change these, not even the first time: the objects belong to the lobby or to one launch, the
+    /// lobby's own frame rate keeps it from draining the battery while it waits, and it compiles only what it draws.
+    auto Lobby() const { return std::tuple(sceneObjects, uiObjects, nodes, frameRate, programs); }
     /// The module's caches may add to these in the first launches.
     auto Objects() const { return std::tuple(textures, objects); }
 
@@ -31,6 +31,7 @@ struct Holdings {
     int uiObjects = 0;
     int nodes = 0;
     int frameRate = 0;
+    int programs = 0;
     int textures = 0;
     std::size_t objects = 0;
     /// The network library closes idle connections by the real clock, so these may fall.
@@ -77,6 +78,7 @@ protected:
                 .uiObjects = Counter("uiObjects"),
                 .nodes = Counter("nodes"),
                 .frameRate = FrameLoop::TargetFrameRate(),
+                .programs = Counter("programs"),
                 .textures = Counter("textures"),
                 .objects = ObjectTable::Count(),
                 .threads = EntriesIn("/proc/self/task"),
@@ -100,7 +102,7 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
         const Holdings held = Held();
         if (!first) first = held;
         if (launch == kWarmLaunches) warm = held;
-        ASSERT_EQ(held.Lobby(), first->Lobby()) << "scene objects, UI objects, nodes and frame rate";
+        ASSERT_EQ(held.Lobby(), first->Lobby()) << "scene objects, UI objects, nodes, frame rate and programs";
         if (!warm) continue;
         ASSERT_EQ(held.Objects(), warm->Objects()) << "textures and objects";
         ASSERT_LE(held.threads, warm->threads);

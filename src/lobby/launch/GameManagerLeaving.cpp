@@ -40,9 +40,11 @@ Task<> CollectDeeply() {
     }
 }
 
-/// The GL driver lets go of the storage of deleted textures and targets only when it next draws, and each launch would
-/// leave that much of the heap behind; so the lobby is drawn once more, and the heap trimmed after it.
+/// What the game was drawn with goes too, so that the lobby's next frame compiles only the few programs that it uses
+/// itself. The GL driver lets go of the storage of deleted textures and targets only when it next draws, and each
+/// launch would leave that much of the heap behind; so the lobby is drawn once more, and the heap trimmed after it.
 Task<> TrimAfterNextDrawing() {
+    Graphics::ReleaseKept();
     Screen::RequestRedraw();
     do {
         co_await EndOfFrame();

@@ -50,7 +50,7 @@ protected:
     /// Also writes build/<preset>/shots/<name>.png, for a person to look at.
     KilnHost::Picture Shot(const std::string& name);
 
-    /// "sceneObjects", "uiObjects", "nodes" or "textures".
+    /// "sceneObjects", "uiObjects", "nodes", "textures" or "programs" (compiled for drawing).
     int Counter(const std::string& name);
 
     KilnSandbox::Sandbox& Sandbox() { return *host->GetSandbox(); }

@@ -73,8 +73,13 @@ struct Variant {
 
 PerModule<std::map<Variant, GlProgram>> programs;
 
+void ForgetPrograms() {
+    programs->clear();
+}
+
 const GlProgram& ProgramFor(Variant variant) {
     if (const auto known = programs->find(variant); known != programs->end()) return known->second;
+    Graphics::ReleasingKept().Add(&ForgetPrograms);
     const std::string source = fmt::format("#define TEXTURED {:d}\n#define CUT {:d}\n#define BLENDED {:d}\n{}",
                                            variant.textured, variant.cut, variant.blended, kFragmentSource);
     return programs->try_emplace(variant, kVertexSource, source).first->second;

@@ -2,7 +2,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
+
 namespace Kiln {
+namespace {
+
+std::array<int, static_cast<std::size_t>(GlName::Kind::Program) + 1> counts{};
+
+}  // namespace
 
 GlName::GlName(Kind kind) : kind(kind) {
     switch (kind) {
@@ -13,6 +20,11 @@ GlName::GlName(Kind kind) : kind(kind) {
         case Kind::Renderbuffer: glGenRenderbuffers(1, &id); break;
         case Kind::Program: id = glCreateProgram(); break;
     }
+    if (id != 0) ++counts.at(static_cast<std::size_t>(kind));
+}
+
+int GlName::Count(Kind kind) {
+    return counts.at(static_cast<std::size_t>(kind));
 }
 
 GlName& GlName::operator=(GlName&& other) noexcept {
@@ -24,6 +36,7 @@ GlName& GlName::operator=(GlName&& other) noexcept {
 
 GlName::~GlName() {
     if (id == 0) return;
+    --counts.at(static_cast<std::size_t>(kind));
     switch (kind) {
         case Kind::Texture: glDeleteTextures(1, &id); break;
         case Kind::Buffer: glDeleteBuffers(1, &id); break;

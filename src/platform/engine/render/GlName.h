@@ -15,6 +15,9 @@ public:
     GlName& operator=(GlName&& other) noexcept;
     ~GlName();
 
+    /// How many of that kind exist.
+    static int Count(Kind kind);
+
     unsigned Id() const { return id; }
     explicit operator bool() const { return id != 0; }
 

@@ -20,6 +20,7 @@ namespace {
 
 struct State {
     Event<void()> beforeDraw;
+    Event<void()> releasingKept;
     std::optional<FrameDrawer> drawer;
     Ref<RenderTarget> activeTarget;
     Color ambientLight{0.2f, 0.2f, 0.2f, 1};
@@ -103,12 +104,23 @@ void Install() {
     FrameLoop::On(FramePhase::Draw).Add(&DrawFrame);
     Inspector::AddSource(&ListWorldObjects);
     Inspector::AddCounter("textures", &Texture::Count);
+    Inspector::AddCounter("programs", [] { return GlName::Count(GlName::Kind::Program); });
     Inspector::AddCounter("drawCalls", &DrawCalls);
     Inspector::AddCounter("glSeconds", &GlSeconds);
 }
 
 Event<void()>& BeforeDraw() {
     return state->beforeDraw;
+}
+
+void ReleaseKept() {
+    if (state->drawing) throw std::logic_error("Drawing cannot let go of what it draws with");
+    state->releasingKept.Raise();
+    state->drawer.reset();
+}
+
+Event<void()>& ReleasingKept() {
+    return state->releasingKept;
 }
 
 Bitmap CaptureScreen() {

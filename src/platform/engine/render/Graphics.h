@@ -36,6 +36,12 @@ void Render(const Camera& camera);
 Color AmbientLight();
 void SetAmbientLight(Color color);
 
+/// Lets go of what drawing keeps for the frames to come: its compiled programs, and the room that its buffers have
+/// grown to. The next frame that draws compiles again what it uses, which a software driver does in a few milliseconds.
+void ReleaseKept();
+/// Raised by `ReleaseKept`, for whoever keeps programs for drawing.
+Event<void()>& ReleasingKept();
+
 /// Of the last frame, captures included; 0 when it drew nothing.
 int DrawCalls();
 double GlSeconds();
