@@ -373,7 +373,8 @@ Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
         if (std::optional<Bitmap> shrunk = PngRowReader(bytes).ReadShrunk(drawn)) return std::move(*shrunk);
         Bitmap picture = DecodePng(bytes);
         const PictureSize wanted = SizeToDecode(picture.Size(), drawn);
-        return wanted == picture.Size() ? picture : Shrink(picture, wanted);
+        if (wanted == picture.Size()) return picture;
+        return Shrink(picture, wanted);
     }
     if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes, drawn);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
