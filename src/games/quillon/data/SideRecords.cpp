@@ -60,6 +60,24 @@ void PostcardData::RemoveFailPostcard(std::int64_t id) {
     if (RemoveFirst(failPostcards, id)) PlayerInfoPrefs::Set(*this);
 }
 
+bool PendingPostcardGift::IsForTheSame(const PendingPostcardGift& other) const {
+    return copyId == other.copyId && seriesId == other.seriesId;
+}
+
+bool PostcardData::AddPendingGift(const PendingPostcardGift& gift) {
+    if (std::ranges::any_of(pendingGifts, [&](const auto& pending) { return pending.IsForTheSame(gift); }))
+        return false;
+    pendingGifts.push_back(gift);
+    PlayerInfoPrefs::Set(*this);
+    return true;
+}
+
+bool PostcardData::RemovePendingGift(const PendingPostcardGift& gift) {
+    if (std::erase_if(pendingGifts, [&](const auto& pending) { return pending.IsForTheSame(gift); }) == 0) return false;
+    PlayerInfoPrefs::Set(*this);
+    return true;
+}
+
 bool OptionTipsData::IsLookedStyle(StyleType styleId) const {
     return Contains(IsLookStyleList, styleId);
 }
