@@ -64,18 +64,22 @@ bool PendingPostcardGift::IsForTheSame(const PendingPostcardGift& other) const {
     return copyId == other.copyId && seriesId == other.seriesId;
 }
 
-bool PostcardData::AddPendingGift(const PendingPostcardGift& gift) {
-    if (std::ranges::any_of(pendingGifts, [&](const auto& pending) { return pending.IsForTheSame(gift); }))
-        return false;
+void PostcardData::AddPendingGift(const PendingPostcardGift& gift) {
     pendingGifts.push_back(gift);
     PlayerInfoPrefs::Set(*this);
-    return true;
 }
 
-bool PostcardData::RemovePendingGift(const PendingPostcardGift& gift) {
-    if (std::erase_if(pendingGifts, [&](const auto& pending) { return pending.IsForTheSame(gift); }) == 0) return false;
+bool PostcardData::SettlePendingGift(const PendingPostcardGift& gift, bool isGiven) {
+    const auto isSame = [&](const PendingPostcardGift& pending) { return pending.IsForTheSame(gift); };
+    if (isGiven) {
+        if (std::erase_if(pendingGifts, isSame) == 0) return false;
+    } else {
+        const auto found = std::ranges::find_if(pendingGifts, isSame);
+        if (found == pendingGifts.end()) return false;
+        pendingGifts.erase(found);
+    }
     PlayerInfoPrefs::Set(*this);
-    return true;
+    return isGiven;
 }
 
 bool OptionTipsData::IsLookedStyle(StyleType styleId) const {

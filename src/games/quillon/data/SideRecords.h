@@ -30,10 +30,11 @@ struct PostcardData {
     /// Its first occurrence.
     void RemoveFailPostcard(std::int64_t id);
 
-    /// False, and nothing changes, when a gift for the same copy or series is awaited already.
-    bool AddPendingGift(const PendingPostcardGift& gift);
-    /// True when it was awaited.
-    bool RemovePendingGift(const PendingPostcardGift& gift);
+    /// Once for each request: two that overlap may ask for the same gift.
+    void AddPendingGift(const PendingPostcardGift& gift);
+    /// An answer that the gift was given ends every request for it, and tells whether any was awaiting it; an answer
+    /// that it was not ends one of them.
+    bool SettlePendingGift(const PendingPostcardGift& gift, bool isGiven);
 
     std::vector<std::int64_t> failPostcards;
     std::vector<PendingPostcardGift> pendingGifts;

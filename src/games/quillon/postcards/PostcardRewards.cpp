@@ -28,7 +28,7 @@ void Expect(const PendingPostcardGift& gift) {
 }
 
 bool Settle(const PendingPostcardGift& gift, bool isGiven) {
-    if (!GameDataHander::Ins()->GetPostcardData().RemovePendingGift(gift) || !isGiven) return false;
+    if (!GameDataHander::Ins()->GetPostcardData().SettlePendingGift(gift, isGiven)) return false;
     Grant(gift.awards);
     return true;
 }

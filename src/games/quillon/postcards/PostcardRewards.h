@@ -17,7 +17,8 @@ void Grant(const std::string& awards);
 /// A gift asked of the server is kept on the device until the server has told whether it gave it, in this launch or
 /// at the next entry, so that it is granted exactly once even when its answer is lost.
 void Expect(const PendingPostcardGift& gift);
-/// Grants it when the server has given it and it was still expected, and forgets it either way. True when granted.
+/// Grants it when the server has given it and it was still expected; then no other answer for it grants it again.
+/// True when granted.
 bool Settle(const PendingPostcardGift& gift, bool isGiven);
 
 /// Asks the server about the gift: the copy's details, or the list of series.
