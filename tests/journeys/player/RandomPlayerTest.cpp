@@ -21,26 +21,36 @@ using KilnSandbox::FaultKind;
 using QuillonApp::GameState;
 using QuillonApp::ItemTypeEnum;
 
-/// The seeds that a run plays, from `KILN_SEEDS` ("1-50", "7" or "3,9,20-25"); a few fixed ones by default.
-std::vector<std::uint64_t> Seeds() {
+/// One game of the random player.
+struct Run {
+    std::uint64_t seed = 0;
+    int steps = 0;
+};
+
+void PrintTo(const Run& run, std::ostream* out) {
+    *out << "seed " << run.seed << " in " << run.steps << " steps";
+}
+
+int StepsPerRun() {
+    const char* const given = std::getenv("KILN_PLAYER_STEPS");
+    return given ? std::atoi(given) : 150;
+}
+
+/// The seeds from `KILN_SEEDS` ("1-50", "7" or "3,9,20-25"), a few by default, in `KILN_PLAYER_STEPS` steps each.
+std::vector<Run> Seeds() {
     const char* const given = std::getenv("KILN_SEEDS");
     const std::string text = given && *given ? given : "1-3";
-    std::vector<std::uint64_t> seeds;
+    std::vector<Run> runs;
     for (std::size_t begin = 0; begin <= text.size();) {
         const std::size_t end = std::min(text.find(',', begin), text.size());
         const std::string item = text.substr(begin, end - begin);
         const std::size_t dash = item.find('-');
         const std::uint64_t first = std::stoull(item.substr(0, dash));
         const std::uint64_t last = dash == std::string::npos ? first : std::stoull(item.substr(dash + 1));
-        for (std::uint64_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+        for (std::uint64_t seed = first; seed <= last; ++seed) runs.push_back({seed, StepsPerRun()});
         begin = end + 1;
     }
-    return seeds;
-}
-
-int StepsPerRun() {
-    const char* const given = std::getenv("KILN_PLAYER_STEPS");
-    return given ? std::atoi(given) : 150;
+    return runs;
 }
 
 /// The lyric game, which has the most to buy, win and lose, comes up three times as often as each of the others.
@@ -498,14 +508,14 @@ private:
     int launchNumber = 0;
 };
 
-class SeededPlayer : public RandomPlayer, public testing::WithParamInterface<std::uint64_t> {
+class SeededPlayer : public RandomPlayer, public testing::WithParamInterface<Run> {
 protected:
-    SeededPlayer() : RandomPlayer(GetParam()) {}
+    SeededPlayer() : RandomPlayer(GetParam().seed) {}
 };
 
 TEST_P(SeededPlayer, LeavesTheModuleAbleToCloseAndStart) {
     try {
-        Play(StepsPerRun());
+        Play(GetParam().steps);
     } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
     }
@@ -529,8 +539,11 @@ TEST_F(ReplayedPlayer, DoesTheSameAndSeesTheSameRequestsAgain) {
     for (std::size_t line = 0; line < trace.size(); ++line) ASSERT_EQ(trace[line], first[line]) << "line " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()),
-                         [](const testing::TestParamInfo<std::uint64_t>& seed) { return std::to_string(seed.param); });
+std::string NameOf(const testing::TestParamInfo<Run>& run) {
+    return fmt::format("{}_in_{}_steps", run.param.seed, run.param.steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()), NameOf);
 
 }  // namespace
 }  // namespace Kiln::Testing

@@ -60,6 +60,28 @@ void PostcardData::RemoveFailPostcard(std::int64_t id) {
     if (RemoveFirst(failPostcards, id)) PlayerInfoPrefs::Set(*this);
 }
 
+bool PendingPostcardGift::IsForTheSame(const PendingPostcardGift& other) const {
+    return copyId == other.copyId && seriesId == other.seriesId;
+}
+
+void PostcardData::AddPendingGift(const PendingPostcardGift& gift) {
+    pendingGifts.push_back(gift);
+    PlayerInfoPrefs::Set(*this);
+}
+
+bool PostcardData::SettlePendingGift(const PendingPostcardGift& gift, bool isGiven) {
+    const auto isSame = [&](const PendingPostcardGift& pending) { return pending.IsForTheSame(gift); };
+    if (isGiven) {
+        if (std::erase_if(pendingGifts, isSame) == 0) return false;
+    } else {
+        const auto found = std::ranges::find_if(pendingGifts, isSame);
+        if (found == pendingGifts.end()) return false;
+        pendingGifts.erase(found);
+    }
+    PlayerInfoPrefs::Set(*this);
+    return isGiven;
+}
+
 bool OptionTipsData::IsLookedStyle(StyleType styleId) const {
     return Contains(IsLookStyleList, styleId);
 }

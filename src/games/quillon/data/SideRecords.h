@@ -10,7 +10,19 @@
 
 namespace QuillonApp {
 
-/// Won postcards that the server has not accepted yet, oldest first.
+/// A postcard gift asked of the server whose answer has not come: the reward for sending a copy (`copyId` of
+/// `postcardId`), or the gift of a completed series (`seriesId`).
+struct PendingPostcardGift {
+    bool IsForTheSame(const PendingPostcardGift& other) const;
+
+    std::int64_t copyId = 0;
+    std::int64_t postcardId = 0;
+    std::int64_t seriesId = 0;
+    std::string awards;  ///< "type,count;type,count".
+};
+BOOST_DESCRIBE_STRUCT(PendingPostcardGift, (), (copyId, postcardId, seriesId, awards))
+
+/// Won postcards that the server has not accepted yet, oldest first, and the gifts whose answer is awaited.
 struct PostcardData {
     /// 0 when there is none.
     std::int64_t GetNextFailPostcard() const { return failPostcards.empty() ? 0 : failPostcards.front(); }
@@ -18,9 +30,16 @@ struct PostcardData {
     /// Its first occurrence.
     void RemoveFailPostcard(std::int64_t id);
 
+    /// Once for each request: two that overlap may ask for the same gift.
+    void AddPendingGift(const PendingPostcardGift& gift);
+    /// An answer that the gift was given ends every request for it, and tells whether any was awaiting it; an answer
+    /// that it was not ends one of them.
+    bool SettlePendingGift(const PendingPostcardGift& gift, bool isGiven);
+
     std::vector<std::int64_t> failPostcards;
+    std::vector<PendingPostcardGift> pendingGifts;
 };
-BOOST_DESCRIBE_STRUCT(PostcardData, (), (failPostcards))
+BOOST_DESCRIBE_STRUCT(PostcardData, (), (failPostcards, pendingGifts))
 
 /// The styles whose "new" mark, and whose unlocking, the player has seen.
 struct OptionTipsData {

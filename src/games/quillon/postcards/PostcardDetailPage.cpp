@@ -296,8 +296,10 @@ void PostcardDetailPage::SendPostcard() {
     DataEventListener::Hander()->Sender(PostcardGuideCloseEvent{.guidePhase = PostcardGuideType::Send});
 
     // The reward is due for the card that was tapped, whatever the page shows when the host answers.
-    const auto onShared = [this, card = curCardData, series = postcardId, opening = openingNumber](
-                              bool isSuccess, const std::string& result) {
+    const PendingPostcardGift gift{.copyId = curCardData->id, .postcardId = postcardId, .awards = curCardData->awards};
+    PostcardRewards::Expect(gift);
+    const auto onShared = [this, gift, card = curCardData, opening = openingNumber](bool isSuccess,
+                                                                                    const std::string& result) {
         DebugManager::Log(fmt::format("获取送出明信片{}, isSuc = {}, result = {}", card->id, ToLogText(isSuccess),
                                       Strings::Excerpt(result)));
         const ReplyHandler updated{this, [this, card, opening](const HttpReply& reply) {
@@ -307,28 +309,21 @@ void PostcardDetailPage::SendPostcard() {
                                    }};
         if (!isSuccess) {
             DebugManager::Log(fmt::format("赠送明信片失败{}", card->id));
-            return LookUpShare(card, series, updated);
+            return LookUpShare(gift, updated);
         }
-        QuilloHttpHelper::Ins()->GetPostcardDetails(card->id, series, updated);
-        PostcardRewards::GrantForSending(card->id, card->awards);
+        QuilloHttpHelper::Ins()->GetPostcardDetails(gift.copyId, gift.postcardId, updated);
+        PostcardRewards::Settle(gift, true);
     };
     AppBridge::Instance()->SharePostcard(curCardData->id, {this, onShared});
 }
 
-void PostcardDetailPage::LookUpShare(const Card& card, std::int64_t series, const ReplyHandler& updated) {
+void PostcardDetailPage::LookUpShare(const PendingPostcardGift& gift, const ReplyHandler& updated) {
     QuilloHttpHelper::Ins()->AskUntilAnswered(
-        [id = card->id, series](ReplyHandler answered) {
-            QuilloHttpHelper::Ins()->GetPostcardDetails(id, series, std::move(answered));
-        },
-        {this, [card, updated](const HttpReply& reply) {
-             bool isSent = false;
-             DebugManager::Guarded("更新赠送明信片信息异常, result = " + reply.data, [&] {
-                 const auto cards = reply.Read<RequestStruct::HttpPostcardDetailsResponse>().list;
-                 isSent = !cards.empty() && cards.front().status == PostcardStatus::kSent;
-             });
-             if (!isSent) return;
-             PostcardRewards::GrantForSending(card->id, card->awards);
-             updated(reply);
+        [gift](ReplyHandler answered) { PostcardRewards::Ask(gift, std::move(answered)); },
+        {this, [gift, updated](const HttpReply& reply) {
+             const bool isSent = PostcardRewards::IsGiven(gift, reply);
+             PostcardRewards::Settle(gift, isSent);
+             if (isSent) updated(reply);
          }});
 }
 

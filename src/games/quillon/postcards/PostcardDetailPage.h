@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/quillon/data/SideRecords.h"
 #include "games/quillon/postcards/PostcardManager.h"
 #include "games/quillon/postcards/PostcardStyleControl.h"
 #include "games/quillon/server/HttpReply.h"
@@ -51,7 +52,7 @@ private:
 
     void SendPostcard();
     /// After a failed share: the answer may have been lost after the card went, which the card itself then tells.
-    void LookUpShare(const Card& card, std::int64_t series, const ReplyHandler& updated);
+    void LookUpShare(const PendingPostcardGift& gift, const ReplyHandler& updated);
     void OnUpdateSendPostcard(const HttpReply& reply);
     void SendAnimFinish(bool isSuccess);
     void Close();

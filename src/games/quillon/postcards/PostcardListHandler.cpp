@@ -110,42 +110,35 @@ void PostcardSeriesListHandler::RenderSeiresItem(int index, const Ref<UiComponen
 
 void PostcardSeriesListHandler::ClaimGift(const SharedSeries& series, Action onShown) {
     if (std::exchange(isClaiming, true)) return;
-    QuilloHttpHelper::Ins()->PostGetSeriesAward(
-        series->seriesId,
-        {this, [this, series, onShown](const HttpReply& reply) { OnGiftClaimed(reply, series, onShown); }});
+    const PendingPostcardGift gift{.seriesId = series->seriesId, .awards = series->awards};
+    PostcardRewards::Expect(gift);
+    QuilloHttpHelper::Ins()->PostGetSeriesAward(series->seriesId,
+                                                {this, [this, gift, series, onShown](const HttpReply& reply) {
+                                                     isClaiming = false;
+                                                     if (!reply.success) return LookUpGift(gift, series, onShown);
+                                                     ShowGift(series, PostcardRewards::Settle(gift, true), onShown);
+                                                 }});
 }
 
-void PostcardSeriesListHandler::OnGiftClaimed(const HttpReply& reply, const SharedSeries& series,
-                                              const Action& onShown) {
-    isClaiming = false;
-    if (!reply.success) return LookUpGift(series, onShown);
-    GrantGift(series, onShown);
-}
-
-void PostcardSeriesListHandler::LookUpGift(const SharedSeries& series, const Action& onShown) {
+void PostcardSeriesListHandler::LookUpGift(const PendingPostcardGift& gift, const SharedSeries& series,
+                                           const Action& onShown) {
     QuilloHttpHelper::Ins()->AskUntilAnswered(
-        [](ReplyHandler answered) { QuilloHttpHelper::Ins()->GetPostcardSeries(std::move(answered)); },
-        {this, [this, series, onShown](const HttpReply& reply) {
-             bool isClaimed = false;
-             DebugManager::Guarded("拉取明信片系列异常, result = " + reply.data, [&] {
-                 const auto list = reply.Read<RequestStruct::HttpPostcardSeriesResponse>().list;
-                 isClaimed = std::ranges::any_of(list, [&](const RequestStruct::HttpSeriesListData& listed) {
-                     return listed.seriesId == series->seriesId && listed.rewardReceive == SeriesGift::kClaimed;
-                 });
-             });
+        [gift](ReplyHandler answered) { PostcardRewards::Ask(gift, std::move(answered)); },
+        {this, [this, gift, series, onShown](const HttpReply& reply) {
+             const bool isClaimed = PostcardRewards::IsGiven(gift, reply);
+             const bool isGranted = PostcardRewards::Settle(gift, isClaimed);
              if (!isClaimed) return QuilloHttpHelper::PopUpNetworkFailTip();
-             GrantGift(series, onShown);
+             ShowGift(series, isGranted, onShown);
          }});
 }
 
-void PostcardSeriesListHandler::GrantGift(const SharedSeries& series, const Action& onShown) {
+void PostcardSeriesListHandler::ShowGift(const SharedSeries& series, bool isGranted, const Action& onShown) {
     // The list may have been loaded again in the meantime.
     series->rewardReceive = SeriesGift::kClaimed;
     for (const SharedSeries& listed : dataList) {
         if (listed->seriesId == series->seriesId) listed->rewardReceive = SeriesGift::kClaimed;
     }
-    PostcardRewards::Grant(series->awards);
-    if (list->Parent()->IsShown()) PostcardRewards::Reveal(series->awards, onShown);
+    if (isGranted && list->Parent()->IsShown()) PostcardRewards::Reveal(series->awards, onShown);
 }
 
 void PostcardSeriesListHandler::ClickSeriesList() {

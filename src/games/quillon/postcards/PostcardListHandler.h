@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "games/quillon/data/SideRecords.h"
 #include "games/quillon/postcards/CardReceiveButton.h"
 #include "games/quillon/postcards/CardSeriesBoard.h"
 #include "games/quillon/view/ScreenEvents.h"
@@ -58,10 +59,10 @@ public:
 private:
     void OnUpdateSeriesList(const UpdatePostcardSeriesListEvent& event);
     void RenderSeiresItem(int index, const Ref<UiComponent>& item);
-    void OnGiftClaimed(const HttpReply& reply, const SharedSeries& series, const Action& onShown);
     /// After a claim whose answer was lost: the server's list tells whether the gift is the player's.
-    void LookUpGift(const SharedSeries& series, const Action& onShown);
-    void GrantGift(const SharedSeries& series, const Action& onShown);
+    void LookUpGift(const PendingPostcardGift& gift, const SharedSeries& series, const Action& onShown);
+    /// The series shows its gift as claimed, and the gift shows when it has just been granted.
+    void ShowGift(const SharedSeries& series, bool isGranted, const Action& onShown);
     void ClickSeriesList();
     void OnShowGiftData() { isShowGift = true; }
     void OnCloseSeriesGift(const CloseSeriesGiftEvent& event);

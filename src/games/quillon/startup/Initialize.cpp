@@ -11,6 +11,7 @@
 #include "games/quillon/maps/GameMapDownloader.h"
 #include "games/quillon/pages/EconomyView.h"
 #include "games/quillon/popups/SettingSwitches.h"
+#include "games/quillon/postcards/PostcardRewards.h"
 #include "games/quillon/postcards/TextRenderToTexture.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/startup/ClearResourceseNode.h"
@@ -134,6 +135,7 @@ void Initialize::EnterGameScene() {
     RecordEntry(LobbyAppManager::Instance()->Extra());
     if (GameDataHander::Ins()->GetPostcardData().GetNextFailPostcard() > 0)
         QuilloHttpHelper::Ins()->StartSendPostcardTimer();
+    PostcardRewards::SettleEarlierGifts();
     GoesStraightToLevel() ? EnterGuideLevel() : GameScenes::LoadStart();
 }
 

@@ -224,6 +224,21 @@ TEST_F(PostcardAlbum, AGiftWhoseAnswerIsLostIsCreditedOnce) {
     EXPECT_EQ(Player().BaseData.AcornN, 50);
 }
 
+TEST_F(PostcardAlbum, AGiftThatTheGameLeavesUnansweredIsCreditedAtTheNextEntry) {
+    Own({101, 102, 103, 104});
+    OpenAlbum();
+    Sandbox().SetFault({.path = kApi + "series/award", .kind = FaultKind::Stall, .times = 1, .value = 0});
+    TapCell("seriesList", 0, "ProgressComp.giftButton", 0.5);
+    LeaveGame();
+    for (int entry = 0; entry < 2; ++entry) {
+        Relaunch();
+        driver->Wait(1);
+        EXPECT_EQ(Player().BaseData.AcornN, 50);
+        LeaveGame();
+    }
+    TakeErrors();
+}
+
 TEST_F(PostcardAlbum, TheTapThatClosesAGiftBubbleOpensNothing) {
     Own({101, 101, 101, 101, 102, 102, 103});
     OpenAlbum();

@@ -175,6 +175,23 @@ TEST_F(PostcardCards, AShareWhoseAnswerIsLostIsRewardedOnce) {
     EXPECT_EQ(Player().BaseData.AcornN, 5);
 }
 
+TEST_F(PostcardCards, AShareThatTheGameLeavesUnansweredIsRewardedAtTheNextEntry) {
+    Own({101});
+    OpenCopies(0, 0);
+    Sandbox().SetFault({.path = kApi + "send", .kind = FaultKind::Stall, .times = 1, .value = 0});
+    Tap("sendButton", 0.1);
+    driver->Answer(true, 3);
+    driver->Wait(0.5);
+    LeaveGame();
+    for (int entry = 0; entry < 2; ++entry) {
+        Relaunch();
+        driver->Wait(1);
+        EXPECT_EQ(Player().BaseData.AcornN, 5);
+        LeaveGame();
+    }
+    TakeErrors();
+}
+
 TEST_F(PostcardCards, CallersShareOneDownloadAndAnImageShowsWhatWasAskedLast) {
     Launch({});
     const Ref<ImageLoaderHelper> loader = ImageLoaderHelper::Ins();

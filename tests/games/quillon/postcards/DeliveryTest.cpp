@@ -1,5 +1,6 @@
 #include "games/quillon/postcards/PostcardHelper.h"
 #include "games/quillon/postcards/PostcardJourney.h"
+#include "games/quillon/postcards/PostcardRewards.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/view/DateTimeUtils.h"
 #include "games/quillon/view/MaskDelayHelper.h"
@@ -70,6 +71,17 @@ TEST_F(PostcardDelivery, TheServerSendsACopyOnceAndPaysAGiftOnce) {
     EXPECT_FALSE(accepts("series/award", {{"seriesId", 2}}));
     EXPECT_TRUE(accepts("series/award", {{"seriesId", 1}}));
     EXPECT_FALSE(accepts("series/award", {{"seriesId", 1}}));
+}
+
+TEST_F(PostcardDelivery, OverlappingRequestsForOneGiftGrantItOnce) {
+    Launch({});
+    const PendingPostcardGift gift{.copyId = 7, .postcardId = 101, .awards = "18,5"};
+    for (int request = 0; request < 3; ++request) PostcardRewards::Expect(gift);
+    EXPECT_FALSE(PostcardRewards::Settle(gift, false)) << "one of them was declined";
+    EXPECT_TRUE(PostcardRewards::Settle(gift, true));
+    EXPECT_FALSE(PostcardRewards::Settle(gift, true));
+    EXPECT_EQ(Player().BaseData.AcornN, 5);
+    EXPECT_THAT(GameDataHander::Ins()->GetPostcardData().pendingGifts, IsEmpty());
 }
 
 TEST_F(PostcardDelivery, DatesShowTheTimeOnlyForTheSameLocalDay) {
