@@ -61,9 +61,9 @@ private:
 PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
 
 /// Decodes a PNG or JPEG file, known by its magic, at `SizeToDecode`. A JPEG file is read at the nearest larger eighth
-/// of its size, a PNG file a row at a time, and either is shrunk as it is read, so that a large one never takes its
-/// full size in memory; only an interlaced PNG file does, for the time of the decode. Throws when it is neither,
-/// damaged or oversized. Any thread.
+/// of its size, a PNG file a row at a time (an interlaced one a row of a pass at a time), and either is shrunk as it is
+/// read, so that a large one never takes its full size in memory. Throws when it is neither, damaged or oversized. Any
+/// thread.
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
 
 /// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that

@@ -1,4 +1,7 @@
+#include <png.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
@@ -82,6 +85,64 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
         const int middle = decoded.Height() / 2;
         EXPECT_THAT(decoded.At(decoded.Width() / 4, middle), IsColor("#ff0000")) << test.what;
         EXPECT_THAT(decoded.At(decoded.Width() * 3 / 4, middle), IsColor("#0000ff")) << test.what;
+    }
+}
+
+/// The bytes of a PNG file whose rows are stored in seven interlaced passes.
+std::string EncodeInterlacedPng(const Bitmap& bitmap) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp png, png_bytep bytes, size_t count) {
+            static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        rows.push_back(reinterpret_cast<png_bytep>(const_cast<Color32*>(&bitmap.At(0, y))));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+/// Every pixel differs from its neighbours in colour and opacity.
+Bitmap Gradients(int width, int height) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bitmap.At(x, y) = {static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height),
+                               static_cast<uint8_t>((x * 7 + y * 13) % 256), static_cast<uint8_t>(40 + (x ^ y) % 216)};
+        }
+    }
+    return bitmap;
+}
+
+TEST_F(Pictures, AnInterlacedPngShrinksAsThePlainOneOfTheSamePixels) {
+    struct Case {
+        PictureSize picture;
+        PictureSize drawn;
+    };
+    // Odd sides leave the later passes shorter; a picture narrower than eight pixels leaves some passes empty.
+    for (const auto& [picture, drawn] : {Case{{203, 150}, {37, 29}}, Case{{90, 64}, {31, 31}}, Case{{5, 11}, {3, 3}}}) {
+        const Bitmap pixels = Gradients(picture.width, picture.height);
+        const Bitmap plain = DecodeImage(EncodePng(pixels), drawn);
+        const Bitmap interlaced = DecodeImage(EncodeInterlacedPng(pixels), drawn);
+        ASSERT_EQ(interlaced.Size(), plain.Size()) << picture.width;
+        EXPECT_EQ(plain.Size(), SizeToDecode(picture, drawn)) << picture.width;
+        int largestDifference = 0;
+        for (size_t index = 0; index < plain.Pixels().size(); ++index) {
+            const Color32 a = plain.Pixels()[index];
+            const Color32 b = interlaced.Pixels()[index];
+            for (const auto& [one, other] : {std::pair{a.r, b.r}, {a.g, b.g}, {a.b, b.b}, {a.a, b.a}})
+                largestDifference = std::max(largestDifference, std::abs(one - other));
+        }
+        EXPECT_LE(largestDifference, 1) << picture.width;
     }
 }
 
