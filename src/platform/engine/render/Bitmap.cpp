@@ -9,11 +9,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
+
+#include "platform/base/PerModule.h"
 
 namespace Kiln {
 namespace {
@@ -24,6 +27,44 @@ constexpr std::string_view kPngMagic = "\x89PNG";
 constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
 /// A progressive file can hold any number of scans, each of which costs a pass over the picture.
 constexpr int kMaxJpegScans = 100;
+
+/// The decoder's own memory is bounded by what the largest picture needs: the coefficients of three components, each at
+/// full size, as a progressive file holds them, with room for the buffers of its rows. A file that would take more
+/// fails rather than allocating it.
+constexpr long kMaxJpegMemory = 3L * kMaxPictureSide * kMaxPictureSide * static_cast<long>(sizeof(JCOEF)) + (16L << 20);
+
+struct Seam {
+    std::mutex mutex;
+    Delegate<void(PictureEvent, PictureSize)> hook;
+};
+PerModule<Seam> seam;
+
+void Report(PictureEvent event, PictureSize size) {
+    Seam* const present = seam.IfCreated();
+    if (!present) return;
+    std::unique_lock lock(present->mutex);
+    const auto hook = present->hook;
+    lock.unlock();
+    hook(event, size);
+}
+
+/// The one turn to decode a file that the decoder holds whole, so that a few pictures decoded at once on several
+/// threads never hold more than one such file between them.
+PerModule<std::mutex> wholeFileTurn;
+
+class WholeFileTurn {
+public:
+    explicit WholeFileTurn(PictureSize size) : lock(*wholeFileTurn, std::try_to_lock) {
+        if (!lock.owns_lock()) {
+            Report(PictureEvent::TurnAwaited, size);
+            lock.lock();
+        }
+        Report(PictureEvent::TurnTaken, size);
+    }
+
+private:
+    std::unique_lock<std::mutex> lock;
+};
 
 void RequireInRange(PictureSize size) {
     if (size.width < 0 || size.height < 0 || size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
@@ -292,11 +333,13 @@ public:
             if (static_cast<JpegReader*>(common->client_data)->info.input_scan_number > kMaxJpegScans) Fail(common);
         };
     }
+    /// Frees the decoder's memory before `turn` ends.
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 
     Bitmap Read(std::string_view bytes, PictureSize drawn) {
         Step("JPEG", [&] {
             jpeg_create_decompress(&info);
+            info.mem->max_memory_to_use = kMaxJpegMemory;
             info.progress = &progress;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
@@ -305,6 +348,9 @@ public:
         const PictureSize whole{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
         RequireInRange(whole);
         const PictureSize wanted = SizeToDecode(whole, drawn);
+        // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
+        // whatever the scale.
+        if (jpeg_has_multiple_scans(&info)) turn.emplace(whole);
         Step("JPEG", [&] {
             info.out_color_space = JCS_EXT_RGBA;
             info.scale_num = wanted == whole ? kJpegScaleDenominator : JpegScaleFor(whole, wanted);
@@ -344,6 +390,7 @@ private:
         static_cast<JpegReader*>(common->client_data)->Jump(text);
     }
 
+    std::optional<WholeFileTurn> turn;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
@@ -364,6 +411,7 @@ std::vector<uint8_t> WithoutAlpha(const Bitmap& bitmap) {
 
 Bitmap::Bitmap(int width, int height, Color32 fill) : width(width), height(height) {
     RequireInRange({width, height});
+    Report(PictureEvent::Made, {width, height});
     if (width == 0 || height == 0) return;
     const std::vector<Color32> row(width, fill);
     pixels.reserve(static_cast<size_t>(width) * height);
@@ -425,6 +473,11 @@ Bitmap Shrink(const Bitmap& source, PictureSize size) {
     Shrinker shrinker(source.Size(), size);
     for (int y = 0; y < source.Height(); ++y) shrinker.Add(&source.At(0, y));
     return std::move(shrinker).Finish();
+}
+
+void SetPictureHook(Delegate<void(PictureEvent, PictureSize)> hook) {
+    const std::scoped_lock lock(seam->mutex);
+    std::swap(seam->hook, hook);
 }
 
 std::string EncodePng(const Bitmap& bitmap, bool alpha) {

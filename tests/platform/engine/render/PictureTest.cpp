@@ -1,7 +1,9 @@
 #include <png.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
@@ -9,8 +11,17 @@
 #include "support/EngineTest.h"
 #include "support/graphics/Screenshot.h"
 
-namespace Kiln::Testing {
+namespace Kiln {
+
+void PrintTo(PictureSize size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+
+namespace Testing {
 namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
 
 using Pictures = EngineTest;
 
@@ -21,7 +32,15 @@ Bitmap TwoBands() {
     return bitmap;
 }
 
-std::string EncodeJpeg(Bitmap bitmap) {
+enum class Scans {
+    Baseline,
+    /// In several scans of coarse and then finer detail, with colour at half the resolution, as is usual.
+    Progressive,
+    /// The same with colour at full resolution, which makes for the most coefficients.
+    ProgressiveFullColour,
+};
+
+std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -34,6 +53,11 @@ std::string EncodeJpeg(Bitmap bitmap) {
     info.input_components = 4;
     info.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&info);
+    if (scans != Scans::Baseline) jpeg_simple_progression(&info);
+    if (scans == Scans::ProgressiveFullColour) {
+        for (int component = 0; component < info.num_components; ++component)
+            info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, y));
@@ -74,6 +98,10 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
     };
     const Case cases[] = {
         {"the largest JPEG, in a list cell", EncodeJpeg(TwoHalves(4096, 4096)), {322, 290}, {322, 322}},
+        {"the largest JPEG that the decoder holds whole",
+         EncodeJpeg(TwoHalves(4096, 4096), Scans::ProgressiveFullColour),
+         {640, 640},
+         {640, 640}},
         {"a wide JPEG, in a square", EncodeJpeg(TwoHalves(1200, 800)), {150, 150}, {225, 150}},
         {"a wide PNG, in a square", EncodePng(TwoHalves(1000, 500)), {100, 100}, {200, 100}},
         {"a JPEG smaller than it is drawn", EncodeJpeg(TwoHalves(64, 48)), {300, 300}, {64, 48}},
@@ -146,6 +174,57 @@ TEST_F(Pictures, AnInterlacedPngShrinksAsThePlainOneOfTheSamePixels) {
     }
 }
 
+TEST_F(Pictures, NoPictureIsMadeLargerThanItIsDecoded) {
+    const Bitmap pixels = Gradients(1024, 768);
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"PNG", EncodePng(pixels)},
+        {"interlaced PNG", EncodeInterlacedPng(pixels)},
+        {"JPEG", EncodeJpeg(pixels)},
+        {"progressive JPEG", EncodeJpeg(pixels, Scans::Progressive)},
+    };
+    PictureSize largest;
+    SetPictureHook([&](PictureEvent event, PictureSize size) {
+        if (event == PictureEvent::Made) largest = largest.Union(size);
+    });
+    for (const Case& test : cases) {
+        largest = {};
+        EXPECT_EQ(DecodeImage(test.file, {100, 100}).Size(), (PictureSize{134, 100})) << test.what;
+        EXPECT_EQ(largest, (PictureSize{134, 100})) << test.what;
+    }
+    SetPictureHook(nullptr);
+}
+
+TEST_F(Pictures, ADecoderThatHoldsTheWholeFileWaitsForAnotherToEnd) {
+    const std::string file = EncodeJpeg(Gradients(64, 48), Scans::Progressive);
+    const std::thread::id first = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<PictureEvent, bool>> seen;
+    std::thread second;
+    SetPictureHook([&](PictureEvent event, PictureSize) {
+        if (event == PictureEvent::Made) return;
+        const bool onFirst = std::this_thread::get_id() == first;
+        std::unique_lock lock(mutex);
+        seen.emplace_back(event, onFirst);
+        changed.notify_all();
+        if (onFirst) {
+            // A second decode begins while the first has the turn, which the first keeps until that one has either
+            // waited for it or (wrongly) taken one too.
+            second = std::thread([&] { DecodeImage(file, {8, 8}); });
+            changed.wait(lock, [&] { return seen.size() > 1; });
+        }
+    });
+    EXPECT_EQ(DecodeImage(file, {8, 8}).Size(), (PictureSize{11, 8}));
+    second.join();
+    SetPictureHook(nullptr);
+    EXPECT_THAT(seen, ElementsAre(Pair(PictureEvent::TurnTaken, true), Pair(PictureEvent::TurnAwaited, false),
+                                  Pair(PictureEvent::TurnTaken, false)));
+}
+
 TEST_F(Pictures, ShrinkingAveragesWhatEachPixelCoversAndClearPixelsLendNoColour) {
     Bitmap greys(3, 1, {0, 0, 0, 255});
     greys.At(0, 0) = {255, 255, 255, 255};
@@ -189,4 +268,5 @@ TEST_F(Pictures, DamagedAndOversizedFilesFailAndLeaveTheTextureAsItWas) {
 }
 
 }  // namespace
-}  // namespace Kiln::Testing
+}  // namespace Testing
+}  // namespace Kiln
