@@ -22,10 +22,24 @@ protected:
 };
 
 /// Width and height, from a baseline JPEG file's frame header.
-std::pair<int, int> JpegSize(std::string_view file) {
-    const std::size_t frame = file.find("\xFF\xC0");
-    const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(file.at(frame + offset)); };
-    return {byte(7) << 8 | byte(8), byte(5) << 8 | byte(6)};
+/// The kind and size of a picture file, as its header gives them.
+std::string PictureOf(std::string_view file) {
+    const auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(file.at(offset)); };
+    const auto number = [&](std::size_t offset, int bytes) {
+        int value = 0;
+        for (int index = 0; index < bytes; ++index) value = value << 8 | byte(offset + index);
+        return value;
+    };
+    if (file.starts_with("\x89PNG")) {
+        constexpr std::size_t kWidth = 16, kHeight = 20, kInterlace = 28;
+        return fmt::format("{}PNG {} x {}", byte(kInterlace) ? "interlaced " : "", number(kWidth, 4),
+                           number(kHeight, 4));
+    }
+    for (const auto& [frame, kind] : {std::pair{"\xFF\xC0", "JPEG"}, {"\xFF\xC2", "progressive JPEG"}}) {
+        const std::size_t at = file.find(frame);
+        if (at != std::string_view::npos) return fmt::format("{} {} x {}", kind, number(at + 7, 2), number(at + 5, 2));
+    }
+    return "neither";
 }
 
 TEST(SandboxSignature, MatchesAKnownDigest) {
@@ -125,12 +139,13 @@ TEST_F(SandboxServer, CanServeThePostcardsPicturesAtTheLargestSizeAndLeavesOther
     sandboxOptions.servedFolder.clear();
     StartSandbox();
     const std::string snippet = fetch("/quillon/postcards/101_snippet.mp3").body;
-    EXPECT_EQ(JpegSize(fetch("/quillon/postcards/101.jpg").body), std::pair(720, 720));
+    EXPECT_EQ(PictureOf(fetch("/quillon/postcards/101.jpg").body), "JPEG 720 x 720");
 
     sandboxOptions.largePostcardPictures = true;
     StartSandbox();
-    EXPECT_EQ(JpegSize(fetch("/quillon/postcards/101.jpg").body), std::pair(4096, 4096));
-    EXPECT_EQ(JpegSize(fetch("/quillon/postcards/series1.jpg").body), std::pair(4096, 4096));
+    EXPECT_EQ(PictureOf(fetch("/quillon/postcards/101.jpg").body), "progressive JPEG 4096 x 4096");
+    EXPECT_EQ(PictureOf(fetch("/quillon/postcards/101_small.jpg").body), "interlaced PNG 4096 x 4096");
+    EXPECT_EQ(PictureOf(fetch("/quillon/postcards/series1.jpg").body), "JPEG 4096 x 4096");
     EXPECT_EQ(fetch("/quillon/postcards/101_snippet.mp3").body, snippet);
     EXPECT_EQ(fetch("/quillon/postcards/missing.jpg").status, 404);
 }

@@ -11,6 +11,7 @@
 
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
+#include <png.h>
 
 #include "sandbox/Options.h"
 #include "sandbox/StaticFiles.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr const char* kFolder = "quillon/postcards/";
 constexpr int kQuality = 90;
+/// A large picture is compressed quickly rather than small: it is made afresh for each request.
+constexpr int kPngCompression = 1;
 constexpr int kChannels = 3;
 /// Interpolation weights are in 256ths, so that a weighted pair of weighted pairs is in 65536ths.
 constexpr int kWhole = 256;
@@ -136,11 +139,28 @@ private:
     int widenedSecond = -1;
 };
 
-std::string EncodeEnlarged(const Picture& picture) {
-    const double scale = static_cast<double>(LargePictures::kSide) / std::max(picture.width, picture.height);
-    const int width = std::max(1, static_cast<int>(std::lround(picture.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::lround(picture.height * scale)));
+/// The ways a server may encode a picture, which the client reads differently.
+enum class Encoding {
+    BaselineJpeg,
+    /// In scans of coarse and then finer detail, each over the whole picture.
+    ProgressiveJpeg,
+    /// With its rows in seven passes of every so many pixels.
+    InterlacedPng,
+};
 
+struct Size {
+    int width;
+    int height;
+};
+
+Size EnlargedSize(const Picture& picture) {
+    const double scale = static_cast<double>(LargePictures::kSide) / std::max(picture.width, picture.height);
+    return {std::max(1, static_cast<int>(std::lround(picture.width * scale))),
+            std::max(1, static_cast<int>(std::lround(picture.height * scale)))};
+}
+
+std::string EncodeJpeg(const Picture& picture, bool progressive) {
+    const auto [width, height] = EnlargedSize(picture);
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -154,6 +174,7 @@ std::string EncodeEnlarged(const Picture& picture) {
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, kQuality, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     Enlarger enlarger(picture, width, height);
     for (int y = 0; y < height; ++y) {
@@ -166,13 +187,52 @@ std::string EncodeEnlarged(const Picture& picture) {
     return std::string(reinterpret_cast<const char*>(file), size);
 }
 
+/// Nothing here fails but for want of memory, which ends the process, as it does in the JPEG encoder.
+std::string EncodeInterlacedPng(const Picture& picture) {
+    const auto [width, height] = EnlargedSize(picture);
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp png, png_bytep bytes, std::size_t count) {
+            static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+        },
+        nullptr);
+    png_set_compression_level(png, kPngCompression);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // Each pass takes the pixels that are its own from every row.
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass) {
+        Enlarger enlarger(picture, width, height);
+        for (int y = 0; y < height; ++y) png_write_row(png, enlarger.Row(y));
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+/// A picture comes as a baseline JPEG file, a postcard's picture as a progressive one, and its thumbnail as an
+/// interlaced PNG file, so that one look at the album meets every way of reading a large picture.
+Encoding EncodingOf(std::string_view name) {
+    if (name.starts_with("series")) return Encoding::BaselineJpeg;
+    return name.ends_with("_small.jpg") ? Encoding::InterlacedPng : Encoding::ProgressiveJpeg;
+}
+
 Response Serve(const std::filesystem::path& served, const Request& request) {
     const std::string_view name = std::string_view(request.path).substr(request.path.rfind('/') + 1);
     const Response file = ServeFile(served, kFolder + std::string(name));
     if (file.status != 200 || !name.ends_with(".jpg")) return file;
     std::ifstream stream(file.file, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(stream), {});
-    return {.body = EncodeEnlarged(DecodeJpeg(bytes)), .contentType = file.contentType};
+    const Picture picture = DecodeJpeg(std::string(std::istreambuf_iterator<char>(stream), {}));
+    switch (EncodingOf(name)) {
+        case Encoding::BaselineJpeg: return {.body = EncodeJpeg(picture, false), .contentType = file.contentType};
+        case Encoding::ProgressiveJpeg: return {.body = EncodeJpeg(picture, true), .contentType = file.contentType};
+        case Encoding::InterlacedPng: return {.body = EncodeInterlacedPng(picture), .contentType = "image/png"};
+    }
+    return file;
 }
 
 }  // namespace

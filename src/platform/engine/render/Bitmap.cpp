@@ -9,11 +9,14 @@
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
+
+#include "platform/base/PerModule.h"
 
 namespace Kiln {
 namespace {
@@ -24,6 +27,44 @@ constexpr std::string_view kPngMagic = "\x89PNG";
 constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
 /// A progressive file can hold any number of scans, each of which costs a pass over the picture.
 constexpr int kMaxJpegScans = 100;
+
+/// The decoder's own memory is bounded by what the largest picture needs: the coefficients of three components, each at
+/// full size, as a progressive file holds them, with room for the buffers of its rows. A file that would take more
+/// fails rather than allocating it.
+constexpr long kMaxJpegMemory = 3L * kMaxPictureSide * kMaxPictureSide * static_cast<long>(sizeof(JCOEF)) + (16L << 20);
+
+struct Seam {
+    std::mutex mutex;
+    Delegate<void(PictureEvent, PictureSize)> hook;
+};
+PerModule<Seam> seam;
+
+void Report(PictureEvent event, PictureSize size) {
+    Seam* const present = seam.IfCreated();
+    if (!present) return;
+    std::unique_lock lock(present->mutex);
+    const auto hook = present->hook;
+    lock.unlock();
+    hook(event, size);
+}
+
+/// The one turn to decode a file that the decoder holds whole, so that a few pictures decoded at once on several
+/// threads never hold more than one such file between them.
+PerModule<std::mutex> wholeFileTurn;
+
+class WholeFileTurn {
+public:
+    explicit WholeFileTurn(PictureSize size) : lock(*wholeFileTurn, std::try_to_lock) {
+        if (!lock.owns_lock()) {
+            Report(PictureEvent::TurnAwaited, size);
+            lock.lock();
+        }
+        Report(PictureEvent::TurnTaken, size);
+    }
+
+private:
+    std::unique_lock<std::mutex> lock;
+};
 
 void RequireInRange(PictureSize size) {
     if (size.width < 0 || size.height < 0 || size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
@@ -47,54 +88,45 @@ unsigned JpegScaleFor(PictureSize picture, PictureSize wanted) {
     return eighths;
 }
 
-/// Which source pixels make up each pixel of a shrunk row or column, and by how much.
-class Spans {
+/// Where each source pixel of a row or column lands in a shrunk one: in one pixel, or in two where it lies across their
+/// border, each time with the share of that pixel that it covers.
+class Footprint {
 public:
-    Spans(int sourceLength, int length) : starts(length + 1) {
+    struct Share {
+        int place;
+        float share;
+    };
+
+    /// Each place covers a run of sources that begins with the last of the run before it or the one after, so the
+    /// sources come in order, and every source lends to some place.
+    Footprint(int sourceLength, int length) : starts(sourceLength + 1), lasts(length) {
         const double step = static_cast<double>(sourceLength) / length;
         for (int place = 0; place < length; ++place) {
             const double begin = place * step;
             const double end = place + 1 == length ? sourceLength : (place + 1) * step;
-            starts[place] = static_cast<int>(weights.size());
             for (int source = static_cast<int>(begin); source < end; ++source) {
                 const double covered = std::min<double>(source + 1, end) - std::max<double>(source, begin);
-                weights.push_back({source, static_cast<float>(covered / step)});
+                shares.push_back({place, static_cast<float>(covered / step)});
+                starts[source + 1] = static_cast<int>(shares.size());
+                lasts[place] = source;
             }
         }
-        starts[length] = static_cast<int>(weights.size());
     }
 
-    struct Weight {
-        int source;
-        float share;
-    };
-
-    std::span<const Weight> Of(int place) const {
-        return std::span(weights).subspan(starts[place], starts[place + 1] - starts[place]);
+    std::span<const Share> Of(int source) const {
+        return std::span(shares).subspan(starts[source], starts[source + 1] - starts[source]);
     }
+    /// The last source pixel that lends to `place`.
+    int LastOf(int place) const { return lasts[place]; }
 
 private:
     std::vector<int> starts;
-    std::vector<Weight> weights;
+    std::vector<Share> shares;
+    std::vector<int> lasts;
 };
 
 /// Red, green and blue weighted by alpha, then alpha.
 using Premultiplied = std::array<float, 4>;
-
-void AddShrunkRow(const Color32* row, const Spans& columns, float share, std::vector<Premultiplied>& sums) {
-    for (size_t place = 0; place < sums.size(); ++place) {
-        Premultiplied& sum = sums[place];
-        for (const auto& [source, columnShare] : columns.Of(static_cast<int>(place))) {
-            const Color32& pixel = row[source];
-            const float weight = share * columnShare;
-            const float opacity = weight * pixel.a;
-            sum[0] += opacity * pixel.r;
-            sum[1] += opacity * pixel.g;
-            sum[2] += opacity * pixel.b;
-            sum[3] += opacity;
-        }
-    }
-}
 
 Color32 Unpremultiplied(const Premultiplied& sum) {
     if (sum[3] <= 0) return {0, 0, 0, 0};
@@ -102,41 +134,67 @@ Color32 Unpremultiplied(const Premultiplied& sum) {
     return {channel(sum[0] / sum[3]), channel(sum[1] / sum[3]), channel(sum[2] / sum[3]), channel(sum[3])};
 }
 
-/// Shrinks a picture that arrives a row at a time, and holds no more of it than two rows of the result. A row of the
-/// source lends to one row of the result, or to two where it lies across their border.
+/// Shrinks a picture that arrives a row, or part of a row, at a time; each pixel of the result is the mean of the area
+/// of the source that it covers, weighted by opacity. Rows that come in order from the top hold no more than two rows
+/// of sums, since a source row lends to one row of the result, or to two where it lies across their border; rows that
+/// come in any order hold sums for the whole result.
 class Shrinker {
 public:
-    Shrinker(PictureSize source, PictureSize size)
+    enum class Arrival { TopToBottom, AnyOrder };
+
+    Shrinker(PictureSize source, PictureSize size, Arrival arrival = Arrival::TopToBottom)
         : shrunk(size.width, size.height),
+          sourceWidth(source.width),
           columns(source.width, size.width),
           rows(source.height, size.height),
-          open{std::vector<Premultiplied>(size.width), std::vector<Premultiplied>(size.width)} {}
+          rowsOpen(arrival == Arrival::TopToBottom ? std::min(2, size.height) : size.height),
+          sums(static_cast<size_t>(size.width) * rowsOpen) {}
 
     /// The source's next row, counted from the top.
     void Add(const Color32* row) {
-        for (int place = finished; place < shrunk.Height() && rows.Of(place).front().source <= next; ++place) {
-            for (const auto& [source, share] : rows.Of(place)) {
-                if (source == next) AddShrunkRow(row, columns, share, Sums(place));
-            }
-        }
-        while (finished < shrunk.Height() && rows.Of(finished).back().source == next) {
-            std::vector<Premultiplied>& sums = Sums(finished);
-            std::ranges::transform(sums, &shrunk.At(0, finished), Unpremultiplied);
-            std::ranges::fill(sums, Premultiplied{});
-            ++finished;
-        }
+        Add(next, std::span(row, sourceWidth), 0, 1);
+        while (finished < shrunk.Height() && rows.LastOf(finished) == next) FinishRow(finished++);
         ++next;
     }
 
-    Bitmap Finish() && { return std::move(shrunk); }
+    /// Pixels of the source's row `y` that lie `step` apart, from column `first` on.
+    void Add(int y, std::span<const Color32> pixels, int first, int step) {
+        for (const auto& [place, rowShare] : rows.Of(y)) {
+            Premultiplied* row = &sums[static_cast<size_t>(place % rowsOpen) * shrunk.Width()];
+            int x = first;
+            for (const Color32& pixel : pixels) {
+                for (const auto& [column, columnShare] : columns.Of(x)) {
+                    Premultiplied& sum = row[column];
+                    const float opacity = rowShare * columnShare * pixel.a;
+                    sum[0] += opacity * pixel.r;
+                    sum[1] += opacity * pixel.g;
+                    sum[2] += opacity * pixel.b;
+                    sum[3] += opacity;
+                }
+                x += step;
+            }
+        }
+    }
+
+    Bitmap Finish() && {
+        while (finished < shrunk.Height()) FinishRow(finished++);
+        return std::move(shrunk);
+    }
 
 private:
-    std::vector<Premultiplied>& Sums(int place) { return open[place % open.size()]; }
+    void FinishRow(int place) {
+        const auto row =
+            std::span(sums).subspan(static_cast<size_t>(place % rowsOpen) * shrunk.Width(), shrunk.Width());
+        std::ranges::transform(row, &shrunk.At(0, place), Unpremultiplied);
+        std::ranges::fill(row, Premultiplied{});
+    }
 
     Bitmap shrunk;
-    Spans columns;
-    Spans rows;
-    std::array<std::vector<Premultiplied>, 2> open;
+    int sourceWidth;
+    Footprint columns;
+    Footprint rows;
+    int rowsOpen;
+    std::vector<Premultiplied> sums;
     int next = 0;
     int finished = 0;
 };
@@ -161,13 +219,15 @@ protected:
     std::array<char, JMSG_LENGTH_MAX> message{};
 };
 
-/// Reads a PNG file a row at a time, so that a picture that is to shrink never takes its full size.
+/// Reads a PNG file a row at a time, so that a picture that is to shrink never takes its full size. The rows of an
+/// interlaced file come in seven passes, each of every so many pixels of every so many rows, and each pixel goes
+/// straight to the place in the result that it lends to.
 class PngRowReader : JumpingDecoder {
 public:
     explicit PngRowReader(std::string_view bytes) : bytes(bytes) {}
     ~PngRowReader() { png_destroy_read_struct(&png, &info, nullptr); }
 
-    /// Empty when the picture is to keep its size, or is interlaced, whose rows come in several passes.
+    /// Empty when the picture is to keep its size.
     std::optional<Bitmap> ReadShrunk(PictureSize drawn) {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, Fail, [](png_structp, png_const_charp) {});
         if (png) info = png_create_info_struct(png);
@@ -180,8 +240,10 @@ public:
                                 static_cast<int>(png_get_image_height(png, info))};
         RequireInRange(whole);
         const PictureSize wanted = SizeToDecode(whole, drawn);
-        if (wanted == whole || png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return std::nullopt;
+        if (wanted == whole) return std::nullopt;
 
+        // Without interlace handling, each row that the reader gives is one of the current pass alone.
+        const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
         Step("PNG", [&] {
             png_set_expand(png);
             png_set_scale_16(png);
@@ -192,12 +254,27 @@ public:
         });
         if (png_get_rowbytes(png, info) != whole.width * sizeof(Color32))
             throw std::runtime_error("Bad PNG picture: its rows are not of 8-bit RGBA pixels");
-        Shrinker shrinker(whole, wanted);
+        Shrinker shrinker(whole, wanted, interlaced ? Shrinker::Arrival::AnyOrder : Shrinker::Arrival::TopToBottom);
         std::vector<Color32> row(whole.width);
+        const auto read = [&] { png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr); };
         Step("PNG", [&] {
-            for (int y = 0; y < whole.height; ++y) {
-                png_read_row(png, reinterpret_cast<png_bytep>(row.data()), nullptr);
-                shrinker.Add(row.data());
+            if (!interlaced) {
+                for (int y = 0; y < whole.height; ++y) {
+                    read();
+                    shrinker.Add(row.data());
+                }
+                return;
+            }
+            for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+                const auto width = static_cast<size_t>(PNG_PASS_COLS(whole.width, pass));
+                const int height = static_cast<int>(PNG_PASS_ROWS(whole.height, pass));
+                // The reader skips a pass that holds no pixels.
+                if (width == 0) continue;
+                for (int passRow = 0; passRow < height; ++passRow) {
+                    read();
+                    shrinker.Add(static_cast<int>(PNG_ROW_FROM_PASS_ROW(passRow, pass)), std::span(row).first(width),
+                                 PNG_PASS_START_COL(pass), 1 << PNG_PASS_COL_SHIFT(pass));
+                }
             }
         });
         return std::move(shrinker).Finish();
@@ -256,11 +333,13 @@ public:
             if (static_cast<JpegReader*>(common->client_data)->info.input_scan_number > kMaxJpegScans) Fail(common);
         };
     }
+    /// Frees the decoder's memory before `turn` ends.
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 
     Bitmap Read(std::string_view bytes, PictureSize drawn) {
         Step("JPEG", [&] {
             jpeg_create_decompress(&info);
+            info.mem->max_memory_to_use = kMaxJpegMemory;
             info.progress = &progress;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
@@ -269,6 +348,9 @@ public:
         const PictureSize whole{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
         RequireInRange(whole);
         const PictureSize wanted = SizeToDecode(whole, drawn);
+        // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
+        // whatever the scale.
+        if (jpeg_has_multiple_scans(&info)) turn.emplace(whole);
         Step("JPEG", [&] {
             info.out_color_space = JCS_EXT_RGBA;
             info.scale_num = wanted == whole ? kJpegScaleDenominator : JpegScaleFor(whole, wanted);
@@ -308,6 +390,7 @@ private:
         static_cast<JpegReader*>(common->client_data)->Jump(text);
     }
 
+    std::optional<WholeFileTurn> turn;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
@@ -328,6 +411,7 @@ std::vector<uint8_t> WithoutAlpha(const Bitmap& bitmap) {
 
 Bitmap::Bitmap(int width, int height, Color32 fill) : width(width), height(height) {
     RequireInRange({width, height});
+    Report(PictureEvent::Made, {width, height});
     if (width == 0 || height == 0) return;
     const std::vector<Color32> row(width, fill);
     pixels.reserve(static_cast<size_t>(width) * height);
@@ -389,6 +473,11 @@ Bitmap Shrink(const Bitmap& source, PictureSize size) {
     Shrinker shrinker(source.Size(), size);
     for (int y = 0; y < source.Height(); ++y) shrinker.Add(&source.At(0, y));
     return std::move(shrinker).Finish();
+}
+
+void SetPictureHook(Delegate<void(PictureEvent, PictureSize)> hook) {
+    const std::scoped_lock lock(seam->mutex);
+    std::swap(seam->hook, hook);
 }
 
 std::string EncodePng(const Bitmap& bitmap, bool alpha) {

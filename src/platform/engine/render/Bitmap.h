@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Delegate.h"
 #include "platform/engine/render/Color32.h"
 
 namespace Kiln {
@@ -61,14 +62,25 @@ private:
 PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
 
 /// Decodes a PNG or JPEG file, known by its magic, at `SizeToDecode`. A JPEG file is read at the nearest larger eighth
-/// of its size, a PNG file a row at a time, and either is shrunk as it is read, so that a large one never takes its
-/// full size in memory; only an interlaced PNG file does, for the time of the decode. Throws when it is neither,
-/// damaged or oversized. Any thread.
+/// of its size, a PNG file a row at a time (an interlaced one a row of a pass at a time), and either is shrunk as it is
+/// read, so that no picture is made at a larger size. A progressive JPEG file, though, is held whole in the decoder as
+/// the coefficients of its blocks, 3 to 6 bytes a pixel however small it is drawn; only one such decode runs at a time
+/// in the process, and the others wait for it. Throws when it is neither, damaged or oversized. Any thread.
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
 
 /// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that
 /// transparent pixels lend no colour. `size` is no larger than the source. Any thread.
 Bitmap Shrink(const Bitmap& source, PictureSize size);
+
+/// What a test may watch of pictures being made and decoded.
+enum class PictureEvent {
+    Made,         ///< A bitmap of the size given is made.
+    TurnAwaited,  ///< A file, of the size given, that the decoder holds whole waits for the turn that another has.
+    TurnTaken,    ///< Such a file takes the turn to be decoded; until its decode ends, any other waits.
+};
+
+/// The seam: told of each event, on the thread where it happens; told of `PictureEvent::TurnTaken`, it holds the turn.
+void SetPictureHook(Delegate<void(PictureEvent, PictureSize)> hook);
 
 /// The bytes of a PNG file: 32-bit, or 24-bit without `alpha`. Throws for an empty bitmap. Any thread.
 std::string EncodePng(const Bitmap& bitmap, bool alpha = true);

@@ -222,6 +222,7 @@ TEST_F(LargePostcardPictures, AreDecodedNoLargerThanTheyAreDrawn) {
     Receive({104});
     OpenAlbum();
     driver->Wait(1);
+    Shot("postcard-large-picture-list");
     const Ref<UiComponent> cell = Part<UiList>("receiveList")->ItemAt(0);
     EXPECT_EQ(cell->GetChild<UiImage>("LoadSuccess.Abbrev")->GetTexture()->Size(), Vec2(322, 322));
     EXPECT_EQ(cell->GetChild<UiImage>("portrait.portraitImage")->GetTexture()->Size(), Vec2(68, 68));

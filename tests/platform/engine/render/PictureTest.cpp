@@ -1,4 +1,9 @@
+#include <png.h>
+
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
@@ -6,8 +11,17 @@
 #include "support/EngineTest.h"
 #include "support/graphics/Screenshot.h"
 
-namespace Kiln::Testing {
+namespace Kiln {
+
+void PrintTo(PictureSize size, std::ostream* out) {
+    *out << size.width << " x " << size.height;
+}
+
+namespace Testing {
 namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
 
 using Pictures = EngineTest;
 
@@ -18,7 +32,15 @@ Bitmap TwoBands() {
     return bitmap;
 }
 
-std::string EncodeJpeg(Bitmap bitmap) {
+enum class Scans {
+    Baseline,
+    /// In several scans of coarse and then finer detail, with colour at half the resolution, as is usual.
+    Progressive,
+    /// The same with colour at full resolution, which makes for the most coefficients.
+    ProgressiveFullColour,
+};
+
+std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -31,6 +53,11 @@ std::string EncodeJpeg(Bitmap bitmap) {
     info.input_components = 4;
     info.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&info);
+    if (scans != Scans::Baseline) jpeg_simple_progression(&info);
+    if (scans == Scans::ProgressiveFullColour) {
+        for (int component = 0; component < info.num_components; ++component)
+            info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, y));
@@ -71,6 +98,10 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
     };
     const Case cases[] = {
         {"the largest JPEG, in a list cell", EncodeJpeg(TwoHalves(4096, 4096)), {322, 290}, {322, 322}},
+        {"the largest JPEG that the decoder holds whole",
+         EncodeJpeg(TwoHalves(4096, 4096), Scans::ProgressiveFullColour),
+         {640, 640},
+         {640, 640}},
         {"a wide JPEG, in a square", EncodeJpeg(TwoHalves(1200, 800)), {150, 150}, {225, 150}},
         {"a wide PNG, in a square", EncodePng(TwoHalves(1000, 500)), {100, 100}, {200, 100}},
         {"a JPEG smaller than it is drawn", EncodeJpeg(TwoHalves(64, 48)), {300, 300}, {64, 48}},
@@ -83,6 +114,115 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
         EXPECT_THAT(decoded.At(decoded.Width() / 4, middle), IsColor("#ff0000")) << test.what;
         EXPECT_THAT(decoded.At(decoded.Width() * 3 / 4, middle), IsColor("#0000ff")) << test.what;
     }
+}
+
+/// The bytes of a PNG file whose rows are stored in seven interlaced passes.
+std::string EncodeInterlacedPng(const Bitmap& bitmap) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp png, png_bytep bytes, size_t count) {
+            static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        rows.push_back(reinterpret_cast<png_bytep>(const_cast<Color32*>(&bitmap.At(0, y))));
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+/// Every pixel differs from its neighbours in colour and opacity.
+Bitmap Gradients(int width, int height) {
+    Bitmap bitmap(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bitmap.At(x, y) = {static_cast<uint8_t>(x * 255 / width), static_cast<uint8_t>(y * 255 / height),
+                               static_cast<uint8_t>((x * 7 + y * 13) % 256), static_cast<uint8_t>(40 + (x ^ y) % 216)};
+        }
+    }
+    return bitmap;
+}
+
+TEST_F(Pictures, AnInterlacedPngShrinksAsThePlainOneOfTheSamePixels) {
+    struct Case {
+        PictureSize picture;
+        PictureSize drawn;
+    };
+    // Odd sides leave the later passes shorter; a picture narrower than eight pixels leaves some passes empty.
+    for (const auto& [picture, drawn] : {Case{{203, 150}, {37, 29}}, Case{{90, 64}, {31, 31}}, Case{{5, 11}, {3, 3}}}) {
+        const Bitmap pixels = Gradients(picture.width, picture.height);
+        const Bitmap plain = DecodeImage(EncodePng(pixels), drawn);
+        const Bitmap interlaced = DecodeImage(EncodeInterlacedPng(pixels), drawn);
+        ASSERT_EQ(interlaced.Size(), plain.Size()) << picture.width;
+        EXPECT_EQ(plain.Size(), SizeToDecode(picture, drawn)) << picture.width;
+        int largestDifference = 0;
+        for (size_t index = 0; index < plain.Pixels().size(); ++index) {
+            const Color32 a = plain.Pixels()[index];
+            const Color32 b = interlaced.Pixels()[index];
+            for (const auto& [one, other] : {std::pair{a.r, b.r}, {a.g, b.g}, {a.b, b.b}, {a.a, b.a}})
+                largestDifference = std::max(largestDifference, std::abs(one - other));
+        }
+        EXPECT_LE(largestDifference, 1) << picture.width;
+    }
+}
+
+TEST_F(Pictures, NoPictureIsMadeLargerThanItIsDecoded) {
+    const Bitmap pixels = Gradients(1024, 768);
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"PNG", EncodePng(pixels)},
+        {"interlaced PNG", EncodeInterlacedPng(pixels)},
+        {"JPEG", EncodeJpeg(pixels)},
+        {"progressive JPEG", EncodeJpeg(pixels, Scans::Progressive)},
+    };
+    PictureSize largest;
+    SetPictureHook([&](PictureEvent event, PictureSize size) {
+        if (event == PictureEvent::Made) largest = largest.Union(size);
+    });
+    for (const Case& test : cases) {
+        largest = {};
+        EXPECT_EQ(DecodeImage(test.file, {100, 100}).Size(), (PictureSize{134, 100})) << test.what;
+        EXPECT_EQ(largest, (PictureSize{134, 100})) << test.what;
+    }
+    SetPictureHook(nullptr);
+}
+
+TEST_F(Pictures, ADecoderThatHoldsTheWholeFileWaitsForAnotherToEnd) {
+    const std::string file = EncodeJpeg(Gradients(64, 48), Scans::Progressive);
+    const std::thread::id first = std::this_thread::get_id();
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<PictureEvent, bool>> seen;
+    std::thread second;
+    SetPictureHook([&](PictureEvent event, PictureSize) {
+        if (event == PictureEvent::Made) return;
+        const bool onFirst = std::this_thread::get_id() == first;
+        std::unique_lock lock(mutex);
+        seen.emplace_back(event, onFirst);
+        changed.notify_all();
+        if (onFirst) {
+            // A second decode begins while the first has the turn, which the first keeps until that one has either
+            // waited for it or (wrongly) taken one too.
+            second = std::thread([&] { DecodeImage(file, {8, 8}); });
+            changed.wait(lock, [&] { return seen.size() > 1; });
+        }
+    });
+    EXPECT_EQ(DecodeImage(file, {8, 8}).Size(), (PictureSize{11, 8}));
+    second.join();
+    SetPictureHook(nullptr);
+    EXPECT_THAT(seen, ElementsAre(Pair(PictureEvent::TurnTaken, true), Pair(PictureEvent::TurnAwaited, false),
+                                  Pair(PictureEvent::TurnTaken, false)));
 }
 
 TEST_F(Pictures, ShrinkingAveragesWhatEachPixelCoversAndClearPixelsLendNoColour) {
@@ -128,4 +268,5 @@ TEST_F(Pictures, DamagedAndOversizedFilesFailAndLeaveTheTextureAsItWas) {
 }
 
 }  // namespace
-}  // namespace Kiln::Testing
+}  // namespace Testing
+}  // namespace Kiln
