@@ -58,14 +58,24 @@ public:
     }
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 
-    Bitmap Read(std::string_view bytes) {
+    PictureSize ReadSize(std::string_view bytes) {
         Step([&] {
             jpeg_create_decompress(&info);
             info.progress = &progress;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
         });
-        Bitmap bitmap(static_cast<int>(info.image_width), static_cast<int>(info.image_height));
+        const PictureSize size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
+        if (std::min(size.width, size.height) < 1 || std::max(size.width, size.height) > kMaxPictureSide) {
+            throw std::runtime_error(
+                fmt::format("A picture of {} x {} pixels is out of range", size.width, size.height));
+        }
+        return size;
+    }
+
+    Bitmap Read(std::string_view bytes) {
+        const PictureSize size = ReadSize(bytes);
+        Bitmap bitmap(size.width, size.height);
         Step([&] {
             info.out_color_space = JCS_EXT_RGBA;
             jpeg_start_decompress(&info);
@@ -143,6 +153,11 @@ Bitmap DecodeImage(std::string_view bytes) {
     if (bytes.starts_with(kPngMagic)) return DecodePng(bytes);
     if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
+}
+
+std::optional<PictureSize> JpegSize(std::string_view bytes) {
+    if (!bytes.starts_with(kJpegMagic)) return std::nullopt;
+    return JpegReader().ReadSize(bytes);
 }
 
 std::string EncodePng(const Bitmap& bitmap, bool alpha) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,15 @@ private:
 
 /// Decodes a PNG or JPEG file, known by its magic. Throws when it is neither, damaged or oversized. Any thread.
 Bitmap DecodeImage(std::string_view bytes);
+
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// The size of a JPEG file's picture, from its header alone; none for other bytes. Throws when the header is damaged
+/// or the size out of range. Any thread.
+std::optional<PictureSize> JpegSize(std::string_view bytes);
 
 /// The bytes of a PNG file: 32-bit, or 24-bit without `alpha`. Throws for an empty bitmap. Any thread.
 std::string EncodePng(const Bitmap& bitmap, bool alpha = true);
