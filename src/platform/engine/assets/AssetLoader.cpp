@@ -27,7 +27,15 @@ AssetFactory DecodeText(const AssetInfo& info, std::string bytes) {
     };
 }
 
+/// A JPEG picture decodes quickly enough to wait until it is drawn, which some never are; its header is checked here.
 AssetFactory DecodeTexture(const AssetInfo& info, std::string bytes) {
+    if (JpegSize(bytes)) {
+        return [name = info.Name(), bytes = std::move(bytes)](AssetLibrary&) mutable {
+            const Ref<Texture> texture = Texture::FromJpegWhenDrawn(std::move(bytes));
+            texture->SetName(name);
+            return texture;
+        };
+    }
     return [name = info.Name(), pixels = DecodeImage(bytes)](AssetLibrary&) mutable {
         const Ref<Texture> texture = New<Texture>(std::move(pixels));
         texture->SetName(name);

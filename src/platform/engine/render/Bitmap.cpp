@@ -336,7 +336,8 @@ public:
     /// Frees the decoder's memory before `turn` ends.
     ~JpegReader() { jpeg_destroy_decompress(&info); }
 
-    Bitmap Read(std::string_view bytes, PictureSize drawn) {
+    /// Reads the header alone. An oversized picture fails however small it is drawn.
+    PictureSize ReadSize(std::string_view bytes) {
         Step("JPEG", [&] {
             jpeg_create_decompress(&info);
             info.mem->max_memory_to_use = kMaxJpegMemory;
@@ -344,9 +345,13 @@ public:
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
         });
-        // An oversized picture fails however small it is drawn.
         const PictureSize whole{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
         RequireInRange(whole);
+        return whole;
+    }
+
+    Bitmap Read(std::string_view bytes, PictureSize drawn) {
+        const PictureSize whole = ReadSize(bytes);
         const PictureSize wanted = SizeToDecode(whole, drawn);
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale.
@@ -462,6 +467,11 @@ Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
     }
     if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes, drawn);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
+}
+
+std::optional<PictureSize> JpegSize(std::string_view bytes) {
+    if (!bytes.starts_with(kJpegMagic)) return std::nullopt;
+    return JpegReader().ReadSize(bytes);
 }
 
 Bitmap Shrink(const Bitmap& source, PictureSize size) {

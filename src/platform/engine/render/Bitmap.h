@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -81,6 +82,10 @@ enum class PictureEvent {
 
 /// The seam: told of each event, on the thread where it happens; told of `PictureEvent::TurnTaken`, it holds the turn.
 void SetPictureHook(Delegate<void(PictureEvent, PictureSize)> hook);
+
+/// The size of a JPEG file's picture, from its header alone; none for other bytes. Throws when the header is damaged
+/// or the size out of range. Any thread.
+std::optional<PictureSize> JpegSize(std::string_view bytes);
 
 /// The bytes of a PNG file: 32-bit, or 24-bit without `alpha`. Throws for an empty bitmap. Any thread.
 std::string EncodePng(const Bitmap& bitmap, bool alpha = true);

@@ -6,7 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/base/FunctionRef.h"
+#include "platform/base/Log.h"
 #include "platform/engine/render/GlState.h"
 #include "platform/engine/render/Redraw.h"
 
@@ -80,12 +83,23 @@ Texture::Texture(OnlyInContext, int width, int height)
     ++textureCount;
 }
 
+Texture::Texture(Encoded, std::string file, PictureSize size)
+    : jpeg(std::move(file)), width(size.width), height(size.height), readable(false) {
+    ++textureCount;
+}
+
 Texture::~Texture() {
     --textureCount;
 }
 
 Ref<Texture> Texture::FromBytes(std::string_view bytes) {
     return New<Texture>(DecodeImage(bytes));
+}
+
+Ref<Texture> Texture::FromJpegWhenDrawn(std::string bytes) {
+    const std::optional<PictureSize> size = JpegSize(bytes);
+    if (!size) throw std::runtime_error("The picture is not a JPEG file");
+    return New<Texture>(Encoded(), std::move(bytes), *size);
 }
 
 int Texture::Count() {
@@ -122,6 +136,7 @@ void Texture::MakeDrawOnly() {
 }
 
 Bitmap Texture::CopyPixels() const {
+    if (!jpeg.empty()) return DecodeImage(jpeg);
     if (!pixels.Empty() || !glTexture || inContextOnly) return pixels;
     const GlName framebuffer(GlName::Kind::Framebuffer);
     const FramebufferBinding binding(framebuffer.Id());
@@ -135,12 +150,14 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
+    Decode();
     if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height()) return;
     pixels.At(x, height - 1 - y) = Color32::From(format == TextureFormat::RGB24 ? color.WithAlpha(1) : color);
     MarkRows(y, y + 1);
 }
 
 void Texture::SetPixels(const Bitmap& source, int x, int y) {
+    Decode();
     if (pixels.Empty() && !readable && glTexture) return AddPatch(source, x, y);
     pixels.Paste(source, x, height - y - source.Height());
     if (format == TextureFormat::RGB24) MakeOpaque(pixels);
@@ -152,6 +169,7 @@ void Texture::Apply() {
 }
 
 void Texture::Bind(int unit) {
+    Decode();
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindSampler(unit, 0);
     const bool fresh = !glTexture;
@@ -168,7 +186,21 @@ void Texture::OnTearDown() {
     if (glTexture) Screen::RequestRedraw();
 }
 
+void Texture::Decode() {
+    if (jpeg.empty()) return;
+    Bitmap picture;
+    try {
+        picture = DecodeImage(jpeg);
+    } catch (const std::runtime_error& error) {
+        Log::Error(fmt::format("The picture {} cannot be shown: {}", name, error.what()));
+    }
+    if (picture.Width() != width || picture.Height() != height) picture = Bitmap(width, height);
+    Replace(std::move(picture));
+}
+
 void Texture::Replace(Bitmap picture) {
+    jpeg.clear();
+    jpeg.shrink_to_fit();
     pixels = std::move(picture);
     if (format == TextureFormat::RGB24) MakeOpaque(pixels);
     width = pixels.Width();

@@ -27,6 +27,11 @@ public:
 
     /// From a PNG or JPEG file. Throws when it is damaged or oversized.
     static Ref<Texture> FromBytes(std::string_view bytes);
+    /// Draw-only, and from a JPEG file that is kept as it is until the picture is first drawn or its pixels are asked
+    /// for. JPEG decodes quickly, and a picture that is not shown then takes a small part of its size. Throws when the
+    /// bytes are not a JPEG file, or its header is damaged or its size out of range; a picture that turns out to be
+    /// damaged later is logged and stays clear.
+    static Ref<Texture> FromJpegWhenDrawn(std::string bytes);
     /// How many exist.
     static int Count();
 
@@ -74,6 +79,15 @@ protected:
     unsigned GlId() const { return glTexture.Id(); }
 
 private:
+    struct Encoded {};
+
+public:
+    /// See `FromJpegWhenDrawn`.
+    Texture(Encoded, std::string jpeg, PictureSize size);
+
+private:
+    /// The picture of a JPEG file that has waited to be drawn.
+    void Decode();
     void Replace(Bitmap picture);
     void MarkRows(int first, int end);
     void UploadChangedRows();
@@ -90,6 +104,8 @@ private:
 
     std::string name;
     Bitmap pixels;
+    /// A JPEG file that is not decoded yet.
+    std::string jpeg;
     std::vector<Patch> patches;
     int width = 0;
     int height = 0;

@@ -8,8 +8,10 @@
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
 
+#include "platform/engine/scene/Screen.h"
 #include "support/EngineTest.h"
 #include "support/graphics/Screenshot.h"
+#include "support/graphics/Sketch.h"
 
 namespace Kiln {
 
@@ -24,6 +26,8 @@ using testing::ElementsAre;
 using testing::Pair;
 
 using Pictures = EngineTest;
+using testing::ElementsAre;
+using testing::HasSubstr;
 
 /// Red above, half-clear blue below.
 Bitmap TwoBands() {
@@ -247,6 +251,37 @@ TEST_F(Pictures, AnOpaqueTextureIgnoresAlphaAndWritesOutsideItAndEncodesAs24Bits
     EXPECT_EQ(DecodeImage(png).At(1, 1), (Color32{0, 255, 0, 255}));
     EXPECT_EQ(DecodeImage(png).At(1, 0), (Color32{0, 0, 0, 255}));
     EXPECT_EQ(DecodeImage(png, {1, 1}).At(0, 0), (Color32{0, 64, 0, 255}));
+}
+
+TEST_F(Pictures, AJpegTextureKeepsItsFileUntilItIsDrawnAndADamagedOneStaysClear) {
+    UseGraphics();
+    Screen::Resize(100, 100);
+    const std::string jpeg = EncodeJpeg(TwoBands());
+    const Ref<Texture> picture = Texture::FromJpegWhenDrawn(jpeg);
+    const Ref<Texture> damaged = Texture::FromJpegWhenDrawn(jpeg.substr(0, jpeg.size() - 12));
+    damaged->SetName("Torn");
+    EXPECT_EQ(picture->Size(), Vec2(16, 32));
+    EXPECT_EQ(damaged->Size(), Vec2(16, 32));
+    EXPECT_FALSE(picture->IsReadable());
+    EXPECT_TRUE(picture->Pixels().Empty());
+    EXPECT_THAT(picture->CopyPixels().At(8, 2), IsColor("#ff0000"));
+
+    const Sketch sketch([&](Batcher& batcher) {
+        const Mat4 identity(1);
+        batcher.DrawRect({0, 0, 50, 100}, {0, 1, 1, -1}, identity, {.texture = picture.Get()});
+        batcher.DrawRect({50, 0, 50, 100}, {0, 1, 1, -1}, identity, {.texture = damaged.Get()});
+    });
+    Frame();
+    const Screenshot shot;
+    EXPECT_THAT(shot.At(25, 10), IsColor("#ff0000"));
+    EXPECT_THAT(shot.At(25, 90), IsColor("#0000ff"));
+    EXPECT_THAT(shot.At(75, 10), IsColor("#000"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The picture Torn cannot be shown")));
+    EXPECT_TRUE(picture->Pixels().Empty());
+
+    for (const std::string& notJpeg : {EncodePng(TwoBands()), jpeg.substr(0, 30)}) {
+        EXPECT_THROW(Texture::FromJpegWhenDrawn(notJpeg), std::runtime_error) << notJpeg.size();
+    }
 }
 
 TEST_F(Pictures, DamagedAndOversizedFilesFailAndLeaveTheTextureAsItWas) {
