@@ -545,5 +545,13 @@ std::string NameOf(const testing::TestParamInfo<Run>& run) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()), NameOf);
 
+/// Games that once lost what the servers had booked: acorns sold while the answer was lost (7), the gift for a share
+/// and that of a series while the answer was lost (145, 1015), and the gift for a share whose answer came after the
+/// game had closed (1020). A change to what the player does makes them play other games; the shop and postcard tests
+/// keep those faults in view whatever happens here.
+constexpr Run kFoundFaults[] = {{7, 150}, {145, 150}, {1015, 300}, {1020, 300}};
+
+INSTANTIATE_TEST_SUITE_P(FoundFaults, SeededPlayer, testing::ValuesIn(kFoundFaults), NameOf);
+
 }  // namespace
 }  // namespace Kiln::Testing
