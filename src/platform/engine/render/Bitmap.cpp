@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -319,6 +321,107 @@ Bitmap DecodePng(std::string_view bytes) {
     return bitmap;
 }
 
+/// The coefficients of a file in several scans, which the decoder keeps for every block until the last scan. They are
+/// kept packed, a row of blocks at a time: each block as a mask of its nonzero coefficients and then their values,
+/// since most of a block's finer coefficients are zero. Only the rows that the decoder asks for at one time are whole.
+class PackedCoefficients {
+public:
+    /// Whole rows of blocks, as the decoder asks for them.
+    class Blocks {
+    public:
+        Blocks(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION mostRows)
+            : blocksPerRow(blocksPerRow),
+              packed(rows),
+              mostRows(mostRows),
+              window(static_cast<size_t>(blocksPerRow) * (mostRows + kRowsPastTheEnd)),
+              windowRows(mostRows + kRowsPastTheEnd) {
+            for (size_t row = 0; row < windowRows.size(); ++row) windowRows[row] = &window[row * blocksPerRow];
+        }
+
+        bool Holds(JDIMENSION start, JDIMENSION count) const {
+            return count <= mostRows && start <= packed.size() && count <= packed.size() - start;
+        }
+
+        /// The rows from `start` on, which stay as they are given until the next call; ones that were asked for as
+        /// `writable` are packed then.
+        JBLOCKARRAY Rows(JDIMENSION start, JDIMENSION count, bool writable) {
+            if (start != first || count != rowCount) {
+                if (written) {
+                    for (JDIMENSION row = 0; row < rowCount; ++row) Pack(windowRows[row], packed[first + row]);
+                }
+                // The rows past the end serve reading alone.
+                const JDIMENSION given = std::min<size_t>(count + kRowsPastTheEnd, packed.size() - start);
+                for (JDIMENSION row = 0; row < given; ++row) Unpack(packed[start + row], windowRows[row]);
+                first = start;
+                rowCount = count;
+                written = false;
+            }
+            written = written || writable;
+            return windowRows.data();
+        }
+
+    private:
+        /// Smoothing the blocks of a picture whose finer scans are missing reads up to an iMCU row past the rows that
+        /// the decoder asks for, as its own arrays, whole in memory, allow; so as many more rows are given, up to the
+        /// tallest an iMCU row of blocks may be.
+        static constexpr JDIMENSION kRowsPastTheEnd = MAX_SAMP_FACTOR;
+
+        /// The mask of a block's nonzero coefficients comes first, in as many coefficients as it takes.
+        static constexpr size_t kMaskLength = sizeof(uint64_t) / sizeof(JCOEF);
+
+        void Pack(const JBLOCK* blocks, std::vector<JCOEF>& into) {
+            scratch.clear();
+            for (const JBLOCK* block = blocks; block != blocks + blocksPerRow; ++block) {
+                const size_t maskAt = scratch.size();
+                scratch.resize(maskAt + kMaskLength);
+                uint64_t mask = 0;
+                for (int place = 0; place < DCTSIZE2; ++place) {
+                    if ((*block)[place] == 0) continue;
+                    mask |= uint64_t{1} << place;
+                    scratch.push_back((*block)[place]);
+                }
+                std::memcpy(&scratch[maskAt], &mask, sizeof mask);
+            }
+            // Assigning allocates no more than the row takes, where appending would leave room to spare.
+            into.assign(scratch.begin(), scratch.end());
+        }
+
+        /// A row that was never written is all zero.
+        void Unpack(const std::vector<JCOEF>& from, JBLOCK* blocks) const {
+            std::fill_n(&blocks[0][0], static_cast<size_t>(blocksPerRow) * DCTSIZE2, JCOEF{0});
+            if (from.empty()) return;
+            const JCOEF* next = from.data();
+            for (JBLOCK* block = blocks; block != blocks + blocksPerRow; ++block) {
+                uint64_t mask = 0;
+                std::memcpy(&mask, next, sizeof mask);
+                next += kMaskLength;
+                for (; mask != 0; mask &= mask - 1) (*block)[std::countr_zero(mask)] = *next++;
+            }
+        }
+
+        JDIMENSION blocksPerRow;
+        std::vector<std::vector<JCOEF>> packed;
+        JDIMENSION mostRows;
+        std::vector<JBLOCK> window;
+        std::vector<JBLOCKROW> windowRows;
+        std::vector<JCOEF> scratch;
+        JDIMENSION first = 0;
+        JDIMENSION rowCount = 0;
+        bool written = false;
+    };
+
+    /// Null when the arrays would take more than the whole picture's coefficients may.
+    Blocks* Request(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION mostRows) {
+        wholeBytes += static_cast<long>(blocksPerRow) * rows * static_cast<long>(sizeof(JBLOCK));
+        if (wholeBytes > kMaxJpegMemory) return nullptr;
+        return arrays.emplace_back(std::make_unique<Blocks>(blocksPerRow, rows, std::min(mostRows, rows))).get();
+    }
+
+private:
+    std::vector<std::unique_ptr<Blocks>> arrays;
+    long wholeBytes = 0;
+};
+
 class JpegReader : JumpingDecoder {
 public:
     JpegReader() {
@@ -355,7 +458,10 @@ public:
         const PictureSize wanted = SizeToDecode(whole, drawn);
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale.
-        if (jpeg_has_multiple_scans(&info)) turn.emplace(whole);
+        if (jpeg_has_multiple_scans(&info)) {
+            turn.emplace(whole);
+            PackCoefficients();
+        }
         Step("JPEG", [&] {
             info.out_color_space = JCS_EXT_RGBA;
             info.scale_num = wanted == whole ? kJpegScaleDenominator : JpegScaleFor(whole, wanted);
@@ -375,6 +481,34 @@ public:
     }
 
 private:
+    static JpegReader& Of(j_common_ptr common) { return *static_cast<JpegReader*>(common->client_data); }
+
+    /// Keeps the coefficients of a file in several scans packed, in place of the decoder's own arrays of blocks.
+    void PackCoefficients() {
+        info.mem->request_virt_barray = [](j_common_ptr common, int, boolean, JDIMENSION blocksPerRow, JDIMENSION rows,
+                                           JDIMENSION mostRows) {
+            JpegReader& self = Of(common);
+            PackedCoefficients::Blocks* blocks = nullptr;
+            try {
+                blocks = self.coefficients.Request(blocksPerRow, rows, mostRows);
+            } catch (const std::bad_alloc&) {
+            }
+            if (!blocks) self.Jump("its coefficients would take too much memory");
+            return reinterpret_cast<jvirt_barray_ptr>(blocks);
+        };
+        info.mem->access_virt_barray = [](j_common_ptr common, jvirt_barray_ptr array, JDIMENSION start,
+                                          JDIMENSION count, boolean writable) {
+            auto* const blocks = reinterpret_cast<PackedCoefficients::Blocks*>(array);
+            JBLOCKARRAY rows = nullptr;
+            try {
+                if (blocks->Holds(start, count)) rows = blocks->Rows(start, count, writable != FALSE);
+            } catch (const std::bad_alloc&) {
+            }
+            if (!rows) Of(common).Jump("its coefficients cannot be read");
+            return rows;
+        };
+    }
+
     /// Decodes each row into the place that `placeOf` gives, and then calls `done` with its number.
     template <class PlaceOf, class Done>
     void ReadRows(PlaceOf placeOf, Done done) {
@@ -396,6 +530,7 @@ private:
     }
 
     std::optional<WholeFileTurn> turn;
+    PackedCoefficients coefficients;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};

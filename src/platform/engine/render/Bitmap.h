@@ -64,9 +64,9 @@ PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
 
 /// Decodes a PNG or JPEG file, known by its magic, at `SizeToDecode`. A JPEG file is read at the nearest larger eighth
 /// of its size, a PNG file a row at a time (an interlaced one a row of a pass at a time), and either is shrunk as it is
-/// read, so that no picture is made at a larger size. A progressive JPEG file, though, is held whole in the decoder as
-/// the coefficients of its blocks, 3 to 6 bytes a pixel however small it is drawn; only one such decode runs at a time
-/// in the process, and the others wait for it. Throws when it is neither, damaged or oversized. Any thread.
+/// read, so that no picture is made at a larger size. A JPEG file in several scans, such as a progressive one, is held
+/// whole in the decoder, as the coefficients of its blocks, packed; only one such decode runs at a time in the
+/// process, and the others wait for it. Throws when it is neither, damaged or oversized. Any thread.
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
 
 /// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that

@@ -42,7 +42,13 @@ enum class Scans {
     Progressive,
     /// The same with colour at full resolution, which makes for the most coefficients.
     ProgressiveFullColour,
+    /// In scans that leave the lowest bit of every coefficient out, which the decoder makes up for by smoothing.
+    Unfinished,
 };
+
+/// The scans of `Scans::Unfinished`: the DC coefficients of all three components, then each one's AC coefficients.
+constexpr jpeg_scan_info kUnfinishedScans[] = {
+    {3, {0, 1, 2}, 0, 0, 0, 1}, {1, {0}, 1, 63, 0, 1}, {1, {1}, 1, 63, 0, 1}, {1, {2}, 1, 63, 0, 1}};
 
 std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
     jpeg_compress_struct info{};
@@ -57,7 +63,11 @@ std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
     info.input_components = 4;
     info.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&info);
-    if (scans != Scans::Baseline) jpeg_simple_progression(&info);
+    if (scans == Scans::Progressive || scans == Scans::ProgressiveFullColour) jpeg_simple_progression(&info);
+    if (scans == Scans::Unfinished) {
+        info.scan_info = kUnfinishedScans;
+        info.num_scans = std::size(kUnfinishedScans);
+    }
     if (scans == Scans::ProgressiveFullColour) {
         for (int component = 0; component < info.num_components; ++component)
             info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
@@ -175,6 +185,35 @@ TEST_F(Pictures, AnInterlacedPngShrinksAsThePlainOneOfTheSamePixels) {
                 largestDifference = std::max(largestDifference, std::abs(one - other));
         }
         EXPECT_LE(largestDifference, 1) << picture.width;
+    }
+}
+
+/// The pixels as the library alone decodes them, at full size.
+Bitmap DecodeJpegAlone(const std::string& file) {
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    Bitmap bitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+    while (info.output_scanline < info.output_height) {
+        auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, static_cast<int>(info.output_scanline)));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return bitmap;
+}
+
+TEST_F(Pictures, AJpegInSeveralScansDecodesAsTheLibraryAloneDecodesIt) {
+    // Odd sides leave part-filled blocks at the edges; the unfinished scans make the decoder smooth across rows.
+    for (const Scans scans : {Scans::Progressive, Scans::ProgressiveFullColour, Scans::Unfinished}) {
+        const std::string file = EncodeJpeg(Gradients(523, 389), scans);
+        const Bitmap decoded = DecodeImage(file);
+        EXPECT_TRUE(std::ranges::equal(decoded.Pixels(), DecodeJpegAlone(file).Pixels())) << static_cast<int>(scans);
     }
 }
 
