@@ -52,7 +52,9 @@ void Draw(FunctionRef<void(FrameDrawer&)> passes) {
 }
 
 void DrawFrame() {
-    if (Screen::HasGraphics() && Screen::TakeDrawRequest()) Draw([](FrameDrawer& drawer) { drawer.DrawScreen(); });
+    if (!Screen::HasGraphics() || !Screen::TakeDrawRequest()) return;
+    Draw([](FrameDrawer& drawer) { drawer.DrawScreen(); });
+    Texture::EndDrawnFrame();
 }
 
 void ResetCounters() {

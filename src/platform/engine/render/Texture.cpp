@@ -10,6 +10,7 @@
 
 #include "platform/base/FunctionRef.h"
 #include "platform/base/Log.h"
+#include "platform/base/PerModule.h"
 #include "platform/engine/render/GlState.h"
 #include "platform/engine/render/Redraw.h"
 
@@ -17,6 +18,15 @@ namespace Kiln {
 namespace {
 
 int textureCount = 0;
+
+/// A JPEG picture that has not been drawn for this many frames leaves the context, until it is drawn again.
+constexpr std::uint64_t kIdleFrames = 300;
+
+struct JpegPictures {
+    std::vector<Texture*> kept;  ///< Those that still have their file.
+    std::uint64_t frame = 0;     ///< The number of the frame being drawn.
+};
+PerModule<JpegPictures> jpegPictures;
 
 void MakeOpaque(Bitmap& bitmap) {
     const std::span<Color32> pixels = bitmap.Pixels();
@@ -86,10 +96,12 @@ Texture::Texture(OnlyInContext, int width, int height)
 Texture::Texture(Encoded, std::string file, PictureSize size)
     : jpeg(std::move(file)), width(size.width), height(size.height), readable(false) {
     ++textureCount;
+    jpegPictures->kept.push_back(this);
 }
 
 Texture::~Texture() {
     --textureCount;
+    LetFileGo();
 }
 
 Ref<Texture> Texture::FromBytes(std::string_view bytes) {
@@ -106,6 +118,14 @@ int Texture::Count() {
     return textureCount;
 }
 
+void Texture::EndDrawnFrame() {
+    JpegPictures& pictures = *jpegPictures;
+    ++pictures.frame;
+    for (Texture* texture : pictures.kept) {
+        if (texture->glTexture && pictures.frame - texture->drawnInFrame > kIdleFrames) texture->glTexture = {};
+    }
+}
+
 void Texture::SetFilter(TextureFilter value) {
     SetVisibleValue(filter, value);
     samplingChanged = true;
@@ -118,7 +138,9 @@ void Texture::SetWrap(TextureWrap value) {
 
 bool Texture::LoadImage(std::string_view bytes) {
     try {
-        Replace(DecodeImage(bytes));
+        Bitmap picture = DecodeImage(bytes);
+        LetFileGo();
+        Replace(std::move(picture));
     } catch (const std::runtime_error&) {
         return false;
     }
@@ -150,14 +172,14 @@ Color Texture::GetPixel(int x, int y) const {
 }
 
 void Texture::SetPixel(int x, int y, Color color) {
-    Decode();
+    Diverge();
     if (x < 0 || y < 0 || x >= pixels.Width() || y >= pixels.Height()) return;
     pixels.At(x, height - 1 - y) = Color32::From(format == TextureFormat::RGB24 ? color.WithAlpha(1) : color);
     MarkRows(y, y + 1);
 }
 
 void Texture::SetPixels(const Bitmap& source, int x, int y) {
-    Decode();
+    Diverge();
     if (pixels.Empty() && !readable && glTexture) return AddPatch(source, x, y);
     pixels.Paste(source, x, height - y - source.Height());
     if (format == TextureFormat::RGB24) MakeOpaque(pixels);
@@ -170,6 +192,7 @@ void Texture::Apply() {
 
 void Texture::Bind(int unit) {
     Decode();
+    if (!jpeg.empty()) drawnInFrame = jpegPictures->frame;
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindSampler(unit, 0);
     const bool fresh = !glTexture;
@@ -187,20 +210,30 @@ void Texture::OnTearDown() {
 }
 
 void Texture::Decode() {
-    if (jpeg.empty()) return;
-    Bitmap picture;
+    if (jpeg.empty() || glTexture || !pixels.Empty()) return;
     try {
-        picture = DecodeImage(jpeg);
+        Bitmap picture = DecodeImage(jpeg);
+        if (picture.Width() != width || picture.Height() != height) throw std::runtime_error("its size has changed");
+        return Replace(std::move(picture));
     } catch (const std::runtime_error& error) {
         Log::Error(fmt::format("The picture {} cannot be shown: {}", name, error.what()));
     }
-    if (picture.Width() != width || picture.Height() != height) picture = Bitmap(width, height);
-    Replace(std::move(picture));
+    LetFileGo();
+    Replace(Bitmap(width, height));
+}
+
+void Texture::Diverge() {
+    Decode();
+    LetFileGo();
+}
+
+void Texture::LetFileGo() {
+    if (jpeg.empty()) return;
+    jpeg = {};
+    if (JpegPictures* pictures = jpegPictures.IfCreated()) std::erase(pictures->kept, this);
 }
 
 void Texture::Replace(Bitmap picture) {
-    jpeg.clear();
-    jpeg.shrink_to_fit();
     pixels = std::move(picture);
     if (format == TextureFormat::RGB24) MakeOpaque(pixels);
     width = pixels.Width();

@@ -28,12 +28,15 @@ public:
     /// From a PNG or JPEG file. Throws when it is damaged or oversized.
     static Ref<Texture> FromBytes(std::string_view bytes);
     /// Draw-only, and from a JPEG file that is kept as it is until the picture is first drawn or its pixels are asked
-    /// for. JPEG decodes quickly, and a picture that is not shown then takes a small part of its size. Throws when the
-    /// bytes are not a JPEG file, or its header is damaged or its size out of range; a picture that turns out to be
-    /// damaged later is logged and stays clear.
+    /// for. JPEG decodes quickly, and a picture that is not shown then takes a small part of its size; one that has
+    /// not been drawn for a few seconds of drawn frames leaves the context again, until it is next drawn. The file goes
+    /// once the picture is changed. Throws when the bytes are not a JPEG file, or its header is damaged or its size
+    /// out of range; a picture that turns out to be damaged later is logged and stays clear.
     static Ref<Texture> FromJpegWhenDrawn(std::string bytes);
     /// How many exist.
     static int Count();
+    /// After each frame that is drawn: lets the context drop the JPEG pictures that it has not drawn for a while.
+    static void EndDrawnFrame();
 
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
@@ -86,8 +89,11 @@ public:
     Texture(Encoded, std::string jpeg, PictureSize size);
 
 private:
-    /// The picture of a JPEG file that has waited to be drawn.
+    /// The picture of its JPEG file, when it is neither in memory nor in the context.
     void Decode();
+    /// Before a change, after which the file no longer gives the picture.
+    void Diverge();
+    void LetFileGo();
     void Replace(Bitmap picture);
     void MarkRows(int first, int end);
     void UploadChangedRows();
@@ -104,8 +110,9 @@ private:
 
     std::string name;
     Bitmap pixels;
-    /// A JPEG file that is not decoded yet.
+    /// The JPEG file, while it gives the picture.
     std::string jpeg;
+    std::uint64_t drawnInFrame = 0;
     std::vector<Patch> patches;
     int width = 0;
     int height = 0;

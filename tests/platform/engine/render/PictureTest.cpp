@@ -292,7 +292,7 @@ TEST_F(Pictures, AnOpaqueTextureIgnoresAlphaAndWritesOutsideItAndEncodesAs24Bits
     EXPECT_EQ(DecodeImage(png, {1, 1}).At(0, 0), (Color32{0, 64, 0, 255}));
 }
 
-TEST_F(Pictures, AJpegTextureKeepsItsFileUntilItIsDrawnAndADamagedOneStaysClear) {
+TEST_F(Pictures, AJpegTextureKeepsItsFileUntilItIsDrawnLeavesTheContextWhenIdleAndADamagedOneStaysClear) {
     UseGraphics();
     Screen::Resize(100, 100);
     const std::string jpeg = EncodeJpeg(TwoBands());
@@ -305,18 +305,47 @@ TEST_F(Pictures, AJpegTextureKeepsItsFileUntilItIsDrawnAndADamagedOneStaysClear)
     EXPECT_TRUE(picture->Pixels().Empty());
     EXPECT_THAT(picture->CopyPixels().At(8, 2), IsColor("#ff0000"));
 
+    bool shown = true;
     const Sketch sketch([&](Batcher& batcher) {
+        if (!shown) return;
         const Mat4 identity(1);
         batcher.DrawRect({0, 0, 50, 100}, {0, 1, 1, -1}, identity, {.texture = picture.Get()});
         batcher.DrawRect({50, 0, 50, 100}, {0, 1, 1, -1}, identity, {.texture = damaged.Get()});
     });
+    const auto expectShown = [] {
+        const Screenshot shot;
+        EXPECT_THAT(shot.At(25, 10), IsColor("#ff0000"));
+        EXPECT_THAT(shot.At(25, 90), IsColor("#0000ff"));
+        EXPECT_THAT(shot.At(75, 10), IsColor("#000"));
+    };
     Frame();
-    const Screenshot shot;
-    EXPECT_THAT(shot.At(25, 10), IsColor("#ff0000"));
-    EXPECT_THAT(shot.At(25, 90), IsColor("#0000ff"));
-    EXPECT_THAT(shot.At(75, 10), IsColor("#000"));
+    expectShown();
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("The picture Torn cannot be shown")));
     EXPECT_TRUE(picture->Pixels().Empty());
+
+    // Some seconds of frames without it, and the context lets it go, but not the damaged one, which its file cannot
+    // give back, nor a picture that has changed since.
+    const int inContext = GlName::Count(GlName::Kind::Texture);
+    const auto idle = [&] {
+        shown = false;
+        for (int frame = 0; frame < 301; ++frame) {
+            Screen::BeginFrame(Screen::DrawPolicy::Always);
+            Frame();
+        }
+        shown = true;
+        Screen::RequestRedraw();
+    };
+    idle();
+    EXPECT_EQ(GlName::Count(GlName::Kind::Texture), inContext - 1);
+    Frame();
+    expectShown();
+    EXPECT_EQ(GlName::Count(GlName::Kind::Texture), inContext);
+
+    picture->SetPixels(Bitmap(16, 8, {0, 255, 0, 255}), 0, 0);
+    idle();
+    EXPECT_EQ(GlName::Count(GlName::Kind::Texture), inContext);
+    Frame();
+    EXPECT_THAT(Screenshot().At(25, 95), IsColor("#00ff00"));
 
     for (const std::string& notJpeg : {EncodePng(TwoBands()), jpeg.substr(0, 30)}) {
         EXPECT_THROW(Texture::FromJpegWhenDrawn(notJpeg), std::runtime_error) << notJpeg.size();
