@@ -57,7 +57,7 @@ std::string WordsForError(int language, std::int64_t code) {
 
 void Relay(PhoneApp& app, const ModuleRequest& request, const ServerReply& reply) {
     if (reply.Succeeded()) return request.Succeed(reply.data);
-    fmt::print(stderr, "host: the server refused: {} {}\n", reply.code, reply.error);
+    if (app.IsVerbose()) fmt::print(stderr, "host: the server refused: {} {}\n", reply.code, reply.error);
     const std::string words = WordsForError(app.CurrentLaunch().language, reply.code);
     app.GetOverlays().ShowToast(words);
     request.Reply(reply.code, words, reply.data);
