@@ -1,5 +1,7 @@
 #include "support/lyric/LyricJourney.h"
 
+#include <nlohmann/json.hpp>
+
 #include "games/quillon/config/GlobalConfig.h"
 #include "games/quillon/view/DateTimeUtils.h"
 #include "sandbox/Sandbox.h"
@@ -53,6 +55,16 @@ void LyricJourney::StoreOnServer(const UserData& data, std::int64_t user) {
 
 void LyricJourney::WithServer(const std::function<void(KilnSandbox::LyricGame&)>& action) {
     Sandbox().With([&](KilnSandbox::Context& context) { action(context.Get<KilnSandbox::LyricGame>()); });
+}
+
+std::vector<std::string> LyricJourney::TakeToasts() {
+    std::vector<std::string> toasts;
+    for (const KilnHost::ModuleCall& call : host->TakeCalls()) {
+        const auto frame = KilnHost::Json::parse(call.text, nullptr, false);
+        if (frame.is_object() && frame.value("api", "") == "com.qv.kiln.toast")
+            toasts.push_back(frame.at("data").value("msg", ""));
+    }
+    return toasts;
 }
 
 }  // namespace Kiln::Testing

@@ -38,6 +38,9 @@ protected:
     /// Replaces the server's copy of the record. The device's own still wins unless its `TotalDataVersion` is lower.
     void StoreOnServer(const QuillonApp::UserData& data, std::int64_t user = 1);
     void WithServer(const std::function<void(KilnSandbox::LyricGame&)>& action);
+
+    /// The texts of the toasts that the module has asked the host for since its calls were last taken.
+    std::vector<std::string> TakeToasts();
 };
 
 }  // namespace Kiln::Testing

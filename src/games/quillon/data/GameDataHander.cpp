@@ -66,17 +66,46 @@ bool GameDataHander::InitUserData(const std::string& userDataStr) {
     return true;
 }
 
-bool GameDataHander::InitKeyItemsData(const std::string& keyItemsStr) {
+bool GameDataHander::InitKeyItemsData(const std::string& keyItemsStr, std::int64_t* foundAcorns) {
     std::optional<KeyItemsData> server;
     const bool isReadable = DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(keyItemsStr) + " error:",
                                                   [&] { server = ReadServerCopy<KeyItemsData>(keyItemsStr); });
     if (!isReadable) return false;
 
-    const auto candidate = Newer(PlayerInfoPrefs::GetKeyItemsData(), server, &KeyItemsData::Version);
-    if (!candidate) return true;
-    if (candidate->Version < userData.Version) QuilloHttpHelper::Ins()->PostKeyItemsData(userData);
-    if (candidate->Version > userData.Version) AdoptKeyItems(*candidate);
+    // Holding the sale, the server's copy is older than the device's but for its acorns, which are credited after.
+    const auto candidate =
+        Newer(PlayerInfoPrefs::GetKeyItemsData(), HoldTheSale(server) ? std::nullopt : server, &KeyItemsData::Version);
+    const bool isBehind = candidate && candidate->Version < userData.Version;
+    if (candidate && candidate->Version > userData.Version) AdoptKeyItems(*candidate);
+    const std::int64_t found = SettleSale(server);
+    if (isBehind || found > 0) QuilloHttpHelper::Ins()->PostKeyItemsData(userData);
+    if (foundAcorns) *foundAcorns = found;
     return true;
+}
+
+void GameDataHander::DoubtSale(std::int64_t version, std::int64_t acorns) {
+    PlayerInfoPrefs::Set(SaleInDoubt{.version = version, .acorns = acorns});
+}
+
+bool GameDataHander::IsSaleInDoubt() const {
+    return PlayerInfoPrefs::Get<SaleInDoubt>().IsOpen();
+}
+
+bool GameDataHander::HoldTheSale(const std::optional<KeyItemsData>& server) {
+    const SaleInDoubt& sale = PlayerInfoPrefs::Get<SaleInDoubt>();
+    return sale.IsOpen() && server && server->Version == sale.version;
+}
+
+std::int64_t GameDataHander::SettleSale(const std::optional<KeyItemsData>& server) {
+    const SaleInDoubt sale = PlayerInfoPrefs::Get<SaleInDoubt>();
+    if (!sale.IsOpen()) return 0;
+    const bool isMade = HoldTheSale(server);
+    ClearSale();
+    if (!isMade) return 0;
+    GameDataEx::AlterCurrency(userData.BaseData, EconomyType::Acorn, sale.acorns, false);
+    userData.Version = std::max(userData.Version, sale.version) + 1;
+    PlayerInfoPrefs::SetUserData(userData);
+    return sale.acorns;
 }
 
 void GameDataHander::AdoptKeyItems(const KeyItemsData& keyItems) {

@@ -40,8 +40,10 @@ public:
 
     /// Takes the newer of the server's record and the device's, which wins a tie. Throws when the text is unreadable.
     bool InitUserData(const std::string& userDataStr);
-    /// Adopts key items that are newer than the record, or uploads the record's. False when the text is unreadable.
-    bool InitKeyItemsData(const std::string& keyItemsStr);
+    /// Adopts key items that are newer than the record, or uploads the record's. A sale in doubt is settled: when the
+    /// server's key items hold it, they are the device's of that moment with its acorns, which the record is then
+    /// credited, a version ahead of both; `foundAcorns` has them, or 0. False when the text is unreadable.
+    bool InitKeyItemsData(const std::string& keyItemsStr, std::int64_t* foundAcorns = nullptr);
     void InitLocalFilter(const std::vector<StyleConfig>& styleConfigs);
 
     /// Counts the style's current level as cleared, and reports that.
@@ -53,6 +55,14 @@ public:
     void ProposalSent() { ++unansweredProposals; }
     void ProposalAnswered() { --unansweredProposals; }
 
+    /// A sale of acorns that would raise the key items to `version` is in doubt from its request until its answer has
+    /// been read, or the server's key items. Kept on the device, so that a later launch settles it.
+    void DoubtSale(std::int64_t version, std::int64_t acorns);
+    void ClearSale() { DoubtSale(0, 0); }
+    bool IsSaleInDoubt() const;
+    /// Settles the sale in doubt by the server's key items (absent when the server has none). The acorns credited.
+    std::int64_t SettleSale(const std::optional<KeyItemsData>& server);
+
     void Dispose() override;
 
     bool IsGameOver = false;    ///< The level in play has ended.
@@ -60,6 +70,8 @@ public:
 
 private:
     void AdoptKeyItems(const KeyItemsData& keyItems);
+    /// Whether the server's key items hold the sale in doubt.
+    static bool HoldTheSale(const std::optional<KeyItemsData>& server);
 
     UserData userData;
     int unansweredProposals = 0;

@@ -34,6 +34,8 @@ template <>
 const Slot kSlotOf<PostcardData>{"PostcardData", "postcarddata"};
 template <>
 const Slot kSlotOf<WeekRecordData>{"WeekRecordData", "weekrecord"};
+template <>
+const Slot kSlotOf<SaleInDoubt>{"SaleInDoubt", "saleindoubt"};
 
 Slot SlotOf(StyleType style) {
     const int number = static_cast<int>(style);
@@ -42,7 +44,7 @@ Slot SlotOf(StyleType style) {
 
 using GameDataModel =
     std::tuple<std::optional<WeekRecordData>, std::optional<TobeUploadLevelData>, std::optional<MapFilterData>,
-               std::optional<OptionTipsData>, std::optional<PostcardData>>;
+               std::optional<OptionTipsData>, std::optional<PostcardData>, std::optional<SaleInDoubt>>;
 PerModule<GameDataModel> DataCache;
 
 bool IsStored(const Slot& slot) {
@@ -101,11 +103,13 @@ template MapFilterData& Get();
 template OptionTipsData& Get();
 template PostcardData& Get();
 template WeekRecordData& Get();
+template SaleInDoubt& Get();
 template void Set(const TobeUploadLevelData&);
 template void Set(const MapFilterData&);
 template void Set(const OptionTipsData&);
 template void Set(const PostcardData&);
 template void Set(const WeekRecordData&);
+template void Set(const SaleInDoubt&);
 
 void Init() {
     LoadAndLog<MapFilterData>();

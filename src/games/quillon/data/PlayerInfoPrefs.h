@@ -15,8 +15,8 @@ struct InGameDataExceptionEvent : IEventListenerData {
     std::string desc;  ///< The report, as JSON.
 };
 
-/// The user's `PostcardData`, `OptionTipsData`, `TobeUploadLevelData`, `MapFilterData` or `WeekRecordData`. It is read,
-/// checked and if need be rebuilt on first use, and the reference holds until `ClearAll`.
+/// The user's `PostcardData`, `OptionTipsData`, `TobeUploadLevelData`, `MapFilterData`, `WeekRecordData` or
+/// `SaleInDoubt`. It is read, checked and if need be rebuilt on first use, and the reference holds until `ClearAll`.
 template <class Record>
 Record& Get();
 template <class Record>

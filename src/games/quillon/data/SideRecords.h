@@ -41,6 +41,16 @@ struct PostcardData {
 };
 BOOST_DESCRIBE_STRUCT(PostcardData, (), (failPostcards, pendingGifts))
 
+/// A sale of acorns whose answer has not been read. The server stores the key items that the sale carried, at their
+/// version, exactly when it makes it; the device sends none of its own meanwhile, so the server's key items settle it.
+struct SaleInDoubt {
+    bool IsOpen() const { return version > 0; }
+
+    std::int64_t version = 0;  ///< Of the key items that the sale carried; 0 when no sale is in doubt.
+    std::int64_t acorns = 0;
+};
+BOOST_DESCRIBE_STRUCT(SaleInDoubt, (), (version, acorns))
+
 /// The styles whose "new" mark, and whose unlocking, the player has seen.
 struct OptionTipsData {
     bool IsLookedStyle(StyleType styleId) const;

@@ -31,10 +31,8 @@ void CreditAcorns(const RequestStruct::HttpProductListData& offer, std::int64_t 
     AnnounceGold(goldLeft);
 }
 
-/// The server's key items have been taken: the bar counts up to them, and the shop learns the gold left.
+/// The sale in doubt was made: the bar counts up to the acorns credited, and the shop learns the gold left.
 void ShowFoundSale() {
-    PlayerInfoPrefs::SetUserData(Player());
-    DataEventListener::Hander()->Sender(RefreshEconomyEvent{.economyType = EconomyType::Power});
     DataEventListener::Hander()->Sender(EconomyEffectEvent{.economyType = EconomyType::Acorn});
     QuilloHttpHelper::Ins()->GetProducts(
         {GameDataHander::Ins(), [](const HttpReply& reply) {
@@ -44,18 +42,41 @@ void ShowFoundSale() {
          }});
 }
 
-/// Reads the server's key items, and takes them when they hold the sale.
+/// Settles the sale in doubt by the server's key items that `reply` holds. False when they cannot be read.
+bool SettleSale(const HttpReply& reply, bool& isFound) {
+    std::int64_t found = 0;
+    bool isRead = false;
+    DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(reply.data) + " error:", [&] {
+        const std::string keyItems = reply.Read<RequestStruct::HttpUserDataResponse>().userData;
+        isRead = GameDataHander::Ins()->InitKeyItemsData(keyItems, &found);
+    });
+    isFound = found > 0;
+    if (isFound) ShowFoundSale();
+    return isRead;
+}
+
+/// After a lost answer: reads the server's key items for a while, and takes the sale when they hold it. When they
+/// stay out of reach, the sale stays in doubt.
 void LookUpSale() {
-    QuilloHttpHelper::Ins()->AskUntilAnswered(
+    QuilloHttpHelper::Ins()->AskForAWhile(
         [](ReplyHandler answered) { QuilloHttpHelper::Ins()->GetKeyItemsData(std::move(answered)); },
         {GameDataHander::Ins(), [](const HttpReply& reply) {
-             const std::int64_t version = Player().Version;
-             DebugManager::Guarded("InitKeyItemsData() " + Strings::Excerpt(reply.data) + " error:", [&] {
-                 GameDataHander::Ins()->InitKeyItemsData(reply.Read<RequestStruct::HttpUserDataResponse>().userData);
-             });
-             if (Player().Version > version) return ShowFoundSale();
-             QuilloHttpHelper::PopUpNetworkFailTip();
+             bool isFound = false;
+             if (!SettleSale(reply, isFound) || !isFound) QuilloHttpHelper::PopUpNetworkFailTip();
          }});
+}
+
+/// Before anything else changes the key items, the sale in doubt is settled: they are read once, behind the loading
+/// page, and `then` is told whether they held it. When they cannot be read the player is told of the network failure.
+void SettleSaleFirst(std::function<void(bool isFound)> then) {
+    MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+    QuilloHttpHelper::Ins()->GetKeyItemsData({GameDataHander::Ins(), [then](const HttpReply& reply) {
+                                                  MaskDelayHelper::Ins()->HideHttpLoadingPage();
+                                                  bool isFound = false;
+                                                  if (!reply.success || !SettleSale(reply, isFound))
+                                                      return QuilloHttpHelper::PopUpNetworkFailTip();
+                                                  then(isFound);
+                                              }});
 }
 
 }  // namespace
@@ -76,8 +97,15 @@ UserData Purchase::Preview() const {
 }
 
 void Sale::Propose(Delegate<void(std::int64_t gold)> credited) const {
+    if (GameDataHander::Ins()->IsSaleInDoubt()) {
+        // A sale found made is not offered again at once: the player sees its acorns and gold first.
+        return SettleSaleFirst([sale = *this, credited](bool isFound) {
+            if (!isFound) sale.Propose(credited);
+        });
+    }
     UserData after = Purchase{.acorns = offer.num}.Preview();
     ++after.Version;
+    GameDataHander::Ins()->DoubtSale(after.Version, offer.num);
     const auto answered = [offer = offer, credited = std::move(credited)](const HttpReply& reply) {
         if (!reply.success) {
             DebugManager::Log("购买橡实错误, result = " + Strings::Excerpt(reply.data));
@@ -91,6 +119,7 @@ void Sale::Propose(Delegate<void(std::int64_t gold)> credited) const {
                                                Strings::Excerpt(reply.data), DebugManager::FailureText()));
             return LookUpSale();
         }
+        GameDataHander::Ins()->ClearSale();
         CreditAcorns(offer, goldLeft);
         credited(goldLeft);
     };
@@ -98,6 +127,8 @@ void Sale::Propose(Delegate<void(std::int64_t gold)> credited) const {
 }
 
 void Purchase::Propose(Action accepted) const {
+    if (GameDataHander::Ins()->IsSaleInDoubt())
+        return SettleSaleFirst([purchase = *this, accepted](bool) { purchase.Propose(accepted); });
     const auto conclude = [accepted = std::move(accepted)](const HttpReply& reply) {
         GameDataHander::Ins()->ProposalAnswered();
         MaskDelayHelper::Ins()->HideHttpLoadingPage();

@@ -15,8 +15,9 @@ struct Purchase {
     /// as it is.
     UserData Preview() const;
 
-    /// Raises the version for good, and uploads the preview's key items behind the loading page. `accepted` then has to
-    /// make the change; after a failure the player is told, and the device keeps the key items as they are.
+    /// Raises the version for good, and uploads the preview's key items behind the loading page, once a sale in doubt
+    /// has been settled. `accepted` then has to make the change; after a failure the player is told, and the device
+    /// keeps the key items as they are.
     void Propose(Action accepted) const;
 
     // What is gained, or with a minus sign spent.
@@ -27,12 +28,13 @@ struct Purchase {
 };
 
 /// Acorns bought with the host's gold. The server takes the gold and stores the key items with the acorns in one step,
-/// so an answer that is lost or unreadable leaves the device unsure whether the sale was made. It then reads the
-/// server's key items, still behind the loading page and until the server answers, and takes them when they are
-/// newer. Left for the next start, the sale would meet the device's next change of the key items at the same version,
-/// and its acorns would be lost, or sold twice.
+/// so an answer that is lost or unreadable leaves the device unsure whether the sale was made: the sale is in doubt
+/// (`GameDataHander::DoubtSale`) from its request until its answer or the server's key items have been read. After a
+/// lost answer they are read for a while behind the loading page; when they stay out of reach the player is let go,
+/// and whatever reads them next settles the sale.
 struct Sale {
-    /// Behind the loading page. `credited` is called with the gold left when the answer has credited the acorns.
+    /// Behind the loading page. `credited` is called with the gold left when the answer has credited the acorns. While
+    /// another sale is in doubt, that is settled first, and this one is offered only when it was not made.
     void Propose(Delegate<void(std::int64_t gold)> credited) const;
 
     RequestStruct::HttpProductListData offer;

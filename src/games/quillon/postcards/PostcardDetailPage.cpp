@@ -318,7 +318,7 @@ void PostcardDetailPage::SendPostcard() {
 }
 
 void PostcardDetailPage::LookUpShare(const PendingPostcardGift& gift, const ReplyHandler& updated) {
-    QuilloHttpHelper::Ins()->AskUntilAnswered(
+    QuilloHttpHelper::Ins()->AskForAWhile(
         [gift](ReplyHandler answered) { PostcardRewards::Ask(gift, std::move(answered)); },
         {this, [gift, updated](const HttpReply& reply) {
              const bool isSent = PostcardRewards::IsGiven(gift, reply);

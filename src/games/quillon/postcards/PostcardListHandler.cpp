@@ -122,7 +122,7 @@ void PostcardSeriesListHandler::ClaimGift(const SharedSeries& series, Action onS
 
 void PostcardSeriesListHandler::LookUpGift(const PendingPostcardGift& gift, const SharedSeries& series,
                                            const Action& onShown) {
-    QuilloHttpHelper::Ins()->AskUntilAnswered(
+    QuilloHttpHelper::Ins()->AskForAWhile(
         [gift](ReplyHandler answered) { PostcardRewards::Ask(gift, std::move(answered)); },
         {this, [this, gift, series, onShown](const HttpReply& reply) {
              const bool isClaimed = PostcardRewards::IsGiven(gift, reply);

@@ -2,11 +2,13 @@
 
 #include "framework/bridge/AppBridge.h"
 #include "framework/server/KavriHttp.h"
+#include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/data/PlayerInfoPrefs.h"
 #include "games/quillon/postcards/PostcardHelper.h"
 #include "games/quillon/server/RequestDefine.h"
 #include "games/quillon/view/DateTimeUtils.h"
 #include "games/quillon/view/MaskDelayHelper.h"
+#include "games/quillon/view/ScreenEvents.h"
 #include "lobby/config/AssetsLobbyDefines.h"
 #include "lobby/config/CommonLanguageHelper.h"
 #include "platform/base/Guard.h"
@@ -157,11 +159,33 @@ void QuilloHttpHelper::PostSaveUserData(UserData& userData, const LevelInfos* cl
 
 void QuilloHttpHelper::PostKeyItemsData(const UserData& userData, ReplyHandler finish) {
     const auto keyItems = KeyItemsData::Of(userData);
+    PlayerInfoPrefs::SetKeyItemsData(keyItems);
+    if (!GameDataHander::Ins()->IsSaleInDoubt()) return SendKeyItems(keyItems, finish);
+    DebugManager::Log("售卖待确认, 暂不上报关键道具");
+    if (finish) finish({.success = false, .data = {}, .serverTime = 0});
+    SettleSale();
+}
+
+void QuilloHttpHelper::SendKeyItems(const KeyItemsData& keyItems, ReplyHandler finish) {
     const std::string json = ToJsonText(keyItems);
     LogUpload(json);
-    PlayerInfoPrefs::SetKeyItemsData(keyItems);
     Post(RequestDefine::SaveUserData_Post,
          {{"key", EnumName(EGetAndPostDataKey::KeyItems)}, {"game", kGame}, {"data", json}}, finish);
+}
+
+void QuilloHttpHelper::SettleSale() {
+    if (std::exchange(isSettlingSale, true)) return;
+    GetKeyItemsData({this, [this](const HttpReply& reply) {
+                         isSettlingSale = false;
+                         if (!reply.success) return;
+                         std::int64_t found = 0;
+                         DebugManager::Guarded("SettleSale() " + Strings::Excerpt(reply.data) + " error:", [&] {
+                             GameDataHander::Ins()->InitKeyItemsData(reply.Read<HttpUserDataResponse>().userData,
+                                                                     &found);
+                         });
+                         if (found > 0)
+                             DataEventListener::Hander()->Sender(EconomyEffectEvent{.economyType = EconomyType::Acorn});
+                     }});
 }
 
 void QuilloHttpHelper::GetProducts(ReplyHandler callback) {
@@ -236,18 +260,26 @@ void QuilloHttpHelper::StartSendPostcardTimer() {
     timeDisposal = ClockTimer::Every(kPostcardResendPeriod, {this, &PostcardHelper::RealSendAttainPostcard});
 }
 
-void QuilloHttpHelper::AskUntilAnswered(std::function<void(ReplyHandler)> ask, ReplyHandler answered) {
+void QuilloHttpHelper::AskForAWhile(std::function<void(ReplyHandler)> ask, ReplyHandler answered) {
+    AskUntil(Clock::Now() + kAskingTime, std::move(ask), std::move(answered));
+}
+
+void QuilloHttpHelper::AskUntil(Seconds lastStart, std::function<void(ReplyHandler)> ask, ReplyHandler answered) {
     MaskDelayHelper::Ins()->ShowHttpLoadingPage();
-    ask({this, [this, ask, answered](const HttpReply& reply) {
-             if (!reply.success) {
-                 // Up again at once: the request may have hidden it as it ended.
-                 MaskDelayHelper::Ins()->ShowHttpLoadingPage();
-                 const auto again = [this, ask, answered] { AskUntilAnswered(ask, answered); };
-                 ClockTimer::After(kAskAgainTime, {this, again}).Detach();
-                 return;
+    ask({this, [this, lastStart, ask, answered](const HttpReply& reply) {
+             if (reply.success) {
+                 MaskDelayHelper::Ins()->HideHttpLoadingPage();
+                 return answered(reply);
              }
-             MaskDelayHelper::Ins()->HideHttpLoadingPage();
-             answered(reply);
+             if (Clock::Now() + kAskAgainTime > lastStart) {
+                 DebugManager::Log("询问结果超时, 留待下次");
+                 MaskDelayHelper::Ins()->HideHttpLoadingPage();
+                 return PopUpNetworkFailTip();
+             }
+             // Up again at once: the request may have hidden it as it ended.
+             MaskDelayHelper::Ins()->ShowHttpLoadingPage();
+             const auto again = [this, lastStart, ask, answered] { AskUntil(lastStart, ask, answered); };
+             ClockTimer::After(kAskAgainTime, {this, again}).Detach();
          }});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/http/INetworkTimeout.h"
 #include "framework/server/KavriCommonTool.h"
 #include "games/quillon/data/UserData.h"
 #include "games/quillon/server/HttpReply.h"
@@ -26,6 +27,8 @@ class QuilloHttpHelper final : public MonoSingle<QuilloHttpHelper> {
 public:
     static constexpr Seconds kPostcardResendPeriod = 5;
     static constexpr Seconds kAskAgainTime = 2;
+    /// How long a lost answer is asked for before the player is let go: as long as one request may take.
+    static constexpr Seconds kAskingTime = KavriFramework::INetworkTimeoutExtension::CHECK_TIMEOUT_SECOND;
 
     /// `HttpUserDataResponse`, both. The key items are always this game's.
     void GetUserData(AssetsLobbyCoreApp::EnumGameCode gameCode, ReplyHandler finish);
@@ -35,7 +38,9 @@ public:
     /// and every stage that the server has not heard of. A failure is neither retried nor shown.
     /// `HttpSaveDataResponse`, as for the key items.
     void PostSaveUserData(UserData& userData, const LevelInfos* clearLevelInfos = nullptr);
-    /// Saves the key items as they are now, and sends them.
+    /// Saves the key items as they are now, and sends them. While a sale is in doubt nothing is sent, since that would
+    /// hide the key items that the sale may have stored, and `finish` hears of a failure: the server's key items are
+    /// read first, which settles the sale, and the record goes once they are.
     void PostKeyItemsData(const UserData& userData, ReplyHandler finish = nullptr);
 
     /// `HttpProductListResponse`.
@@ -76,17 +81,24 @@ public:
     static void PopUpNetworkFailTip();
 
     /// For an operation whose answer was lost, so that only the server knows whether it was done: sends the request
-    /// that `ask` makes, again every two seconds until it succeeds, behind the loading page, which keeps the player
-    /// from changing anything meanwhile. Then `answered` has the reply.
-    void AskUntilAnswered(std::function<void(ReplyHandler)> ask, ReplyHandler answered);
+    /// that `ask` makes behind the loading page, which keeps the player from changing anything meanwhile, and again
+    /// every `kAskAgainTime` while a new request would start within `kAskingTime` of the first. `answered` has the
+    /// first reply that succeeds. When none does, the page comes down and the player is told of the network failure;
+    /// the caller has kept the question where a later reading of the server settles it.
+    void AskForAWhile(std::function<void(ReplyHandler)> ask, ReplyHandler answered);
 
 private:
     void Get(const char* path, HttpParams parameters, ReplyHandler callback);
     void Post(const char* path, HttpParams parameters, ReplyHandler callback);
     /// Shows the loading page, and gives a handler that hides it before it calls `callback`.
     ReplyHandler BehindLoadingPage(ReplyHandler callback);
+    void AskUntil(Seconds lastStart, std::function<void(ReplyHandler)> ask, ReplyHandler answered);
+    void SendKeyItems(const KeyItemsData& keyItems, ReplyHandler finish);
+    /// Reads the server's key items to settle the sale in doubt, and sends the record when it is ahead of them.
+    void SettleSale();
 
     ClockTimer timeDisposal;
+    bool isSettlingSale = false;
 };
 
 }  // namespace QuillonApp

@@ -1,4 +1,5 @@
 #include "games/quillon/level/ScreenJourney.h"
+#include "games/quillon/server/QuilloHttpHelper.h"
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
 #include "sandbox/services/LyricGame.h"
@@ -164,6 +165,75 @@ TEST_F(Shops, EverySaleIsCreditedOnceAlsoWhenItsAnswerIsLost) {
     Restart();
     EXPECT_EQ(Acorns(), 2400);
     EXPECT_EQ(TextOf("acorn/value"), "2400");
+}
+
+TEST_F(Shops, ASaleWhoseAnswersStayLostLetsThePlayerGoAndIsCreditedOnceWhenTheServerIsBack) {
+    Launch({.level = 9, .power = 20});
+    const auto serverGold = [&] {
+        std::int64_t gold = 0;
+        Sandbox().With([&](KilnSandbox::Context& context) { gold = context.Get<KilnSandbox::Accounts>().Gold(1); });
+        return gold;
+    };
+    const auto serverAcorns = [&] {
+        std::int64_t acorns = -1;
+        WithServer([&](KilnSandbox::LyricGame& game) {
+            acorns = FromJsonText<KeyItemsData>(game.Load(1, "KeyItems")).BaseData.AcornN;
+        });
+        return acorns;
+    };
+    const auto buyPowerPack = [&] {
+        Open("economy/power", "goods1/btn");
+        driver->Tap("goods1/btn");
+        driver->Wait(2);
+        Open(kCloseButton, "btn_start");
+        return 12;
+    };
+    const auto enterLevel = [&] {
+        Open("btn_start", "level_start_popup/btn");
+        driver->Tap("level_start_popup/btn");
+        AwaitPlaying();
+        driver->Wait(2);
+        return 0;
+    };
+    struct Case {
+        std::string reading;               ///< What reads the server's key items again once it is back.
+        std::function<int()> read;         ///< Gives the acorns that it spends.
+        FaultKind sale = FaultKind::Drop;  ///< Made, or refused.
+    };
+    const std::vector<Case> cases{{"the next entry", [] { return 0; }},
+                                  {"a power pack bought", buyPowerPack},
+                                  {"a level entered", enterLevel},
+                                  {"a level entered after a refusal", enterLevel, FaultKind::Status}};
+    std::int64_t acorns = 0;
+    int sold = 0;
+    for (const auto& [reading, read, sale] : cases) {
+        SCOPED_TRACE(reading);
+        Open("economy/acorn", "goods1/btn");
+        const auto value = sale == FaultKind::Drop ? std::optional<double>(0) : std::nullopt;
+        Sandbox().SetFault({.path = "/v2/api/game/product", .kind = sale, .times = 1, .value = value});
+        Fault(kUserDataPath, FaultKind::Drop);
+        TakeToasts();
+        driver->Tap("goods1/btn");
+        driver->Wait(QuilloHttpHelper::kAskingTime + QuilloHttpHelper::kAskAgainTime);
+        EXPECT_THAT(TakeToasts(), testing::ElementsAre("加载失败，请重试"));
+        EXPECT_EQ(Acorns(), acorns);
+        // The loading page has come down.
+        Open(kCloseButton, "btn_start");
+        TakeErrors();
+
+        Fault(kUserDataPath, FaultKind::None);
+        if (sale == FaultKind::Drop) {
+            acorns += 600;
+            ++sold;
+        }
+        acorns -= read();
+        const std::int64_t power = Power();
+        Restart();
+        EXPECT_EQ(Acorns(), acorns);
+        EXPECT_EQ(Power(), power);
+        EXPECT_EQ(serverAcorns(), acorns);
+        EXPECT_EQ(serverGold(), 10'000 - 600 * sold);
+    }
 }
 
 TEST_F(Shops, ARefusedPropOrExtensionCostsNothingAlsoAfterARestart) {

@@ -1,10 +1,12 @@
 #include "games/quillon/analytics/EventBlackboard.h"
 #include "games/quillon/postcards/PostcardJourney.h"
+#include "games/quillon/server/QuilloHttpHelper.h"
 #include "platform/engine/render/Texture.h"
 
 namespace QuillonApp::Testing {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -237,6 +239,30 @@ TEST_F(PostcardAlbum, AGiftThatTheGameLeavesUnansweredIsCreditedAtTheNextEntry) 
         LeaveGame();
     }
     TakeErrors();
+}
+
+TEST_F(PostcardAlbum, AGiftWhoseAnswersStayLostLetsThePlayerGoAndIsCreditedOnceAtTheNextEntry) {
+    Own({101, 102, 103, 104});
+    OpenAlbum();
+    Sandbox().SetFault({.path = kApi + "series/award", .kind = FaultKind::Drop, .times = 1, .value = 0});
+    Fault(kApi + "list", FaultKind::Drop);
+    TakeToasts();
+    TapCell("seriesList", 0, "ProgressComp.giftButton",
+            QuilloHttpHelper::kAskingTime + QuilloHttpHelper::kAskAgainTime);
+    EXPECT_THAT(TakeToasts(), ElementsAre("加载失败，请重试"));
+    EXPECT_EQ(Player().BaseData.AcornN, 0);
+    // The loading page has come down.
+    Tap("backButton");
+    EXPECT_FALSE(IsVisible("seriesList"));
+    TakeErrors();
+
+    Fault(kApi + "list", FaultKind::None);
+    for (int entry = 0; entry < 2; ++entry) {
+        LeaveGame();
+        Relaunch();
+        driver->Wait(1);
+        EXPECT_EQ(Player().BaseData.AcornN, 50);
+    }
 }
 
 TEST_F(PostcardAlbum, TheTapThatClosesAGiftBubbleOpensNothing) {

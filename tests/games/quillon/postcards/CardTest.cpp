@@ -3,6 +3,7 @@
 #include "games/quillon/postcards/ImageLoaderHelper.h"
 #include "games/quillon/postcards/PostcardDetailPage.h"
 #include "games/quillon/postcards/PostcardJourney.h"
+#include "games/quillon/server/QuilloHttpHelper.h"
 #include "platform/engine/render/Texture.h"
 #include "support/Hearing.h"
 
@@ -190,6 +191,31 @@ TEST_F(PostcardCards, AShareThatTheGameLeavesUnansweredIsRewardedAtTheNextEntry)
         LeaveGame();
     }
     TakeErrors();
+}
+
+TEST_F(PostcardCards, AShareWhoseAnswersStayLostLetsThePlayerGoAndIsRewardedOnceAtTheNextEntry) {
+    Own({101});
+    OpenCopies(0, 0, {.language = LevelJourney::kEnglish});
+    Sandbox().SetFault({.path = kApi + "send", .kind = FaultKind::Drop, .times = 1, .value = 0});
+    Fault(kApi + "details", FaultKind::Drop);
+    TakeToasts();
+    Tap("sendButton", 0.1);
+    driver->Answer(true, 3);
+    driver->Wait(QuilloHttpHelper::kAskingTime + QuilloHttpHelper::kAskAgainTime);
+    EXPECT_THAT(TakeToasts(), ElementsAre("Loading failed. Please try again."));
+    EXPECT_EQ(Player().BaseData.AcornN, 0);
+    // The loading page has come down.
+    Tap("closeButton");
+    EXPECT_FALSE(IsVisible("sendButton"));
+    TakeErrors();
+
+    Fault(kApi + "details", FaultKind::None);
+    for (int entry = 0; entry < 2; ++entry) {
+        LeaveGame();
+        Relaunch();
+        driver->Wait(1);
+        EXPECT_EQ(Player().BaseData.AcornN, 5);
+    }
 }
 
 TEST_F(PostcardCards, CallersShareOneDownloadAndAnImageShowsWhatWasAskedLast) {
