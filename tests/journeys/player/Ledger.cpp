@@ -30,6 +30,7 @@ std::string WaysKey(const Booking& booking) {
 
 Holding& Holding::operator+=(const Holding& other) {
     acorns += other.acorns;
+    power.insert(power.end(), other.power.begin(), other.power.end());
     for (const auto& [type, count] : other.items) {
         if ((items[type] += count) == 0) items.erase(type);
     }
@@ -43,17 +44,18 @@ Holding operator-(const Holding& left, const Holding& right) {
 }
 
 bool operator==(const Holding& left, const Holding& right) {
-    return left.acorns == right.acorns && left.items == right.items;
+    return left.acorns == right.acorns && left.items == right.items && left.power == right.power;
 }
 
 std::string Holding::ToString() const {
     std::vector<std::string> parts;
     if (acorns != 0) parts.push_back(fmt::format("{:+} acorns", acorns));
     for (const auto& [type, count] : items) parts.push_back(fmt::format("{:+} of item {}", count, type));
+    for (const PowerMove& move : power) parts.push_back(move.ToString());
     return parts.empty() ? "nothing" : fmt::format("{}", fmt::join(parts, ", "));
 }
 
-bool Ledger::Explain(const Holding& change, int first, int last) {
+bool Ledger::Explain(const Holding& change, int first, int last, const PowerCheck& powerCheck) {
     std::map<std::string, Group> byKey;
     for (std::size_t index = 0; index < open.size(); ++index) {
         const Booking& booking = open[index];
@@ -65,13 +67,14 @@ bool Ledger::Explain(const Holding& change, int first, int last) {
     for (auto& [key, group] : byKey) groups.push_back(std::move(group));
     std::ranges::stable_partition(groups, &Group::isDue);
 
-    // How many members of each group are taken.
+    // How many members of each group are taken, and their moves.
     std::vector<std::size_t> taken(groups.size(), 0);
+    std::vector<PowerMove> moves;
     int steps = 0;
     const std::function<bool(std::size_t, std::size_t, std::size_t, const Holding&)> search =
         [&](std::size_t group, std::size_t way, std::size_t left, const Holding& remaining) -> bool {
         if (++steps > kLargestSearch) return false;
-        if (group == groups.size()) return remaining.IsEmpty();
+        if (group == groups.size()) return !remaining.HasGoods() && powerCheck(moves);
         const Group& current = groups[group];
         if (way == current.ways->size()) {
             taken[group] = current.members.size() - left;
@@ -82,8 +85,13 @@ bool Ledger::Explain(const Holding& change, int first, int last) {
         for (std::size_t count = 0; count <= left; ++count) {
             const std::size_t chosen = current.isDue ? left - count : count;
             Holding after = remaining;
-            for (std::size_t i = 0; i < chosen; ++i) after = after - step;
+            const std::size_t movesBefore = moves.size();
+            for (std::size_t i = 0; i < chosen; ++i) {
+                after = after - step;
+                moves.insert(moves.end(), step.power.begin(), step.power.end());
+            }
             if (search(group, way + 1, left - chosen, after)) return true;
+            moves.resize(movesBefore);
         }
         return false;
     };
@@ -99,6 +107,20 @@ bool Ledger::Explain(const Holding& change, int first, int last) {
     for (const std::size_t index : closing | std::views::reverse)
         open.erase(open.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
+}
+
+void Ledger::Conclude(const std::string& what, int launch, bool isOneDue) {
+    const auto matches = [&](const Booking& booking) {
+        return !booking.isDue && booking.launch == launch && booking.what == what;
+    };
+    const auto oldest = std::ranges::find_if(open, matches);
+    if (oldest == open.end()) return;
+    Booking due = *oldest;
+    std::erase_if(open, matches);
+    if (!isOneDue) return;
+    due.isDue = true;
+    due.launch = 0;
+    open.push_back(std::move(due));
 }
 
 void Ledger::ForgetBefore(int launch) {

@@ -2,16 +2,22 @@
 
 #include <fstream>
 #include <optional>
+#include <ranges>
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 
+#include "games/quillon/config/GlobalConfig.h"
+#include "games/quillon/config/ItemDataHelper.h"
 #include "games/quillon/config/LevelConfigHelper.h"
 #include "games/quillon/data/GameDataHander.h"
+#include "games/quillon/props/ProUsingHelper.h"
+#include "games/quillon/view/DateTimeUtils.h"
 #include "lobby/launch/LobbyAppManager.h"
 #include "sandbox/Database.h"
 #include "sandbox/Options.h"
+#include "sandbox/services/LyricGame.h"
 
 namespace Kiln::Testing {
 namespace {
@@ -22,6 +28,9 @@ using QuillonApp::LevelInfos;
 using QuillonApp::StyleType;
 
 constexpr int kPlaying = 2;
+
+/// The one booking of a level's entry that the start popup's button may make.
+const std::string kLevelEntry = "a level entry";
 
 /// The icons that the prop shop shows, by the name of their picture.
 const std::map<std::string, ItemTypeEnum> kPropPictures = {
@@ -51,6 +60,22 @@ Holding Items(ItemTypeEnum type, std::int64_t count) {
 
 Holding Acorns(std::int64_t count) {
     return {.acorns = count};
+}
+
+Holding Power(PowerMove::Kind kind, std::int64_t amount) {
+    return {.power = {{kind, amount}}};
+}
+
+std::int64_t RecoverUnit() {
+    const Ref<QuillonApp::GlobalConfig> config = QuillonApp::GlobalConfig::OnlyGetIns();
+    return config ? config->PowerRecoverUnit : QuillonApp::GlobalConfig::kDefaultRecoverUnit;
+}
+
+/// The parameter of an item's row, such as the power of a pack or the minutes of unlimited power; 0 without a row.
+std::int64_t ParameterOf(ItemTypeEnum type) {
+    const Ref<QuillonApp::ItemDataHelper> items = QuillonApp::ItemDataHelper::OnlyGetIns();
+    const QuillonApp::ItemDataConfig* row = items ? items->GetItemData(type) : nullptr;
+    return row ? row->PropParameter : 0;
 }
 
 /// Reads "type,count;type,count", where acorns (18) are the currency and everything else an item.
@@ -87,11 +112,14 @@ const KilnHost::ScreenObject* Find(const std::vector<KilnHost::ScreenObject>& sc
     return nullptr;
 }
 
+/// The number that a label shows, after a sign or an "x" that stands before it.
 std::optional<std::int64_t> NumberOn(const std::vector<KilnHost::ScreenObject>& screen, const std::string& ending) {
     const KilnHost::ScreenObject* label = Find(screen, ending);
-    if (!label || label->text.empty() || !std::isdigit(static_cast<unsigned char>(label->text.front())))
-        return std::nullopt;
-    return std::stoll(label->text);
+    if (!label) return std::nullopt;
+    std::string_view text = label->text;
+    if (text.starts_with('x') || text.starts_with('-')) text.remove_prefix(1);
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    return std::stoll(std::string(text));
 }
 
 /// Whether any object of that path ending lies under the point.
@@ -113,6 +141,9 @@ struct Sight {
     int user = 0;
     Holding holding;
     std::map<StyleType, LevelInfos> levels;
+    std::string scene;
+    PowerSeen power;
+    std::int64_t powerInFlight = 0;  ///< Of packs used, and credited when their flights arrive.
 };
 
 /// The record of the player whom the lyric game shows, once its start-up has reconciled it.
@@ -125,7 +156,12 @@ std::optional<Sight> LookAtThePlayer(KilnHost::Driver& driver) {
     if (!data || !lobby) return std::nullopt;
 
     const QuillonApp::UserData& record = data->GetUserData();
-    Sight sight{.user = lobby->UserId(), .levels = record.LevelData.levelInfos};
+    Sight sight{.user = lobby->UserId(),
+                .levels = record.LevelData.levelInfos,
+                .scene = scene,
+                .power = PowerSeen::Of(record.BaseData, QuillonApp::Extension::Timestamp())};
+    if (const Ref<QuillonApp::ProUsingHelper> props = QuillonApp::ProUsingHelper::OnlyGetIns())
+        sight.powerInFlight = props->prop_addPower.owedPower;
     sight.holding.acorns = record.BaseData.AcornN;
     for (const auto& [type, count] : record.GameData.Items) sight.holding += Items(type, count);
     return sight;
@@ -138,6 +174,7 @@ void LyricBooks::Open(KilnSandbox::Sandbox& sandbox, int user, const QuillonApp:
     account.last.holding.acorns = start.BaseData.AcornN;
     for (const auto& [type, count] : start.GameData.Items) account.last.holding += Items(type, count);
     account.last.levels = start.LevelData.levelInfos;
+    account.power = PowerSeen::Of(start.BaseData, QuillonApp::Extension::Timestamp());
 
     sandbox.With([&](KilnSandbox::Context& context) {
         KilnSandbox::Database& database = context.GetDatabase();
@@ -170,15 +207,34 @@ void LyricBooks::NoteTap(const std::vector<KilnHost::ScreenObject>& screen, Kiln
         account.ledger.Expect({.what = what, .ways = std::move(ways), .launch = launch});
     };
 
+    using enum PowerMove::Kind;
     for (int slot = 1; slot <= 3; ++slot) {
         const std::string card = fmt::format("goods{}", slot);
         if (IsHit(screen, at, "buy_acorn_popup/" + card + "/btn")) ++account.offersTapped;
+        const auto power = NumberOn(screen, "buy_power_popup/" + card + "/power_count");
         if (IsHit(screen, at, "buy_power_popup/" + card + "/btn")) {
-            if (const auto price = NumberOn(screen, "buy_power_popup/" + card + "/btn/currency/count"))
-                mayBook(fmt::format("power for {} acorns", *price), {Acorns(-*price)});
+            const auto price = NumberOn(screen, "buy_power_popup/" + card + "/btn/currency/count");
+            if (price && power)
+                mayBook(fmt::format("power bought: {} for {} acorns", *power, *price),
+                        {Acorns(-*price) + Power(Gain, *power)});
         }
-        if (IsHit(screen, at, "buy_power_popup/" + card + "/user_btn"))
-            mayBook("a power pack used", {Items(kPowerPacks[static_cast<std::size_t>(slot - 1)], -1)});
+        if (IsHit(screen, at, "buy_power_popup/" + card + "/user_btn") && power) {
+            mayBook(fmt::format("a power pack used: {}", *power),
+                    {Items(kPowerPacks[static_cast<std::size_t>(slot - 1)], -1) + Power(Gain, *power)});
+        }
+    }
+    // The tap pays for the level at once, by the level table, unless power is unlimited or short. The popup's figure
+    // may be hidden while it opens.
+    if (IsHit(screen, at, "level_start_popup/btn")) {
+        const Ref<QuillonApp::GameDataHander> data = QuillonApp::GameDataHander::OnlyGetIns();
+        const Ref<QuillonApp::LevelConfigHelper> levels = QuillonApp::LevelConfigHelper::OnlyGetIns();
+        const LevelInfos* level = data ? data->CurEnterLevel() : nullptr;
+        if (level && levels) {
+            const std::int64_t cost = levels->GetRequiredPower(level->styleType, level->LevelId);
+            const QuillonApp::BaseData& base = data->GetBaseData();
+            const bool isUnlimited = QuillonApp::GameDataEx::GetPowerInfiniteRemaining(base) > 0;
+            if (!isUnlimited && base.PowerN >= cost) mayBook(kLevelEntry, {Power(Spend, cost)});
+        }
     }
     if (IsHit(screen, at, "buy_item_popup/btn")) {
         const auto price = NumberOn(screen, "buy_item_popup/btn/count");
@@ -243,6 +299,7 @@ void LyricBooks::ExpectLevelRewards(Account& account, const Standing& now) {
             if (!row) continue;
             Holding items;
             for (const auto& [type, count] : levels->GetLevelRewardItemIDs(style, number)) items += Items(type, count);
+            if (row->RewardStamina > 0) items += Power(PowerMove::Kind::Reward, row->RewardStamina);
             // A level that has failed before pays less; the test knows only what it saw last.
             const bool wasSeen = before != account.last.levels.end() && before->second.LevelId == number;
             const LevelCompleteState state = wasSeen ? before->second.LeveState : LevelCompleteState::Lock;
@@ -270,24 +327,88 @@ std::string LyricBooks::Check(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& d
     ExpectLevelRewards(account, now);
     for (const auto& [type, count] : account.last.holding.items) {
         if (IsInfinitePower(type) && count > 0)
-            account.ledger.Expect({.what = "unlimited power taken",
-                                   .ways = {Items(static_cast<ItemTypeEnum>(type), -1)},
-                                   .launch = launch,
-                                   .lasts = false});
+            account.ledger.Expect(
+                {.what = "unlimited power taken",
+                 .ways = {Items(static_cast<ItemTypeEnum>(type), -1) +
+                          Power(PowerMove::Kind::Unlimited, ParameterOf(static_cast<ItemTypeEnum>(type)))},
+                 .launch = launch,
+                 .lasts = false});
     }
+    // A level is on: the tap that paid for it has had its effect, unless that has been booked already; any other tap
+    // on the start button was in vain.
+    if (account.lastLaunch != launch) account.entriesPaid = 0;
+    const bool isLevelOpened = sight->scene == "Game" && account.lastScene == "Start" && account.lastLaunch == launch;
+    if (isLevelOpened) account.ledger.Conclude(kLevelEntry, launch, account.entriesPaid == 0);
+    const std::size_t bookedBefore = account.ledger.Booked().size();
+
     // What the launches since the last look did may show only now: the game keeps it for the next launch.
     const Holding change = now.holding - account.last.holding;
+    // While a pack's power is in the air, the moves wait for a look at the power that has it.
+    const bool isPowerSettled = sight->powerInFlight == 0;
+    const std::int64_t unit = RecoverUnit();
+    std::map<std::vector<PowerMove>, bool> tried;
+    std::vector<PowerMove> taken;
+    const auto powerCheck = [&](const std::vector<PowerMove>& moves) {
+        std::vector<PowerMove> all = account.unchecked;
+        all.insert(all.end(), moves.begin(), moves.end());
+        std::ranges::sort(all);
+        auto [found, isNew] = tried.try_emplace(all, true);
+        if (isNew && isPowerSettled) found->second = CanFollow(account.power, sight->power, all, unit);
+        if (found->second) taken = moves;
+        return found->second;
+    };
     std::string failure;
-    if (!account.ledger.Explain(change, account.lastLaunch, launch)) {
-        failure = fmt::format("player {} went from {} to {}; none of these bookings explains {}:\n{}", sight->user,
-                              account.last.holding.ToString(), now.holding.ToString(), change.ToString(),
-                              account.ledger.Describe());
+    if (!account.ledger.Explain(change, account.lastLaunch, launch, powerCheck)) {
+        Ledger goodsOnly = account.ledger;
+        const bool areGoodsExplained =
+            goodsOnly.Explain(change, account.lastLaunch, launch, [](const auto&) { return true; });
+        failure = fmt::format(
+            "player {} went from {} and {} to {} and {}{}; none of these bookings explains {}{}:\n{}", sight->user,
+            account.last.holding.ToString(), account.power.ToString(), now.holding.ToString(), sight->power.ToString(),
+            account.unchecked.empty() ? "" : fmt::format(" after {}", Holding{.power = account.unchecked}.ToString()),
+            change.ToString(), areGoodsExplained ? " with the power that came back meanwhile" : "",
+            account.ledger.Describe());
+        taken.clear();
     }
+    if (isPowerSettled || !failure.empty()) {
+        account.power = sight->power;
+        account.unchecked.clear();
+    } else {
+        account.unchecked.insert(account.unchecked.end(), taken.begin(), taken.end());
+    }
+    const auto booked = account.ledger.Booked() | std::views::drop(bookedBefore);
+    account.entriesPaid =
+        isLevelOpened ? 0 : account.entriesPaid + static_cast<int>(std::ranges::count(booked, kLevelEntry));
     account.ledger.DropPassing();
     account.ledger.ForgetBefore(launch);
     account.last = now;
     account.lastLaunch = launch;
+    account.lastScene = sight->scene;
     return failure;
+}
+
+std::string LyricBooks::CheckServerPower(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& driver) {
+    const std::optional<Sight> sight = LookAtThePlayer(driver);
+    if (!sight || sight->powerInFlight != 0 || !accounts.contains(sight->user)) return {};
+    std::string wholeRecord;
+    std::string keyItems;
+    sandbox.With([&](KilnSandbox::Context& context) {
+        const auto& server = context.Get<KilnSandbox::LyricGame>();
+        wholeRecord = server.Load(sight->user, "BaseData");
+        keyItems = server.Load(sight->user, "KeyItems");
+    });
+    if (wholeRecord.empty() && keyItems.empty()) return {};
+    // A device that starts afresh takes the whole record, and then the key items when they are newer.
+    std::optional<QuillonApp::UserData> record;
+    if (!wholeRecord.empty()) record = FromJsonText<QuillonApp::UserData>(wholeRecord);
+    std::optional<QuillonApp::KeyItemsData> items;
+    if (!keyItems.empty()) items = FromJsonText<QuillonApp::KeyItemsData>(keyItems);
+    const QuillonApp::BaseData& base =
+        items && (!record || items->Version > record->Version) ? items->BaseData : record->BaseData;
+    const PowerSeen held = PowerSeen::Of(base, sight->power.at);
+    if (CanFollow(held, sight->power, {}, RecoverUnit())) return {};
+    return fmt::format("the server holds {} for player {}, while the game shows {}\n", held.ToString(), sight->user,
+                       sight->power.ToString());
 }
 
 std::string LyricBooks::Settle(KilnSandbox::Sandbox& sandbox) {

@@ -30,6 +30,10 @@ public:
     /// the change since the last look. Gives what is wrong, or nothing.
     std::string Check(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& driver, int launch);
 
+    /// Whether the server's copy of the key items holds the power that the game shows, when it shows a player. Gives
+    /// what is wrong, or nothing.
+    std::string CheckServerPower(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& driver);
+
     /// To be called once every player has had a launch after the last faults: whatever is due has to have been
     /// booked, every won postcard has to have reached the server, and no sale may have gone without a tap. A won
     /// postcard whose delivery lost its answer is sent again, as it has to be, and may so reach the server twice.
@@ -54,6 +58,13 @@ private:
         Standing last;
         /// The launch in which `last` was seen.
         int lastLaunch = 0;
+        std::string lastScene;
+        /// Level entries booked since the start page was last seen to open a level.
+        int entriesPaid = 0;
+        /// The power when it was last explained, and the moves of the bookings taken since, which a power still in
+        /// flight kept from being checked.
+        PowerSeen power;
+        std::vector<PowerMove> unchecked;
         int offersTapped = 0;
         int sales = 0;
         std::map<std::int64_t, int> postcardsWon;

@@ -458,6 +458,8 @@ private:
             Await("the won postcards to go out", [] { return !LyricBooks::HasPostcardsToSend(); }, kLongestEntry);
             driver->Wait(3);
             CheckBooks();
+            const std::string wrong = books.CheckServerPower(Sandbox(), *driver);
+            EXPECT_TRUE(wrong.empty()) << wrong;
             CheckTheShownAcorns();
             driver->Close();
             AwaitLoadState(3, kLongestClose);
