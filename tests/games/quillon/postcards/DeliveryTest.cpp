@@ -63,10 +63,10 @@ TEST_F(PostcardDelivery, TheServerSendsACopyOnceAndPaysAGiftOnce) {
         Await("the answer", [&] { return succeeded.has_value(); });
         return *succeeded;
     };
-    EXPECT_FALSE(accepts("send", {{"id", 1}, {"toUserId", 1}}));
-    EXPECT_TRUE(accepts("send", {{"id", 1}, {"toUserId", 2}}));
-    EXPECT_FALSE(accepts("send", {{"id", 1}, {"toUserId", 3}}));
-    EXPECT_FALSE(accepts("send", {{"id", 5}, {"toUserId", 3}})) << "a received card";
+    EXPECT_FALSE(accepts("send", {{"id", 1}, {"userId", 1}}));
+    EXPECT_TRUE(accepts("send", {{"id", 1}, {"userId", 2}}));
+    EXPECT_FALSE(accepts("send", {{"id", 1}, {"userId", 3}}));
+    EXPECT_FALSE(accepts("send", {{"id", 5}, {"userId", 3}})) << "a received card";
     EXPECT_FALSE(accepts("view", {{"id", 1}}));
     EXPECT_FALSE(accepts("series/award", {{"seriesId", 2}}));
     EXPECT_TRUE(accepts("series/award", {{"seriesId", 1}}));
