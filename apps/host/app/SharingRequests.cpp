@@ -38,7 +38,7 @@ void SendPostcard(PhoneApp& app, const ModuleRequest& request) {
     PickFriend(app, request, [&app, request, id = request.Data().at("id")](std::int64_t user) {
         const ServerCall call{.method = "POST",
                               .path = "/v2/api/game/postcard/send",
-                              .parameters = {{"game", app.CurrentLaunch().game}, {"id", id}, {"toUserId", user}}};
+                              .parameters = {{"game", app.CurrentLaunch().game}, {"id", id}, {"userId", user}}};
         app.Server().Call(call, [&app, request](const ServerReply& reply) { Relay(app, request, reply); });
     });
 }

@@ -106,7 +106,7 @@ Postcards::Postcards(Context& context) : context(context), database(context.GetD
         return Json{{"id", self->Win(request.user, request.Integer("postcardId"))}};
     });
     serve("send", [](Postcards* self, const Request& request) {
-        self->Send(request.user, request.Integer("id"), request.Integer("toUserId"));
+        self->Send(request.user, request.Integer("id"), request.Integer("userId"));
         return Json::object();
     });
 }

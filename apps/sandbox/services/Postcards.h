@@ -13,7 +13,7 @@ namespace KilnSandbox {
 /// - "home": the unseen cards and the gifts to claim. "list": the series. "series" with "seriesId": its postcards.
 /// - "received" with "lastId": the next page, newest first. "view" with "id" marks one as seen.
 /// - "details" with "postcardId": the user's copies; with "id", that copy. "info" with "postcardId".
-/// - "postcard" with "postcardId": the user has won a copy. "send" with "id" and "toUserId".
+/// - "postcard" with "postcardId": the user has won a copy. "send" with "id" and "userId", the friend.
 /// - "series/award" with "seriesId": claims the gift of a complete series, once.
 class Postcards : public Service {
 public:

@@ -433,7 +433,7 @@ std::string LyricBooks::Settle(KilnSandbox::Sandbox& sandbox) {
             const int won = CountOf(account.postcardsWon, postcard);
             const int copies = CountOf(delivered[user], postcard);
             const int sent = CountOf(account.deliveries, postcard);
-            if (copies < won || copies > (won == 0 ? 0 : std::max(won, sent)))
+            if (copies != won)
                 failures += fmt::format(
                     "player {} won postcard {} {} times and sent it {} times, but the server holds {} new copies\n",
                     user, postcard, won, sent, copies);

@@ -35,8 +35,8 @@ public:
     std::string CheckServerPower(KilnSandbox::Sandbox& sandbox, KilnHost::Driver& driver);
 
     /// To be called once every player has had a launch after the last faults: whatever is due has to have been
-    /// booked, every won postcard has to have reached the server, and no sale may have gone without a tap. A won
-    /// postcard whose delivery lost its answer is sent again, as it has to be, and may so reach the server twice.
+    /// booked, every won postcard has to have reached the server once, also when a delivery lost its answer, and no
+    /// sale may have gone without a tap.
     std::string Settle(KilnSandbox::Sandbox& sandbox);
 
     /// Whether the game, when it shows a player, has a won postcard still to deliver.

@@ -206,6 +206,7 @@ private:
 
     void Step() {
         if (driver->Phone().GetOverlays().Front() && Chance(0.6)) return AnswerDialog();
+        if (LyricBooks::HasPostcardsToSend() && Chance(0.3)) return LoseADeliveryAnswer();
         // Mostly it plays: it starts soon when no game is open, and seldom leaves one, the lyric game least often.
         // In a level it mostly plays the song, but now and then lets the clock run down.
         const bool isPlaying = driver->Phone().IsGameOpen();
@@ -350,6 +351,17 @@ private:
         fault.value = FaultValue(fault.kind);
         Add(fmt::format("fault {} kind {} times {} value {}", fault.path, static_cast<int>(fault.kind), *fault.times,
                         fault.value.value_or(-1)));
+        Sandbox().SetFault(fault);
+    }
+
+    /// While a won postcard waits to go out: the server takes the next delivery, and its answer is lost on the way.
+    void LoseADeliveryAnswer() {
+        constexpr std::array kLosses = {FaultKind::Stall, FaultKind::Drop, FaultKind::Corrupt};
+        const KilnSandbox::Fault fault{.path = "/v2/api/game/postcard/postcard",
+                                       .kind = kLosses[static_cast<std::size_t>(Below(kLosses.size()))],
+                                       .times = 1,
+                                       .value = Below(40)};
+        Add(fmt::format("lose the answer to a delivery: kind {} value {}", static_cast<int>(fault.kind), *fault.value));
         Sandbox().SetFault(fault);
     }
 
@@ -548,10 +560,10 @@ std::string NameOf(const testing::TestParamInfo<Run>& run) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()), NameOf);
 
 /// Games that once lost what the servers had booked: acorns sold while the answer was lost (7), the gift for a share
-/// and that of a series while the answer was lost (145, 1015), and the gift for a share whose answer came after the
-/// game had closed (1020). A change to what the player does makes them play other games; the shop and postcard tests
-/// keep those faults in view whatever happens here.
-constexpr Run kFoundFaults[] = {{7, 150}, {145, 150}, {1015, 300}, {1020, 300}};
+/// and that of a series while the answer was lost (145, 1015), the gift for a share whose answer came after the game
+/// had closed (1020), and a won postcard delivered again after its answer was lost (58). A change to what the player
+/// does makes them play other games; the shop and postcard tests keep those faults in view whatever happens here.
+constexpr Run kFoundFaults[] = {{7, 150}, {58, 150}, {145, 150}, {1015, 300}, {1020, 300}};
 
 INSTANTIATE_TEST_SUITE_P(FoundFaults, SeededPlayer, testing::ValuesIn(kFoundFaults), NameOf);
 

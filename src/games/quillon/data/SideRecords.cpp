@@ -57,7 +57,24 @@ void PostcardData::AddFailPostcard(std::int64_t id) {
 }
 
 void PostcardData::RemoveFailPostcard(std::int64_t id) {
-    if (RemoveFirst(failPostcards, id)) PlayerInfoPrefs::Set(*this);
+    // The first occurrence of the head's id is the head.
+    if (!RemoveFirst(failPostcards, id)) return;
+    if (delivery && delivery->postcardId == id) delivery.reset();
+    PlayerInfoPrefs::Set(*this);
+}
+
+void PostcardData::BeginDelivery(std::int64_t postcardId, const std::vector<std::int64_t>& heldCopies) {
+    if (delivery && delivery->postcardId == postcardId) return;
+    delivery = PostcardDelivery{postcardId, heldCopies};
+    PlayerInfoPrefs::Set(*this);
+}
+
+std::int64_t PostcardData::FindDeliveredCopy(std::int64_t postcardId,
+                                             const std::vector<std::int64_t>& heldCopies) const {
+    if (!delivery || delivery->postcardId != postcardId) return 0;
+    const auto found =
+        std::ranges::find_if(heldCopies, [&](std::int64_t copy) { return !Contains(delivery->heldCopies, copy); });
+    return found == heldCopies.end() ? 0 : *found;
 }
 
 bool PendingPostcardGift::IsForTheSame(const PendingPostcardGift& other) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,27 @@ struct PendingPostcardGift {
 };
 BOOST_DESCRIBE_STRUCT(PendingPostcardGift, (), (copyId, postcardId, seriesId, awards))
 
+/// The delivery of the queue's head since its first request: the copies of that postcard that the player held before
+/// it. A request whose answer was lost may have been carried out, and a copy beyond these is then the delivered one.
+struct PostcardDelivery {
+    std::int64_t postcardId = 0;
+    std::vector<std::int64_t> heldCopies;
+};
+BOOST_DESCRIBE_STRUCT(PostcardDelivery, (), (postcardId, heldCopies))
+
 /// Won postcards that the server has not accepted yet, oldest first, and the gifts whose answer is awaited.
 struct PostcardData {
     /// 0 when there is none.
     std::int64_t GetNextFailPostcard() const { return failPostcards.empty() ? 0 : failPostcards.front(); }
     void AddFailPostcard(std::int64_t id);
-    /// Its first occurrence.
+    /// Its first occurrence. When that is the head, its delivery ends too.
     void RemoveFailPostcard(std::int64_t id);
+
+    /// Before a request for the head `postcardId`, with the copies the player holds now. Only the first one of its
+    /// delivery is kept: what was held before any request went out.
+    void BeginDelivery(std::int64_t postcardId, const std::vector<std::int64_t>& heldCopies);
+    /// A copy among `heldCopies` that the head `postcardId` did not have before its delivery began, or 0.
+    std::int64_t FindDeliveredCopy(std::int64_t postcardId, const std::vector<std::int64_t>& heldCopies) const;
 
     /// Once for each request: two that overlap may ask for the same gift.
     void AddPendingGift(const PendingPostcardGift& gift);
@@ -38,8 +53,9 @@ struct PostcardData {
 
     std::vector<std::int64_t> failPostcards;
     std::vector<PendingPostcardGift> pendingGifts;
+    std::optional<PostcardDelivery> delivery;  ///< Of the head; absent before its first request.
 };
-BOOST_DESCRIBE_STRUCT(PostcardData, (), (failPostcards, pendingGifts))
+BOOST_DESCRIBE_STRUCT(PostcardData, (), (failPostcards, pendingGifts, delivery))
 
 /// A sale of acorns whose answer has not been read. The server stores the key items that the sale carried, at their
 /// version, exactly when it makes it; the device sends none of its own meanwhile, so the server's key items settle it.

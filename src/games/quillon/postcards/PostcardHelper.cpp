@@ -7,6 +7,7 @@
 
 #include "games/quillon/data/GameDataHander.h"
 #include "games/quillon/postcards/PostcardReplies.h"
+#include "games/quillon/postcards/PostcardStyleControl.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/view/DateTimeUtils.h"
 
@@ -49,8 +50,32 @@ void RealSendAttainPostcard() {
     const std::int64_t id = GameDataHander::Ins()->GetPostcardData().GetNextFailPostcard();
     if (id <= 0) return client->StopSendPostcardTimer();
 
+    // A failed request may have been carried out all the same: only what the server holds now tells.
     *isSending = client;
-    client->PostAttainPostcard(id, [id](const HttpReply& reply) { OnAttainPostcardReturn(reply, id); });
+    client->GetWonCopies(id, [id](const HttpReply& reply) { OnWonCopies(reply, id); });
+}
+
+void OnWonCopies(const HttpReply& reply, std::int64_t postcardId) {
+    const auto copies = ReadReply<RequestStruct::HttpPostcardDetailsResponse>(
+        reply, "查询已获得明信片失败, result = {result}",
+        "查询已获得明信片异常, StackTrack = {stack}\n ex = {message}, result = {result}");
+    if (!copies) {
+        *isSending = nullptr;
+        return;
+    }
+    std::vector<std::int64_t> held;
+    for (const RequestStruct::HttpDetailsData& copy : copies->list) {
+        if (copy.status == PostcardStatus::kOwned || copy.status == PostcardStatus::kSent) held.push_back(copy.id);
+    }
+
+    PostcardData& queue = GameDataHander::Ins()->GetPostcardData();
+    if (const std::int64_t delivered = queue.FindDeliveredCopy(postcardId, held)) {
+        *isSending = nullptr;
+        return Accept(postcardId, delivered);
+    }
+    queue.BeginDelivery(postcardId, held);
+    QuilloHttpHelper::Ins()->PostAttainPostcard(
+        postcardId, [postcardId](const HttpReply& answer) { OnAttainPostcardReturn(answer, postcardId); });
 }
 
 void OnAttainPostcardReturn(const HttpReply& reply, std::int64_t postcardId) {
@@ -58,11 +83,12 @@ void OnAttainPostcardReturn(const HttpReply& reply, std::int64_t postcardId) {
     const auto response = ReadReply<RequestStruct::HttpAttainPostcardResponse>(
         reply, "发送获得明信片失败, result = {result}",
         "发送获得明信片异常, StackTrack = {stack}\n ex = {message}, result = {result}");
-    if (!response) return;
+    if (response) Accept(postcardId, response->id);
+}
 
+void Accept(std::int64_t postcardId, std::int64_t copyId) {
     GameDataHander::Ins()->GetPostcardData().RemoveFailPostcard(postcardId);
-    DataEventListener::Hander()->Sender(
-        AttainPostcardUniqueIDEvent{.postcardId = postcardId, .uniqueId = response->id});
+    DataEventListener::Hander()->Sender(AttainPostcardUniqueIDEvent{.postcardId = postcardId, .uniqueId = copyId});
 }
 
 std::string TransformShowDate(std::int64_t timestamp) {

@@ -12,10 +12,17 @@ namespace QuillonApp::PostcardHelper {
 /// Saves a won postcard in the queue and starts the resend timer. It leaves the queue when the server has accepted it.
 void SendAttainPostcard(std::int64_t sendPostcardId);
 
-/// One tick of the resend timer: sends the queue's head unless a request is in flight, or stops the timer.
+/// One tick of the resend timer, unless a delivery is under way: asks which copies of the queue's head the player
+/// holds, and then sends it, or takes it as delivered when a copy has come since its first request. With an empty
+/// queue it stops the timer.
 void RealSendAttainPostcard();
 
+/// The answers about the head: which copies are held, and whether the server took it.
+void OnWonCopies(const HttpReply& reply, std::int64_t postcardId);
 void OnAttainPostcardReturn(const HttpReply& reply, std::int64_t postcardId);
+
+/// The server holds `copyId` for the queue's head: it leaves the queue, and the copy is announced.
+void Accept(std::int64_t postcardId, std::int64_t copyId);
 
 /// Of Unix milliseconds, in local time: "09:05" for today, and otherwise "2031-04-27".
 std::string TransformShowDate(std::int64_t timestamp);

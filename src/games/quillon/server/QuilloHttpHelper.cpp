@@ -239,6 +239,11 @@ void QuilloHttpHelper::GetPostcardDetails(std::int64_t id, std::int64_t postcard
     Get(RequestDefine::PostcardDetails_Get, ParametersOf(request), BehindLoadingPage(callback));
 }
 
+void QuilloHttpHelper::GetWonCopies(std::int64_t postcardId, ReplyHandler callback) {
+    Get(RequestDefine::PostcardDetails_Get, ParametersOf(HttpDetailsRequest{kGame, postcardId, std::nullopt}),
+        std::move(callback));
+}
+
 void QuilloHttpHelper::GetPostcardInfo(std::int64_t postcardId, ReplyHandler callback) {
     Get(RequestDefine::PostcardInfo_Get, ParametersOf(HttpPostcardInfoRequest{kGame, postcardId}), callback);
 }

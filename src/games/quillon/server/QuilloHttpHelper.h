@@ -63,6 +63,9 @@ public:
     void GetPostcardReceive(std::int64_t lastId, ReplyHandler callback);
     /// `HttpPostcardDetailsResponse`, behind the loading page. `id` names one copy, or is 0.
     void GetPostcardDetails(std::int64_t id, std::int64_t postcardId, ReplyHandler callback);
+    /// The same for every copy of the postcard that the player has won, without the loading page: for work that the
+    /// player does not wait for.
+    void GetWonCopies(std::int64_t postcardId, ReplyHandler callback);
     /// `HttpPostcardInfoResponse`.
     void GetPostcardInfo(std::int64_t postcardId, ReplyHandler callback);
     /// `HttpPostcardViewResponse`. Best effort: the outcome is only logged.

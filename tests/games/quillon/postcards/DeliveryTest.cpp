@@ -1,9 +1,12 @@
+#include "framework/storage/SaveDataManager.h"
 #include "games/quillon/postcards/PostcardHelper.h"
 #include "games/quillon/postcards/PostcardJourney.h"
 #include "games/quillon/postcards/PostcardRewards.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "games/quillon/view/DateTimeUtils.h"
 #include "games/quillon/view/MaskDelayHelper.h"
+#include "platform/base/Scope.h"
+#include "sandbox/Database.h"
 
 namespace QuillonApp::Testing {
 namespace {
@@ -11,7 +14,37 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
-using PostcardDelivery = PostcardJourney;
+
+class PostcardDelivery : public PostcardJourney {
+protected:
+    /// The copies that the game announced as delivered.
+    void ListenForDeliveries() {
+        DataEventListener::Hander()->Register<AttainPostcardUniqueIDEvent>(
+            &listener, [this](const AttainPostcardUniqueIDEvent& event) { announced.push_back(event.uniqueId); });
+    }
+
+    /// Of the player's copies of `postcard` on the server.
+    std::vector<std::int64_t> CopiesOf(std::int64_t postcard) {
+        std::vector<std::int64_t> copies;
+        Sandbox().With([&](KilnSandbox::Context& context) {
+            for (const auto& copy : context.GetDatabase().Rows(
+                     "SELECT id FROM postcard_copies WHERE owner = 1 AND postcard = ? ORDER BY id", postcard))
+                copies.push_back(copy.at("id"));
+        });
+        return copies;
+    }
+
+    void FaultOnce(const std::string& path, FaultKind kind, std::optional<double> value) {
+        Sandbox().SetFault({.path = path, .kind = kind, .times = 1, .value = value});
+    }
+
+    void AwaitEmptyQueue() {
+        Await("the queue to empty", [] { return GameDataHander::Ins()->GetPostcardData().GetNextFailPostcard() == 0; });
+    }
+
+    Scope listener;
+    std::vector<std::int64_t> announced;
+};
 
 TEST_F(PostcardDelivery, RefusedCardsSurviveARestartAndArriveInOrder) {
     Launch({});
@@ -43,6 +76,75 @@ TEST_F(PostcardDelivery, AnUnansweredDeliveryDoesNotBlockTheNextLaunch) {
     Await("the delivery", [&] { return !Delivered().empty(); });
 }
 
+TEST_F(PostcardDelivery, ACardIsSentAgainOnlyWhenTheServerHasNoNewCopy) {
+    struct Case {
+        FaultKind kind;
+        std::optional<double> value;
+        int requests;
+    };
+    // Refused before anything was done; then done, with the answer cut short, never finished or damaged.
+    const Case cases[] = {{FaultKind::Status, 500, 2},
+                          {FaultKind::Drop, 0, 1},
+                          {FaultKind::Stall, 0, 1},
+                          {FaultKind::Corrupt, std::nullopt, 1}};
+    Launch({});
+    ListenForDeliveries();
+    std::int64_t postcard = 101;
+    for (const auto& [kind, value, requests] : cases) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        announced.clear();
+        TakeRequestPaths();
+        FaultOnce(kApi + "postcard", kind, value);
+        PostcardHelper::SendAttainPostcard(postcard);
+        AwaitEmptyQueue();
+        driver->Wait(11);
+        EXPECT_THAT(TakeRequestPaths(kApi + "postcard"), SizeIs(requests));
+        EXPECT_THAT(CopiesOf(postcard), SizeIs(1));
+        EXPECT_EQ(announced, CopiesOf(postcard));
+        ++postcard;
+    }
+}
+
+TEST_F(PostcardDelivery, TwoWinsOfOneCardAreTwoCopiesThoughAnAnswerIsLost) {
+    Launch({});
+    ListenForDeliveries();
+    FaultOnce(kApi + "postcard", FaultKind::Drop, 0);
+    PostcardHelper::SendAttainPostcard(102);
+    PostcardHelper::SendAttainPostcard(102);
+    AwaitEmptyQueue();
+    driver->Wait(11);
+    EXPECT_THAT(CopiesOf(102), SizeIs(2));
+    EXPECT_EQ(announced, CopiesOf(102));
+}
+
+TEST_F(PostcardDelivery, ACardWhoseAnswerOutlivedTheGameIsSettledAtTheNextEntry) {
+    Own({101});
+    Launch({});
+    FaultOnce(kApi + "postcard", FaultKind::Stall, 0);
+    PostcardHelper::SendAttainPostcard(101);
+    driver->Wait(5.5);
+    EXPECT_THAT(CopiesOf(101), SizeIs(2));
+    TakeRequestPaths();
+
+    RestartHost();
+    Relaunch();
+    ListenForDeliveries();
+    AwaitEmptyQueue();
+    driver->Wait(11);
+    EXPECT_THAT(TakeRequestPaths(kApi + "postcard"), IsEmpty());
+    EXPECT_THAT(CopiesOf(101), SizeIs(2));
+    EXPECT_THAT(announced, ElementsAre(CopiesOf(101).back()));
+}
+
+TEST_F(PostcardDelivery, AQueueSavedWithoutItsDeliveryIsStillSent) {
+    Launch({});
+    SaveDataManager::SetSaveData("PostcardData", R"({"failPostcards":[103,103]})", "postcarddata");
+    LeaveGame();
+    Relaunch();
+    AwaitEmptyQueue();
+    EXPECT_THAT(Delivered(), ElementsAre(103, 103));
+}
+
 TEST_F(PostcardDelivery, ItsAnswerLeavesAnotherRequestsLoadingPageUp) {
     Launch({});
     PostcardHelper::SendAttainPostcard(101);
@@ -63,10 +165,10 @@ TEST_F(PostcardDelivery, TheServerSendsACopyOnceAndPaysAGiftOnce) {
         Await("the answer", [&] { return succeeded.has_value(); });
         return *succeeded;
     };
-    EXPECT_FALSE(accepts("send", {{"id", 1}, {"toUserId", 1}}));
-    EXPECT_TRUE(accepts("send", {{"id", 1}, {"toUserId", 2}}));
-    EXPECT_FALSE(accepts("send", {{"id", 1}, {"toUserId", 3}}));
-    EXPECT_FALSE(accepts("send", {{"id", 5}, {"toUserId", 3}})) << "a received card";
+    EXPECT_FALSE(accepts("send", {{"id", 1}, {"userId", 1}}));
+    EXPECT_TRUE(accepts("send", {{"id", 1}, {"userId", 2}}));
+    EXPECT_FALSE(accepts("send", {{"id", 1}, {"userId", 3}}));
+    EXPECT_FALSE(accepts("send", {{"id", 5}, {"userId", 3}})) << "a received card";
     EXPECT_FALSE(accepts("view", {{"id", 1}}));
     EXPECT_FALSE(accepts("series/award", {{"seriesId", 2}}));
     EXPECT_TRUE(accepts("series/award", {{"seriesId", 1}}));
