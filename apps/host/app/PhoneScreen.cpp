@@ -146,9 +146,15 @@ PhoneScreen::PhoneScreen(PhoneApp& app, Launch defaults, bool hasHome)
 }
 
 PhoneScreen::~PhoneScreen() {
+    Release();
+}
+
+void PhoneScreen::Release() {
     if (!context) return;
     ImGui_ImplOpenGL3_Shutdown();
-    ImGui::DestroyContext(context);
+    ImGui::DestroyContext(std::exchange(context, nullptr));
+    scale = 0;
+    face = -1;
 }
 
 std::string PhoneScreen::Appearance() const {
@@ -195,7 +201,8 @@ void PhoneScreen::Draw(int width, int height) {
     drawnAppearance = Appearance();
     if (drawnAppearance.empty()) {
         drawnAreas.clear();
-        return pointerStates.clear();
+        pointerStates.clear();
+        return Release();
     }
 
     Prepare(static_cast<float>(width) / kDesignWidth);

@@ -60,6 +60,9 @@ private:
     bool IsOnDrawnWindow(float x, float y) const;
     void KeepDrawnAreas();
     void Prepare(float newScale);
+    /// While nothing of the phone app shows, it keeps no font atlas, glyph tables or GL programs: with a software
+    /// driver they are several megabytes. The next picture builds them again.
+    void Release();
     bool LearnCharacters(const std::string& text);
     void BuildFont();
 

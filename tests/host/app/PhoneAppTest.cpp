@@ -1,3 +1,4 @@
+#include <GLES3/gl3.h>
 #include <gmock/gmock.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -322,6 +323,34 @@ TEST_F(Phone, TheFontHasEveryCharacterThatADialogShows) {
         next += ImTextCharFromUtf8(&character, next, nullptr);
         EXPECT_TRUE(font.FindGlyphNoFallback(static_cast<ImWchar>(character))) << "U+" << std::hex << character;
     }
+}
+
+TEST_F(Phone, NothingOfTheScreensIsKeptWhileNoneShowsAndTheNextDialogLooksTheSame) {
+    const Window window(true);
+    PhoneScreen screen(app, {}, false);
+    const auto look = [&] {
+        Run();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        while (screen.NeedsRedraw()) screen.Draw(window.Width(), window.Height());
+        return window.Read();
+    };
+    Ask("loadFinish", {{"state", 1}});
+    app.Start({"Quillon", 7, 1});
+    Run();
+    Ask("recharge");
+    const Picture first = look();
+    ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
+
+    ASSERT_TRUE(app.GetOverlays().Answer(false));
+    look();
+    EXPECT_EQ(ImGui::GetCurrentContext(), nullptr) << "the font atlas and the programs are let go";
+
+    Ask("recharge");
+    const Picture again = look();
+    ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
+    EXPECT_TRUE(again.bytes == first.bytes) << "built again, the dialog looks as it did";
+    EXPECT_NE(again.At(375, 812), (Picture::Pixel{0, 0, 0}));
 }
 
 TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {
