@@ -64,14 +64,14 @@ void PostcardData::RemoveFailPostcard(std::int64_t id) {
 }
 
 void PostcardData::BeginDelivery(std::int64_t postcardId, const std::vector<std::int64_t>& heldCopies) {
-    if (delivery && delivery->postcardId == postcardId) return;
+    if (IsDelivering(postcardId)) return;
     delivery = PostcardDelivery{postcardId, heldCopies};
     PlayerInfoPrefs::Set(*this);
 }
 
 std::int64_t PostcardData::FindDeliveredCopy(std::int64_t postcardId,
                                              const std::vector<std::int64_t>& heldCopies) const {
-    if (!delivery || delivery->postcardId != postcardId) return 0;
+    if (!IsDelivering(postcardId)) return 0;
     const auto found =
         std::ranges::find_if(heldCopies, [&](std::int64_t copy) { return !Contains(delivery->heldCopies, copy); });
     return found == heldCopies.end() ? 0 : *found;

@@ -42,6 +42,8 @@ struct PostcardData {
     /// Before a request for the head `postcardId`, with the copies the player holds now. Only the first one of its
     /// delivery is kept: what was held before any request went out.
     void BeginDelivery(std::int64_t postcardId, const std::vector<std::int64_t>& heldCopies);
+    /// Whether a request for the head `postcardId` has gone out.
+    bool IsDelivering(std::int64_t postcardId) const { return delivery && delivery->postcardId == postcardId; }
     /// A copy among `heldCopies` that the head `postcardId` did not have before its delivery began, or 0.
     std::int64_t FindDeliveredCopy(std::int64_t postcardId, const std::vector<std::int64_t>& heldCopies) const;
 

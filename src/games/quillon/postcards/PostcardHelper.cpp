@@ -59,7 +59,11 @@ void OnWonCopies(const HttpReply& reply, std::int64_t postcardId) {
     const auto copies = ReadReply<RequestStruct::HttpPostcardDetailsResponse>(
         reply, "查询已获得明信片失败, result = {result}",
         "查询已获得明信片异常, StackTrack = {stack}\n ex = {message}, result = {result}");
+    PostcardData& queue = GameDataHander::Ins()->GetPostcardData();
     if (!copies) {
+        // Before its first request nothing of this card can have been carried out, so a server that does not tell
+        // what is held is sent it all the same. After one, it waits for the server to tell.
+        if (!queue.IsDelivering(postcardId)) return Send(postcardId);
         *isSending = nullptr;
         return;
     }
@@ -68,12 +72,15 @@ void OnWonCopies(const HttpReply& reply, std::int64_t postcardId) {
         if (copy.status == PostcardStatus::kOwned || copy.status == PostcardStatus::kSent) held.push_back(copy.id);
     }
 
-    PostcardData& queue = GameDataHander::Ins()->GetPostcardData();
     if (const std::int64_t delivered = queue.FindDeliveredCopy(postcardId, held)) {
         *isSending = nullptr;
         return Accept(postcardId, delivered);
     }
     queue.BeginDelivery(postcardId, held);
+    Send(postcardId);
+}
+
+void Send(std::int64_t postcardId) {
     QuilloHttpHelper::Ins()->PostAttainPostcard(
         postcardId, [postcardId](const HttpReply& answer) { OnAttainPostcardReturn(answer, postcardId); });
 }

@@ -21,6 +21,9 @@ void RealSendAttainPostcard();
 void OnWonCopies(const HttpReply& reply, std::int64_t postcardId);
 void OnAttainPostcardReturn(const HttpReply& reply, std::int64_t postcardId);
 
+/// Asks the server to take the queue's head.
+void Send(std::int64_t postcardId);
+
 /// The server holds `copyId` for the queue's head: it leaves the queue, and the copy is announced.
 void Accept(std::int64_t postcardId, std::int64_t copyId);
 

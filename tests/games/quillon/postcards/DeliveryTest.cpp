@@ -117,6 +117,32 @@ TEST_F(PostcardDelivery, TwoWinsOfOneCardAreTwoCopiesThoughAnAnswerIsLost) {
     EXPECT_EQ(announced, CopiesOf(102));
 }
 
+TEST_F(PostcardDelivery, AServerThatDoesNotTellWhatIsHeldIsSentACardOnceItMayHaveTakenItNoMore) {
+    Launch({});
+    ListenForDeliveries();
+    Fault(kApi + "details", FaultKind::Status);
+    PostcardHelper::SendAttainPostcard(101);
+    AwaitEmptyQueue();
+    EXPECT_THAT(CopiesOf(101), SizeIs(1));
+    EXPECT_EQ(announced, CopiesOf(101));
+
+    // Taken, and its answer lost: while the server does not tell, the card is not sent again.
+    Fault(kApi + "details", FaultKind::None);
+    FaultOnce(kApi + "postcard", FaultKind::Drop, 0);
+    PostcardHelper::SendAttainPostcard(102);
+    driver->Wait(5.5);
+    EXPECT_THAT(CopiesOf(102), SizeIs(1));
+    Fault(kApi + "details", FaultKind::Status);
+    TakeRequestPaths();
+    driver->Wait(15);
+    EXPECT_THAT(TakeRequestPaths(kApi + "postcard"), IsEmpty());
+    Fault(kApi + "details", FaultKind::None);
+    AwaitEmptyQueue();
+    driver->Wait(6);
+    EXPECT_THAT(CopiesOf(102), SizeIs(1));
+    EXPECT_EQ(announced.back(), CopiesOf(102).back());
+}
+
 TEST_F(PostcardDelivery, ACardWhoseAnswerOutlivedTheGameIsSettledAtTheNextEntry) {
     Own({101});
     Launch({});
