@@ -232,10 +232,25 @@ void MeasureLibrary(const Path& folder) {
            "MB");
 }
 
+/// The GL driver keeps the programs it compiled in a cache on disk, which a device that has run the games before has
+/// filled. Compiling them instead touches several megabytes of the driver's compiler, which then stay resident, and so
+/// the first run on a machine would measure that, not the module. A host of its own goes the measured ways first.
+void FillDriverCache(const Path& folder, const Path& settings) {
+    Host host(folder, settings);
+    host.Await("loadState", 1);
+    for (const Game& game : kGames) {
+        Enter(host, game);
+        game.approach(host);
+        game.play(host);
+        host.Leave();
+    }
+}
+
 void Measure(const Path& folder) {
     KilnSandbox::Sandbox sandbox({.dataFolder = folder / "sandbox"});
     StoreSeasonedPlayer(sandbox);
     MeasureLibrary(folder);
+    FillDriverCache(folder / "earlier", sandbox.SettingsFile());
     MeasureStart(folder / "host", sandbox.SettingsFile());
 
     Floor floor;
