@@ -113,6 +113,7 @@ void SetFault(Driver& driver, const Json& command, Json& /*answer*/) {
                              KilnSandbox::ParseFaultKind(Need(command, "kind").get<std::string>())};
     if (command.contains("times")) fault.times = command.at("times").get<int>();
     if (command.contains("value")) fault.value = command.at("value").get<double>();
+    if (command.contains("lag")) fault.lag = command.at("lag").get<double>();
     SandboxOf(driver).SetFault(std::move(fault));
 }
 

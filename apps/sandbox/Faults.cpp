@@ -15,6 +15,7 @@ constexpr double kLargestValue = 1e9;
 
 void Validate(const Fault& fault) {
     if (fault.times && *fault.times < 1) throw std::invalid_argument("a fault's times must be at least 1");
+    if (!(fault.lag >= 0 && fault.lag <= kLargestValue)) throw std::invalid_argument("the fault's lag is out of range");
     if (!fault.value) return;
     const double value = *fault.value;
     const bool fits =

@@ -25,7 +25,8 @@ struct Fault {
     FaultKind kind = FaultKind::None;
     std::optional<int> times;  ///< How many requests it hits; all of them when absent.
     std::optional<double> value;
-    int skip = 0;  ///< How many matching requests pass unharmed first.
+    int skip = 0;    ///< How many matching requests pass unharmed first.
+    double lag = 0;  ///< Seconds that a hit request waits before the sandbox goes on with it as `kind` says.
 };
 
 /// The faults in force. Where several match a request, the newest decides.

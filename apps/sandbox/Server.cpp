@@ -206,8 +206,9 @@ void Server::Dispatch(Request request, bool wantsWebSocket, std::function<void(R
         if (!GoesUnanswered(reply.fault)) entry->status = reply.response.status;
         done(std::move(reply));
     };
-    if (fault.kind == FaultKind::Delay) {
-        After(fault.value.value_or(1), std::move(answer));
+    const double wait = fault.lag + (fault.kind == FaultKind::Delay ? fault.value.value_or(1) : 0);
+    if (wait > 0) {
+        After(wait, std::move(answer));
     } else {
         answer();
     }

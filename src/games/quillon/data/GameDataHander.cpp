@@ -77,9 +77,14 @@ bool GameDataHander::InitKeyItemsData(const std::string& keyItemsStr, std::int64
         Newer(PlayerInfoPrefs::GetKeyItemsData(), HoldTheSale(server) ? std::nullopt : server, &KeyItemsData::Version);
     const bool isBehind = candidate && candidate->Version < userData.Version;
     if (candidate && candidate->Version > userData.Version) AdoptKeyItems(*candidate);
+    // While the sale was in doubt, changes of the key items were saved on the device only, at the record's version.
+    const bool wereKeptBack = IsSaleInDoubt();
     const std::int64_t found = SettleSale(server);
-    if (isBehind || found > 0) QuilloHttpHelper::Ins()->PostKeyItemsData(userData);
     if (foundAcorns) *foundAcorns = found;
+    // A sale whose request is still out stays in doubt, and what was kept back waits for its answer.
+    if (IsSaleInDoubt()) return true;
+    const bool isServerBehind = !server || server->Version < userData.Version;
+    if (isBehind || found > 0 || (wereKeptBack && isServerBehind)) QuilloHttpHelper::Ins()->PostKeyItemsData(userData);
     return true;
 }
 
@@ -98,7 +103,7 @@ bool GameDataHander::HoldTheSale(const std::optional<KeyItemsData>& server) {
 
 std::int64_t GameDataHander::SettleSale(const std::optional<KeyItemsData>& server) {
     const SaleInDoubt sale = PlayerInfoPrefs::Get<SaleInDoubt>();
-    if (!sale.IsOpen()) return 0;
+    if (!sale.IsOpen() || isSaleRequestOut) return 0;
     const bool isMade = HoldTheSale(server);
     ClearSale();
     if (!isMade) return 0;

@@ -42,7 +42,9 @@ public:
     bool InitUserData(const std::string& userDataStr);
     /// Adopts key items that are newer than the record, or uploads the record's. A sale in doubt is settled: when the
     /// server's key items hold it, they are the device's of that moment with its acorns, which the record is then
-    /// credited, a version ahead of both; `foundAcorns` has them, or 0. False when the text is unreadable.
+    /// credited, a version ahead of both; `foundAcorns` has them, or 0. The key items kept back meanwhile are sent
+    /// when the server's are older than the record, also when the sale was not made. False when the text is
+    /// unreadable.
     bool InitKeyItemsData(const std::string& keyItemsStr, std::int64_t* foundAcorns = nullptr);
     void InitLocalFilter(const std::vector<StyleConfig>& styleConfigs);
 
@@ -60,7 +62,12 @@ public:
     void DoubtSale(std::int64_t version, std::int64_t acorns);
     void ClearSale() { DoubtSale(0, 0); }
     bool IsSaleInDoubt() const;
-    /// Settles the sale in doubt by the server's key items (absent when the server has none). The acorns credited.
+    /// From the moment the sale's request leaves until its answer is heard, the server may not have made the sale yet:
+    /// a reading of its key items in that time leaves the sale in doubt. Known to this launch only.
+    void SaleRequestSent() { isSaleRequestOut = true; }
+    void SaleRequestAnswered() { isSaleRequestOut = false; }
+    /// Settles the sale in doubt by the server's key items (absent when the server has none), unless its request is
+    /// still out. The acorns credited.
     std::int64_t SettleSale(const std::optional<KeyItemsData>& server);
 
     void Dispose() override;
@@ -75,6 +82,7 @@ private:
 
     UserData userData;
     int unansweredProposals = 0;
+    bool isSaleRequestOut = false;
 };
 
 /// Short for the record of `GameDataHander::Ins()`.

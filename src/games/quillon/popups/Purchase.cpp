@@ -106,7 +106,10 @@ void Sale::Propose(Delegate<void(std::int64_t gold)> credited) const {
     UserData after = Purchase{.acorns = offer.num}.Preview();
     ++after.Version;
     GameDataHander::Ins()->DoubtSale(after.Version, offer.num);
-    const auto answered = [offer = offer, credited = std::move(credited)](const HttpReply& reply) {
+    GameDataHander::Ins()->SaleRequestSent();
+    const auto answered = [offer = offer, version = after.Version,
+                           credited = std::move(credited)](const HttpReply& reply) {
+        GameDataHander::Ins()->SaleRequestAnswered();
         if (!reply.success) {
             DebugManager::Log("购买橡实错误, result = " + Strings::Excerpt(reply.data));
             return LookUpSale();
@@ -121,6 +124,8 @@ void Sale::Propose(Delegate<void(std::int64_t gold)> credited) const {
         }
         GameDataHander::Ins()->ClearSale();
         CreditAcorns(offer, goldLeft);
+        // The key items changed while the request was out, and were kept on the device: the server has the sale's.
+        if (Player().Version > version) QuilloHttpHelper::Ins()->PostKeyItemsData(Player());
         credited(goldLeft);
     };
     QuilloHttpHelper::Ins()->PostBuyProduct(offer, after, {GameDataHander::Ins(), answered});

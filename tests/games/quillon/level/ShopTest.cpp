@@ -1,4 +1,5 @@
 #include "games/quillon/level/ScreenJourney.h"
+#include "games/quillon/postcards/PostcardRewards.h"
 #include "games/quillon/server/QuilloHttpHelper.h"
 #include "sandbox/services/Accounts.h"
 #include "sandbox/services/Analytics.h"
@@ -15,6 +16,19 @@ protected:
     void RunOutOfTime(const std::string& shot = {}) {
         DataEventListener::Hander()->Sender(AddGameTimeData{.addTimes = 1});
         Reach("btn_skip", shot);
+    }
+
+    std::int64_t ServerGold() {
+        std::int64_t gold = 0;
+        Sandbox().With([&](KilnSandbox::Context& context) { gold = context.Get<KilnSandbox::Accounts>().Gold(1); });
+        return gold;
+    }
+
+    KeyItemsData ServerKeyItems() {
+        KeyItemsData keyItems;
+        WithServer(
+            [&](KilnSandbox::LyricGame& game) { keyItems = FromJsonText<KeyItemsData>(game.Load(1, "KeyItems")); });
+        return keyItems;
     }
 
     void TapTwice(const std::string& name) {
@@ -169,18 +183,6 @@ TEST_F(Shops, EverySaleIsCreditedOnceAlsoWhenItsAnswerIsLost) {
 
 TEST_F(Shops, ASaleWhoseAnswersStayLostLetsThePlayerGoAndIsCreditedOnceWhenTheServerIsBack) {
     Launch({.level = 9, .power = 20});
-    const auto serverGold = [&] {
-        std::int64_t gold = 0;
-        Sandbox().With([&](KilnSandbox::Context& context) { gold = context.Get<KilnSandbox::Accounts>().Gold(1); });
-        return gold;
-    };
-    const auto serverAcorns = [&] {
-        std::int64_t acorns = -1;
-        WithServer([&](KilnSandbox::LyricGame& game) {
-            acorns = FromJsonText<KeyItemsData>(game.Load(1, "KeyItems")).BaseData.AcornN;
-        });
-        return acorns;
-    };
     const auto buyPowerPack = [&] {
         Open("economy/power", "goods1/btn");
         driver->Tap("goods1/btn");
@@ -231,9 +233,38 @@ TEST_F(Shops, ASaleWhoseAnswersStayLostLetsThePlayerGoAndIsCreditedOnceWhenTheSe
         Restart();
         EXPECT_EQ(Acorns(), acorns);
         EXPECT_EQ(Power(), power);
-        EXPECT_EQ(serverAcorns(), acorns);
-        EXPECT_EQ(serverGold(), 10'000 - 600 * sold);
+        // What changed while the sale was in doubt has reached the server too, whether it was made or not.
+        const KeyItemsData server = ServerKeyItems();
+        EXPECT_EQ(server.Version, Player().Version);
+        EXPECT_EQ(server.BaseData.AcornN, acorns);
+        EXPECT_EQ(server.BaseData.GetRecoveryPowerTime(), Player().BaseData.GetRecoveryPowerTime());
+        EXPECT_EQ(ServerGold(), 10'000 - 600 * sold);
     }
+}
+
+TEST_F(Shops, AKeyItemsReadingWhileTheSaleIsOutLeavesItInDoubtUntilItsAnswer) {
+    Launch({});
+    Open("economy/acorn", "goods1/btn");
+    // The server makes the sale late, and its answer is cut off.
+    Sandbox().SetFault({.path = "/v2/api/game/product", .kind = FaultKind::Drop, .times = 1, .value = 0, .lag = 3});
+    driver->Tap("goods1/btn");
+    driver->Wait(1);
+    // Meanwhile a gift comes in: its key items are kept back, and the server's are read, without the sale.
+    const PendingPostcardGift gift{.copyId = 7, .postcardId = 101, .awards = "18,5"};
+    PostcardRewards::Expect(gift);
+    ASSERT_TRUE(PostcardRewards::Settle(gift, true));
+    driver->Wait(1);
+    EXPECT_EQ(Acorns(), 5);
+    EXPECT_TRUE(GameDataHander::Ins()->IsSaleInDoubt());
+
+    driver->Wait(QuilloHttpHelper::kAskAgainTime + 2);
+    EXPECT_EQ(Acorns(), 605);
+    TakeErrors();
+    driver->Tap(kCloseButton);
+    Restart();
+    EXPECT_EQ(Acorns(), 605);
+    EXPECT_EQ(ServerKeyItems().BaseData.AcornN, 605);
+    EXPECT_EQ(ServerGold(), 9'400);
 }
 
 TEST_F(Shops, ARefusedPropOrExtensionCostsNothingAlsoAfterARestart) {
