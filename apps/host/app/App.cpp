@@ -62,6 +62,8 @@ bool App::HandleEvent(const SDL_Event& event) {
         if (!phone.GetOverlays().Answer(false)) phone.AskToClose();
         return true;
     }
+    // An open prompt is modal: the wheel does not reach the module behind it either.
+    if (event.type == SDL_MOUSEWHEEL) return phone.GetOverlays().Front() != nullptr;
     const auto offer = [this](int x, int y, bool isDown) {
         return screen.Pointer(static_cast<float>(x), static_cast<float>(y), isDown);
     };
