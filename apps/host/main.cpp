@@ -1,6 +1,8 @@
 #include <csignal>
 #include <iostream>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
@@ -15,7 +17,7 @@ void Run(const Options& options) {
     Host host(options);
     if (!options.driven) return RunEventLoop(host);
     Driver driver(host);
-    RunDriveProtocol(driver, std::cin, std::cout);
+    RunDriveProtocol(driver, STDIN_FILENO, std::cout);
 }
 
 }  // namespace
