@@ -8,6 +8,7 @@
 
 #include "host/DriveProtocol.h"
 #include "host/EventLoop.h"
+#include "host/SoundDevice.h"
 
 using namespace KilnHost;
 
@@ -48,6 +49,11 @@ int main(int argc, char** argv) try {
     CLI11_PARSE(cli, argc, argv);
 
     if (headless) options.display = Display::Headless;
+    // A desktop without sound is usual, and the host tells so once, in place of the sound layer's own lines.
+    if (options.display == Display::Window && !HasSoundDevice()) {
+        options.hasSoundDevice = false;
+        std::cerr << "kiln-host: there is no sound device; the games play without sound\n";
+    }
     options.virtualClock = options.driven && !realTime;
     if (options.virtualClock && options.seed == 0) options.seed = 1;
     std::signal(SIGPIPE, SIG_IGN);
