@@ -22,9 +22,11 @@ std::atomic<bool> isStopAsked = false;
 int wakeEnds[2] = {-1, -1};
 
 void OnStopSignal(int /*signal*/) {
+    const int interrupted = errno;
     isStopAsked = true;
     const char byte = 0;
     [[maybe_unused]] const ssize_t written = write(wakeEnds[1], &byte, 1);
+    errno = interrupted;
 }
 
 struct sigaction previous[std::size(kStopSignals)];

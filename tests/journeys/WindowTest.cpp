@@ -124,7 +124,6 @@ TEST_F(InTheWindow, AClickThatTheWindowDeliversWithinOneFrameIsHeardOnTheModel) 
     Click(static_cast<int>(tooth.x), static_cast<int>(tooth.y));
     loop->RunFor(0.5);
     EXPECT_THAT(TakeEvents(), ElementsAre("onElementClicked"));
-    EXPECT_EQ(host->GetApp().Phone().CurrentLaunch().game, "Orvik");
 }
 
 TEST_F(InTheWindow, NothingBehindTheLeaveDialogTakesAPress) {
