@@ -82,7 +82,7 @@ private:
         return surface;
     }
 
-    /// The format asks a reader to skip such primitives, and to say so.
+    /// Such primitives are valid, but nothing of them is drawn, so the log says so.
     static void Report(const LeftOut& leftOut) {
         if (leftOut.pointsAndLines > 0) {
             Log::Warning(
