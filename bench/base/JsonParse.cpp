@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/base/Json.h"
+#include "platform/base/JsonRecord.h"
 #include "support/Report.h"
 
 using namespace Kiln;
@@ -33,4 +33,10 @@ int main() {
     Bench::AtMost(
         "Parse of an object of 100,000 keys / an array of the same bytes", objectSeconds / arraySeconds, 2, "x",
         fmt::format("{:.1f} ms / {:.1f} ms, {} KB", objectSeconds * 1e3, arraySeconds * 1e3, object.size() / 1024));
+
+    const Json parsed = ParseJson(object);
+    const double mapSeconds =
+        Bench::MedianSeconds(kRuns, [&] { std::ignore = FromJson<OrderedMap<std::string, int>>(parsed); });
+    Bench::AtMost("Reading those keys into an OrderedMap / parsing them", mapSeconds / objectSeconds, 2, "x",
+                  fmt::format("{:.1f} ms", mapSeconds * 1e3));
 }

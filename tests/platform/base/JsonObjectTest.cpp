@@ -5,12 +5,14 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/base/Json.h"
+#include "platform/base/JsonRecord.h"
 
 namespace Kiln {
 namespace {
 
 using namespace testing;
+
+BOOST_DEFINE_ENUM_CLASS(Fruit, Apple, Pear)
 
 /// `count` keys in an order unlike the one of their names, each with its number as its value.
 std::vector<std::string> ScrambledKeys(int count) {
@@ -88,6 +90,11 @@ TEST(JsonObject, MembersStayFoundAfterErasingAddingAndCopying) {
     }
     EXPECT_FALSE(object.contains("k50"));
     EXPECT_EQ(copy, object);
+}
+
+TEST(JsonObject, TextsThatNameOneKeyOfAMapLeaveItInItsFirstPlaceWithTheLastValue) {
+    const auto counts = FromJsonText<OrderedMap<Fruit, int>>(R"({"Pear":1,"0":2,"Apple":3,"1":4})");
+    EXPECT_EQ(ToJsonText(counts), R"({"Pear":4,"Apple":3})");
 }
 
 }  // namespace
