@@ -158,16 +158,29 @@ std::string ErrorKeyOf(const EventReportManager::Envelope& envelope) {
     return ErrorKey(condition->get<std::string>(), stackTrace->get<std::string>());
 }
 
-/// Adds to the "logCount" of an error report; details that were too long to travel whole are no longer counted.
-void AddRepeats(const EventReportManager::Envelope& envelope, std::int64_t repeats) {
-    if (!envelope || envelope->events.empty() || repeats == 0) return;
+/// Changes the "logCount" of an error report; details that were too long to travel whole are no longer counted.
+void ChangeCount(const EventReportManager::Envelope& envelope,
+                 const std::function<std::int64_t(std::int64_t)>& change) {
+    if (!envelope || envelope->events.empty()) return;
     std::string& text = envelope->events.front().details.text;
     std::optional<Json> details = TryParseJson(text);
     if (!details || !details->is_object()) return;
     const auto count = details->find("logCount");
     if (count == details->end() || !count->is_number_integer()) return;
-    *count = count->get<std::int64_t>() + repeats;
+    *count = change(count->get<std::int64_t>());
     text = DumpJson(*details);
+}
+
+void AddRepeats(const EventReportManager::Envelope& envelope, std::int64_t repeats) {
+    if (repeats != 0) ChangeCount(envelope, [repeats](std::int64_t count) { return count + repeats; });
+}
+
+/// A report of the repeats of an error that came while its report was on its way, and so may not have been counted.
+EventReportManager::Envelope RepeatsOf(const EventReportManager::Envelope& sent, std::int64_t repeats) {
+    const auto envelope = std::make_shared<EventReportManager::EventReportData>(*sent);
+    envelope->events.front().eventTime = Clock::WallMs();
+    ChangeCount(envelope, [repeats](std::int64_t) { return repeats; });
+    return envelope;
 }
 
 }  // namespace
@@ -199,6 +212,8 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         StopAllRoutines();
         m_stackTraceCahe.clear();
         m_cachedRepeats.clear();
+        m_sendingKey.clear();
+        m_sendingRepeats = 0;
         m_eventReportWaitQueue.clear();
         m_eventReportFailedQueue.clear();
         m_eventReportDataEventsWaitQueue.clear();
@@ -365,6 +380,10 @@ EventReportManager::Envelope EventReportManager::MakeEnvelope() const {
 }
 
 void EventReportManager::CountRepeat(const std::string& errorKey) {
+    if (m_sending && errorKey == m_sendingKey) {
+        ++m_sendingRepeats;
+        return;
+    }
     for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
         const auto waiting = std::ranges::find(*queue, errorKey, &WaitingReport::errorKey);
         if (waiting != queue->end()) return AddRepeats(waiting->envelope, 1);
@@ -372,10 +391,9 @@ void EventReportManager::CountRepeat(const std::string& errorKey) {
     if (const auto cached = m_cachedRepeats.find(errorKey); cached != m_cachedRepeats.end()) ++cached->second;
 }
 
-EventReportManager::WaitingReport EventReportManager::TakeWaiting(bool isKept) {
+EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
     WaitingReport oldest = std::move(m_eventReportWaitQueue.front());
     m_eventReportWaitQueue.pop_front();
-    if (!isKept) m_stackTraceCahe.erase(oldest.errorKey);
     return oldest;
 }
 
@@ -390,7 +408,7 @@ void EventReportManager::AddFailed(WaitingReport failed) {
 }
 
 void EventReportManager::Forget(const std::string& errorKey) {
-    if (errorKey.empty() || m_cachedRepeats.contains(errorKey)) return;
+    if (errorKey.empty() || m_cachedRepeats.contains(errorKey) || (m_sending && errorKey == m_sendingKey)) return;
     for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
         if (std::ranges::find(*queue, errorKey, &WaitingReport::errorKey) != queue->end()) return;
     }
@@ -406,10 +424,20 @@ Task<> EventReportManager::SendWaiting() {
     while (!m_eventReportWaitQueue.empty()) {
         WaitingReport taken = TakeWaiting();
         m_sending = taken.envelope;
+        m_sendingKey = taken.errorKey;
         const bool isSent =
             co_await Send("Send EventReportData : ", taken.envelope, &EventReportManager::m_isAttemptOnItsWay);
+        const std::int64_t repeats = std::exchange(m_sendingRepeats, 0);
         m_sending.reset();
-        if (!isSent) AddFailed(std::move(taken));
+        m_sendingKey.clear();
+        if (!isSent) {
+            AddRepeats(taken.envelope, repeats);
+            AddFailed(std::move(taken));
+        } else if (repeats > 0) {
+            m_eventReportWaitQueue.push_back({RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
+        } else {
+            Forget(taken.errorKey);
+        }
     }
 }
 
@@ -447,7 +475,10 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
     std::vector<Envelope> unsent;
     for (const WaitingReport& failed : m_eventReportFailedQueue) unsent.push_back(failed.envelope);
     const bool isSendingStopped = m_sending && (isQuitting || !m_isAttemptOnItsWay);
-    if (isSendingStopped) unsent.push_back(m_sending);
+    if (isSendingStopped) {
+        AddRepeats(m_sending, std::exchange(m_sendingRepeats, 0));
+        unsent.push_back(m_sending);
+    }
     // The save's own error lines join the queue behind these, and stay.
     std::size_t waitingCount = m_eventReportWaitQueue.size();
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
@@ -468,9 +499,10 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
     if (isSendingStopped) {
         m_sender.Stop();
         m_sending.reset();
+        m_sendingKey.clear();
         m_isAttemptOnItsWay = false;
     }
-    for (; waitingCount > 0; --waitingCount) TakeWaiting(true);
+    for (; waitingCount > 0; --waitingCount) TakeWaiting();
     // What the bounds dropped is forgotten, so that its error is reported anew.
     const std::map<std::string, std::int64_t> wasCached = std::exchange(m_cachedRepeats, {});
     for (const Envelope& envelope : *stored) {

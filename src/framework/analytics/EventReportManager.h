@@ -97,8 +97,8 @@ private:
     EventData MakeEvent(const std::string& eventName, std::string_view details) const;
     Envelope MakeEnvelope() const;
     void CountRepeat(const std::string& errorKey);
-    /// Out of the wait queue; its error key goes unless `isKept`.
-    WaitingReport TakeWaiting(bool isKept = false);
+    /// Out of the wait queue; its error key stays until it has been sent or dropped.
+    WaitingReport TakeWaiting();
     void AddFailed(WaitingReport failed);
     /// Forgets an error key that no report kept anywhere has, so that the error is reported anew.
     void Forget(const std::string& errorKey);
@@ -137,6 +137,9 @@ private:
     std::map<std::string, std::int64_t> m_cachedRepeats;
     /// The envelope being sent, from its first attempt to its last.
     Envelope m_sending;
+    std::string m_sendingKey;
+    /// Of its error, while it is being sent: they are reported after it when it arrives.
+    std::int64_t m_sendingRepeats = 0;
     bool m_isAttemptOnItsWay = false;
     Routine m_sender;
 

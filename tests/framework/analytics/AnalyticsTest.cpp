@@ -155,17 +155,23 @@ TEST_F(AnalyticsChannels, ARepeatedErrorIsCountedOnItsReportWhileItWaitsInEither
 
     Launch("Zambo");
     repeat(5);  // on the report loaded from the cache, before it is sent
+    RunFor(0.5);
+    repeat(7);  // while it is being sent
     RunFor(3);
     repeat(6);  // on it as it failed again
     SetServerDown(false);
+    sandbox.SetFault({.path = kEventPath, .kind = FaultKind::Delay, .times = 1, .value = 2});
     Reports()->ReSubmitFailedReportData();
+    RunFor(1);
+    repeat(8);  // while its last attempt is on its way, and then arrives
+    RunFor(3);
     std::vector<int> counts;
     for (const Json& envelope : Delivered()) {
         for (const Json& event : envelope["events"]) {
             if (event["event"] == "KilnErrorOrException") counts.push_back(event["details"]["logCount"]);
         }
     }
-    EXPECT_THAT(counts, ElementsAre(21));
+    EXPECT_THAT(counts, ElementsAre(28, 8));
     TakeErrors();
 }
 
