@@ -1,6 +1,7 @@
 #include "framework/analytics/EventReportManager.h"
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "framework/analytics/EnvelopePost.h"
@@ -64,6 +65,20 @@ void Append(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
 }
 
+/// The newest entries that fit the cache's bounds, in their order.
+template <class T>
+void DropOldest(std::vector<T>& entries) {
+    std::size_t bytes = std::string_view("[]").size();
+    auto first = entries.end();
+    for (std::size_t kept = 0; first != entries.begin() && kept < EventReportManager::kMostCachedReports; ++kept) {
+        const std::size_t more = ToJsonText(*std::prev(first)).size() + std::string_view(",").size();
+        if (bytes + more > EventReportManager::kMostCachedBytes) break;
+        bytes += more;
+        --first;
+    }
+    entries.erase(entries.begin(), first);
+}
+
 /// The entries in a cache file's text, bounded; nothing, after an error line, when it is damaged.
 template <class T>
 std::optional<std::vector<T>> ParseCache(const std::string& path, const std::string& text) {
@@ -79,6 +94,7 @@ template <class T>
 std::optional<std::vector<T>> TakeCache(const std::string& path, std::string_view logPrefix) {
     if (!FilesExtension::FileExists(path)) return std::nullopt;
     auto entries = ParseCache<T>(path, FilesExtension::ReadTxtFile(path));
+    if (entries) DropOldest(*entries);
     if (entries) LogLine(std::string(logPrefix) + ToJsonText(*entries));
     Guard([&] { FilesExtension::DeleteFiles(path); },
           [&](const Failure& failure) {
@@ -87,13 +103,16 @@ std::optional<std::vector<T>> TakeCache(const std::string& path, std::string_vie
     return entries;
 }
 
-/// Adds entries after those that the file holds. False when they have not been stored.
+/// Adds entries after those that the file holds, once `amend` has seen those, and keeps the newest that fit the
+/// bounds. Gives what the file now holds; nothing when it has not been stored.
 template <class T>
-bool AppendToCache(const std::string& path, std::string_view logPrefix, const std::vector<T>& added) {
-    if (added.empty() || path.empty()) return false;
-    const auto fail = [&](std::string_view reason) {
+std::optional<std::vector<T>> AppendToCache(const std::string& path, std::string_view logPrefix,
+                                            const std::vector<T>& added,
+                                            const std::function<void(std::vector<T>&)>& amend = {}) {
+    if (path.empty() || (added.empty() && !amend)) return std::nullopt;
+    const auto fail = [&](std::string_view reason) -> std::optional<std::vector<T>> {
         LogFileError("本地缓存日志队列保存失败", path, reason);
-        return false;
+        return std::nullopt;
     };
     std::vector<T> entries;
     if (FilesExtension::FileExists(path)) {
@@ -101,11 +120,67 @@ bool AppendToCache(const std::string& path, std::string_view logPrefix, const st
         if (!text) return fail("the file cannot be read");
         entries = ParseCache<T>(path, *text).value_or(std::vector<T>());
     }
+    if (amend) amend(entries);
     Append(entries, added);
+    DropOldest(entries);
     const std::string json = ToJsonText(entries);
     LogLine(std::string(logPrefix) + json);
-    return FilesExtension::WriteStrToTxtFile(path, EncryptTool::GetAesEncryptAuto(json)) ||
-           fail("the file cannot be written");
+    if (!FilesExtension::WriteStrToTxtFile(path, EncryptTool::GetAesEncryptAuto(json)))
+        return fail("the file cannot be written");
+    return entries;
+}
+
+/// A text of an error line as its report carries it, and so as the cache gives it back.
+std::string AsReported(std::string_view text) {
+    return text.size() > Strings::kLongestText + Strings::kExcerptNoteBytes
+               ? Strings::Excerpt(text, Strings::kLongestText)
+               : std::string(text);
+}
+
+/// What tells one error line from another.
+std::string ErrorKey(std::string_view condition, std::string_view stackTrace) {
+    return fmt::format("{}|{}", AsReported(condition), AsReported(stackTrace));
+}
+
+/// The key of the error line that an envelope reports; empty for any other, and for details too long to keep their
+/// form.
+std::string ErrorKeyOf(const EventReportManager::Envelope& envelope) {
+    if (!envelope || envelope->events.empty()) return {};
+    const EventReportManager::EventData& event = envelope->events.front();
+    if (event.event != EnumName(EventReportManager::EventType::KilnErrorOrException)) return {};
+    const std::optional<Json> details = TryParseJson(event.details.text);
+    if (!details || !details->is_object()) return {};
+    const auto condition = details->find("condition");
+    const auto stackTrace = details->find("stackTrace");
+    if (condition == details->end() || stackTrace == details->end() || !condition->is_string() ||
+        !stackTrace->is_string())
+        return {};
+    return ErrorKey(condition->get<std::string>(), stackTrace->get<std::string>());
+}
+
+/// Changes the "logCount" of an error report; details that were too long to travel whole are no longer counted.
+void ChangeCount(const EventReportManager::Envelope& envelope,
+                 const std::function<std::int64_t(std::int64_t)>& change) {
+    if (!envelope || envelope->events.empty()) return;
+    std::string& text = envelope->events.front().details.text;
+    std::optional<Json> details = TryParseJson(text);
+    if (!details || !details->is_object()) return;
+    const auto count = details->find("logCount");
+    if (count == details->end() || !count->is_number_integer()) return;
+    *count = change(count->get<std::int64_t>());
+    text = DumpJson(*details);
+}
+
+void AddRepeats(const EventReportManager::Envelope& envelope, std::int64_t repeats) {
+    if (repeats != 0) ChangeCount(envelope, [repeats](std::int64_t count) { return count + repeats; });
+}
+
+/// A report of the repeats of an error that came while its report was on its way, and so may not have been counted.
+EventReportManager::Envelope RepeatsOf(const EventReportManager::Envelope& sent, std::int64_t repeats) {
+    const auto envelope = std::make_shared<EventReportManager::EventReportData>(*sent);
+    envelope->events.front().eventTime = Clock::WallMs();
+    ChangeCount(envelope, [repeats](std::int64_t) { return repeats; });
+    return envelope;
 }
 
 }  // namespace
@@ -136,6 +211,9 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         OnDisable();
         StopAllRoutines();
         m_stackTraceCahe.clear();
+        m_cachedRepeats.clear();
+        m_sendingKey.clear();
+        m_sendingRepeats = 0;
         m_eventReportWaitQueue.clear();
         m_eventReportFailedQueue.clear();
         m_eventReportDataEventsWaitQueue.clear();
@@ -236,8 +314,7 @@ EventReportManager::Envelope EventReportManager::ReportTrack(std::string_view de
 }
 
 void EventReportManager::ReSubmitFailedReportData(bool /*isSubmitByApp*/) {
-    for (const Envelope& envelope : std::exchange(m_eventReportFailedQueue, {}))
-        m_eventReportWaitQueue.push_back({envelope});
+    std::ranges::move(std::exchange(m_eventReportFailedQueue, {}), std::back_inserter(m_eventReportWaitQueue));
     StartSender();
 }
 
@@ -264,7 +341,7 @@ void EventReportManager::SubmitCacheReport() {
 
 void EventReportManager::KilnErrorListener(std::string_view condition, std::string_view stackTrace, LogLevel logType) {
     if (logType < LogLevel::Error) return;
-    const std::string key = fmt::format("{}|{}", condition, stackTrace);
+    const std::string key = ErrorKey(condition, stackTrace);
     if (!m_stackTraceCahe.insert(key).second) return CountRepeat(key);
     const Json details{{"logType", logType == LogLevel::Error ? "Error" : "Exception"},
                        {"condition", condition},
@@ -303,22 +380,39 @@ EventReportManager::Envelope EventReportManager::MakeEnvelope() const {
 }
 
 void EventReportManager::CountRepeat(const std::string& errorKey) {
-    const auto waiting = std::ranges::find(m_eventReportWaitQueue, errorKey, &WaitingReport::errorKey);
-    if (waiting == m_eventReportWaitQueue.end()) return;
-    std::string& text = waiting->envelope->events.front().details.text;
-    Json details = ParseJson(text);
-    // Details that were too long to travel whole are no longer counted.
-    const auto count = details.find("logCount");
-    if (count == details.end() || !count->is_number_integer()) return;
-    *count = count->get<std::int64_t>() + 1;
-    text = DumpJson(details);
+    if (m_sending && errorKey == m_sendingKey) {
+        ++m_sendingRepeats;
+        return;
+    }
+    for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
+        const auto waiting = std::ranges::find(*queue, errorKey, &WaitingReport::errorKey);
+        if (waiting != queue->end()) return AddRepeats(waiting->envelope, 1);
+    }
+    if (const auto cached = m_cachedRepeats.find(errorKey); cached != m_cachedRepeats.end()) ++cached->second;
 }
 
-EventReportManager::Envelope EventReportManager::TakeWaiting() {
-    const WaitingReport oldest = std::move(m_eventReportWaitQueue.front());
+EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
+    WaitingReport oldest = std::move(m_eventReportWaitQueue.front());
     m_eventReportWaitQueue.pop_front();
-    m_stackTraceCahe.erase(oldest.errorKey);
-    return oldest.envelope;
+    return oldest;
+}
+
+/// A repeat of its error is counted on it again, unless a newer report of that error waits already.
+void EventReportManager::AddFailed(WaitingReport failed) {
+    if (!failed.errorKey.empty()) m_stackTraceCahe.insert(failed.errorKey);
+    m_eventReportFailedQueue.push_back(std::move(failed));
+    if (m_eventReportFailedQueue.size() <= kMostCachedReports) return;
+    const std::string dropped = std::move(m_eventReportFailedQueue.front().errorKey);
+    m_eventReportFailedQueue.pop_front();
+    Forget(dropped);
+}
+
+void EventReportManager::Forget(const std::string& errorKey) {
+    if (errorKey.empty() || m_cachedRepeats.contains(errorKey) || (m_sending && errorKey == m_sendingKey)) return;
+    for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
+        if (std::ranges::find(*queue, errorKey, &WaitingReport::errorKey) != queue->end()) return;
+    }
+    m_stackTraceCahe.erase(errorKey);
 }
 
 void EventReportManager::StartSender() {
@@ -328,12 +422,22 @@ void EventReportManager::StartSender() {
 Task<> EventReportManager::SendWaiting() {
     co_await NextFrame();
     while (!m_eventReportWaitQueue.empty()) {
-        const Envelope envelope = TakeWaiting();
-        m_sending = envelope;
+        WaitingReport taken = TakeWaiting();
+        m_sending = taken.envelope;
+        m_sendingKey = taken.errorKey;
         const bool isSent =
-            co_await Send("Send EventReportData : ", envelope, &EventReportManager::m_isAttemptOnItsWay);
+            co_await Send("Send EventReportData : ", taken.envelope, &EventReportManager::m_isAttemptOnItsWay);
+        const std::int64_t repeats = std::exchange(m_sendingRepeats, 0);
         m_sending.reset();
-        if (!isSent) m_eventReportFailedQueue.push_back(envelope);
+        m_sendingKey.clear();
+        if (!isSent) {
+            AddRepeats(taken.envelope, repeats);
+            AddFailed(std::move(taken));
+        } else if (repeats > 0) {
+            m_eventReportWaitQueue.push_back({RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
+        } else {
+            Forget(taken.errorKey);
+        }
     }
 }
 
@@ -368,21 +472,47 @@ void EventReportManager::AddToBatch(const std::vector<EventData>& events) {
 }
 
 void EventReportManager::SaveEnvelopes(bool isQuitting) {
-    std::vector<Envelope> unsent = m_eventReportFailedQueue;
+    std::vector<Envelope> unsent;
+    for (const WaitingReport& failed : m_eventReportFailedQueue) unsent.push_back(failed.envelope);
     const bool isSendingStopped = m_sending && (isQuitting || !m_isAttemptOnItsWay);
-    if (isSendingStopped) unsent.push_back(m_sending);
+    if (isSendingStopped) {
+        AddRepeats(m_sending, std::exchange(m_sendingRepeats, 0));
+        unsent.push_back(m_sending);
+    }
     // The save's own error lines join the queue behind these, and stay.
     std::size_t waitingCount = m_eventReportWaitQueue.size();
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
-    if (!AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent)) return;
+    std::function<void(std::vector<Envelope>&)> countRepeats;
+    if (std::ranges::any_of(m_cachedRepeats, [](const auto& cached) { return cached.second > 0; })) {
+        countRepeats = [this](std::vector<Envelope>& stored) {
+            for (const Envelope& envelope : stored) {
+                const auto cached = m_cachedRepeats.find(ErrorKeyOf(envelope));
+                if (cached != m_cachedRepeats.end()) AddRepeats(envelope, std::exchange(cached->second, 0));
+            }
+        };
+    }
+    const auto stored =
+        AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent, countRepeats);
+    if (!stored) return;
 
     m_eventReportFailedQueue.clear();
     if (isSendingStopped) {
         m_sender.Stop();
         m_sending.reset();
+        m_sendingKey.clear();
         m_isAttemptOnItsWay = false;
     }
     for (; waitingCount > 0; --waitingCount) TakeWaiting();
+    // What the bounds dropped is forgotten, so that its error is reported anew.
+    const std::map<std::string, std::int64_t> wasCached = std::exchange(m_cachedRepeats, {});
+    for (const Envelope& envelope : *stored) {
+        if (std::string key = ErrorKeyOf(envelope); !key.empty()) {
+            m_stackTraceCahe.insert(key);
+            m_cachedRepeats.emplace(std::move(key), 0);
+        }
+    }
+    for (const Envelope& envelope : unsent) Forget(ErrorKeyOf(envelope));
+    for (const auto& [key, repeats] : wasCached) Forget(key);
 }
 
 void EventReportManager::SaveBatchEvents(bool isQuitting) {
@@ -407,8 +537,10 @@ void EventReportManager::LoadEnvelopes() {
     const auto stored = TakeCache<Envelope>(m_saveFailedReportDataPath, "Load EventReportData Failed Queue: ");
     if (!stored) return;
     for (const Envelope& envelope : *stored) {
-        if (envelope && !envelope->appVersion.value_or("").empty() && !envelope->appName.value_or("").empty())
-            m_eventReportWaitQueue.push_back({envelope});
+        if (!envelope || envelope->appVersion.value_or("").empty() || envelope->appName.value_or("").empty()) continue;
+        std::string key = ErrorKeyOf(envelope);
+        if (!key.empty()) m_stackTraceCahe.insert(key);
+        m_eventReportWaitQueue.push_back({envelope, std::move(key)});
     }
     StartSender();
 }

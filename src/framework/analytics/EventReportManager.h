@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <set>
 
 #include "framework/analytics/AnalyticsHeader.h"
@@ -14,11 +15,20 @@ namespace KavriFramework {
 /// attempts. What is unsent when a game is left, or when the module quits, is saved and sent by the next run; an
 /// attempt that is on its way when a game is left finishes first. Main thread only.
 ///
+/// The cache keeps at most `kMostCachedReports` entries and `kMostCachedBytes` of their JSON text, dropping the
+/// oldest first. An error line that repeats while its report waits, in either queue or in the cache, is counted on that
+/// report instead of reported again.
+///
 /// Details are JSON text (`DumpJson`, `ToJsonText`); any text that is no JSON object travels as {"details": text}.
 /// Every text within them is cut to `Strings::kLongestText`, and details too long to read travel as their start, so
 /// that a report stays bounded even where its caller forgot to cut an outside text; so do reports read from a cache.
 class EventReportManager : public TreeNodeMono {
 public:
+    /// A cache of this many reports covers every distinct error of several sessions; the bytes keep the file, once
+    /// enciphered, within 64 KB.
+    static constexpr std::size_t kMostCachedReports = 100;
+    static constexpr std::size_t kMostCachedBytes = 46 << 10;
+
     enum class EventType { KilnErrorOrException = 0, KilnLog = 1, KilnTrack = 2 };
     BOOST_DESCRIBE_NESTED_ENUM(EventType, KilnErrorOrException, KilnLog, KilnTrack)
 
@@ -87,7 +97,11 @@ private:
     EventData MakeEvent(const std::string& eventName, std::string_view details) const;
     Envelope MakeEnvelope() const;
     void CountRepeat(const std::string& errorKey);
-    Envelope TakeWaiting();
+    /// Out of the wait queue; its error key stays until it has been sent or dropped.
+    WaitingReport TakeWaiting();
+    void AddFailed(WaitingReport failed);
+    /// Forgets an error key that no report kept anywhere has, so that the error is reported anew.
+    void Forget(const std::string& errorKey);
 
     void StartSender();
     Task<> SendWaiting();
@@ -115,11 +129,17 @@ private:
     bool m_areCacheFilesLoaded = false;
     Log::Listener m_logHook;
 
+    /// The keys of the error reports that wait, in either queue or in the cache.
     std::set<std::string> m_stackTraceCahe;
     std::deque<WaitingReport> m_eventReportWaitQueue;
-    std::vector<Envelope> m_eventReportFailedQueue;
+    std::deque<WaitingReport> m_eventReportFailedQueue;
+    /// The error keys of the reports in the cache file, with the repeats counted since it was written.
+    std::map<std::string, std::int64_t> m_cachedRepeats;
     /// The envelope being sent, from its first attempt to its last.
     Envelope m_sending;
+    std::string m_sendingKey;
+    /// Of its error, while it is being sent: they are reported after it when it arrives.
+    std::int64_t m_sendingRepeats = 0;
     bool m_isAttemptOnItsWay = false;
     Routine m_sender;
 

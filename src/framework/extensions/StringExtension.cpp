@@ -6,6 +6,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/DisplayWidth.h"
+#include "platform/base/Strings.h"
 
 namespace KavriFramework::StringExtension {
 namespace {
@@ -53,8 +54,8 @@ std::string SetRichColor(std::string_view text, std::string_view color) {
 std::string ProcessAbnomalJsonString(std::string_view text) {
     if (text.size() < 2 || !text.starts_with('"') || !text.ends_with('"')) return std::string(text);
     std::string json = Strings::ReplaceAll(text.substr(1, text.size() - 2), "\\\"", "\"");
-    DebugManager::Log(fmt::format("ProcessAbnomalJsonString origin:{}", text));
-    DebugManager::Log("ProcessAbnomalJsonString process finish:" + json);
+    DebugManager::Log(fmt::format("ProcessAbnomalJsonString origin:{}", Kiln::Strings::Excerpt(text)));
+    DebugManager::Log("ProcessAbnomalJsonString process finish:" + Kiln::Strings::Excerpt(json));
     return json;
 }
 

@@ -27,7 +27,7 @@ void DownloadData::Clear() {
 std::string DownloadData::GetFileNameByUrl(const std::string& url) {
     if (url.empty()) return {};
     const std::optional<Kiln::Url> parsed = Kiln::Url::Parse(url);
-    if (!parsed) throw std::invalid_argument("not an absolute URL: " + Strings::Excerpt(url));
+    if (!parsed) throw std::invalid_argument("not an absolute URL: " + LoggedAddress(url));
     const std::string path = DecodeUrlComponent(parsed->path);
     return path.substr(path.rfind('/') + 1);
 }

@@ -42,7 +42,7 @@ void QueueAgain(HttpTaskRecord& record, HttpTaskManager& http) {
 }  // namespace
 
 std::string HttpTaskRecord::ToString() const {
-    std::string text = fmt::format("url={} type={} ", url, EnumName(type));
+    std::string text = fmt::format("url={} type={} ", LoggedAddress(url), EnumName(type));
     if (!savePath.empty()) text += "savePath=" + savePath + " ";
     if (!paramDic.empty()) text += "paramDic=" + DebugManager::ToDetailString(paramDic, " ") + " ";
     text += "isUseGlobalHeader=" + ToLogText(isUseGlobalHeader) + " ";
@@ -98,8 +98,8 @@ std::string BuildPostJson(const std::string& url, const std::string& prefix, Fun
 
 std::string JsonPost::Describe(const HttpTaskRecord& record) const {
     return fmt::format("HttpTaskPostJsonData:type={} url={} savePath={} isUseGlobalHeader={} json={}\nresult={}",
-                       EnumName(record.type), record.url, record.savePath, ToLogText(record.isUseGlobalHeader), json,
-                       ToLogText(record.GetResult()));
+                       EnumName(record.type), LoggedAddress(record.url), record.savePath,
+                       ToLogText(record.isUseGlobalHeader), json, ToLogText(record.GetResult()));
 }
 
 std::string OssDownload::Describe(const HttpTaskRecord& record) const {
@@ -127,7 +127,7 @@ std::string OssUpload::Describe(const HttpTaskRecord& record) const {
     for (const HttpTaskUploadToOssFileData& entry : fileList) files.push_back(entry.md5 + "." + entry.type);
     return fmt::format(
         "{}:type={} url={} isRequestOssUploadFilesInfo={}  isUseGlobalHeader={} paramDic={} fileList={}\nresult={}",
-        kUploadName, EnumName(record.type), record.url, ToLogText(isRequestOssUploadFilesInfo),
+        kUploadName, EnumName(record.type), LoggedAddress(record.url), ToLogText(isRequestOssUploadFilesInfo),
         ToLogText(record.isUseGlobalHeader), DebugManager::ToDetailString(record.paramDic, " "),
         DebugManager::ToDetailString(files, "\n"), ToLogText(record.GetResult()));
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Strings.h"
+
 namespace KavriFramework {
 namespace {
 
@@ -58,7 +60,7 @@ void ServerTime::RecordServerTimestamp(std::string_view timestamp, bool isMillis
     if (const auto number = Strings::ParseInt64(timestamp))
         RecordServerTimestamp(*number, isMilliseconds);
     else
-        DebugManager::LogError(fmt::format("{} change type string to long failed", timestamp));
+        DebugManager::LogError(fmt::format("{} change type string to long failed", Kiln::Strings::Excerpt(timestamp)));
 }
 
 LocalDateTime ServerTime::GetTimeByTimestamp(std::int64_t timestamp, bool isMilliseconds) {

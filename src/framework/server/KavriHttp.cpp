@@ -124,7 +124,7 @@ std::pair<std::string, std::string> KavriHttp::GetBridgeInfoByUrl(const std::str
     if (const std::optional<Url> parsed = Url::Parse(url))
         return {parsed->scheme + "://" + parsed->Authority(), parsed->path};
     DebugManager::LogError(fmt::format("{} GetBridgeHostAndAbsolutePathByUrl() url:{} error:{}\n{}", ToString(),
-                                       Strings::Excerpt(url), "Malformed URL", Log::StackTrace()));
+                                       LoggedAddress(url), "Malformed URL", Log::StackTrace()));
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/FilesExtension.h"
 #include "platform/base/Files.h"
+#include "platform/base/Strings.h"
 
 namespace KavriFramework {
 namespace {
@@ -187,7 +188,8 @@ void SaveDataManager::ReadNumber(const std::string& key, const FileName& file, c
 void SaveDataManager::ReadRecord(const std::string& key, const FileName& file, const std::string& text,
                                  FunctionRef<void()> parse) {
     if (!IsJsonStringBasic(text))
-        return DebugManager::LogError("[" + key + "] GetKeyTypeError:读取了非json格式的字符串." + text);
+        return DebugManager::LogError("[" + key + "] GetKeyTypeError:读取了非json格式的字符串." +
+                                      Kiln::Strings::Excerpt(text));
     DebugManager::Guarded(
         fmt::format("[{}][{}] GetDataError Return default fot T, JsonReaderException.", file.value_or(""), key), parse);
 }

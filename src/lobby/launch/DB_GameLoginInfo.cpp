@@ -4,6 +4,7 @@
 
 #include "platform/base/Enums.h"
 #include "platform/base/Strings.h"
+#include "platform/net/Url.h"
 
 namespace AssetsLobbyCoreApp {
 
@@ -11,8 +12,8 @@ using Kiln::Strings::Excerpt;
 
 std::string DB_GameLoginInfo::ToString() const {
     return fmt::format("GameCode: {}, AssetsCDNUrl: {}, AssetsVersion: {}, LobbyVersion: {}, GatWayUrl: {}",
-                       Kiln::EnumName(GameCode), Excerpt(AssetsCDNUrl), Excerpt(AssetsVersion), Excerpt(LobbyVersion),
-                       Excerpt(GatWayUrl));
+                       Kiln::EnumName(GameCode), Kiln::LoggedAddress(AssetsCDNUrl), Excerpt(AssetsVersion),
+                       Excerpt(LobbyVersion), Kiln::LoggedAddress(GatWayUrl));
 }
 
 }  // namespace AssetsLobbyCoreApp

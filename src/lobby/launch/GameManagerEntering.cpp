@@ -21,6 +21,7 @@
 #include "lobby/patch/PatchOperation.h"
 #include "platform/base/Device.h"
 #include "platform/base/FrameLoop.h"
+#include "platform/base/Strings.h"
 #include "platform/net/Url.h"
 
 namespace AssetsLobbyCoreApp {
@@ -148,7 +149,7 @@ Task<> GameManager::InitAssetPackages() {
     const std::string gamePackage = lobby->GetGameInfoConfig()->AssetPackageName;
     const DB_GameLoginInfo versions = lobby->CurGameLoginInfo.value();
     DebugManager::LogOrgange("AssetPackageAddress:" + LoggedAddress(KavriUrl::AssetPackageAddress()));
-    DebugManager::LogOrgange("LobbyVersion:" + versions.LobbyVersion);
+    DebugManager::LogOrgange("LobbyVersion:" + Kiln::Strings::Excerpt(versions.LobbyVersion));
 
     DownloadCount = 0;
     const std::string lobbyFolder = lobby->GetGameFilesRootPath() + EnumName(EnumGameCode::AssetsLobbyCore);

@@ -4,6 +4,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "lobby/launch/GameManager.h"
 #include "lobby/launch/HttpRequestHelper.h"
+#include "platform/net/Url.h"
 
 // Replies are owned by the launch's scope rather than by the manager, which outlives every launch.
 
@@ -61,7 +62,7 @@ void LobbyAppManager::OnGameLoginResponse(const HttpBaseResponse<TarvoLoginRespo
 void LobbyAppManager::OnAssetsVersionResponse(bool success, const std::string& url, const std::string& version,
                                               const std::string& lobbyVersion) {
     if (!success)
-        return FailLogin("请求资源版本号失败或网络错误 cdnUrl:" + Strings::Excerpt(url) +
+        return FailLogin("请求资源版本号失败或网络错误 cdnUrl:" + Kiln::LoggedAddress(url) +
                          " version:" + Strings::Excerpt(version));
     DebugManager::LogOrgange("□(AssetsVersion Response)" + Strings::Excerpt(version));
     onDbGameLoginInfoCallBack(DB_GameLoginInfo{

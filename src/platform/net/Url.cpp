@@ -98,8 +98,9 @@ bool IsFetchedScheme(std::string_view scheme) {
 
 std::string LoggedAddress(std::string_view url) {
     const std::optional<Url> parsed = Url::Parse(url);
+    if (!parsed) return fmt::format("…({} bytes)", url.size());
     constexpr std::string_view kSocketSchemes[] = {"ws", "wss", "tcp"};
-    if (!parsed || IsFetchedScheme(parsed->scheme) ||
+    if (IsFetchedScheme(parsed->scheme) ||
         std::ranges::find(kSocketSchemes, parsed->scheme) != std::end(kSocketSchemes))
         return Strings::Excerpt(url);
     return Strings::Excerpt(parsed->scheme) + ":…";

@@ -26,7 +26,8 @@ struct Url {
 bool IsFetchedScheme(std::string_view scheme);
 
 /// An address as a log line may quote it: one that is fetched or connected to (http, https, ws, wss, tcp) cut to its
-/// start and length (`Strings::Excerpt`), any other by its scheme alone, since its path may name a local file.
+/// start and length (`Strings::Excerpt`), any other by its scheme alone, since its path may name a local file, and one
+/// that does not parse, which may be a path as it stands, by its length alone, as in "…(20 bytes)".
 std::string LoggedAddress(std::string_view url);
 
 /// Percent-encodes the bytes that may not stand in a URL and leaves all others, existing escapes included.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/base/Strings.h"
+
 namespace Kiln {
 namespace {
 
@@ -16,8 +18,9 @@ void CheckEntries(zip_t* archive) {
         zip_stat_t status;
         if (zip_stat_index(archive, index, 0, &status) != 0) throw std::runtime_error("The bundle is damaged");
         const std::string name = status.name;
-        if (status.size > Bundle::kMaxFileSize) throw std::runtime_error(name + " is too large when unpacked");
-        if (!Files::IsContained(name)) throw std::runtime_error(name + " lies outside its folder");
+        if (status.size > Bundle::kMaxFileSize)
+            throw std::runtime_error(Strings::Excerpt(name) + " is too large when unpacked");
+        if (!Files::IsContained(name)) throw std::runtime_error(Strings::Excerpt(name) + " lies outside its folder");
     }
 }
 

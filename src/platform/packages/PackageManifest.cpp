@@ -4,6 +4,7 @@
 
 #include "platform/base/Files.h"
 #include "platform/base/JsonRecord.h"
+#include "platform/base/Strings.h"
 #include "platform/packages/Sha256.h"
 
 namespace Kiln {
@@ -22,8 +23,19 @@ void CheckBundle(const BundleInfo& bundle) {
 
 void CheckAsset(const AssetInfo& asset, const PackageManifest& manifest) {
     if (asset.file.empty()) return;
-    if (!Files::IsContained(asset.file)) throw std::runtime_error(asset.address + " lies outside its folder");
-    if (!manifest.FindBundle(asset.bundle)) throw std::runtime_error(asset.address + " is in no bundle");
+    if (!Files::IsContained(asset.file))
+        throw std::runtime_error(Strings::Excerpt(asset.address) + " lies outside its folder");
+    if (!manifest.FindBundle(asset.bundle))
+        throw std::runtime_error(Strings::Excerpt(asset.address) + " is in no bundle");
+}
+
+/// A reader's complaint may quote the text that it could not read.
+PackageManifest Read(const std::string& text) {
+    try {
+        return FromJsonText<PackageManifest>(text);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(Strings::Excerpt(error.what()));
+    }
 }
 
 }  // namespace
@@ -34,7 +46,7 @@ std::string BundleInfo::FileName() const {
 
 PackageManifest PackageManifest::Parse(std::string text, const std::string& packageName) {
     try {
-        auto manifest = FromJsonText<PackageManifest>(text);
+        auto manifest = Read(text);
         if (manifest.package != packageName) throw std::runtime_error("it belongs to another package");
         if (!IsPlainName(manifest.version)) throw std::runtime_error("it has no valid version");
         for (const BundleInfo& bundle : manifest.bundles) CheckBundle(bundle);

@@ -5,6 +5,7 @@
 #include "framework/analytics/EventReportManager.h"
 #include "framework/analytics/EventTrackingManager.h"
 #include "framework/extensions/EncryptTool.h"
+#include "framework/extensions/FilesExtension.h"
 #include "platform/base/Preferences.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/services/Analytics.h"
@@ -126,11 +127,85 @@ TEST_F(AnalyticsChannels, ARepeatedErrorIsCountedWhileItsReportWaits) {
     Log::Warning("not reported");
     EXPECT_THAT(countsDelivered(), ElementsAre(5));
 
+    // Once sent, it is reported anew; cached, it is counted in the cache.
     Log::Exception("boom", "here");
     LeaveGame();
     std::jthread([] { Log::Exception("boom", "here"); }).join();
-    EXPECT_THAT(countsDelivered(), ElementsAre(1));
+    EXPECT_THAT(countsDelivered(), IsEmpty());
     EXPECT_EQ(TakeErrors().size(), 7U);
+    Restart();
+    Launch("Zambo");
+    EXPECT_THAT(countsDelivered(), ElementsAre(2));
+}
+
+TEST_F(AnalyticsChannels, ARepeatedErrorIsCountedOnItsReportWhileItWaitsInEitherQueueOrInTheCache) {
+    SetServerDown(true);
+    Launch("Zambo");
+    const auto repeat = [](int times) {
+        for (int i = 0; i < times; ++i) Log::Exception("boom", "here");
+    };
+    repeat(1);
+    RunFor(3);
+    repeat(2);  // on the failed report
+    LeaveGame();
+    repeat(3);  // in the cache
+    LeaveGame();
+    repeat(4);  // in the cache, counted at the quit
+    Restart();
+
+    Launch("Zambo");
+    repeat(5);  // on the report loaded from the cache, before it is sent
+    RunFor(0.5);
+    repeat(7);  // while it is being sent
+    RunFor(3);
+    repeat(6);  // on it as it failed again
+    SetServerDown(false);
+    sandbox.SetFault({.path = kEventPath, .kind = FaultKind::Delay, .times = 1, .value = 2});
+    Reports()->ReSubmitFailedReportData();
+    RunFor(1);
+    repeat(8);  // while its last attempt is on its way, and then arrives
+    RunFor(3);
+    std::vector<int> counts;
+    for (const Json& envelope : Delivered()) {
+        for (const Json& event : envelope["events"]) {
+            if (event["event"] == "KilnErrorOrException") counts.push_back(event["details"]["logCount"]);
+        }
+    }
+    EXPECT_THAT(counts, ElementsAre(28, 8));
+    TakeErrors();
+}
+
+/// An earlier version's cache: the same enciphered list, with no bound.
+std::string EarlierCache(int reports) {
+    std::string json = "[";
+    for (int report = 0; report < reports; ++report) {
+        json += fmt::format(
+            R"({}{{"clientOs":"Linux","clientOsVersion":"6","clientModel":"pc","service":"Kavri","appName":"Zambo",)"
+            R"("appVersion":"3","deviceId":"d","environment":"TEST","events":[{{"event":"old {}","eventTime":1,)"
+            R"("details":{{"infoExtra":{{"appName":"Zambo"}}}}}}]}})",
+            report ? "," : "", report);
+    }
+    return EncryptTool::GetAesEncryptAuto(json + "]");
+}
+
+TEST_F(AnalyticsChannels, TheCacheKeepsTheNewestReportsThatFitItsBoundsAlsoFromAnEarlierVersionsFile) {
+    FilesExtension::WriteStrToTxtFile((folder / "cache/sfrdp").string(), EarlierCache(150));
+    Launch("Zambo");
+    RunFor(5);
+    std::vector<std::string> names = DeliveredNames();
+    ASSERT_EQ(names.size(), EventReportManager::kMostCachedReports);
+    EXPECT_EQ(names.front(), "old 50");
+    EXPECT_EQ(names.back(), "old 149");
+
+    // Of reports of 10 KB each, the last four fit.
+    Reports()->SetLogServerUrl("");
+    for (int report = 0; report < 10; ++report)
+        Reports()->Report(fmt::format("large {}", report), DumpJson(Json{{"text", std::string(10'000, 'x')}}));
+    LeaveGame();
+    EXPECT_LE(Files::Size(folder / "cache/sfrdp").value_or(0), 64U << 10);
+    Restart();
+    Launch("Zambo");
+    EXPECT_THAT(DeliveredNames(), ElementsAre("large 6", "large 7", "large 8", "large 9"));
 }
 
 TEST_F(AnalyticsChannels, TwoGamesAndAQuitWithTheServerDownLoseNothingAndRepeatNothing) {

@@ -53,7 +53,7 @@ TEST_F(QueuedClient, FailuresAreWordedByHowTheyEndedAndFreeTheirPlace) {
 
     EXPECT_EQ(Client()->Get("", Note("e"), {}, {{"k", "v"}}), "");
     EXPECT_THAT(heard, ElementsAre("e|False|Get() error: url is empty!|"));
-    EXPECT_THAT(TakeErrors(), AllOf(SizeIs(6), Contains(StartsWith("url:no url error:broken handler"))));
+    EXPECT_THAT(TakeErrors(), AllOf(SizeIs(6), Contains(StartsWith("url:…(6 bytes) error:broken handler"))));
 }
 
 TEST_F(QueuedClient, ACallbackMayDisposeTheClientAndNoOtherFollows) {

@@ -190,14 +190,16 @@ TEST_F(NetTest, FetchesOnlyWebAddressesAndRefusesOthersAsAnUnreachableHost) {
                 ElementsAre(AllOf(HasSubstr(R"(scheme "file")"), Not(HasSubstr("a b")), Not(HasSubstr("a%20b")))));
 }
 
-TEST(Addresses, ALogLineQuotesOnlyTheSchemeOfOneThatIsNeitherFetchedNorConnectedTo) {
+TEST(Addresses,
+     ALogLineQuotesOnlyTheSchemeOfOneThatIsNeitherFetchedNorConnectedToAndOnlyTheLengthOfOneThatDoesNotParse) {
     const std::pair<std::string, std::string> cases[] = {
         {"https://example.test/a?b=c", "https://example.test/a?b=c"},
         {"wss://example.test/connection", "wss://example.test/connection"},
         {"tcp://10.0.0.1:9000", "tcp://10.0.0.1:9000"},
         {"file:///home/player/notes.txt", "file:…"},
         {"FTP://example.test/a", "ftp:…"},
-        {"not an address", "not an address"},
+        {"not an address", "…(14 bytes)"},
+        {"/some/local/path", "…(16 bytes)"},
         {"http://example.test/" + std::string(3000, 'a'),
          "http://example.test/" + std::string(2028, 'a') + "…(3020 bytes)"},
     };

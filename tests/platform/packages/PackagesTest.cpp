@@ -264,6 +264,33 @@ TEST_F(ContentPackages, AHostileManifestIsRefusedAndTheInstalledVersionWorksOn) 
     }
 }
 
+TEST_F(ContentPackages, ARefusalQuotesALongNameAsAnExcerptAndKeepsItsOwnWords) {
+    const std::string longName(40'000, 'z');
+    const auto expectRefusal = [&](const std::string& start, const std::string& words) {
+        EXPECT_FALSE(Patch());
+        EXPECT_THAT(error, AllOf(HasSubstr(start), HasSubstr("…(40"), HasSubstr(words)));
+        EXPECT_LT(error.size(), Strings::kExcerptBytes + 200);
+    };
+    PrepareUpdate();
+    const Path remote = content.Served() / RemotePath().substr(1);
+    const std::string good = Files::Read(remote / "Game_2.json");
+    const std::string bad =
+        Strings::ReplaceAll(Strings::ReplaceAll(good, R"("address":"Edition")", R"("address":")" + longName + "\""),
+                            R"("bundle":"game)", R"("bundle":"other)");
+    ASSERT_NE(bad, good);
+    Files::Write(remote / "Game_2.json", bad);
+    Files::Write(remote / "Game_2.hash", Pack::Sha256(bad));
+    expectRefusal("The manifest of Game is refused: ", " is in no bundle");
+
+    auto manifest = FromJsonText<PackageManifest>(good);
+    const std::string bundle = Pack::WriteZip({{"../" + longName, "a"}});
+    manifest.bundles.push_back({.name = "bad", .hash = Pack::Sha256(bundle), .size = std::ssize(bundle)});
+    Files::Write(remote / manifest.bundles.back().FileName(), bundle);
+    Files::Write(remote / "Game_2.json", ToJsonText(manifest));
+    Files::Write(remote / "Game_2.hash", Pack::Sha256(ToJsonText(manifest)));
+    expectRefusal("The bundle bad is refused: ", " lies outside its folder");
+}
+
 /// Makes the archive's directory claim that size for its first file.
 std::string WithUnpackedSize(std::string archive, std::uint32_t claimed) {
     constexpr std::size_t kUnpackedSizeInDirectory = 24;
