@@ -1,6 +1,7 @@
 #include "framework/http/HttpNetWorkRequest.h"
 
 #include "framework/extensions/DebugManager.h"
+#include "framework/http/PoolDecode.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
 #include "platform/engine/assets/Resources.h"
@@ -26,7 +27,7 @@ std::string FailureOf(FunctionRef<void()> work) {
 
 }  // namespace
 
-Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver) {
+Task<HttpResult> HttpNetWorkRequest::Transfer(HttpRequest request, Delegate<void(float)> onProgress) {
     HttpTransfer transfer(std::move(request));
     do {
         co_await NextFrame();
@@ -34,8 +35,29 @@ Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onPr
     } while (!transfer.IsDone());
 
     if (onProgress) Resources::UnloadUnusedAssets();
-    Guard("HttpNetWorkRequest", [&] { deliver(transfer.Result()); });
-    Dispose(transfer.Result());
+    co_return std::move(transfer.Result());
+}
+
+Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver) {
+    const HttpResult reply = co_await Transfer(std::move(request), std::move(onProgress));
+    Guard("HttpNetWorkRequest", [&] { deliver(reply); });
+    Dispose(reply);
+}
+
+Task<> HttpNetWorkRequest::FetchDecodedOnPool(HttpRequest request, BaseResponseEvent event, PoolDecode decode) {
+    const auto reply = std::make_shared<HttpResult>(co_await Transfer(std::move(request), event.DownloadProgress));
+    if (!reply->IsSuccess()) {
+        Guard("HttpNetWorkRequest", [&] { event.Result(ResultOf(*reply), reply->error, reply->status); });
+        co_return Dispose(*reply);
+    }
+    Decoded<HandOver> handOver =
+        co_await DecodeOnPool<HandOver>(std::shared_ptr<const std::string>(reply, &reply->body), std::move(decode));
+    Guard("HttpNetWorkRequest", [&] {
+        if (handOver.value) (*handOver.value)(reply->body);
+        event.Result(handOver.value ? WebRequestResult::Success : WebRequestResult::DataProcessingError, handOver.error,
+                     reply->status);
+    });
+    Dispose(*reply);
 }
 
 void HttpNetWorkRequest::Dispose(const HttpResult& request) {
@@ -113,13 +135,14 @@ void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponse
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
                                          const HttpResponseSpriteEvent& action, const std::string& method,
                                          PictureSize drawn) {
-    FetchDecoded(url, method, action, [savePath, drawn, onSprite = action.action](const std::string& body) -> Action {
-        Bitmap picture = DecodeImage(body, drawn);
+    const auto decode = [savePath, drawn, onSprite = action.action](std::string_view body) -> HandOver {
+        auto picture = std::make_shared<Bitmap>(DecodeImage(body, drawn));
         if (!savePath.empty()) SaveBytes(savePath, body);
-        return [onSprite, sprite = Sprite::Of(NewDownloadedTexture(std::move(picture)), Vec2(0), 1), &body] {
-            onSprite(sprite, body);
+        return [onSprite, picture](const std::string& bytes) {
+            onSprite(Sprite::Of(NewDownloadedTexture(std::move(*picture)), Vec2(0), 1), bytes);
         };
-    });
+    };
+    StartRoutine(FetchDecodedOnPool({.url = url, .method = method}, action, decode));
 }
 
 void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
@@ -130,10 +153,12 @@ void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const Http
 }
 
 void HttpNetWorkRequest::DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
-                                           AudioType /*audioType*/) {
-    FetchDecoded(url, "GET", action, [url, onClip = action.action](const std::string& body) -> Action {
-        return [onClip, clip = AudioClip::Decode(url, body)] { onClip(clip); };
-    });
+                                           AudioType /*audioType*/, Seconds longest) {
+    const auto decode = [url, longest, onClip = action.action](std::string_view body) -> HandOver {
+        auto sound = std::make_shared<SoundData>(DecodeSound(body, longest));
+        return [onClip, url, sound](const std::string&) { onClip(AudioClip::Create(url, std::move(*sound))); };
+    };
+    StartRoutine(FetchDecodedOnPool({.url = url}, action, decode));
 }
 
 void HttpNetWorkRequest::SaveBytes(const std::string& path, std::string_view bytes) {
