@@ -295,17 +295,19 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
         const char* what;
         std::string file;
         int scans;
+        bool decodes;
     };
     const Case cases[] = {
-        {"baseline", EncodeJpeg(picture), 1},
-        {"with a segment that holds the bytes of a scan's marker", EncodeJpeg(picture, {}, 75, "\xFF\xDA\xFF\xDA"), 1},
-        {"progressive", EncodeJpeg(picture, Scans::Progressive), 10},
-        {"unfinished", EncodeJpeg(picture, Scans::Unfinished), 4},
-        {"in many scans", EncodeJpeg(picture, Scans::Many), 64},
+        {"baseline", EncodeJpeg(picture), 1, true},
+        {"with a segment that holds the bytes of a scan's marker", EncodeJpeg(picture, {}, 75, "\xFF\xDA\xFF\xDA"), 1,
+         true},
+        {"progressive", EncodeJpeg(picture, Scans::Progressive), 10, true},
+        {"unfinished", EncodeJpeg(picture, Scans::Unfinished), 4, true},
+        {"in many scans", EncodeJpeg(picture, Scans::Many), 64, false},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(JpegScanCount(test.file), test.scans) << test.what;
-        if (test.scans <= kMaxJpegScans) {
+        if (test.decodes) {
             EXPECT_EQ(DecodeImage(test.file, {32, 24}).Size(), PictureSize(32, 24)) << test.what;
         } else {
             EXPECT_THROW(DecodeImage(test.file, {32, 24}), std::runtime_error) << test.what;
