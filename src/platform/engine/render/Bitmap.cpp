@@ -54,10 +54,15 @@ int JpegScanCount(std::string_view bytes) {
         if (code != kStartOfScan) continue;
         ++scans;
         // The coded data of a scan holds 0xFF only before a stuffed zero or a restart marker.
-        while (place + 1 < bytes.size() && (bytes[place] != kMarker || at(place + 1) == 0 ||
-                                            (at(place + 1) >= kFirstRestart && at(place + 1) <= kLastRestart))) {
-            ++place;
+        const auto isCoded = [&](size_t marker) {
+            const unsigned char next = at(marker + 1);
+            return next == 0 || (next >= kFirstRestart && next <= kLastRestart);
+        };
+        place = bytes.find(kMarker, place);
+        while (place != std::string_view::npos && place + 1 < bytes.size() && isCoded(place)) {
+            place = bytes.find(kMarker, place + 1);
         }
+        if (place == std::string_view::npos) return scans;
     }
     return scans;
 }
