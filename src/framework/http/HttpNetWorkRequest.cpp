@@ -50,14 +50,20 @@ Task<> HttpNetWorkRequest::FetchDecodedOnPool(HttpRequest request, BaseResponseE
         Guard("HttpNetWorkRequest", [&] { event.Result(ResultOf(*reply), reply->error, reply->status); });
         co_return Dispose(*reply);
     }
-    Decoded<HandOver> handOver =
-        co_await DecodeOnPool<HandOver>(std::shared_ptr<const std::string>(reply, &reply->body), std::move(decode));
+    Decoded<Decode> decoded =
+        co_await DecodeOnPool<Decode>(std::shared_ptr<const std::string>(reply, &reply->body), std::move(decode));
     Guard("HttpNetWorkRequest", [&] {
-        if (handOver.value) (*handOver.value)(reply->body);
-        event.Result(handOver.value ? WebRequestResult::Success : WebRequestResult::DataProcessingError, handOver.error,
-                     reply->status);
+        if (!decoded.value) return event.Result(WebRequestResult::DataProcessingError, decoded.error, reply->status);
+        HandOver(*reply, *decoded.value, event.Result);
     });
     Dispose(*reply);
+}
+
+void HttpNetWorkRequest::HandOver(const HttpResult& reply, const Decode& decode, const ResultEvent& onResult) {
+    Action handOver;
+    const std::string error = FailureOf([&] { handOver = decode(reply.body); });
+    handOver();
+    onResult(handOver ? WebRequestResult::Success : WebRequestResult::DataProcessingError, error, reply.status);
 }
 
 void HttpNetWorkRequest::Dispose(const HttpResult& request) {
@@ -117,10 +123,7 @@ void HttpNetWorkRequest::FetchDecoded(const std::string& url, const std::string&
                                       Decode decode) {
     auto deliver = [decode = std::move(decode), onResult = event.Result](const HttpResult& reply) {
         if (!reply.IsSuccess()) return onResult(ResultOf(reply), reply.error, reply.status);
-        Action handOver;
-        const std::string error = FailureOf([&] { handOver = decode(reply.body); });
-        handOver();
-        onResult(handOver ? WebRequestResult::Success : WebRequestResult::DataProcessingError, error, reply.status);
+        HandOver(reply, decode, onResult);
     };
     StartRoutine(Fetch({.url = url, .method = method}, event.DownloadProgress, std::move(deliver)));
 }
@@ -135,11 +138,13 @@ void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponse
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
                                          const HttpResponseSpriteEvent& action, const std::string& method,
                                          PictureSize drawn) {
-    const auto decode = [savePath, drawn, onSprite = action.action](std::string_view body) -> HandOver {
+    const auto decode = [savePath, drawn, onSprite = action.action](std::string_view body) -> Decode {
         auto picture = std::make_shared<Bitmap>(DecodeImage(body, drawn));
-        if (!savePath.empty()) SaveBytes(savePath, body);
-        return [onSprite, picture](const std::string& bytes) {
-            onSprite(Sprite::Of(NewDownloadedTexture(std::move(*picture)), Vec2(0), 1), bytes);
+        return [savePath, onSprite, picture](const std::string& bytes) -> Action {
+            if (!savePath.empty()) SaveBytes(savePath, bytes);
+            return [onSprite, sprite = Sprite::Of(NewDownloadedTexture(std::move(*picture)), Vec2(0), 1), &bytes] {
+                onSprite(sprite, bytes);
+            };
         };
     };
     StartRoutine(FetchDecodedOnPool({.url = url, .method = method}, action, decode));
@@ -154,9 +159,11 @@ void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const Http
 
 void HttpNetWorkRequest::DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
                                            AudioType /*audioType*/, Seconds longest) {
-    const auto decode = [url, longest, onClip = action.action](std::string_view body) -> HandOver {
+    const auto decode = [url, longest, onClip = action.action](std::string_view body) -> Decode {
         auto sound = std::make_shared<SoundData>(DecodeSound(body, longest));
-        return [onClip, url, sound](const std::string&) { onClip(AudioClip::Create(url, std::move(*sound))); };
+        return [onClip, url, sound](const std::string&) -> Action {
+            return [onClip, clip = AudioClip::Create(url, std::move(*sound))] { onClip(clip); };
+        };
     };
     StartRoutine(FetchDecodedOnPool({.url = url}, action, decode));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "framework/http/HttpCommon.h"
 #include "platform/engine/scene/SceneObject.h"
@@ -85,15 +87,17 @@ private:
     using Deliver = Delegate<void(const HttpResult&)>;
     /// Makes something of a successful reply's body, throwing when it cannot, and gives the call that hands it over.
     using Decode = Delegate<Action(const std::string& body)>;
-    /// Made on the pool of a successful reply's body, throwing when it cannot; called on the main thread with the body.
-    using HandOver = Delegate<void(const std::string& body)>;
-    using PoolDecode = std::function<HandOver(std::string_view body)>;
+    /// For pictures and sounds: the part of `Decode` that takes time runs on the pool, throwing when it cannot, and
+    /// gives the rest, which runs on the main thread.
+    using PoolDecode = std::function<Decode(std::string_view body)>;
+    using ResultEvent = decltype(BaseResponseEvent::Result);
 
     static Task<HttpResult> Transfer(HttpRequest request, Delegate<void(float)> onProgress);
     static Task<> Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver);
     /// Pictures and sounds: `decode` runs on the pool, and the call it gives runs on the main thread.
     static Task<> FetchDecodedOnPool(HttpRequest request, BaseResponseEvent event, PoolDecode decode);
     void FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event, Decode decode);
+    static void HandOver(const HttpResult& reply, const Decode& decode, const ResultEvent& onResult);
     /// The closing step of every request: logs how it went.
     static void Dispose(const HttpResult& request);
 };

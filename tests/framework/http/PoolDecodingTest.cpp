@@ -89,9 +89,10 @@ protected:
     }
     void Component(const std::string& address) {
         if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
-        requests->DownaloadSprite(address, "", {{}, [this](const Ref<Kiln::Sprite>& sprite, const std::string&) {
-                                                    Note("width")(sprite->GetTexture()->Width());
-                                                }});
+        requests->DownaloadSprite(address, folder / "saved",
+                                  {{}, [this](const Ref<Kiln::Sprite>& sprite, const std::string&) {
+                                       Note("width")(sprite->GetTexture()->Width());
+                                   }});
     }
     void CloseScreen() { Kiln::DestroyNow(requests->GetSceneObject()); }
 
@@ -131,6 +132,7 @@ TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
         HttpManager::Instance()->InitSelf();  // as the lobby re-arms it after a game
     }
     EXPECT_THAT(TakeErrors(), IsEmpty());
+    EXPECT_FALSE(Files::Exists(folder / "saved")) << "the closed screen's copy";
 }
 
 }  // namespace
