@@ -34,47 +34,6 @@ constexpr long kJpegWorkingMemory = 16L << 20;
 /// The coefficients of the largest picture: three components, each at full size, 2 bytes a sample.
 constexpr long kMaxJpegCoefficientBytes = 3L * kMaxPictureSide * kMaxPictureSide * static_cast<long>(sizeof(JCOEF));
 
-}  // namespace
-
-int JpegScanCount(std::string_view bytes) {
-    constexpr auto kMarker = '\xFF';
-    constexpr unsigned char kStartOfScan = 0xDA, kEndOfPicture = 0xD9, kFirstRestart = 0xD0, kLastRestart = 0xD7;
-    const auto at = [&](size_t place) { return static_cast<unsigned char>(bytes[place]); };
-    int scans = 0;
-    size_t place = 2;  // past the start of the picture
-    while (place + 1 < bytes.size()) {
-        if (bytes[place] != kMarker) return scans;  // damaged; the decoder says how
-        const unsigned char code = at(place + 1);
-        if (code == static_cast<unsigned char>(kMarker)) {  // fill bytes before a marker
-            ++place;
-            continue;
-        }
-        if (code == kEndOfPicture || place + 3 >= bytes.size()) return scans;
-        place += 2 + (size_t{at(place + 2)} << 8 | at(place + 3));
-        if (code != kStartOfScan) continue;
-        ++scans;
-        // The coded data of a scan holds 0xFF only before a stuffed zero or a restart marker.
-        const auto isCoded = [&](size_t marker) {
-            const unsigned char next = at(marker + 1);
-            return next == 0 || (next >= kFirstRestart && next <= kLastRestart);
-        };
-        place = bytes.find(kMarker, place);
-        while (place != std::string_view::npos && place + 1 < bytes.size() && isCoded(place)) {
-            place = bytes.find(kMarker, place + 1);
-        }
-        if (place == std::string_view::npos) return scans;
-    }
-    return scans;
-}
-
-long JpegCoefficientBudget(PictureSize drawn) {
-    if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
-    const long drawnPixels = static_cast<long>(drawn.width) * drawn.height;
-    return std::clamp(drawnPixels * kCoefficientBytesPerDrawnPixel, kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
-}
-
-namespace {
-
 struct Seam {
     std::mutex mutex;
     Delegate<void(PictureEvent, PictureSize)> hook;
@@ -662,6 +621,43 @@ PictureSize SizeToDecode(PictureSize picture, PictureSize drawn) {
     constexpr double kRounding = 1e-6;
     const auto side = [&](int length) { return std::max(1, static_cast<int>(std::ceil(length * scale - kRounding))); };
     return {side(picture.width), side(picture.height)};
+}
+
+int JpegScanCount(std::string_view bytes) {
+    constexpr auto kMarker = '\xFF';
+    constexpr unsigned char kStartOfScan = 0xDA, kEndOfPicture = 0xD9, kFirstRestart = 0xD0, kLastRestart = 0xD7;
+    const auto at = [&](size_t place) { return static_cast<unsigned char>(bytes[place]); };
+    int scans = 0;
+    size_t place = 2;  // past the start of the picture
+    while (place + 1 < bytes.size()) {
+        if (bytes[place] != kMarker) return scans;  // damaged; the decoder says how
+        const unsigned char code = at(place + 1);
+        if (code == static_cast<unsigned char>(kMarker)) {  // fill bytes before a marker
+            ++place;
+            continue;
+        }
+        if (code == kEndOfPicture || place + 3 >= bytes.size()) return scans;
+        place += 2 + (size_t{at(place + 2)} << 8 | at(place + 3));
+        if (code != kStartOfScan) continue;
+        ++scans;
+        // The coded data of a scan holds 0xFF only before a stuffed zero or a restart marker.
+        const auto isCoded = [&](size_t marker) {
+            const unsigned char next = at(marker + 1);
+            return next == 0 || (next >= kFirstRestart && next <= kLastRestart);
+        };
+        place = bytes.find(kMarker, place);
+        while (place != std::string_view::npos && place + 1 < bytes.size() && isCoded(place)) {
+            place = bytes.find(kMarker, place + 1);
+        }
+        if (place == std::string_view::npos) return scans;
+    }
+    return scans;
+}
+
+long JpegCoefficientBudget(PictureSize drawn) {
+    if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
+    const long drawnPixels = static_cast<long>(drawn.width) * drawn.height;
+    return std::clamp(drawnPixels * kCoefficientBytesPerDrawnPixel, kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
 }
 
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
