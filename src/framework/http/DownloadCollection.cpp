@@ -60,7 +60,8 @@ private:
                 return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
                                            item->DrawnSize);
             case EFileType::AudioClip:
-                return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath);
+                return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath,
+                                           item->LongestSound);
         }
         return std::nullopt;
     }

@@ -64,6 +64,8 @@ public:
         std::string SavePath;
         /// For a picture: the size it is drawn at, which it is decoded no larger than.
         PictureSize DrawnSize;
+        /// For a sound: the seconds it may last, by what it is for; a longer one fails as a damaged file does.
+        Seconds LongestSound = kLongestSong;
         EConnectType ConnectType = EConnectType::KilnWebRequest;
         EDownloadState State = EDownloadState::Free;
 

@@ -8,6 +8,7 @@
 #include "framework/Framework.h"
 #include "platform/base/Delegate.h"
 #include "platform/base/OrderedMap.h"
+#include "platform/engine/audio/SoundData.h"
 #include "platform/engine/render/Bitmap.h"
 
 namespace Kiln {

@@ -4,6 +4,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/FilesExtension.h"
+#include "framework/http/PoolDecode.h"
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Threads.h"
@@ -59,18 +60,9 @@ std::optional<HttpResponse> ReadEnvelope(const std::string& body) {
 template <class T>
 Task<std::optional<T>> DecodeBody(std::shared_ptr<HttpResult> reply, std::function<T(std::string_view)> decode) {
     if (!reply->IsSuccess()) co_return std::nullopt;
-    const auto decoded = std::make_shared<std::optional<T>>();
-    const Completion<> done;
-    const auto job = [reply, decoded, decode] {
-        try {
-            *decoded = decode(reply->body);
-        } catch (const std::exception& failure) {
-            *reply = {.ending = HttpEnding::Broken, .status = reply->status, .error = failure.what()};
-        }
-    };
-    ThreadPool::Run(job, [done] { done.Set(); });
-    co_await done;
-    co_return std::move(*decoded);
+    Decoded<T> decoded = co_await DecodeOnPool<T>(std::shared_ptr<const std::string>(reply, &reply->body), decode);
+    if (!decoded.value) *reply = {.ending = HttpEnding::Broken, .status = reply->status, .error = decoded.error};
+    co_return std::move(decoded.value);
 }
 
 }  // namespace
@@ -305,10 +297,11 @@ std::string HttpManager::DownloadImage(const std::string& url, bool needCache, T
 }
 
 std::string HttpManager::DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError,
-                                       AudioType /*audioType*/, HttpProgressEvent onProgress, std::string savePath) {
+                                       AudioType /*audioType*/, HttpProgressEvent onProgress, std::string savePath,
+                                       Seconds longest) {
     const Call call = MakeCall(url, std::move(onProgress));
     return StartDownload("DownloadAudio", call, onError, [&] {
-        return DownloadAudioIEnumerator(call, std::move(savePath), std::move(onSuccess), onError);
+        return DownloadAudioIEnumerator(call, std::move(savePath), longest, std::move(onSuccess), onError);
     });
 }
 
@@ -342,11 +335,11 @@ Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, Textur
     onSuccess(texture);
 }
 
-Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, AudioEvent onSuccess,
+Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Seconds longest, AudioEvent onSuccess,
                                              DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
-    std::optional<SoundData> sound =
-        co_await DecodeBody<SoundData>(call.reply, [](std::string_view bytes) { return DecodeSound(bytes); });
+    std::optional<SoundData> sound = co_await DecodeBody<SoundData>(
+        call.reply, [longest](std::string_view bytes) { return DecodeSound(bytes, longest); });
     if (call.IsDisposed()) co_return;
 
     const std::string& url = call.request.url;

@@ -74,9 +74,10 @@ public:
     std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
                               DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
                               DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {});
+    /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
     std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
                               AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
-                              std::string savePath = {});
+                              std::string savePath = {}, Seconds longest = kLongestSong);
 
     /// Too late for a request whose reply has been seen already.
     void CancelRequest(const std::string& unique);
@@ -102,7 +103,7 @@ private:
                                           DownloadErrorEvent onError);
     static Task<> DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, PictureSize drawn,
                                        ImageEvent onSuccess, DownloadErrorEvent onError);
-    static Task<> DownloadAudioIEnumerator(Call call, std::string savePath, AudioEvent onSuccess,
+    static Task<> DownloadAudioIEnumerator(Call call, std::string savePath, Seconds longest, AudioEvent onSuccess,
                                            DownloadErrorEvent onError);
 
     bool IsCancelByUnique(const std::string& unique, const std::string& url);

@@ -1,6 +1,7 @@
 #include "framework/http/HttpNetWorkRequest.h"
 
 #include "framework/extensions/DebugManager.h"
+#include "framework/http/PoolDecode.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Log.h"
 #include "platform/engine/assets/Resources.h"
@@ -26,7 +27,7 @@ std::string FailureOf(FunctionRef<void()> work) {
 
 }  // namespace
 
-Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver) {
+Task<HttpResult> HttpNetWorkRequest::Transfer(HttpRequest request, Delegate<void(float)> onProgress) {
     HttpTransfer transfer(std::move(request));
     do {
         co_await NextFrame();
@@ -34,8 +35,35 @@ Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onPr
     } while (!transfer.IsDone());
 
     if (onProgress) Resources::UnloadUnusedAssets();
-    Guard("HttpNetWorkRequest", [&] { deliver(transfer.Result()); });
-    Dispose(transfer.Result());
+    co_return std::move(transfer.Result());
+}
+
+Task<> HttpNetWorkRequest::Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver) {
+    const HttpResult reply = co_await Transfer(std::move(request), std::move(onProgress));
+    Guard("HttpNetWorkRequest", [&] { deliver(reply); });
+    Dispose(reply);
+}
+
+Task<> HttpNetWorkRequest::FetchDecodedOnPool(HttpRequest request, BaseResponseEvent event, PoolDecode decode) {
+    const auto reply = std::make_shared<HttpResult>(co_await Transfer(std::move(request), event.DownloadProgress));
+    if (!reply->IsSuccess()) {
+        Guard("HttpNetWorkRequest", [&] { event.Result(ResultOf(*reply), reply->error, reply->status); });
+        co_return Dispose(*reply);
+    }
+    Decoded<Decode> decoded =
+        co_await DecodeOnPool<Decode>(std::shared_ptr<const std::string>(reply, &reply->body), std::move(decode));
+    Guard("HttpNetWorkRequest", [&] {
+        if (!decoded.value) return event.Result(WebRequestResult::DataProcessingError, decoded.error, reply->status);
+        HandOver(*reply, *decoded.value, event.Result);
+    });
+    Dispose(*reply);
+}
+
+void HttpNetWorkRequest::HandOver(const HttpResult& reply, const Decode& decode, const ResultEvent& onResult) {
+    Action handOver;
+    const std::string error = FailureOf([&] { handOver = decode(reply.body); });
+    handOver();
+    onResult(handOver ? WebRequestResult::Success : WebRequestResult::DataProcessingError, error, reply.status);
 }
 
 void HttpNetWorkRequest::Dispose(const HttpResult& request) {
@@ -95,10 +123,7 @@ void HttpNetWorkRequest::FetchDecoded(const std::string& url, const std::string&
                                       Decode decode) {
     auto deliver = [decode = std::move(decode), onResult = event.Result](const HttpResult& reply) {
         if (!reply.IsSuccess()) return onResult(ResultOf(reply), reply.error, reply.status);
-        Action handOver;
-        const std::string error = FailureOf([&] { handOver = decode(reply.body); });
-        handOver();
-        onResult(handOver ? WebRequestResult::Success : WebRequestResult::DataProcessingError, error, reply.status);
+        HandOver(reply, decode, onResult);
     };
     StartRoutine(Fetch({.url = url, .method = method}, event.DownloadProgress, std::move(deliver)));
 }
@@ -113,13 +138,16 @@ void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponse
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
                                          const HttpResponseSpriteEvent& action, const std::string& method,
                                          PictureSize drawn) {
-    FetchDecoded(url, method, action, [savePath, drawn, onSprite = action.action](const std::string& body) -> Action {
-        Bitmap picture = DecodeImage(body, drawn);
-        if (!savePath.empty()) SaveBytes(savePath, body);
-        return [onSprite, sprite = Sprite::Of(NewDownloadedTexture(std::move(picture)), Vec2(0), 1), &body] {
-            onSprite(sprite, body);
+    const auto decode = [savePath, drawn, onSprite = action.action](std::string_view body) -> Decode {
+        auto picture = std::make_shared<Bitmap>(DecodeImage(body, drawn));
+        return [savePath, onSprite, picture](const std::string& bytes) -> Action {
+            if (!savePath.empty()) SaveBytes(savePath, bytes);
+            return [onSprite, sprite = Sprite::Of(NewDownloadedTexture(std::move(*picture)), Vec2(0), 1), &bytes] {
+                onSprite(sprite, bytes);
+            };
         };
-    });
+    };
+    StartRoutine(FetchDecodedOnPool({.url = url, .method = method}, action, decode));
 }
 
 void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
@@ -130,10 +158,14 @@ void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const Http
 }
 
 void HttpNetWorkRequest::DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
-                                           AudioType /*audioType*/) {
-    FetchDecoded(url, "GET", action, [url, onClip = action.action](const std::string& body) -> Action {
-        return [onClip, clip = AudioClip::Decode(url, body)] { onClip(clip); };
-    });
+                                           AudioType /*audioType*/, Seconds longest) {
+    const auto decode = [url, longest, onClip = action.action](std::string_view body) -> Decode {
+        auto sound = std::make_shared<SoundData>(DecodeSound(body, longest));
+        return [onClip, url, sound](const std::string&) -> Action {
+            return [onClip, clip = AudioClip::Create(url, std::move(*sound))] { onClip(clip); };
+        };
+    };
+    StartRoutine(FetchDecodedOnPool({.url = url}, action, decode));
 }
 
 void HttpNetWorkRequest::SaveBytes(const std::string& path, std::string_view bytes) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "framework/http/HttpCommon.h"
 #include "platform/engine/scene/SceneObject.h"
@@ -67,13 +69,14 @@ public:
     /// Not supported: throws `std::logic_error`.
     [[noreturn]] void DownloadFile(const std::string& addressPart, const std::string& savePath,
                                    const Delegate<void(float)>& onDownLoadEvent);
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
+    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`).
     void DownaloadSprite(const std::string& url, const std::string& savePath, const HttpResponseSpriteEvent& action,
                          const std::string& method = "GET", PictureSize drawn = {});
     void DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
                               const std::string& method = "GET");
+    /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
     void DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
-                           AudioType audioType = AudioType::MPEG);
+                           AudioType audioType = AudioType::MPEG, Seconds longest = kLongestSong);
 
     /// Replaces the file whole, making its folder. Throws when it cannot.
     static void SaveBytes(const std::string& path, std::string_view bytes);
@@ -84,9 +87,17 @@ private:
     using Deliver = Delegate<void(const HttpResult&)>;
     /// Makes something of a successful reply's body, throwing when it cannot, and gives the call that hands it over.
     using Decode = Delegate<Action(const std::string& body)>;
+    /// For pictures and sounds: the part of `Decode` that takes time runs on the pool, throwing when it cannot, and
+    /// gives the rest, which runs on the main thread.
+    using PoolDecode = std::function<Decode(std::string_view body)>;
+    using ResultEvent = decltype(BaseResponseEvent::Result);
 
+    static Task<HttpResult> Transfer(HttpRequest request, Delegate<void(float)> onProgress);
     static Task<> Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver);
+    /// Pictures and sounds: `decode` runs on the pool, and the call it gives runs on the main thread.
+    static Task<> FetchDecodedOnPool(HttpRequest request, BaseResponseEvent event, PoolDecode decode);
     void FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event, Decode decode);
+    static void HandOver(const HttpResult& reply, const Decode& decode, const ResultEvent& onResult);
     /// The closing step of every request: logs how it went.
     static void Dispose(const HttpResult& request);
 };

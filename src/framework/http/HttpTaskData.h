@@ -105,6 +105,7 @@ public:
     HttpTaskResultDataBase* GetResult() const final { return result.get(); }
     HttpTaskResultDataBase& NewResult() final { return *(result = std::make_shared<ResultType>()); }
     void ClearResult() final { result = nullptr; }
+    bool IsResultDecoded() const final { return ResultType::kIsDecoded; }
 
     ResultEvent DoResultEvent;
     /// Stays null when a request on a worker is cancelled.

@@ -160,19 +160,21 @@ private:
         }
         if (HasFailed()) co_return SendoutFailResult();
 
-        SaveFile file(*record);
+        const auto file = std::make_shared<SaveFile>(*record);
         std::string bytes;
         for (std::string block = transfer->Read(BUFFER_SIZE); !block.empty() || !transfer->IsDone();
              block = transfer->Read(BUFFER_SIZE)) {
             bytes += block;
-            file.Append(block);
+            file->Append(block);
             ReportProgress(bytes.size());
             co_await NextFrame();
             if (IsCancelAndSendResult()) co_return;
         }
         if (HasFailed()) co_return SendoutFailResult();
+        // A picture is decoded as its result is built, which is no work for the main thread.
+        if (record->IsResultDecoded()) co_return BuildResultOnWorker(std::move(bytes), false, file);
         DoResultData(*record, bytes, transfer->Progress().status, false);
-        file.Commit();
+        file->Commit();
         Finish();
     }
 
@@ -191,7 +193,7 @@ private:
         if (cancel.IsCancelled()) co_return Abandon();
         if (end == BodyEnd::Failed) co_return SendoutFailResult();
         if (end == BodyEnd::Cancelled) co_return Finish();
-        BuildResultOnWorker(end == BodyEnd::TimedOut);
+        BuildResultOnWorker(std::move(transfer->Result().body), end == BodyEnd::TimedOut);
     }
 
     enum class BodyEnd { Pending, Whole, Failed, Cancelled, TimedOut };
@@ -212,13 +214,15 @@ private:
         return transfer->IsDone() ? BodyEnd::Whole : BodyEnd::Pending;
     }
 
-    void BuildResultOnWorker(bool isTimeout) {
+    /// Then finishes on the main thread. `written` has the body already, when given.
+    void BuildResultOnWorker(std::string bytes, bool isTimeout, std::shared_ptr<SaveFile> written = {}) {
+        const int status = transfer->Progress().status;
         Close();
-        auto build = [record = record, reply = std::move(transfer->Result()), isTimeout](const TaskDataPtr& data) {
-            SaveFile file(*record);
-            file.Append(reply.body);
-            DoResultData(*record, reply.body, reply.status, isTimeout);
-            file.Commit();
+        auto build = [record = record, bytes = std::move(bytes), status, isTimeout, written](const TaskDataPtr& data) {
+            const std::shared_ptr<SaveFile> file = written ? written : std::make_shared<SaveFile>(*record);
+            if (!written) file->Append(bytes);
+            DoResultData(*record, bytes, status, isTimeout);
+            file->Commit();
             return data;
         };
         const auto finish = [manager = manager.get(), record = record](const TaskDataPtr&) {

@@ -47,6 +47,8 @@ public:
     /// Replaces the result by a new, successful one of the record's result type.
     virtual HttpTaskResultDataBase& NewResult() = 0;
     virtual void ClearResult() = 0;
+    /// Whether building the result decodes the body, which is then done on a worker whichever way it was sent.
+    virtual bool IsResultDecoded() const = 0;
     HttpTaskResultDataBase& Fail(std::string failMsg);
 
     std::string unique;

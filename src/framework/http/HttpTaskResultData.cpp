@@ -33,9 +33,9 @@ bool HttpTaskTexture2DResultDataBase::OnDeserializeObjectFinish(const HttpTaskRe
     return Decode();
 }
 
+// The picture was decoded where the result was built, on a worker; only the texture is made here.
 bool HttpTaskTexture2DResultDataBase::OnBeforeCallResultEvent() {
-    if (file.empty() || !HasSuccessStatus() || texture) return true;
-    if (picture.Empty() && !Decode()) return false;
+    if (file.empty() || !HasSuccessStatus() || texture || picture.Empty()) return true;
     texture = NewDownloadedTexture(std::exchange(picture, {}));
     return true;
 }

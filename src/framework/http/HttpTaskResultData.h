@@ -25,6 +25,9 @@ class HttpTaskResultDataBase {
 public:
     virtual ~HttpTaskResultDataBase() = default;
 
+    /// Whether `OnDeserializeObjectFinish` decodes the body, which is too much work for the main thread.
+    static constexpr bool kIsDecoded = false;
+
     template <class T>
     static std::shared_ptr<T> GetSuccessResultData(std::string msg) {
         auto result = std::make_shared<T>();
@@ -63,10 +66,12 @@ public:
     BOOST_DESCRIBE_CLASS(HttpTaskResultDataBase, (), (status, code, msg), (), ())
 };
 
-/// Bytes that are no PNG or JPEG picture give a failed result without a texture. The picture is decoded no larger than
-/// the record's `drawnSize` needs.
+/// Bytes that are no PNG or JPEG picture give a failed result without a texture. The picture is decoded on a worker as
+/// the result is built, no larger than the record's `drawnSize` needs; the texture is made on the main thread.
 class HttpTaskTexture2DResultDataBase : public HttpTaskResultDataBase {
 public:
+    static constexpr bool kIsDecoded = true;
+
     bool OnDeserializeObjectFinish(const HttpTaskRecord& httpData) override;
     bool OnBeforeCallResultEvent() override;
 

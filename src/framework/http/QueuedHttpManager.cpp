@@ -4,6 +4,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/FilesExtension.h"
+#include "framework/http/PoolDecode.h"
 #include "framework/tree/TreeNodeRoot.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/net/HttpTransfer.h"
@@ -25,17 +26,6 @@ std::string EndingText(const HttpResult& response) {
         case HttpEnding::ConnectTimedOut: return "error:ConnectionTimedOut";
         case HttpEnding::TimedOut: return "error:TimedOut";
         default: return "error:" + WithStackTrace(response.error);
-    }
-}
-
-/// Bytes that are no picture turn the response into a failure.
-Ref<Texture> DecodeTexture(HttpResult& response, PictureSize drawn) {
-    try {
-        return NewDownloadedTexture(DecodeImage(response.body, drawn));
-    } catch (const std::exception& failure) {
-        response.ending = HttpEnding::Broken;
-        response.error = failure.what();
-        return nullptr;
     }
 }
 
@@ -222,9 +212,29 @@ void QueuedHttpManager::OnRequestFinished(const RecordPtr& record, HttpResult& r
     const bool isCancelledMeanwhile = record->unique.empty();
     if (isCancelledMeanwhile) return;
 
+    if (!response.IsSuccess() || record->type != RequestType::DownloadImage) {
+        RecordDownloadAsset(this, record->url, nullptr);
+        return ProcessRecordFinish(record, response, nullptr);
+    }
+    const auto reply = std::make_shared<HttpResult>(std::move(response));
+    const PictureSize drawn = record->drawn;
+    const auto decode = [drawn](std::string_view bytes) { return DecodeImage(bytes, drawn); };
+    const auto deliver = [this, reply, weak = std::weak_ptr(record)](Decoded<Bitmap>& picture) {
+        OnPictureDecoded(weak.lock(), *reply, picture);
+    };
+    DecodeOnPool<Bitmap>(std::shared_ptr<const std::string>(reply, &reply->body), decode, {this, deliver});
+}
+
+void QueuedHttpManager::OnPictureDecoded(const RecordPtr& record, HttpResult& response, Decoded<Bitmap>& picture) {
+    const bool isCancelledMeanwhile = !record || record->unique.empty();
+    if (isCancelledMeanwhile) return;
     Ref<Texture> texture;
-    if (response.IsSuccess() && record->type == RequestType::DownloadImage)
-        texture = DecodeTexture(response, record->drawn);
+    if (picture.value) {
+        texture = NewDownloadedTexture(std::move(*picture.value));
+    } else {
+        response.ending = HttpEnding::Broken;
+        response.error = picture.error;
+    }
     RecordDownloadAsset(this, record->url, texture);
     ProcessRecordFinish(record, response, texture);
 }

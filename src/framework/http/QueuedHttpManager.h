@@ -16,6 +16,9 @@ struct HttpResult;
 
 namespace KavriFramework {
 
+template <class T>
+struct Decoded;
+
 /// An HTTP client with a queue in front. A starting call gives the request's id, and the finish callback later brings
 /// `withObj` back; for an empty URL the callback fails inside the call and the id is empty. A cancelled request, and
 /// any at a dispose, ends without a callback. Main thread only.
@@ -76,6 +79,8 @@ private:
     void RequestRecord(const RecordPtr& record);
     void SetCertificationValidator(const std::string& url);
     void OnRequestFinished(const RecordPtr& record, HttpResult& response);
+    /// A picture is decoded on the pool; a request cancelled or disposed of meanwhile ends without a callback.
+    void OnPictureDecoded(const RecordPtr& record, HttpResult& response, Decoded<Bitmap>& picture);
     void ProcessRecordFinish(const RecordPtr& record, const HttpResult& response, const Ref<Texture>& texture);
     void Abort(Record& record);
 

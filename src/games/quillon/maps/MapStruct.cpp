@@ -62,7 +62,9 @@ DownloadCollection::DownloadItems MapStruct::ListFiles() const {
         const auto info = pcInfo.info.value_or(RequestStruct::HttpPostcardInfoResponse());
         const auto& picture = items.emplace_back(std::make_shared<Item>(info.postcardPic, FileType::Texture2D));
         picture->DrawnSize = kPreloadedPictureSize;
-        items.push_back(std::make_shared<Item>(info.beat ? info.beat->snippetUrl : "", FileType::AudioClip));
+        const auto& snippet =
+            items.emplace_back(std::make_shared<Item>(info.beat ? info.beat->snippetUrl : "", FileType::AudioClip));
+        snippet->LongestSound = kLongestSnippet;
     }
     return items;
 }

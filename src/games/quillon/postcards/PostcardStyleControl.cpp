@@ -183,9 +183,9 @@ void PostcardStyleControl::LoadSnippet(const std::string& url) {
         const Ref<AudioClip> clip = group && group->IsAllSuccess(false) ? group->GetFile<AudioClip>(0) : nullptr;
         self && self->drawNumber == draw ? self->OnLoadPostcardPicAndAudio(clip) : DestroyNow(clip);
     };
-    Downloads::Instance()->DownloadParallel(
-        finish, {std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::AudioClip, "audio")}, 1, nullptr,
-        kSnippetAttempts);
+    const auto snippet = std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::AudioClip, "audio");
+    snippet->LongestSound = kLongestSnippet;
+    Downloads::Instance()->DownloadParallel(finish, {snippet}, 1, nullptr, kSnippetAttempts);
 }
 
 void PostcardStyleControl::OnLoadPostcardPicAndAudio(const Ref<AudioClip>& clip) {

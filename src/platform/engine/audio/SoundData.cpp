@@ -73,6 +73,16 @@ void CheckFormat(const SF_INFO& info) {
     }
 }
 
+/// The most frames that `longest` seconds may take at `frequency`, counted at `kLimitFrequency`.
+sf_count_t LimitFrames(double longest, int frequency) {
+    return static_cast<sf_count_t>(longest * std::min(frequency, kLimitFrequency));
+}
+
+/// Lossy decoders may give a few frames more than the length a header states: a tenth of a second.
+sf_count_t LengthSlack(int frequency) {
+    return frequency / 10;
+}
+
 /// Lossy formats overshoot full scale, which the library's own 16-bit conversion would wrap around.
 int16_t ToSample(float value) {
     if (!(value > -1.0f)) {
@@ -83,28 +93,32 @@ int16_t ToSample(float value) {
 
 }  // namespace
 
-SoundData DecodeSound(std::string_view encoded, size_t maxSamples) {
+SoundData DecodeSound(std::string_view encoded, double longest) {
     MemoryFile memory{encoded};
     SF_INFO info{};
     const SoundFile file = Open(memory, info);
     CheckFormat(info);
+    const sf_count_t mostFrames = LimitFrames(longest, info.samplerate);
+    if (info.frames > mostFrames) {
+        Refuse("it is longer than the " + std::to_string(static_cast<int>(longest)) + " seconds that it may last");
+    }
 
-    // The stated length is not trusted: memory grows only with what really decodes.
+    // Where the header overstates, the library has cut its length to what the file can hold.
     SoundData sound{{}, info.channels, info.samplerate};
+    const sf_count_t stated = std::max<sf_count_t>(info.frames, 0) + LengthSlack(info.samplerate);
+    const size_t capacity = static_cast<size_t>(std::min(stated, mostFrames)) * info.channels;
+    sound.samples.reserve(capacity);
     std::vector<float> chunk(kChunkFrames * info.channels);
     for (sf_count_t frames; (frames = sf_readf_float(file.get(), chunk.data(), kChunkFrames)) > 0;) {
         const size_t start = sound.samples.size();
-        const size_t count = frames * info.channels;
-        if (start + count > maxSamples) {
-            Refuse("it is too long");
-        }
+        const size_t count = static_cast<size_t>(frames) * info.channels;
+        if (start + count > capacity) Refuse("it decodes to more than its header says");
         sound.samples.resize(start + count);
         std::transform(chunk.data(), chunk.data() + count, sound.samples.data() + start, ToSample);
     }
     if (sound.samples.empty()) {
         Refuse("it holds no samples");
     }
-    sound.samples.shrink_to_fit();
     return sound;
 }
 

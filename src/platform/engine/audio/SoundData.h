@@ -16,11 +16,20 @@ struct SoundData {
     size_t Frames() const { return samples.size() / static_cast<size_t>(channels); }
 };
 
-/// The most samples that one sound may decode to: a quarter of an hour of 48 kHz stereo.
-inline constexpr size_t kMaxSoundSamples = size_t{15} * 60 * 48000 * 2;
+/// How long a sound may last, in seconds, by what it is for. A limit counts frames at `kLimitFrequency`, so a file at a
+/// higher rate may be correspondingly shorter, and a sound takes no more memory than the limit says at that rate.
+inline constexpr int kLimitFrequency = 48000;
+/// A postcard's snippet is a song's refrain, some 15 to 30 seconds: 11 MB of 48 kHz stereo at most.
+inline constexpr double kLongestSnippet = 60;
+/// The songs that levels are built from run up to about seven minutes: 92 MB of 48 kHz stereo at most.
+inline constexpr double kLongestSong = 8 * 60;
+/// Sounds of the module's own content packages.
+inline constexpr double kLongestSound = kLongestSong;
 
-/// Decodes MP3, Ogg or WAV, told apart by content. Any thread.
-/// Throws std::runtime_error for other formats and for a damaged, empty or oversized sound.
-SoundData DecodeSound(std::string_view encoded, size_t maxSamples = kMaxSoundSamples);
+/// Decodes MP3, Ogg or WAV, told apart by content, into memory reserved once from the length its header states, when
+/// that is within `longest` seconds. Any thread.
+/// Throws std::runtime_error for other formats, and for a damaged or empty sound, one that is longer than `longest` or
+/// one that decodes to more than its header says.
+SoundData DecodeSound(std::string_view encoded, double longest = kLongestSound);
 
 }  // namespace Kiln

@@ -27,13 +27,12 @@ static_assert(sizeof(Color32) == 4);
 
 constexpr std::string_view kPngMagic = "\x89PNG";
 constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
-/// A progressive file can hold any number of scans, each of which costs a pass over the picture.
-constexpr int kMaxJpegScans = 100;
+/// The decoder's own memory apart from the coefficients of a file in several scans: its tables and the buffers of a
+/// few rows, which even the widest picture keeps well under this.
+constexpr long kJpegWorkingMemory = 16L << 20;
 
-/// The decoder's own memory is bounded by what the largest picture needs: the coefficients of three components, each at
-/// full size, as a progressive file holds them, with room for the buffers of its rows. A file that would take more
-/// fails rather than allocating it.
-constexpr long kMaxJpegMemory = 3L * kMaxPictureSide * kMaxPictureSide * static_cast<long>(sizeof(JCOEF)) + (16L << 20);
+/// The coefficients of the largest picture: three components, each at full size, 2 bytes a sample.
+constexpr long kMaxJpegCoefficientBytes = 3L * kMaxPictureSide * kMaxPictureSide * static_cast<long>(sizeof(JCOEF));
 
 struct Seam {
     std::mutex mutex;
@@ -321,6 +320,26 @@ Bitmap DecodePng(std::string_view bytes) {
     return bitmap;
 }
 
+/// Thrown when the packed coefficients of a file would take more than its budget.
+struct OverBudget {};
+
+/// The bytes that the packed coefficients of one file take, against what they may.
+class CoefficientTally {
+public:
+    explicit CoefficientTally(long most) : most(most) {}
+
+    /// Counts a row that goes from `before` to `after` bytes; throws `OverBudget` before it can grow past `most`.
+    void Resize(size_t before, size_t after) {
+        const long grown = bytes - static_cast<long>(before) + static_cast<long>(after);
+        if (grown > most) throw OverBudget{};
+        bytes = grown;
+    }
+
+private:
+    long most;
+    long bytes = 0;
+};
+
 /// The coefficients of a file in several scans, which the decoder keeps for every block until the last scan. They are
 /// kept packed, a row of blocks at a time: each block as a mask of its nonzero coefficients and then their values,
 /// since most of a block's finer coefficients are zero. Only the rows that the decoder asks for at one time are whole.
@@ -329,8 +348,9 @@ public:
     /// Whole rows of blocks, as the decoder asks for them.
     class Blocks {
     public:
-        Blocks(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION mostRows)
-            : blocksPerRow(blocksPerRow),
+        Blocks(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION mostRows, CoefficientTally& tally)
+            : tally(tally),
+              blocksPerRow(blocksPerRow),
               packed(rows),
               mostRows(mostRows),
               window(static_cast<size_t>(blocksPerRow) * (mostRows + kRowsPastTheEnd)),
@@ -383,6 +403,7 @@ public:
                 std::memcpy(&scratch[maskAt], &mask, sizeof mask);
             }
             // Assigning allocates no more than the row takes, where appending would leave room to spare.
+            tally.Resize(into.capacity() * sizeof(JCOEF), std::max(into.capacity(), scratch.size()) * sizeof(JCOEF));
             into.assign(scratch.begin(), scratch.end());
         }
 
@@ -399,6 +420,7 @@ public:
             }
         }
 
+        CoefficientTally& tally;
         JDIMENSION blocksPerRow;
         std::vector<std::vector<JCOEF>> packed;
         JDIMENSION mostRows;
@@ -410,30 +432,32 @@ public:
         bool written = false;
     };
 
+    /// The packed coefficients of all arrays may take no more than `budget` bytes.
+    explicit PackedCoefficients(long budget) : tally(budget) {}
+
     /// Null when the arrays would take more than the whole picture's coefficients may.
     Blocks* Request(JDIMENSION blocksPerRow, JDIMENSION rows, JDIMENSION mostRows) {
         wholeBytes += static_cast<long>(blocksPerRow) * rows * static_cast<long>(sizeof(JBLOCK));
-        if (wholeBytes > kMaxJpegMemory) return nullptr;
-        return arrays.emplace_back(std::make_unique<Blocks>(blocksPerRow, rows, std::min(mostRows, rows))).get();
+        if (wholeBytes > kMaxJpegCoefficientBytes) return nullptr;
+        return arrays.emplace_back(std::make_unique<Blocks>(blocksPerRow, rows, std::min(mostRows, rows), tally)).get();
     }
 
 private:
     std::vector<std::unique_ptr<Blocks>> arrays;
     long wholeBytes = 0;
+    CoefficientTally tally;
 };
 
 class JpegReader : JumpingDecoder {
 public:
-    JpegReader() {
+    /// The packed coefficients of a file in several scans may take `coefficientBudget` bytes.
+    explicit JpegReader(long coefficientBudget = kMaxJpegCoefficientBytes) : coefficients(coefficientBudget) {
         info.err = jpeg_std_error(&errors);
         info.client_data = this;
         errors.error_exit = Fail;
         errors.emit_message = [](j_common_ptr common, int level) {
             const bool dataIsDamaged = level < 0;
             if (dataIsDamaged) Fail(common);
-        };
-        progress.progress_monitor = [](j_common_ptr common) {
-            if (static_cast<JpegReader*>(common->client_data)->info.input_scan_number > kMaxJpegScans) Fail(common);
         };
     }
     /// Frees the decoder's memory before `turn` ends.
@@ -443,8 +467,7 @@ public:
     PictureSize ReadSize(std::string_view bytes) {
         Step("JPEG", [&] {
             jpeg_create_decompress(&info);
-            info.mem->max_memory_to_use = kMaxJpegMemory;
-            info.progress = &progress;
+            info.mem->max_memory_to_use = kJpegWorkingMemory;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
         });
@@ -456,6 +479,10 @@ public:
     Bitmap Read(std::string_view bytes, PictureSize drawn) {
         const PictureSize whole = ReadSize(bytes);
         const PictureSize wanted = SizeToDecode(whole, drawn);
+        if (const int scans = JpegScanCount(bytes); scans > kMaxJpegScans) {
+            throw std::runtime_error(
+                fmt::format("Bad JPEG picture: it has {} scans, more than {}", scans, kMaxJpegScans));
+        }
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale.
         if (jpeg_has_multiple_scans(&info)) {
@@ -500,10 +527,15 @@ private:
                                           JDIMENSION count, boolean writable) {
             auto* const blocks = reinterpret_cast<PackedCoefficients::Blocks*>(array);
             JBLOCKARRAY rows = nullptr;
+            bool overBudget = false;
             try {
                 if (blocks->Holds(start, count)) rows = blocks->Rows(start, count, writable != FALSE);
             } catch (const std::bad_alloc&) {
+            } catch (const OverBudget&) {
+                overBudget = true;
             }
+            if (overBudget)
+                Of(common).Jump("its coefficients would take more memory than a picture drawn so small may");
             if (!rows) Of(common).Jump("its coefficients cannot be read");
             return rows;
         };
@@ -533,7 +565,6 @@ private:
     PackedCoefficients coefficients;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
-    jpeg_progress_mgr progress{};
 };
 
 std::vector<uint8_t> WithoutAlpha(const Bitmap& bitmap) {
@@ -592,6 +623,43 @@ PictureSize SizeToDecode(PictureSize picture, PictureSize drawn) {
     return {side(picture.width), side(picture.height)};
 }
 
+int JpegScanCount(std::string_view bytes) {
+    constexpr auto kMarker = '\xFF';
+    constexpr unsigned char kStartOfScan = 0xDA, kEndOfPicture = 0xD9, kFirstRestart = 0xD0, kLastRestart = 0xD7;
+    const auto at = [&](size_t place) { return static_cast<unsigned char>(bytes[place]); };
+    int scans = 0;
+    size_t place = 2;  // past the start of the picture
+    while (place + 1 < bytes.size()) {
+        if (bytes[place] != kMarker) return scans;  // damaged; the decoder says how
+        const unsigned char code = at(place + 1);
+        if (code == static_cast<unsigned char>(kMarker)) {  // fill bytes before a marker
+            ++place;
+            continue;
+        }
+        if (code == kEndOfPicture || place + 3 >= bytes.size()) return scans;
+        place += 2 + (size_t{at(place + 2)} << 8 | at(place + 3));
+        if (code != kStartOfScan) continue;
+        ++scans;
+        // The coded data of a scan holds 0xFF only before a stuffed zero or a restart marker.
+        const auto isCoded = [&](size_t marker) {
+            const unsigned char next = at(marker + 1);
+            return next == 0 || (next >= kFirstRestart && next <= kLastRestart);
+        };
+        place = bytes.find(kMarker, place);
+        while (place != std::string_view::npos && place + 1 < bytes.size() && isCoded(place)) {
+            place = bytes.find(kMarker, place + 1);
+        }
+        if (place == std::string_view::npos) return scans;
+    }
+    return scans;
+}
+
+long JpegCoefficientBudget(PictureSize drawn) {
+    if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
+    const long drawnPixels = static_cast<long>(drawn.width) * drawn.height;
+    return std::clamp(drawnPixels * kCoefficientBytesPerDrawnPixel, kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
+}
+
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
     if (bytes.starts_with(kPngMagic)) {
         if (std::optional<Bitmap> shrunk = PngRowReader(bytes).ReadShrunk(drawn)) return std::move(*shrunk);
@@ -600,7 +668,7 @@ Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
         if (wanted == picture.Size()) return picture;
         return Shrink(picture, wanted);
     }
-    if (bytes.starts_with(kJpegMagic)) return JpegReader().Read(bytes, drawn);
+    if (bytes.starts_with(kJpegMagic)) return JpegReader(JpegCoefficientBudget(drawn)).Read(bytes, drawn);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
 }
 

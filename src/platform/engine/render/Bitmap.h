@@ -62,11 +62,29 @@ private:
 /// that still covers `drawn`, and never larger than the picture itself. An unknown `drawn` keeps the picture's size.
 PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
 
+/// A JPEG file may come in no more scans than this. Each scan is a pass over the whole picture; libjpeg's own
+/// progressive scripts make 6 for a grey picture, 10 for the usual colour and 14 for RGB.
+inline constexpr int kMaxJpegScans = 16;
+
+/// What the coefficients of a JPEG file in several scans may take, packed, while it decodes: 24 bytes for each pixel it
+/// is drawn at, which is what a picture twice as wide and as tall as drawn takes at full colour with every coefficient
+/// nonzero, but never less than 16 MB, which a smooth picture of the largest size keeps under.
+inline constexpr long kCoefficientBytesPerDrawnPixel = 24;
+inline constexpr long kLeastCoefficientBytes = 16L << 20;
+
+/// `kCoefficientBytesPerDrawnPixel` of `drawn`, from `kLeastCoefficientBytes` up to what the largest picture needs;
+/// that largest for an unknown size.
+long JpegCoefficientBudget(PictureSize drawn);
+
+/// The number of scans of a JPEG file, counted from its markers up to its end or to the first damage. Any thread.
+int JpegScanCount(std::string_view bytes);
+
 /// Decodes a PNG or JPEG file, known by its magic, at `SizeToDecode`. A JPEG file is read at the nearest larger eighth
 /// of its size, a PNG file a row at a time (an interlaced one a row of a pass at a time), and either is shrunk as it is
 /// read, so that no picture is made at a larger size. A JPEG file in several scans, such as a progressive one, is held
 /// whole in the decoder, as the coefficients of its blocks, packed; only one such decode runs at a time in the
-/// process, and the others wait for it. Throws when it is neither, damaged or oversized. Any thread.
+/// process, and the others wait for it; its packed coefficients may take `JpegCoefficientBudget(drawn)`, and it may
+/// have `kMaxJpegScans`. Throws when it is neither, damaged, oversized or past these limits. Any thread.
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
 
 /// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that

@@ -21,9 +21,10 @@ protected:
         source->SetClip(AudioClip::Create("scale", Tones({300, 500, 700}, 1)));
     }
 
-    std::string Encoded(int format) {
-        const SoundData& sound = source->Clip()->Sound();
-        SF_INFO info{.samplerate = sound.frequency, .channels = 1, .format = format};
+    std::string Encoded(int format) { return Encoded(source->Clip()->Sound(), format); }
+
+    std::string Encoded(const SoundData& sound, int format) {
+        SF_INFO info{.samplerate = sound.frequency, .channels = sound.channels, .format = format};
         SNDFILE* file = sf_open((folder / "sound").c_str(), SFM_WRITE, &info);
         sf_write_short(file, sound.samples.data(), std::ssize(sound.samples));
         sf_close(file);
@@ -57,11 +58,23 @@ TEST_F(Sound, DamagedForeignAndOversizedFilesAreRefused) {
                                      Encoded(kOgg).substr(0, 200), Encoded(SF_FORMAT_AIFF | SF_FORMAT_PCM_16)}) {
         EXPECT_THROW(DecodeSound(bytes), std::runtime_error);
     }
-    EXPECT_THROW(DecodeSound(wav, 1000), std::runtime_error);
 
     std::string boastful = wav;
     boastful.replace(40, 4, "\xf0\xff\xff\x7f");
     EXPECT_EQ(DecodeSound(boastful).Frames(), 66150U);
+}
+
+TEST_F(Sound, ASoundLongerThanItsUseIsRefusedAndOneWithinItTakesNoMoreThanItsLength) {
+    constexpr int kFrequency = 8000;
+    constexpr Seconds kSilence = kLongestSnippet + 5;
+    const std::string silence = Encoded(
+        {.samples = std::vector<int16_t>(static_cast<size_t>(kSilence * kFrequency)), .frequency = kFrequency}, kOgg);
+    ASSERT_LT(silence.size(), 20'000U) << "a long silence is a small file";
+
+    EXPECT_THROW(DecodeSound(silence, kLongestSnippet), std::runtime_error) << "as a postcard's snippet";
+    const SoundData song = DecodeSound(silence, kLongestSong);
+    EXPECT_NEAR(static_cast<double>(song.Frames()) / kFrequency, kSilence, 0.05);
+    EXPECT_LE(song.samples.capacity(), song.samples.size() + kFrequency / 10) << "reserved once, from its header";
 }
 
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {

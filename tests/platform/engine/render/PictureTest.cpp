@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <thread>
 
 // jpeglib.h relies on <cstdio> having been included.
@@ -44,13 +45,25 @@ enum class Scans {
     ProgressiveFullColour,
     /// In scans that leave the lowest bit of every coefficient out, which the decoder makes up for by smoothing.
     Unfinished,
+    /// In 64 scans, as no encoder makes them: each component's coefficients three at a time.
+    Many,
 };
+
+/// The scans of `Scans::Many`.
+const std::vector<jpeg_scan_info> kManyScans = [] {
+    std::vector<jpeg_scan_info> scans{{3, {0, 1, 2}, 0, 0, 0, 0}};
+    for (int component = 0; component < 3; ++component) {
+        for (int first = 1; first < DCTSIZE2; first += 3) scans.push_back({1, {component}, first, first + 2, 0, 0});
+    }
+    return scans;
+}();
 
 /// The scans of `Scans::Unfinished`: the DC coefficients of all three components, then each one's AC coefficients.
 constexpr jpeg_scan_info kUnfinishedScans[] = {
     {3, {0, 1, 2}, 0, 0, 0, 1}, {1, {0}, 1, 63, 0, 1}, {1, {1}, 1, 63, 0, 1}, {1, {2}, 1, 63, 0, 1}};
 
-std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
+/// `marker`, when given, goes into an APP1 segment.
+std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline, int quality = 75, std::string_view marker = {}) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -63,7 +76,12 @@ std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
     info.input_components = 4;
     info.in_color_space = JCS_EXT_RGBA;
     jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
     if (scans == Scans::Progressive || scans == Scans::ProgressiveFullColour) jpeg_simple_progression(&info);
+    if (scans == Scans::Many) {
+        info.scan_info = kManyScans.data();
+        info.num_scans = std::ssize(kManyScans);
+    }
     if (scans == Scans::Unfinished) {
         info.scan_info = kUnfinishedScans;
         info.num_scans = std::size(kUnfinishedScans);
@@ -73,6 +91,9 @@ std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline) {
             info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
     }
     jpeg_start_compress(&info, TRUE);
+    if (!marker.empty()) {
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(marker.data()), marker.size());
+    }
     for (int y = 0; y < bitmap.Height(); ++y) {
         auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, y));
         jpeg_write_scanlines(&info, &row, 1);
@@ -266,6 +287,56 @@ TEST_F(Pictures, ADecoderThatHoldsTheWholeFileWaitsForAnotherToEnd) {
     SetPictureHook(nullptr);
     EXPECT_THAT(seen, ElementsAre(Pair(PictureEvent::TurnTaken, true), Pair(PictureEvent::TurnAwaited, false),
                                   Pair(PictureEvent::TurnTaken, false)));
+}
+
+TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFails) {
+    const Bitmap picture = Gradients(64, 48);
+    struct Case {
+        const char* what;
+        std::string file;
+        int scans;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"baseline", EncodeJpeg(picture), 1, true},
+        {"with a segment that holds the bytes of a scan's marker", EncodeJpeg(picture, {}, 75, "\xFF\xDA\xFF\xDA"), 1,
+         true},
+        {"progressive", EncodeJpeg(picture, Scans::Progressive), 10, true},
+        {"unfinished", EncodeJpeg(picture, Scans::Unfinished), 4, true},
+        {"in many scans", EncodeJpeg(picture, Scans::Many), 64, false},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(JpegScanCount(test.file), test.scans) << test.what;
+        if (test.decodes) {
+            EXPECT_EQ(DecodeImage(test.file, {32, 24}).Size(), PictureSize(32, 24)) << test.what;
+        } else {
+            EXPECT_THROW(DecodeImage(test.file, {32, 24}), std::runtime_error) << test.what;
+        }
+    }
+}
+
+/// Every pixel a colour of its own, which leaves no coefficient of a JPEG block zero.
+Bitmap Noise(int width, int height) {
+    std::minstd_rand random(7);
+    Bitmap bitmap(width, height);
+    for (Color32& pixel : bitmap.Pixels()) {
+        const auto value = random();
+        pixel = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16), 255};
+    }
+    return bitmap;
+}
+
+TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeOnlyWhatItsDrawnSizeAllows) {
+    // Packed, they take some 27 MB, where a picture drawn this size may take 16.
+    const std::string noise = EncodeJpeg(Noise(2048, 2048), Scans::ProgressiveFullColour, 100);
+    const PictureSize thumbnail{322, 322}, wholeScreen{1500, 1500};
+    ASSERT_LT(JpegCoefficientBudget(thumbnail), 27L << 20);
+    ASSERT_GT(JpegCoefficientBudget(wholeScreen), 30L << 20);
+
+    EXPECT_THROW(DecodeImage(noise, thumbnail), std::runtime_error);
+    EXPECT_EQ(DecodeImage(noise, wholeScreen).Size(), wholeScreen);
+    EXPECT_EQ(DecodeImage(EncodeJpeg(TwoHalves(4096, 4096), Scans::ProgressiveFullColour), thumbnail).Size(), thumbnail)
+        << "a smooth picture of the largest size keeps under the least budget";
 }
 
 TEST_F(Pictures, ShrinkingAveragesWhatEachPixelCoversAndClearPixelsLendNoColour) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Completion.h"
+#include "platform/base/Delegate.h"
+#include "platform/base/Task.h"
+#include "platform/base/Threads.h"
+
+// How the HTTP clients make a picture or a sound of a downloaded body: on the pool, since a server's file may take
+// seconds to decode, and never on the main thread.
+
+namespace KavriFramework {
+
+/// What a body came to: the value, or the decoder's reason for refusing it.
+template <class T>
+struct Decoded {
+    std::optional<T> value;
+    std::string error;
+};
+
+/// Runs `decode` over `body` on the pool, and then `deliver` with the outcome on the main thread, through its queue in
+/// request order. A `deliver` whose owner has gone meanwhile is not called, and what was decoded is dropped. Main
+/// thread.
+template <class T>
+void DecodeOnPool(std::shared_ptr<const std::string> body, std::function<T(std::string_view)> decode,
+                  Kiln::Delegate<void(Decoded<T>&)> deliver) {
+    const auto decoded = std::make_shared<Decoded<T>>();
+    const auto job = [body = std::move(body), decode = std::move(decode), decoded] {
+        try {
+            decoded->value.emplace(decode(*body));
+        } catch (const std::exception& failure) {
+            decoded->error = failure.what();
+        }
+    };
+    Kiln::ThreadPool::Run(job, [decoded, deliver = std::move(deliver)] { deliver(*decoded); });
+}
+
+/// The same for a routine, which goes on with the outcome. A routine that is stopped meanwhile ends at this wait.
+template <class T>
+Kiln::Task<Decoded<T>> DecodeOnPool(std::shared_ptr<const std::string> body,
+                                    std::function<T(std::string_view)> decode) {
+    const Kiln::Completion<std::shared_ptr<Decoded<T>>> done;
+    DecodeOnPool<T>(std::move(body), std::move(decode),
+                    [done](Decoded<T>& decoded) { done.Set(std::make_shared<Decoded<T>>(std::move(decoded))); });
+    co_return std::move(*co_await done);
+}
+
+}  // namespace KavriFramework
