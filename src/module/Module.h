@@ -6,6 +6,7 @@
 
 #include "kiln/kiln.h"
 #include "platform/base/Runtime.h"
+#include "platform/engine/scene/Component.h"
 
 namespace Kiln {
 
@@ -13,9 +14,9 @@ namespace Kiln {
 /// would hold up frames.
 inline constexpr std::size_t kLongestDelivery = 8U << 20;
 
-/// `kiln_deliver` for a text of `length` bytes that is longer than `kLongestDelivery`, for a binding that can measure
-/// a text before it copies it: only the refusal's error line is queued.
-kiln_result DeliverTooLong(kiln_module* module, const char* object, const char* method, std::size_t length);
+/// `kiln_deliver` for a text that is longer than `kLongestDelivery`, for a binding that can measure a text before it
+/// copies it: only the refusal is queued, with what is kept of the text.
+kiln_result DeliverTooLong(kiln_module* module, const char* object, const char* method, RefusedHostText text);
 
 /// One life of the module, as the C API sees it.
 class Module {

@@ -105,6 +105,25 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+TEST_F(LongHostTexts, AReplyTooLongToBeReadFailsItsRequestAndTheLaunchOffersItsRetry) {
+    constexpr const char* kVersionPath = "/v2/api/kiln/resource";
+    // Seven megabytes are more than eight once the host has written them as Base64.
+    Sandbox().With([&](KilnSandbox::Context& context) {
+        context.Route(kVersionPath, [](const KilnSandbox::Request&) {
+            return KilnSandbox::Response{.body = std::string(7 << 20, 'x')};
+        });
+    });
+    driver->Start({.game = "Quillon"});
+    AwaitVisible("RetryButton", 60);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("is longer than 8388608 bytes")));
+    EXPECT_THAT(TakeRequestPaths(kVersionPath), SizeIs(1));
+
+    driver->Tap("RetryButton");
+    AwaitVisible("RetryButton", 60);
+    EXPECT_THAT(TakeRequestPaths(kVersionPath), SizeIs(1));
+    TakeErrors();
+}
+
 TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLoggedOrReportedWhole) {
     const std::string megabytes(3 << 20, 'z');
     EnterGame({.game = "Zambo"});
