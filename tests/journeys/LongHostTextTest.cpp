@@ -110,7 +110,7 @@ TEST_F(LongHostTexts, AReplyTooLongToBeReadFailsItsRequestAndTheLaunchOffersItsR
     // Seven megabytes are more than eight once the host has written them as Base64.
     Sandbox().With([&](KilnSandbox::Context& context) {
         context.Route(kVersionPath, [](const KilnSandbox::Request&) {
-            return KilnSandbox::Response{.body = std::string(7 << 20, 'x')};
+            return KilnSandbox::Response{.body = R"({"errno":0,"data":{"pad":")" + std::string(7 << 20, 'x') + "\"}}"};
         });
     });
     driver->Start({.game = "Quillon"});
