@@ -113,15 +113,22 @@ TEST_F(LongHostTexts, AReplyTooLongToBeReadFailsItsRequestAndTheLaunchOffersItsR
             return KilnSandbox::Response{.body = R"({"errno":0,"data":{"pad":")" + std::string(7 << 20, 'x') + "\"}}"};
         });
     });
+    const auto awaitRefusal = [&] {
+        std::vector<std::string> errors;
+        Await("the refusal", [&] {
+            std::ranges::move(TakeErrors(), std::back_inserter(errors));
+            return std::ranges::any_of(errors, [](const std::string& line) {
+                return line.find("is longer than 8388608 bytes") != std::string::npos;
+            });
+        });
+        AwaitVisible("RetryButton", 60);
+        EXPECT_THAT(TakeRequestPaths(kVersionPath), SizeIs(1));
+        TakeErrors();
+    };
     driver->Start({.game = "Quillon"});
-    AwaitVisible("RetryButton", 60);
-    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("is longer than 8388608 bytes")));
-    EXPECT_THAT(TakeRequestPaths(kVersionPath), SizeIs(1));
-
+    awaitRefusal();
     driver->Tap("RetryButton");
-    AwaitVisible("RetryButton", 60);
-    EXPECT_THAT(TakeRequestPaths(kVersionPath), SizeIs(1));
-    TakeErrors();
+    awaitRefusal();
 }
 
 TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLoggedOrReportedWhole) {
