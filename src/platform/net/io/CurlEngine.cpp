@@ -253,8 +253,9 @@ private:
 
         const std::optional<std::uint64_t> expected =
             length ? std::optional(std::strtoull(length->c_str(), nullptr, 10)) : std::nullopt;
-        // A body that is announced too long is refused before any of it is taken.
-        if (expected > Request().maxBodyBytes) failure = TooLongText();
+        // A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body
+        // that it does not send.
+        if (expected > Request().maxBodyBytes && Request().method != "HEAD") failure = TooLongText();
 
         const std::lock_guard lock(exchange->mutex);
         exchange->progress.status = status;
