@@ -7,20 +7,38 @@ namespace KilnSandbox {
 namespace {
 
 constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
-    {"none", FaultKind::None},   {"status", FaultKind::Status},   {"stall", FaultKind::Stall},
-    {"drop", FaultKind::Drop},   {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
-    {"local", FaultKind::Local},
+    {"none", FaultKind::None},       {"status", FaultKind::Status},   {"stall", FaultKind::Stall},
+    {"drop", FaultKind::Drop},       {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
+    {"local", FaultKind::Local},     {"keys", FaultKind::Keys},       {"scans", FaultKind::Scans},
+    {"silence", FaultKind::Silence}, {"huge", FaultKind::Huge},       {"endless", FaultKind::Endless},
+    {"large", FaultKind::Large},
 };
 constexpr double kLargestValue = 1e9;
+
+struct Range {
+    double least;
+    double most;
+};
+
+/// What a `value` may be. The bodies that are held whole while they are sent stay within what a test can afford.
+Range RangeOf(FaultKind kind) {
+    switch (kind) {
+        case FaultKind::Status: return {200, 599};
+        case FaultKind::Keys: return {1, 10e6};
+        case FaultKind::Scans: return {16, 8192};
+        case FaultKind::Silence: return {1, 3600};
+        case FaultKind::Large: return {0, 64 << 20};
+        default: return {0, kLargestValue};
+    }
+}
 
 void Validate(const Fault& fault) {
     if (fault.times && *fault.times < 1) throw std::invalid_argument("a fault's times must be at least 1");
     if (!(fault.lag >= 0 && fault.lag <= kLargestValue)) throw std::invalid_argument("the fault's lag is out of range");
     if (!fault.value) return;
-    const double value = *fault.value;
-    const bool fits =
-        fault.kind == FaultKind::Status ? value >= 200 && value <= 599 : value >= 0 && value <= kLargestValue;
-    if (!fits) throw std::invalid_argument("the fault's value is out of range");
+    const auto [least, most] = RangeOf(fault.kind);
+    if (!(*fault.value >= least && *fault.value <= most))
+        throw std::invalid_argument("the fault's value is out of range");
 }
 
 }  // namespace

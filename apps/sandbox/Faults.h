@@ -15,6 +15,13 @@ enum class FaultKind {
     Corrupt,  ///< Handles the request and damages the body, whose length stays.
     Delay,    ///< Handles the request after `value` seconds (1).
     Local,    ///< Handles the request, and where the reply names this sandbox it names local files instead.
+    // Hostile bodies: each answers 200 without handling the request.
+    Keys,     ///< An envelope whose "data" is one object of `value` members (100 000).
+    Scans,    ///< A progressive JPEG file of noise, `value` pixels on a side (4096), in about a hundred scans.
+    Silence,  ///< An Ogg Vorbis file of `value` seconds (900) of 48 kHz stereo silence.
+    Huge,     ///< `value` bytes (300 MB) of zeros, made as they are sent.
+    Endless,  ///< A chunked body of zeros that never ends.
+    Large,    ///< An envelope of `value` bytes (7 MB), padded by one long text.
 };
 
 /// Reads the lower-case name of a kind; throws `std::invalid_argument` for any other text.

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -48,6 +50,14 @@ struct Request {
     std::int64_t Integer(std::string_view parameter, std::int64_t fallback) const;
 };
 
+/// A body made piece by piece as it is sent, so that none of it is held at once.
+struct MadeBody {
+    /// Without one, the body is sent in chunks and never ends.
+    std::optional<std::uint64_t> length;
+    /// Writes the bytes that begin at `offset`.
+    std::function<void(std::uint64_t offset, std::span<char> out)> fill;
+};
+
 struct Response {
     int status = 200;
     std::string body;
@@ -55,6 +65,8 @@ struct Response {
     Pairs headers;
     /// When set, this file is streamed in place of `body`.
     std::filesystem::path file;
+    /// When set, this is sent in place of `body`.
+    std::optional<MadeBody> made;
 };
 
 }  // namespace KilnSandbox

@@ -62,6 +62,7 @@ Server::Server(Options given)
       database(options.dataFolder / "sandbox.db"),
       credentials(database),
       random(options.seed),
+      hostileBodies(options.dataFolder / "hostile"),
       loop(options.clock ? Kiln::IoLoop::Mode::Stepped : Kiln::IoLoop::Mode::Threaded),
       timers(loop, options.clock) {
     ListenForHttp();
@@ -219,6 +220,7 @@ Reply Server::Decide(const Request& request, bool wantsWebSocket, const Fault& f
         return {.response = {.status = static_cast<int>(fault.value.value_or(500)), .body = "fault"}};
     if (GoesUnanswered(fault)) return {.fault = fault};
     if (fault.kind == FaultKind::Local) return {.response = NamingLocalFiles(Handle(request))};
+    if (HostileBodies::Makes(fault.kind)) return {.response = hostileBodies.Make(fault)};
 
     const auto endpoint = webSockets.find(request.path);
     if (!wantsWebSocket || endpoint == webSockets.end()) return {.response = Handle(request), .fault = fault};

@@ -6,6 +6,7 @@
 #include "platform/net/io/IoLoop.h"
 #include "sandbox/Credentials.h"
 #include "sandbox/Database.h"
+#include "sandbox/HostileBodies.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/Timers.h"
 #include "sandbox/transport/Connections.h"
@@ -67,6 +68,7 @@ private:
     Addresses addresses;
     Json settings;
     Faults faults;
+    HostileBodies hostileBodies;
     std::deque<std::shared_ptr<LoggedRequest>> log;
 
     // What follows may own sockets, and so has to go before the loop does.

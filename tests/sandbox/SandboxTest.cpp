@@ -1,4 +1,7 @@
+#include <sndfile.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/base/Files.h"
 
 #include "platform/net/NetTest.h"
 #include "sandbox/Credentials.h"
@@ -10,6 +13,9 @@ namespace {
 
 using namespace testing;
 using Kiln::HttpRequest;
+using Kiln::HttpResult;
+using Kiln::Path;
+namespace Files = Kiln::Files;
 
 class SandboxServer : public Kiln::Testing::NetTest {
 protected:
@@ -148,6 +154,69 @@ TEST_F(SandboxServer, CanServeThePostcardsPicturesAtTheLargestSizeAndLeavesOther
     EXPECT_EQ(PictureOf(fetch("/quillon/postcards/series1.jpg").body), "JPEG 4096 x 4096");
     EXPECT_EQ(fetch("/quillon/postcards/101_snippet.mp3").body, snippet);
     EXPECT_EQ(fetch("/quillon/postcards/missing.jpg").status, 404);
+}
+
+/// Frames of sound in an Ogg file, as the sound library reads it; -1 when it cannot.
+sf_count_t FramesOf(const std::filesystem::path& file, SF_INFO& info) {
+    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &info);
+    if (!sound) return -1;
+    sf_close(sound);
+    return info.frames;
+}
+
+std::size_t CountOf(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(SandboxServer, HostileBodiesAreWhatTheirKindSays) {
+    const std::string url = Serve("/hostile/file", "plain");
+    const auto fetch = [&](FaultKind kind, std::optional<double> value) {
+        sandbox->SetFault({.path = "/hostile", .kind = kind, .times = 1, .value = value});
+        return Fetch({.url = url});
+    };
+
+    const Json keys = Json::parse(fetch(FaultKind::Keys, 1000).body);
+    EXPECT_EQ(keys["errno"], 0);
+    EXPECT_EQ(keys["data"].size(), 1000U);
+    EXPECT_EQ(keys["data"]["k999"], 999);
+
+    const HttpResult large = fetch(FaultKind::Large, 1 << 20);
+    EXPECT_EQ(large.body.size(), 1U << 20);
+    EXPECT_EQ(Json::parse(large.body)["errno"], 0);
+
+    // Markers begin with 0xFF, which the entropy-coded data never holds unstuffed.
+    const std::string picture = fetch(FaultKind::Scans, 64).body;
+    EXPECT_EQ(PictureOf(picture), "progressive JPEG 64 x 64");
+    EXPECT_EQ(CountOf(picture, "\xFF\xDA"), 97U);
+
+    const Path sound = folder / "silence.ogg";
+    Files::Write(sound, fetch(FaultKind::Silence, 60).body);
+    SF_INFO info{};
+    EXPECT_EQ(FramesOf(sound, info), 60 * 48'000);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.format, SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    EXPECT_LT(Files::Size(sound).value_or(0), 16U << 10);
+
+    // The long bodies are counted as they arrive; the endless one until the client has had enough.
+    auto received = std::make_shared<std::uint64_t>(0);
+    const auto counting = [&](std::uint64_t enough) {
+        *received = 0;
+        return HttpRequest{.url = url, .maxBodyBytes = UINT64_MAX, .sink = [received, enough](std::string_view piece) {
+                               if ((*received += piece.size()) > enough) throw std::runtime_error("enough");
+                           }};
+    };
+    sandbox->SetFault({.path = "/hostile", .kind = FaultKind::Huge, .times = 1, .value = 40 << 20});
+    EXPECT_TRUE(Fetch(counting(UINT64_MAX)).IsSuccess());
+    EXPECT_EQ(*received, 40U << 20);
+    sandbox->SetFault({.path = "/hostile", .kind = FaultKind::Endless, .times = 1});
+    EXPECT_EQ(Fetch(counting(64 << 20)).ending, Kiln::HttpEnding::Broken);
+    EXPECT_GT(*received, 64U << 20);
+
+    EXPECT_EQ(Fetch({.url = url}).body, "plain");
+    EXPECT_THROW(sandbox->SetFault({.path = "/", .kind = FaultKind::Keys, .value = 0}), std::invalid_argument);
+    EXPECT_THROW(sandbox->SetFault({.path = "/", .kind = FaultKind::Large, .value = 1e9}), std::invalid_argument);
 }
 
 }  // namespace

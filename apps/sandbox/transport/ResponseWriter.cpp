@@ -4,6 +4,8 @@
 
 #include <boost/beast/http/status.hpp>
 
+#include <limits>
+
 namespace KilnSandbox {
 namespace {
 
@@ -23,7 +25,10 @@ ResponseWriter::ResponseWriter(Reply toWrite, bool sendsBody, bool keepsAlive) :
     }
 
     length = reply.response.body.size();
-    if (!reply.response.file.empty()) {
+    if (const auto& made = reply.response.made) {
+        isEndless = !made->length;
+        length = made->length.value_or(std::numeric_limits<std::uint64_t>::max());
+    } else if (!reply.response.file.empty()) {
         file.open(reply.response.file, std::ios::binary | std::ios::ate);
         length = static_cast<std::uint64_t>(std::max<std::streamoff>(file.tellg(), 0));
         file.seekg(0);
@@ -37,8 +42,9 @@ std::string ResponseWriter::Head(bool keepsAlive) const {
     namespace http = boost::beast::http;
     const Response& response = reply.response;
     const std::string reason = http::obsolete_reason(http::int_to_status(response.status));
-    std::string text = fmt::format("HTTP/1.1 {} {}\r\nContent-Type: {}\r\nContent-Length: {}\r\n", response.status,
-                                   reason, response.contentType, length);
+    std::string text =
+        fmt::format("HTTP/1.1 {} {}\r\nContent-Type: {}\r\n", response.status, reason, response.contentType);
+    text += isEndless ? std::string("Transfer-Encoding: chunked\r\n") : fmt::format("Content-Length: {}\r\n", length);
     for (const auto& [name, value] : response.headers) text += fmt::format("{}: {}\r\n", name, value);
     return text + (keepsAlive ? "\r\n" : "Connection: close\r\n\r\n");
 }
@@ -51,9 +57,13 @@ std::string_view ResponseWriter::NextPiece() {
 }
 
 void ResponseWriter::AppendBody() {
-    const std::size_t start = piece.size();
     const std::uint64_t count = std::min(kPieceBytes, limit - offset);
-    if (file.is_open()) {
+    if (isEndless) piece += fmt::format("{:x}\r\n", count);
+    const std::size_t start = piece.size();
+    if (const auto& made = reply.response.made) {
+        piece.resize(start + count);
+        made->fill(offset, std::span(piece).subspan(start));
+    } else if (file.is_open()) {
         piece.resize(start + count);
         file.read(piece.data() + start, static_cast<std::streamsize>(count));
     } else {
@@ -66,6 +76,7 @@ void ResponseWriter::AppendBody() {
         damage(0);
         if (length > 1) damage(length / 2);
     }
+    if (isEndless) piece += "\r\n";
     offset += count;
 }
 

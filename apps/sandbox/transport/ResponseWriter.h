@@ -23,6 +23,8 @@ private:
     std::uint64_t length = 0;
     std::uint64_t limit = 0;
     std::uint64_t offset = 0;
+    /// A made body without a length, sent in chunks for ever.
+    bool isEndless = false;
     std::string head;
     std::string piece;
 };

@@ -1,0 +1,213 @@
+#include "sandbox/HostileBodies.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+// jpeglib.h relies on <cstdio> having been included.
+#include <jpeglib.h>
+#include <sndfile.h>
+
+namespace KilnSandbox {
+namespace {
+
+constexpr int kChannels = 3;
+constexpr int kJpegQuality = 75;
+/// Each scan after the first carries this many coefficients of one component: with three components and 63
+/// coefficients for each, 96 scans in all, where real encoders make about ten.
+constexpr int kCoefficientsPerScan = 2;
+constexpr int kLastCoefficient = 63;
+
+constexpr int kSampleRate = 48'000;
+constexpr int kSoundChannels = 2;
+constexpr sf_count_t kFramesPerWrite = 1 << 14;
+
+/// Made of noise, which compresses worst and leaves every coefficient in play.
+class NoiseRows {
+public:
+    explicit NoiseRows(int side) : row(static_cast<std::size_t>(side) * kChannels) {}
+
+    unsigned char* Next() {
+        for (unsigned char& byte : row) byte = static_cast<unsigned char>(random());
+        return row.data();
+    }
+
+private:
+    std::minstd_rand random{1};
+    std::vector<unsigned char> row;
+};
+
+std::vector<jpeg_scan_info> ManyScans() {
+    std::vector<jpeg_scan_info> scans;
+    scans.push_back({.comps_in_scan = kChannels, .component_index = {0, 1, 2}, .Ss = 0, .Se = 0, .Ah = 0, .Al = 0});
+    for (int component = 0; component < kChannels; ++component) {
+        for (int first = 1; first <= kLastCoefficient; first += kCoefficientsPerScan) {
+            scans.push_back({.comps_in_scan = 1,
+                             .component_index = {component},
+                             .Ss = first,
+                             .Se = std::min(first + kCoefficientsPerScan - 1, kLastCoefficient),
+                             .Ah = 0,
+                             .Al = 0});
+        }
+    }
+    return scans;
+}
+
+/// A growing file in memory, for the sound library's writer.
+struct MemoryFile {
+    std::string bytes;
+    sf_count_t position = 0;
+};
+
+SF_VIRTUAL_IO MemoryIo() {
+    SF_VIRTUAL_IO io{};
+    io.get_filelen = [](void* data) -> sf_count_t {
+        return static_cast<sf_count_t>(static_cast<MemoryFile*>(data)->bytes.size());
+    };
+    io.seek = [](sf_count_t offset, int whence, void* data) -> sf_count_t {
+        MemoryFile& file = *static_cast<MemoryFile*>(data);
+        const sf_count_t base = whence == SEEK_SET   ? 0
+                                : whence == SEEK_CUR ? file.position
+                                                     : static_cast<sf_count_t>(file.bytes.size());
+        file.position = std::max<sf_count_t>(0, base + offset);
+        return file.position;
+    };
+    io.read = [](void* out, sf_count_t count, void* data) -> sf_count_t {
+        MemoryFile& file = *static_cast<MemoryFile*>(data);
+        const sf_count_t size = static_cast<sf_count_t>(file.bytes.size());
+        const sf_count_t read = std::clamp<sf_count_t>(size - file.position, 0, count);
+        std::memcpy(out, file.bytes.data() + file.position, static_cast<std::size_t>(read));
+        file.position += read;
+        return read;
+    };
+    io.write = [](const void* in, sf_count_t count, void* data) -> sf_count_t {
+        MemoryFile& file = *static_cast<MemoryFile*>(data);
+        const auto end = static_cast<std::size_t>(file.position + count);
+        if (file.bytes.size() < end) file.bytes.resize(end);
+        std::memcpy(file.bytes.data() + file.position, in, static_cast<std::size_t>(count));
+        file.position += count;
+        return count;
+    };
+    io.tell = [](void* data) -> sf_count_t { return static_cast<MemoryFile*>(data)->position; };
+    return io;
+}
+
+Response JsonReply(std::string body) {
+    return {.body = std::move(body), .contentType = "application/json"};
+}
+
+Response Zeros(std::optional<std::uint64_t> length) {
+    return {.contentType = "application/octet-stream",
+            .made = MadeBody{.length = length,
+                             .fill = [](std::uint64_t, std::span<char> out) { std::ranges::fill(out, '\0'); }}};
+}
+
+}  // namespace
+
+std::string ManyScansJpeg(int side) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* file = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &file, &size);
+    info.image_width = static_cast<JDIMENSION>(side);
+    info.image_height = static_cast<JDIMENSION>(side);
+    info.input_components = kChannels;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, kJpegQuality, TRUE);
+    const std::vector<jpeg_scan_info> scans = ManyScans();
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&info, TRUE);
+    NoiseRows noise(side);
+    while (info.next_scanline < info.image_height) {
+        unsigned char* rows[] = {noise.Next()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(file, &std::free);
+    return std::string(reinterpret_cast<const char*>(file), size);
+}
+
+std::string SilentOgg(double seconds) {
+    MemoryFile memory;
+    SF_VIRTUAL_IO io = MemoryIo();
+    SF_INFO format{.samplerate = kSampleRate, .channels = kSoundChannels, .format = SF_FORMAT_OGG | SF_FORMAT_VORBIS};
+    SNDFILE* sound = sf_open_virtual(&io, SFM_WRITE, &format, &memory);
+    if (!sound) throw std::runtime_error(std::string("cannot make an Ogg file: ") + sf_strerror(nullptr));
+    double quality = 0;
+    sf_command(sound, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    const std::vector<short> silence(static_cast<std::size_t>(kFramesPerWrite) * kSoundChannels);
+    for (auto left = static_cast<sf_count_t>(seconds * kSampleRate); left > 0; left -= kFramesPerWrite)
+        sf_writef_short(sound, silence.data(), std::min(left, kFramesPerWrite));
+    sf_close(sound);
+    return std::move(memory.bytes);
+}
+
+std::string PaddedEnvelope(std::uint64_t bytes) {
+    constexpr std::string_view kBefore = R"({"errno":0,"error":"","data":{"pad":")";
+    constexpr std::string_view kAfter = R"("}})";
+    const std::uint64_t padding = bytes - std::min<std::uint64_t>(bytes, kBefore.size() + kAfter.size());
+    std::string body;
+    body.reserve(kBefore.size() + padding + kAfter.size());
+    body.append(kBefore).append(padding, 'p').append(kAfter);
+    return body;
+}
+
+std::string ManyKeysEnvelope(int keys) {
+    std::string body = R"({"errno":0,"error":"","data":{)";
+    for (int key = 0; key < keys; ++key)
+        fmt::format_to(std::back_inserter(body), "{}\"k{}\":{}", key ? "," : "", key, key);
+    return body + "}}";
+}
+
+bool HostileBodies::Makes(FaultKind kind) {
+    using enum FaultKind;
+    return kind == Keys || kind == Scans || kind == Silence || kind == Huge || kind == Endless || kind == Large;
+}
+
+/// Written whole under a temporary name first, so that a start that was stopped while making one leaves none behind.
+std::filesystem::path HostileBodies::Kept(const std::string& name, const std::function<std::string()>& make) const {
+    const std::filesystem::path file = folder / name;
+    if (std::filesystem::exists(file)) return file;
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    std::ofstream stream(temporary, std::ios::binary);
+    if (!(stream << make()).flush()) throw std::runtime_error("cannot write " + temporary.string());
+    stream.close();
+    std::filesystem::rename(temporary, file);
+    return file;
+}
+
+Response HostileBodies::Make(const Fault& fault) {
+    switch (fault.kind) {
+        case FaultKind::Keys: return JsonReply(ManyKeysEnvelope(static_cast<int>(fault.value.value_or(kKeys))));
+        case FaultKind::Large:
+            return JsonReply(PaddedEnvelope(static_cast<std::uint64_t>(fault.value.value_or(kLargeBytes))));
+        case FaultKind::Huge: return Zeros(static_cast<std::uint64_t>(fault.value.value_or(kHugeBytes)));
+        case FaultKind::Endless: return Zeros(std::nullopt);
+        case FaultKind::Scans: {
+            const int side = static_cast<int>(fault.value.value_or(kSide));
+            return {.contentType = "image/jpeg",
+                    .file = Kept(fmt::format("scans-{}.jpg", side), [side] { return ManyScansJpeg(side); })};
+        }
+        case FaultKind::Silence: {
+            const double seconds = fault.value.value_or(kSilenceSeconds);
+            return {.contentType = "audio/ogg",
+                    .file = Kept(fmt::format("silence-{}.ogg", seconds), [seconds] { return SilentOgg(seconds); })};
+        }
+        default: throw std::logic_error(fmt::format("no hostile body for the fault on {}", fault.path));
+    }
+}
+
+}  // namespace KilnSandbox

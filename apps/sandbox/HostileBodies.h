@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+#include "sandbox/Faults.h"
+#include "sandbox/Messages.h"
+
+namespace KilnSandbox {
+
+/// The replies of a server that answers with bodies made to hurt its client: a JSON text of very many members, a
+/// picture that costs its decoder most, a sound that lasts far longer than any use of it, bodies too large to hold and
+/// one that never ends. Those that are costly to make (the picture, the sound) are made once for each `value` and kept
+/// as files in `folder`, also for later starts, and streamed from there; the rest are made for each request, and the
+/// largest as they are sent.
+class HostileBodies {
+public:
+    explicit HostileBodies(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+    static constexpr int kKeys = 100'000;
+    static constexpr int kSide = 4096;
+    static constexpr double kSilenceSeconds = 15 * 60;
+    static constexpr std::uint64_t kHugeBytes = 300ULL << 20;
+    static constexpr std::uint64_t kLargeBytes = 7 << 20;
+
+    /// Whether `kind` is one of these.
+    static bool Makes(FaultKind kind);
+
+    /// The reply for a fault of one of these kinds.
+    Response Make(const Fault& fault);
+
+private:
+    std::filesystem::path Kept(const std::string& name, const std::function<std::string()>& make) const;
+
+    std::filesystem::path folder;
+};
+
+/// The bodies themselves; see docs/network.md.
+std::string ManyKeysEnvelope(int keys);
+std::string ManyScansJpeg(int side);
+std::string SilentOgg(double seconds);
+/// A compact envelope of exactly `bytes` bytes, when that is at least its empty form's length.
+std::string PaddedEnvelope(std::uint64_t bytes);
+
+}  // namespace KilnSandbox
