@@ -273,24 +273,19 @@ private:
         try {
             PublishHead();
             if (!failure.empty()) return false;
-            const std::uint64_t received = ReceivedBytes() + piece.size();
-            if (received > Request().maxBodyBytes) throw std::length_error(TooLongText());
+            if (receivedBytes + piece.size() > Request().maxBodyBytes) throw std::length_error(TooLongText());
+            receivedBytes += piece.size();
 
             const bool isForSink = Request().sink && IsSuccessStatus();
             if (isForSink) Request().sink(piece);
             const std::lock_guard lock(exchange->mutex);
-            exchange->progress.downloadedBytes = received;
+            exchange->progress.downloadedBytes = receivedBytes;
             if (!isForSink) exchange->result.body += piece;
             return true;
         } catch (const std::exception& error) {
             failure = error.what();
             return false;
         }
-    }
-
-    std::uint64_t ReceivedBytes() const {
-        const std::lock_guard lock(exchange->mutex);
-        return exchange->progress.downloadedBytes;
     }
 
     void End(HttpEnding ending, std::string error) {
@@ -305,6 +300,8 @@ private:
     const std::shared_ptr<HttpExchange> exchange;
     const std::function<void()> onFinished;
     int status = 0;
+    /// Of the body, by the I/O thread, which alone writes the shared count.
+    std::uint64_t receivedBytes = 0;
     std::string statusLine;
     HttpFields headers;
     std::string failure;
