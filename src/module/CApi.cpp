@@ -27,8 +27,8 @@ struct kiln_module {
         std::string object;
         std::string method;
         std::string text;
-        /// The length of a text that was refused unread; 0 for one that is delivered.
-        std::size_t refusedBytes = 0;
+        /// Of a text that was refused unread; its length is 0 for one that is delivered.
+        RefusedHostText refused;
     };
 
     std::thread::id thread = std::this_thread::get_id();
@@ -95,12 +95,14 @@ std::vector<kiln_module::Delivery> TakeDueDeliveries(kiln_module& module) {
 }
 
 void RunDeliveries(kiln_module& module) {
-    for (const auto& [object, method, text, refusedBytes] : TakeDueDeliveries(module)) {
-        if (refusedBytes == 0) {
+    for (const auto& [object, method, text, refused] : TakeDueDeliveries(module)) {
+        if (refused.length == 0) {
             Scenes::DeliverHostCall(object, method, text);
         } else {
             Log::Error(fmt::format("Refused the host's call of {} on {}: its text of {} bytes is longer than {} bytes",
-                                   Strings::Excerpt(method), Strings::Excerpt(object), refusedBytes, kLongestDelivery));
+                                   Strings::Excerpt(method), Strings::Excerpt(object), refused.length,
+                                   kLongestDelivery));
+            Scenes::DeliverRefusedHostCall(object, method, refused);
         }
     }
 }
@@ -212,14 +214,15 @@ kiln_result kiln_text(kiln_module* module, const char* text) {
 kiln_result kiln_deliver(kiln_module* module, const char* object, const char* method, const char* text) {
     if (!object || !method || !text) return Refuse(KILN_INVALID_ARGUMENT, "an argument is null");
     const std::size_t length = std::strlen(text);
-    if (length > kLongestDelivery) return DeliverTooLong(module, object, method, length);
+    if (length > kLongestDelivery) return DeliverTooLong(module, object, method, RefusedHostText::Of({text, length}));
     return Queue(module, [&] { return kiln_module::Delivery{object, method, text}; });
 }
 
-kiln_result Kiln::DeliverTooLong(kiln_module* module, const char* object, const char* method, std::size_t length) {
+kiln_result Kiln::DeliverTooLong(kiln_module* module, const char* object, const char* method, RefusedHostText text) {
     if (!object || !method) return Refuse(KILN_INVALID_ARGUMENT, "an argument is null");
-    // Like a malformed text, a long one is the module's to refuse: its error line is written where the deliveries run.
-    return Queue(module, [&] { return kiln_module::Delivery{object, method, {}, length}; });
+    // Like a malformed text, a long one is the module's to refuse: its error line is written where the deliveries run,
+    // and the one who waits for it is told there.
+    return Queue(module, [&] { return kiln_module::Delivery{object, method, {}, std::move(text)}; });
 }
 
 kiln_result kiln_inspect(kiln_module* module, int with_objects, const char** json) {

@@ -3,6 +3,7 @@
 
 #include <jni.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <string>
@@ -38,6 +39,17 @@ std::size_t Utf8Length(JNIEnv* env, jstring text) {
     const std::size_t bytes = Kiln::Utf::Utf8Length({reinterpret_cast<const char16_t*>(units), std::size_t(length)});
     env->ReleaseStringCritical(text, units);
     return bytes;
+}
+
+/// What is kept of a Java text that is refused unread: its first and last units, and its length in UTF-8.
+Kiln::RefusedHostText Refused(JNIEnv* env, jstring text) {
+    const jsize length = env->GetStringLength(text);
+    const jsize kept = std::min<jsize>(length, static_cast<jsize>(Kiln::RefusedHostText::kKeptBytes));
+    std::u16string start(kept, u'\0');
+    std::u16string end(kept, u'\0');
+    env->GetStringRegion(text, 0, kept, reinterpret_cast<jchar*>(start.data()));
+    env->GetStringRegion(text, length - kept, kept, reinterpret_cast<jchar*>(end.data()));
+    return {Kiln::Utf::FromUtf16(start), Kiln::Utf::FromUtf16(end), Utf8Length(env, text)};
 }
 
 jstring ToJava(JNIEnv* env, const char* text) {
@@ -183,7 +195,7 @@ JNIEXPORT void Java_com_qv_kiln_Kiln_deliver(JNIEnv* env, jclass, jstring object
     // No text is shorter in UTF-8 than in UTF-16 units, so a long one is measured and refused before it is copied.
     if (text && static_cast<std::size_t>(env->GetStringLength(text)) > Kiln::kLongestDelivery) {
         Check(env, Kiln::DeliverTooLong(module, FromJava(env, object).c_str(), FromJava(env, method).c_str(),
-                                        Utf8Length(env, text)));
+                                        Refused(env, text)));
         return;
     }
     Check(env, kiln_deliver(module, FromJava(env, object).c_str(), FromJava(env, method).c_str(),

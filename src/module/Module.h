@@ -6,6 +6,7 @@
 
 #include "kiln/kiln.h"
 #include "platform/base/Runtime.h"
+#include "platform/engine/scene/Component.h"
 
 namespace Kiln {
 
@@ -18,9 +19,9 @@ inline constexpr std::size_t kLongestDelivery = 512U << 10;
 /// The bytes of host texts that one frame reads, beyond its first text; the rest wait for the next frame, in order.
 inline constexpr std::size_t kDeliveryBytesPerFrame = kLongestDelivery;
 
-/// `kiln_deliver` for a text of `length` bytes that is longer than `kLongestDelivery`, for a binding that can measure
-/// a text before it copies it: only the refusal's error line is queued.
-kiln_result DeliverTooLong(kiln_module* module, const char* object, const char* method, std::size_t length);
+/// `kiln_deliver` for a text that is longer than `kLongestDelivery`, for a binding that can measure a text before it
+/// copies it: only the refusal is queued, with what is kept of the text.
+kiln_result DeliverTooLong(kiln_module* module, const char* object, const char* method, RefusedHostText text);
 
 /// One life of the module, as the C API sees it.
 class Module {

@@ -105,6 +105,32 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
+TEST_F(LongHostTexts, AReplyTooLongToBeReadFailsItsRequestAndTheLaunchOffersItsRetry) {
+    constexpr const char* kVersionPath = "/v2/api/kiln/resource";
+    // Seven megabytes are more than the half megabyte that the module reads of a host text, also before Base64.
+    Sandbox().With([&](KilnSandbox::Context& context) {
+        context.Route(kVersionPath, [](const KilnSandbox::Request&) {
+            return KilnSandbox::Response{.body = R"({"errno":0,"data":{"pad":")" + std::string(7 << 20, 'x') + "\"}}"};
+        });
+    });
+    const auto awaitRefusal = [&] {
+        std::vector<std::string> errors;
+        Await("the refusal", [&] {
+            std::ranges::move(TakeErrors(), std::back_inserter(errors));
+            return std::ranges::any_of(errors, [](const std::string& line) {
+                return line.find("is longer than 524288 bytes") != std::string::npos;
+            });
+        });
+        AwaitVisible("RetryButton", 60);
+        EXPECT_THAT(TakeRequestPaths(kVersionPath), SizeIs(1));
+        TakeErrors();
+    };
+    driver->Start({.game = "Quillon"});
+    awaitRefusal();
+    driver->Tap("RetryButton");
+    awaitRefusal();
+}
+
 TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLoggedOrReportedWhole) {
     const std::string longField(200 << 10, 'z');
     EnterGame({.game = "Zambo"});

@@ -67,7 +67,12 @@ struct Inbox : Component {
         texts.push_back(text);
         return true;
     }
+    bool OnRefusedHostCall(const std::string& /*method*/, const RefusedHostText& text) override {
+        refused.push_back(text);
+        return true;
+    }
     std::vector<std::string> texts;
+    std::vector<RefusedHostText> refused;
 };
 
 TEST_F(CApi, TwentyLivesInOneProcessEachTakeTextsFromAnotherThread) {
@@ -105,6 +110,11 @@ TEST_F(CApi, ATextOfMoreThanHalfAMegabyteIsRefusedUnreadWithOneErrorLine) {
     EXPECT_THAT(inbox->texts, ElementsAre("short", SizeIs(512 << 10)));
     EXPECT_THAT(errors, ElementsAre("Refused the host's call of Take on Inbox: its text of 524289 bytes is longer "
                                     "than 524288 bytes"));
+    // Its receiver is told, with the ends of the text, where a reply's id can be found.
+    ASSERT_THAT(inbox->refused, SizeIs(1));
+    EXPECT_EQ(inbox->refused[0].length, 524289U);
+    EXPECT_EQ(inbox->refused[0].start, std::string(1024, 'x'));
+    EXPECT_EQ(inbox->refused[0].end, std::string(1023, 'x') + "y");
 }
 
 TEST_F(CApi, AFrameReadsAboutHalfAMegabyteOfTextsAndLeavesTheRestInOrderForTheNext) {

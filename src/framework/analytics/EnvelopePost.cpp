@@ -1,5 +1,6 @@
 #include "framework/analytics/EnvelopePost.h"
 
+#include "framework/http/HttpCommon.h"
 #include "platform/net/HttpTransfer.h"
 
 namespace KavriFramework {
@@ -17,7 +18,8 @@ Task<bool> PostWithRetries(Delegate<EnvelopePost()> beginAttempt, Delegate<void(
         HttpTransfer transfer({.url = std::move(post.url),
                                .method = "POST",
                                .headers = {{"Content-Type", "application/json"}},
-                               .body = std::move(post.json)});
+                               .body = std::move(post.json),
+                               .maxBodyBytes = BodyLimit::kServerReply});
         co_await transfer.Done();
         if (transfer.Result().IsSuccess()) co_return true;
         onFailure(transfer.Result().error);

@@ -125,6 +125,8 @@ public:
 
     /// Takes `OnAppInitiativeCall` and the reply methods. A malformed reply fails its request, and then throws.
     bool OnHostCall(const std::string& method, const std::string& text) override;
+    /// A reply that was refused unread fails the request that it answers, as a reply of the host's error would.
+    bool OnRefusedHostCall(const std::string& method, const Kiln::RefusedHostText& text) override;
     void OnDestroy() override;
 
 private:
@@ -143,6 +145,8 @@ private:
     void OnGetUserTokenCallback(const std::string& text);
     void OnGetIsRoomAdminCallback(const std::string& text);
     void OnHttpRequestCallback(const std::string& text);
+    /// Fails the pending request that the first of `ids` names, if any does. True when one did.
+    bool FailHttpRequest(const std::vector<std::string>& ids, const std::string& error);
 
     void StartGame(const Kiln::Json& jObject);
     void EndCurrentGame(const Kiln::Json& jObject);

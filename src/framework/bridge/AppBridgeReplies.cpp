@@ -1,5 +1,9 @@
 // How the host's replies reach those who asked.
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "framework/bridge/AppBridge.h"
@@ -164,9 +168,47 @@ void AppBridge::OnGetIsRoomAdminCallback(const std::string& text) {
     Settle([&] { return ParseObject(text); }, succeed, fail);
 }
 
+bool AppBridge::OnRefusedHostCall(const std::string& method, const RefusedHostText& text) {
+    const std::string error = fmt::format("The host's reply of {} bytes is too long to be read", text.length);
+    if (method == "OnHttpRequestCallback") {
+        std::vector<std::string> ids = FindCallbackIds(text.start);
+        std::ranges::move(FindCallbackIds(text.end), std::back_inserter(ids));
+        FailHttpRequest(ids, error);
+    } else if (method == "OnGetUserTokenCallback") {
+        Queue(&AppBridge::_onGetTokenComplete, false, error, std::string());
+    } else if (method == "OnGetIsRoomAdminCallback") {
+        Queue(&AppBridge::_onGetIsRoomAdminComplete, false, false, error);
+    } else if (const ReplyMethod* reply = FindReplyMethod(method)) {
+        Queue(reply->slot, false, error);
+    } else {
+        return method == "OnAppInitiativeCall";
+    }
+    return true;
+}
+
+bool AppBridge::FailHttpRequest(const std::vector<std::string>& ids, const std::string& error) {
+    for (const std::string& id : ids) {
+        auto pending = _httpRequestCompleteCallback.extract(id);
+        if (!pending) continue;
+        InvokeAndClearEvent([handler = std::move(pending.mapped()), id, error] { handler(false, id, error, 0); });
+        return true;
+    }
+    return false;
+}
+
 void AppBridge::OnHttpRequestCallback(const std::string& text) {
     AppBridgeLog("OnHttpRequestCallback", text, Disclosure::Credential);
-    Json reply = ParseObject(text);
+    Json reply;
+    try {
+        reply = ParseObject(text);
+    } catch (const std::exception& error) {
+        // The request that it names still gets its answer, looked for where a reply's own members stand.
+        const RefusedHostText kept = RefusedHostText::Of(text);
+        std::vector<std::string> ids = FindCallbackIds(kept.start);
+        std::ranges::move(FindCallbackIds(kept.end), std::back_inserter(ids));
+        FailHttpRequest(ids, error.what());
+        throw;
+    }
     const auto pending = _httpRequestCompleteCallback.extract(ToText(Require(reply, "callbackId")));
     if (!pending) return;
 

@@ -37,4 +37,22 @@ Json ToObject(const Json& value) {
     return value.is_object() ? value : ParseObject(ToText(value));
 }
 
+std::vector<std::string> FindCallbackIds(std::string_view piece) {
+    constexpr std::string_view kKey = "\"callbackId\"";
+    const auto skipBlanks = [](std::string_view text) {
+        return text.substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
+    };
+    std::vector<std::string> ids;
+    for (std::size_t at = piece.find(kKey); at != std::string_view::npos; at = piece.find(kKey, at + 1)) {
+        std::string_view rest = skipBlanks(piece.substr(at + kKey.size()));
+        if (!rest.starts_with(':')) continue;
+        rest = skipBlanks(rest.substr(1));
+        if (!rest.starts_with('"')) continue;
+        const std::size_t close = rest.find_first_of("\"\\", 1);
+        if (close == std::string_view::npos || rest[close] != '"' || close - 1 > kLongestCallbackId) continue;
+        ids.emplace_back(rest.substr(1, close - 1));
+    }
+    return ids;
+}
+
 }  // namespace KavriFramework::BridgeJson

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Json.h"
 
@@ -22,5 +23,10 @@ std::string MemberText(const Kiln::Json& object, const char* key);
 
 /// Hosts send "data" as an object or as a text that holds one.
 Kiln::Json ToObject(const Kiln::Json& value);
+
+/// The texts given to "callbackId" in a piece of a reply that cannot be parsed whole, in their order, for a reply that
+/// must still answer the request it names. Only plain texts of up to `kLongestCallbackId` bytes are taken.
+inline constexpr std::size_t kLongestCallbackId = 64;
+std::vector<std::string> FindCallbackIds(std::string_view piece);
 
 }  // namespace KavriFramework::BridgeJson

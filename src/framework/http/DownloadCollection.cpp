@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/http/HttpManager.h"
 #include "framework/http/HttpTaskManager.h"
 #include "framework/scheduling/TimerManager.h"
@@ -36,8 +39,8 @@ public:
     EDownloadState stateBefore = EDownloadState::Free;
 
 private:
-    void Report(bool isSuccess, std::any file, const std::string& error) const {
-        if (IsCurrent()) node->DoDownloadResult(*this, isSuccess, std::move(file), isSuccess ? "" : error);
+    void Report(bool isSuccess, std::any file, const std::string& error, bool isUnusable = false) const {
+        if (IsCurrent()) node->DoDownloadResult(*this, isSuccess, std::move(file), isSuccess ? "" : error, isUnusable);
     }
 
     HttpProgressEvent Progress() const {
@@ -52,16 +55,20 @@ private:
         const auto onBytes = [*this](const std::string& bytes) { Report(true, bytes, ""); };
         const auto onText = [*this](bool ok, const std::string& text) { Report(ok, ok ? text : std::any(), text); };
         const auto onObject = [*this](const Ref<Object>& object) { Report(true, object, ""); };
-        const auto onError = [*this](const std::string& error) { Report(false, {}, error); };
+        const auto onError = [*this](const DownloadFailure& failure) {
+            Report(false, {}, failure.error, failure.hasArrived);
+        };
         switch (item->fileType) {
-            case EFileType::File: return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath);
-            case EFileType::Text: return http->DownloadText(item->Url, onText, Progress(), item->SavePath);
+            case EFileType::File:
+                return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->MaxBodyBytes);
+            case EFileType::Text:
+                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes);
             case EFileType::Texture2D:
                 return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
-                                           item->DrawnSize);
+                                           item->DrawnSize, item->MaxBodyBytes);
             case EFileType::AudioClip:
                 return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath,
-                                           item->LongestSound);
+                                           item->LongestSound, item->MaxBodyBytes);
         }
         return std::nullopt;
     }
@@ -74,11 +81,14 @@ private:
         };
         switch (item->fileType) {
             case EFileType::File:
-                return http->DownloadFile(item->Url, item->SavePath, onResult, {}, {}, true, Progress());
-            case EFileType::Text: return http->Get(item->Url, onResult, {}, {}, true, Progress(), true, item->SavePath);
+                return http->DownloadFile(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), false, {},
+                                          item->MaxBodyBytes);
+            case EFileType::Text:
+                return http->Get(item->Url, onResult, {}, {}, true, Progress(), true, item->SavePath, false, {},
+                                 item->MaxBodyBytes);
             case EFileType::Texture2D:
                 return http->DownloadTexture2D(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), {}, false,
-                                               {}, item->DrawnSize);
+                                               {}, item->DrawnSize, item->MaxBodyBytes);
             default: return std::nullopt;
         }
     }
@@ -130,10 +140,17 @@ void DownloadCollection::DonwloadOne(const CollectionPtr& data, const DownloadPt
     download->unique = attempt.Send();
 }
 
-void DownloadCollection::DoDownloadResult(const Attempt& attempt, bool isSuccess, std::any file, std::string error) {
+Seconds DownloadCollection::PauseAfterUnusableFile(int arrivals) {
+    return kFirstPauseAfterUnusableFile * std::exp2(std::max(arrivals, 1) - 1);
+}
+
+void DownloadCollection::DoDownloadResult(const Attempt& attempt, bool isSuccess, std::any file, std::string error,
+                                          bool isUnusable) {
     CollectionData& data = *attempt.group;
     DownloadData& download = *attempt.item;
     download.SetResult(isSuccess, std::move(file), std::move(error));
+    download.isLastUnusable = isUnusable;
+    download.unusableArrivals += isUnusable ? 1 : 0;
 
     // The retry is settled first: the progress handler may cancel items, and must find this one's place still taken.
     const bool isRetried = data.SetReconnect(download);
@@ -141,8 +158,11 @@ void DownloadCollection::DoDownloadResult(const Attempt& attempt, bool isSuccess
         const auto retry = [attempt] {
             if (attempt.IsCurrent()) attempt.node->DonwloadOne(attempt.group, attempt.item);
         };
+        // The same bytes would come again at once, and from a server in trouble perhaps ever more often.
+        const Seconds pause =
+            isUnusable ? PauseAfterUnusableFile(download.unusableArrivals) : _FAIL_RECONNECT_INTERVAL_SECONDS;
         const std::string key = fmt::format("DownloadCollection {} {}", fmt::ptr(&download), download.connectCount);
-        TimerManager::Register(key, _FAIL_RECONNECT_INTERVAL_SECONDS, retry, true);
+        TimerManager::Register(key, pause, retry, true);
     }
     data.CallProgressEvent(download, isSuccess ? 100 : 0);
 

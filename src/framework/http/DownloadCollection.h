@@ -13,6 +13,12 @@ namespace KavriFramework {
 class DownloadCollection : public TreeNode<DownloadCollection> {
 public:
     static constexpr Seconds _FAIL_RECONNECT_INTERVAL_SECONDS = 1;
+    /// A file that arrived whole but could not be used is asked for again after this, and then after twice the
+    /// pause before, within the same attempts.
+    static constexpr Seconds kFirstPauseAfterUnusableFile = 2;
+
+    /// The pause before asking again for a file that has arrived unusable `arrivals` times (1 or more).
+    static Seconds PauseAfterUnusableFile(int arrivals);
 
     enum class EFileType { File = 0, Text, Texture2D, AudioClip };
     BOOST_DESCRIBE_NESTED_ENUM(EFileType, File, Text, Texture2D, AudioClip)
@@ -35,6 +41,8 @@ public:
         const std::string& ErrorMsg() const { return errorMsg; }
         /// Attempts so far.
         int ConnectCount() const { return connectCount; }
+        /// The last attempt brought the whole file, which could not be used.
+        bool HasArrivedUnusable() const { return unusableArrivals > 0 && isLastUnusable; }
 
         /// `GetFile<std::string>()` points to the bytes or the text; `GetFile<Texture>()` and `GetFile<AudioClip>()`
         /// give a `Ref`. Null when the file is no `T`.
@@ -53,6 +61,9 @@ public:
         /// Drops the file, destroying a texture or clip.
         void Clear();
 
+        /// A text may have `BodyLimit::kText` bytes, a picture `kCardPicture`, a sound `kAudio` and a file `kFile`.
+        static std::uint64_t DefaultBodyLimit(EFileType fileType);
+
         std::string GetFileNameByUrl() const { return GetFileNameByUrl(Url); }
         /// The last name of the URL's path. Throws for a URL that is neither empty nor absolute.
         static std::string GetFileNameByUrl(const std::string& url);
@@ -66,6 +77,8 @@ public:
         PictureSize DrawnSize;
         /// For a sound: the seconds it may last, by what it is for; a longer one fails as a damaged file does.
         Seconds LongestSound = kLongestSong;
+        /// The longest body that the item may have; by default that of its kind (`DefaultBodyLimit`).
+        std::uint64_t MaxBodyBytes = BodyLimit::kFile;
         EConnectType ConnectType = EConnectType::KilnWebRequest;
         EDownloadState State = EDownloadState::Free;
 
@@ -77,6 +90,9 @@ public:
         std::string unique;
         EFileType fileType = EFileType::File;
         int connectCount = 0;
+        /// Attempts that brought a whole file that could not be used.
+        int unusableArrivals = 0;
+        bool isLastUnusable = false;
         int progress = 0;
         std::any file;
         std::string errorMsg;
@@ -180,7 +196,8 @@ private:
 
     CollectionPtr Open(CollectionData group, FinishHandler finishEvent, ProgressHandler progressEvent);
     void DonwloadOne(const CollectionPtr& data, const DownloadPtr& download);
-    void DoDownloadResult(const Attempt& attempt, bool isSuccess, std::any file, std::string error);
+    void DoDownloadResult(const Attempt& attempt, bool isSuccess, std::any file, std::string error,
+                          bool isUnusable = false);
     /// Fills the free places with `Free` items, and finishes the group when nothing is left to do.
     void Advance(const CollectionPtr& data);
     void Finish(const CollectionPtr& data);

@@ -11,7 +11,21 @@ using DownloadData = DownloadCollection::DownloadData;
 using DownloadItems = DownloadCollection::DownloadItems;
 
 DownloadData::DownloadData(std::string url, EFileType fileType, std::string name, EConnectType connectType)
-    : Name(std::move(name)), Url(std::move(url)), ConnectType(connectType), fileType(fileType) {}
+    : Name(std::move(name)),
+      Url(std::move(url)),
+      MaxBodyBytes(DefaultBodyLimit(fileType)),
+      ConnectType(connectType),
+      fileType(fileType) {}
+
+std::uint64_t DownloadData::DefaultBodyLimit(EFileType fileType) {
+    switch (fileType) {
+        case EFileType::Text: return BodyLimit::kText;
+        case EFileType::Texture2D: return BodyLimit::kCardPicture;
+        case EFileType::AudioClip: return BodyLimit::kAudio;
+        case EFileType::File: break;
+    }
+    return BodyLimit::kFile;
+}
 
 void DownloadData::SetResult(bool isSuccess, std::any result, std::string error) {
     State = isSuccess ? EDownloadState::Success : EDownloadState::Fail;

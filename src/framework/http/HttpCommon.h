@@ -24,6 +24,37 @@ using HttpTable = OrderedMap<std::string, std::string>;
 /// Takes a whole percentage.
 using HttpProgressEvent = Delegate<void(int)>;
 
+/// The longest body, in bytes, that each kind of download may have: it is cut as soon as it is longer, and fails as an
+/// error of the network does. Reasons in docs/network.md.
+namespace BodyLimit {
+/// An envelope of the app server, or any other reply to a request: what a host text can carry once Base64 has grown
+/// it by a third, so that a reply fails alike whether it comes directly or through the host.
+inline constexpr std::uint64_t kServerReply = 384u << 10;
+/// Portraits, rank portraits, album thumbnails and other pictures of lists.
+inline constexpr std::uint64_t kSmallPicture = 1u << 20;
+/// Postcard pictures and series covers, drawn up to the whole screen.
+inline constexpr std::uint64_t kCardPicture = 8u << 20;
+/// Config tables and song maps.
+inline constexpr std::uint64_t kText = 2u << 20;
+/// Songs and postcard snippets.
+inline constexpr std::uint64_t kAudio = 16u << 20;
+/// Any other file, such as a font.
+inline constexpr std::uint64_t kFile = 32u << 20;
+}  // namespace BodyLimit
+
+/// Why a download failed: the text of its error, and whether a whole body came with a success status but could not be
+/// used (a picture or sound that does not decode), so that asking again at once would bring the same bytes.
+struct DownloadFailure {
+    DownloadFailure(std::string error, bool hasArrived = false) : error(std::move(error)), hasArrived(hasArrived) {}
+    DownloadFailure(const char* error) : error(error) {}
+
+    operator const std::string&() const { return error; }
+    const std::string& ToString() const { return error; }
+
+    std::string error;
+    bool hasArrived = false;
+};
+
 /// The encoding that a caller expects of a sound. The decoder goes by the content.
 enum class AudioType { Unknown = 0, MPEG = 13, OGGVORBIS = 14, WAV = 20 };
 

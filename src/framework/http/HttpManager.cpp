@@ -174,12 +174,14 @@ bool HttpManager::IsCancelByUnique(const std::string& unique, const std::string&
     return true;
 }
 
-HttpManager::Call HttpManager::MakeCall(const std::string& url, HttpProgressEvent onProgress) {
+HttpManager::Call HttpManager::MakeCall(const std::string& url, HttpProgressEvent onProgress,
+                                        std::uint64_t maxBodyBytes) {
     Call call;
     call.manager = this;
     call.disposeCount = disposeCount;
     call.unique = GetConnectUnique(this);
     call.request.url = url;
+    call.request.maxBodyBytes = maxBodyBytes;
     call.onProgress = std::move(onProgress);
     return call;
 }
@@ -267,16 +269,16 @@ std::string HttpManager::StartDownload(std::string_view operation, const Call& c
 }
 
 std::string HttpManager::DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError,
-                                      HttpProgressEvent onProgress, std::string savePath) {
-    const Call call = MakeCall(url, std::move(onProgress));
+                                      HttpProgressEvent onProgress, std::string savePath, std::uint64_t maxBodyBytes) {
+    const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
     return StartDownload("DownLoadFile", call, onError, [&] {
         return DownloadFileIEnumerator(call, std::move(savePath), std::move(onSuccess), onError);
     });
 }
 
 std::string HttpManager::DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress,
-                                      std::string savePath) {
-    const Call call = MakeCall(url, std::move(onProgress));
+                                      std::string savePath, std::uint64_t maxBodyBytes) {
+    const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
     const FileEvent onBytes = [onSuccess](const std::string& bytes) { onSuccess(true, CleanDownloadedText(bytes)); };
     const DownloadErrorEvent onError = [onSuccess = std::move(onSuccess)](const std::string& error) {
         onSuccess(false, error);
@@ -287,8 +289,9 @@ std::string HttpManager::DownloadText(const std::string& url, TextEvent onSucces
 
 std::string HttpManager::DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic,
                                        ImageEvent onSuccess, DownloadErrorEvent onError, HttpProgressEvent onProgress,
-                                       DownloadTag downloadUniqueTag, std::string savePath, PictureSize drawn) {
-    Call call = MakeCall(url, std::move(onProgress));
+                                       DownloadTag downloadUniqueTag, std::string savePath, PictureSize drawn,
+                                       std::uint64_t maxBodyBytes) {
+    Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
     call.tag = std::move(downloadUniqueTag);
     if (!needCache) cacheDic = nullptr;
     return StartDownload("DownloadImage", call, onError, [&] {
@@ -298,8 +301,8 @@ std::string HttpManager::DownloadImage(const std::string& url, bool needCache, T
 
 std::string HttpManager::DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError,
                                        AudioType /*audioType*/, HttpProgressEvent onProgress, std::string savePath,
-                                       Seconds longest) {
-    const Call call = MakeCall(url, std::move(onProgress));
+                                       Seconds longest, std::uint64_t maxBodyBytes) {
+    const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
     return StartDownload("DownloadAudio", call, onError, [&] {
         return DownloadAudioIEnumerator(call, std::move(savePath), longest, std::move(onSuccess), onError);
     });
@@ -320,13 +323,14 @@ Task<> HttpManager::DownloadFileIEnumerator(Call call, std::string savePath, Fil
 Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, PictureSize drawn,
                                          ImageEvent onSuccess, DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
+    const bool hasArrived = call.reply->IsSuccess();
     std::optional<Bitmap> picture =
         co_await DecodeBody<Bitmap>(call.reply, [drawn](std::string_view bytes) { return DecodeImage(bytes, drawn); });
     if (call.IsDisposed()) co_return;
     if (!picture) {
         const std::string error = call.FailureTextWithBody("DownloadImageRequest");
         Log::Error(error);
-        co_return onError(error);
+        co_return onError({error, hasArrived});
     }
     FilesExtension::WriteFile(savePath, call.reply->body);
     const Ref<Texture> texture = NewDownloadedTexture(std::move(*picture));
@@ -338,6 +342,7 @@ Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, Textur
 Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Seconds longest, AudioEvent onSuccess,
                                              DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
+    const bool hasArrived = call.reply->IsSuccess();
     std::optional<SoundData> sound = co_await DecodeBody<SoundData>(
         call.reply, [longest](std::string_view bytes) { return DecodeSound(bytes, longest); });
     if (call.IsDisposed()) co_return;
@@ -347,7 +352,7 @@ Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Se
         if (!sound) {
             const std::string error = call.FailureText("DownloadAudioIEnumerator");
             Log::Error(error);
-            co_return onError(error);
+            co_return onError({error, hasArrived});
         }
         FilesExtension::WriteFile(savePath, call.reply->body);
         const Ref<AudioClip> clip = AudioClip::Create(url, std::move(*sound));

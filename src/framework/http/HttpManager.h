@@ -38,7 +38,7 @@ public:
     using TextEvent = Delegate<void(bool ok, const std::string& text)>;
     using ImageEvent = Delegate<void(const Ref<Texture>&)>;
     using AudioEvent = Delegate<void(const Ref<AudioClip>&)>;
-    using DownloadErrorEvent = Delegate<void(const std::string& error)>;
+    using DownloadErrorEvent = Delegate<void(const DownloadFailure& error)>;
     /// By URL. It is shared so that a download may outlast the cache's owner.
     using TextureCache = std::shared_ptr<std::unordered_map<std::string, Ref<Texture>>>;
 
@@ -65,19 +65,23 @@ public:
                            bool isCheckTimeout = true);
 
     // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Bytes that do not
-    // decode as a picture or a sound are a failure.
+    // decode as a picture or a sound are a failure, and so is a body longer than `maxBodyBytes`. A reply to one of the
+    // requests above may have `BodyLimit::kServerReply` bytes.
     std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
-                             HttpProgressEvent onProgress = {}, std::string savePath = {});
+                             HttpProgressEvent onProgress = {}, std::string savePath = {},
+                             std::uint64_t maxBodyBytes = BodyLimit::kFile);
     std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
-                             std::string savePath = {});
+                             std::string savePath = {}, std::uint64_t maxBodyBytes = BodyLimit::kText);
     /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
     std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
                               DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
-                              DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {});
+                              DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {},
+                              std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
     /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
     std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
                               AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
-                              std::string savePath = {}, Seconds longest = kLongestSong);
+                              std::string savePath = {}, Seconds longest = kLongestSong,
+                              std::uint64_t maxBodyBytes = BodyLimit::kAudio);
 
     /// Too late for a request whose reply has been seen already.
     void CancelRequest(const std::string& unique);
@@ -93,7 +97,8 @@ private:
     struct ReplyEvents;
 
     /// A call with a new id.
-    Call MakeCall(const std::string& url, HttpProgressEvent onProgress);
+    Call MakeCall(const std::string& url, HttpProgressEvent onProgress,
+                  std::uint64_t maxBodyBytes = BodyLimit::kServerReply);
     std::string StartRawRequest(Call call, const HttpTable& headers, ReplyEvents events, bool isCheckTimeout);
     std::string StartDownload(std::string_view operation, const Call& call, const DownloadErrorEvent& onError,
                               FunctionRef<Task<>()> makeRoutine);

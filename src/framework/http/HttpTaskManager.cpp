@@ -135,7 +135,7 @@ private:
     }
 
     HttpRequest BuildRequest() const {
-        HttpRequest request{.url = record->url, .stallTimeout = kStallTimeout};
+        HttpRequest request{.url = record->url, .stallTimeout = kStallTimeout, .maxBodyBytes = record->maxBodyBytes};
         SetHttpClientHeader(request);
         if (EHttpTaskTypeExtend::IsGet(record->type)) return request;
         if (!EHttpTaskTypeExtend::IsPost(record->type))
@@ -316,12 +316,16 @@ std::string HttpTaskManager::DownloadTexture2D(const std::string& url, const std
                                                const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
                                                HttpTable paramDic, HttpTable headerDic, bool isUseGlobalHeader,
                                                HttpProgressEvent ProgressEvent, DownloadTag downloadUniqueTag,
-                                               bool isUseTask, std::any withObj, PictureSize drawn) {
+                                               bool isUseTask, std::any withObj, PictureSize drawn,
+                                               std::uint64_t maxBodyBytes) {
     using Result = HttpTaskTexture2DResultDataBase;
     const auto record = HttpTaskData<Result>::CreateDownloadFile(url, savePath, DoResultEvent, std::move(paramDic),
                                                                  std::move(headerDic), std::move(ProgressEvent),
                                                                  std::move(downloadUniqueTag));
-    if (record) record->drawnSize = drawn;
+    if (record) {
+        record->drawnSize = drawn;
+        record->maxBodyBytes = maxBodyBytes;
+    }
     return Start<Result>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
 }
 

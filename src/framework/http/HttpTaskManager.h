@@ -24,15 +24,18 @@ public:
     /// Drops what waits and cancels what runs, without callbacks.
     bool Dispose(bool isForceClearAll) override;
 
-    /// The body becomes the result's `msg`.
+    /// The body becomes the result's `msg`. A reply to a post may have `BodyLimit::kServerReply` bytes.
     template <class ResultType = HttpTaskResultDataBase>
     std::string Get(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic = {},
                     HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
                     bool isCheckTimeout = true, const std::string& savePath = {}, bool isUseTask = false,
-                    std::any withObj = {}) {
+                    std::any withObj = {}, std::uint64_t maxBodyBytes = BodyLimit::kServerReply) {
         const auto record = HttpTaskData<ResultType>::CreateGet(url, DoResultEvent, std::move(paramDic),
                                                                 std::move(headerDic), std::move(ProgressEvent));
-        if (record) record->savePath = savePath;
+        if (record) {
+            record->savePath = savePath;
+            record->maxBodyBytes = maxBodyBytes;
+        }
         return Start<ResultType>(record, DoResultEvent,
                                  {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
     }
@@ -42,9 +45,11 @@ public:
     std::string DownloadFile(const std::string& url, const std::string& savePath,
                              const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic = {},
                              HttpTable headerDic = {}, bool isUseGlobalHeader = true,
-                             HttpProgressEvent ProgressEvent = {}, bool isUseTask = false, std::any withObj = {}) {
+                             HttpProgressEvent ProgressEvent = {}, bool isUseTask = false, std::any withObj = {},
+                             std::uint64_t maxBodyBytes = BodyLimit::kFile) {
         const auto record = HttpTaskData<ResultType>::CreateDownloadFile(
             url, savePath, DoResultEvent, std::move(paramDic), std::move(headerDic), std::move(ProgressEvent));
+        if (record) record->maxBodyBytes = maxBodyBytes;
         return Start<ResultType>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
     }
 
@@ -53,7 +58,8 @@ public:
                                   const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
                                   HttpTable paramDic = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,
                                   HttpProgressEvent ProgressEvent = {}, DownloadTag downloadUniqueTag = {},
-                                  bool isUseTask = false, std::any withObj = {}, PictureSize drawn = {});
+                                  bool isUseTask = false, std::any withObj = {}, PictureSize drawn = {},
+                                  std::uint64_t maxBodyBytes = BodyLimit::kSmallPicture);
 
     template <class ResultType = HttpTaskResultDataBase>
     std::string Post(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic,

@@ -70,6 +70,8 @@ public:
     DownloadTag downloadUniqueTag;
     /// For a picture: the size it is drawn at, which it is decoded no larger than.
     PictureSize drawnSize;
+    /// The longest body that the request takes.
+    std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
 
 protected:
     virtual bool HasResultEvent() const = 0;

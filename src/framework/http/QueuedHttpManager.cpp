@@ -40,6 +40,7 @@ struct QueuedHttpManager::Record {
     HttpRequest BuildRequest() const {
         HttpRequest built{.url = url, .method = GetHTTPMethods(), .headers = {headers.begin(), headers.end()}};
         if (isCheckTimeout) built.timeout = INetworkTimeoutExtension::CHECK_TIMEOUT_SECOND;
+        built.maxBodyBytes = maxBodyBytes;
         if (type == RequestType::PostForm && !paramDic.empty())
             built.SetMultipartBody({paramDic.begin(), paramDic.end()});
         return built;
@@ -86,6 +87,7 @@ struct QueuedHttpManager::Record {
     std::variant<TextEvent, FileEvent, ImageEvent> FinishEvent;
     HttpProgressEvent ProgressEvent;
     PictureSize drawn;
+    std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
     std::uint64_t reportedBytes = 0;
 };
 
@@ -136,7 +138,8 @@ std::string QueuedHttpManager::DownloadText(const std::string& url, TextEvent fi
                          .url = url,
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent)});
+                         .ProgressEvent = std::move(progressEvent),
+                         .maxBodyBytes = BodyLimit::kText});
 }
 
 std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath,
@@ -149,18 +152,21 @@ std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent fi
                          .paramDic = std::move(paramDic),
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent)});
+                         .ProgressEvent = std::move(progressEvent),
+                         .maxBodyBytes = BodyLimit::kFile});
 }
 
 std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath,
-                                             HttpProgressEvent progressEvent, std::any withObj, PictureSize drawn) {
+                                             HttpProgressEvent progressEvent, std::any withObj, PictureSize drawn,
+                                             std::uint64_t maxBodyBytes) {
     return CreateRecord({.withObj = std::move(withObj),
                          .type = RequestType::DownloadImage,
                          .url = url,
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
                          .ProgressEvent = std::move(progressEvent),
-                         .drawn = drawn});
+                         .drawn = drawn,
+                         .maxBodyBytes = maxBodyBytes});
 }
 
 std::string QueuedHttpManager::CreateRecord(Record record) {

@@ -46,15 +46,17 @@ public:
                          HttpTable paramDic = {}, HttpProgressEvent progressEvent = {}, std::any withObj = {},
                          bool isCheckTimeout = true);
 
-    // Downloads have no time-out. The body goes to `savePath`, if given, only on success.
+    // Downloads have no time-out. The body goes to `savePath`, if given, only on success. Texts may have
+    // `BodyLimit::kText` bytes, files `BodyLimit::kFile` and replies to requests `BodyLimit::kServerReply`.
     std::string DownloadText(const std::string& url, TextEvent finishEvent, std::string savePath = {},
                              HttpProgressEvent progressEvent = {}, std::any withObj = {});
     std::string DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath = {},
                              HttpTable headerDic = {}, HttpTable paramDic = {}, HttpProgressEvent progressEvent = {},
                              std::any withObj = {});
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`). The queue serves the pictures of lists.
     std::string DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath = {},
-                              HttpProgressEvent progressEvent = {}, std::any withObj = {}, PictureSize drawn = {});
+                              HttpProgressEvent progressEvent = {}, std::any withObj = {}, PictureSize drawn = {},
+                              std::uint64_t maxBodyBytes = BodyLimit::kSmallPicture);
 
     /// Moves waiting requests to the front.
     void ProcessingFirstByUnique(const std::vector<std::string>& uniqueList);

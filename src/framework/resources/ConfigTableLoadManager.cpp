@@ -3,6 +3,7 @@
 #include <map>
 
 #include "framework/extensions/FilesExtension.h"
+#include "framework/http/HttpCommon.h"
 #include "framework/resources/ResManager.h"
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "platform/base/PerModule.h"
@@ -63,7 +64,7 @@ void LoadJsonFromCDN(const std::string& fileName, const DownloadCallback& onDown
 }
 
 Task<> DownloadJsonFromCDN(std::string cdnPath, DownloadCallback onDownloadCallback) {
-    HttpTransfer transfer({.url = std::move(cdnPath)});
+    HttpTransfer transfer({.url = std::move(cdnPath), .maxBodyBytes = BodyLimit::kText});
     co_await transfer.Done();
     HttpResult& result = transfer.Result();
     onDownloadCallback(result.IsSuccess(), result.IsSuccess() ? std::move(result.body) : Text());

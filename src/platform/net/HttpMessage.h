@@ -14,6 +14,10 @@ namespace Kiln {
 using HttpFields = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
+    /// For a request that names no limit of its own: more than any reply of this program's servers needs, far less
+    /// than a phone can spare several times over.
+    static constexpr std::uint64_t kDefaultMaxBodyBytes = 8u << 20;
+
     /// http or https; any other scheme is refused as an unreachable host is. Bytes that are illegal in a URL are
     /// percent-encoded; nothing else is touched.
     std::string url;
@@ -24,8 +28,9 @@ struct HttpRequest {
     double timeout = 0;
     /// Seconds on `Clock` in which no byte moves; 0 for no limit.
     double stallTimeout = 0;
-    /// A longer body fails the exchange. What goes to `sink` does not count.
-    std::uint64_t maxBodyBytes = 256u << 20;
+    /// The most bytes that the body may have, whether it is kept, streamed to `sink` or an error page. The exchange
+    /// fails as `Broken` as soon as a longer body is announced or its bytes pass the limit, an endless one too.
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Takes the body of a successful (2xx) reply piece by piece, in place of `HttpResult::body`. It runs on the I/O
     /// thread, perhaps once more after an abort, so it must own what it uses. An exception fails the exchange.
     std::function<void(std::string_view piece)> sink;

@@ -64,7 +64,7 @@ Task<std::string> PackageDownloader::TryDownload(BundleInfo bundle, int attempt)
     ++connections;
     HttpTransfer transfer({.url = store->UrlOf(bundle.FileName(), attempt),
                            .stallTimeout = limits.timeout,
-                           .maxBodyBytes = PackageManifest::kMaxSize,
+                           .maxBodyBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(bundle.size, 0)),
                            .sink = [file](std::string_view piece) { file->Append(piece); }});
     co_await transfer.Done();
     --connections;

@@ -184,6 +184,28 @@ TEST_F(Bridge, HttpRepliesAreMatchedByIdAndCompleteOnce) {
     EXPECT_THAT(TakeErrors(), SizeIs(1));
 }
 
+TEST_F(Bridge, ARepliedTextThatIsRefusedOrCannotBeReadFailsTheRequestItNamesOnce) {
+    Enable();
+    for (const char* id : {"first", "last", "broken", "never"}) bridge->HttpRequest({}, id, Note());
+    bridge->Recharge(Note());
+    const std::string filler(3 << 10, 'A');
+    const auto refused = [](const char* method, const std::string& text) {
+        Scenes::DeliverRefusedHostCall("AppBridge", method, Kiln::RefusedHostText::Of(text));
+    };
+    refused("OnHttpRequestCallback", R"({"errno":0,"callbackId" : "first","data":{"result":")" + filler + R"("}})");
+    refused("OnHttpRequestCallback", R"({"errno":0,"data":{"result":")" + filler + R"("},"callbackId":"last"})");
+    refused("OnHttpRequestCallback", R"({"errno":0,"callbackId":"first","data":{"result":")" + filler + R"("}})");
+    refused("OnHttpRequestCallback", R"({"errno":0,"data":{"result":")" + filler + filler + R"("}})");
+    refused("OnRechargeCallback", filler);
+    FromHost("OnHttpRequestCallback", R"({"errno":0,"callbackId":"broken","data":{"result":")" + filler);
+    FromHost("OnHttpRequestCallback", R"({"errno":0,"callbackId":"broken","data":{}})");
+    EXPECT_THAT(TakeErrors(), SizeIs(1));
+    EXPECT_THAT(Heard(), ElementsAre("false|first|The host's reply of 3127 bytes is too long to be read|0",
+                                     "false|last|The host's reply of 3124 bytes is too long to be read|0",
+                                     "false|The host's reply of 3072 bytes is too long to be read",
+                                     StartsWith("false|broken|")));
+}
+
 TEST_F(Bridge, ActionsAreAcknowledgedBeforeTheirHandlersRunInOrder) {
     Enable();
     bridge->OnAppCallKilnStartGame = bridge->OnAppCallKilnCloseGame = Note();

@@ -58,6 +58,41 @@ TEST_F(GroupedDownloads, ASequenceRetriesOnceASecondAndEndsAtAFinalFailure) {
     EXPECT_EQ(items[0]->GetFile<std::string>(), nullptr);
 }
 
+TEST_F(GroupedDownloads, AFileThatArrivesUnusableIsAskedForAgainAfterGrowingPausesAndThenFails) {
+    Serve("/picture.mp3", Picture(5));
+    Serve("/junk.png", "junk");
+    for (const auto& [path, kind] :
+         {std::pair("/picture.mp3", Kind::AudioClip), std::pair("/junk.png", Kind::Texture2D)}) {
+        items = {std::make_shared<Group::DownloadData>(Https(path), kind, path)};
+        const Seconds start = Clock::Now();
+        Group::Instance()->DownloadParallel(OnFinish(), items, 1, {}, 3);
+        EXPECT_THAT(Hear(1), ElementsAre("finished")) << path;
+        // Two pauses of 2 s and 4 s, where a failure of the network waits 1 s each time.
+        EXPECT_NEAR(Clock::Now() - start, 6.2, 0.3) << path;
+        EXPECT_THAT(States(), ElementsAre("Fail 3")) << path;
+        EXPECT_TRUE(items[0]->HasArrivedUnusable()) << path;
+        EXPECT_THAT(TakeRequestedPaths(), ElementsAre(path, path, path));
+    }
+}
+
+TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAfterANetworkFailure) {
+    Serve("/longest.txt", std::string(BodyLimit::kText, 'x'));
+    Serve("/longer.txt", std::string(BodyLimit::kText + 1, 'x'));
+    Serve("/large.png", Picture(5) + std::string(BodyLimit::kSmallPicture, '\0'));
+    items = {std::make_shared<Group::DownloadData>(Https("/longest.txt"), Kind::Text),
+             std::make_shared<Group::DownloadData>(Https("/longer.txt"), Kind::Text),
+             std::make_shared<Group::DownloadData>(Https("/longer.txt"), Kind::Text, "", Via::HttpTask),
+             std::make_shared<Group::DownloadData>(Https("/large.png"), Kind::Texture2D)};
+    items.back()->MaxBodyBytes = BodyLimit::kSmallPicture;
+    Group::Instance()->DownloadParallel(OnFinish(), items, 4, {}, 2);
+    EXPECT_THAT(Hear(1), ElementsAre("finished"));
+    EXPECT_THAT(States(), ElementsAre("Success 1", "Fail 2", "Fail 2", "Fail 2"));
+    EXPECT_THAT(finished->GetAllErrorMsg(), ElementsAre("", HasSubstr("longer than the 2097152 bytes allowed"),
+                                                        HasSubstr("longer than the 2097152 bytes allowed"),
+                                                        HasSubstr("longer than the 1048576 bytes allowed")));
+    EXPECT_FALSE(items.back()->HasArrivedUnusable());
+}
+
 TEST_F(GroupedDownloads, AParallelGroupKeepsItsLimitAndDeliversEveryKindThroughBothClients) {
     for (const Via via : {Via::KilnWebRequest, Via::HttpTask}) {
         for (const Kind kind : {Kind::File, Kind::Text, Kind::Texture2D})

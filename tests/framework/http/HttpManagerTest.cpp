@@ -70,10 +70,11 @@ TEST_F(FrameClient, EachOutcomeReachesTheRightCallbacksOnce) {
 
 // What the callers get is cut as the line is: both are error texts, which the collections keep and report.
 TEST_F(FrameClient, EveryClientLogsALongBodyAsItsStartAndLength) {
-    const std::string page(1 << 20, 'p');
+    // Long, yet within the longest reply that a request takes.
+    const std::string page(256 << 10, 'p');
     const std::string missing =
         Route("/page", [&](const KilnSandbox::Request&) { return KilnSandbox::Response{.status = 404, .body = page}; });
-    const std::string cut = std::string(2048, 'p') + "…(1048576 bytes)";
+    const std::string cut = std::string(2048, 'p') + "…(262144 bytes)";
     Client()->DownloadText(missing, Note("frame"));
     QueuedHttpManager::Instance()->Get(missing, Note("queued"));
     HttpTaskManager::Instance()->Get(Serve("/long", page), [this](const HttpTaskRecord& record) {
@@ -83,7 +84,7 @@ TEST_F(FrameClient, EveryClientLogsALongBodyAsItsStartAndLength) {
                 UnorderedElementsAre(
                     "frame|False|DownloadFileIEnumerator() url=" + missing + " error:HTTP/1.1 404 Not Found\n" + cut,
                     "queued|False|url:" + missing + " error: Status Code=404-Not Found Message=" + cut + "|",
-                    "task|True|1048576"));
+                    "task|True|262144"));
     EXPECT_THAT(TakeErrors(), SizeIs(2));
     EXPECT_THAT(TakeLog(), AllOf(Each(SizeIs(Le(8192))), Contains(HasSubstr("ResultMsg=" + cut))));
 }

@@ -11,6 +11,7 @@
 #include "platform/base/Threads.h"
 #include "platform/net/Network.h"
 #include "platform/net/Url.h"
+#include "support/EndlessBodyServer.h"
 
 namespace Kiln::Testing {
 namespace {
@@ -95,6 +96,55 @@ TEST_P(HttpClient, StreamsALargeBodyToASinkButNotAnErrorPage) {
     EXPECT_EQ(
         Fetch({.url = Https("/large"), .sink = [](std::string_view) { throw std::runtime_error("disk full"); }}).error,
         "disk full");
+}
+
+struct OverlongBody {
+    const char* name;
+    HttpRequest request;
+    /// The most bytes that may have been taken before the cut.
+    std::uint64_t mostTaken = 0;
+};
+
+constexpr std::uint64_t kBodyLimit = 1 << 20;
+
+void ExpectCut(NetTest& test, const std::vector<OverlongBody>& cases, const std::shared_ptr<std::uint64_t>& sunk) {
+    for (const auto& [name, request, mostTaken] : cases) {
+        *sunk = 0;
+        HttpTransfer transfer(request);
+        ASSERT_TRUE(test.RunToTheEnd(transfer)) << name;
+        EXPECT_EQ(transfer.Result().ending, HttpEnding::Broken) << name;
+        EXPECT_THAT(transfer.Result().error, HasSubstr("longer than")) << name;
+        EXPECT_LE(transfer.Progress().downloadedBytes, mostTaken) << name;
+        EXPECT_LE(transfer.Result().body.size() + *sunk, mostTaken) << name;
+    }
+}
+
+auto CountInto(const std::shared_ptr<std::uint64_t>& sunk) {
+    return [sunk](std::string_view piece) { *sunk += piece.size(); };
+}
+
+TEST_P(HttpClient, RefusesABodyAnnouncedLongerThanItsLimitBeforeTakingAnyOfIt) {
+    const auto sunk = std::make_shared<std::uint64_t>(0);
+    const std::string announced = Serve("/large", std::string(kBodyLimit + 1, 'x'));
+    const std::string errorPage = Route(
+        "/missing", [](const Request&) { return Response{.status = 404, .body = std::string(kBodyLimit + 1, 'x')}; });
+    ExpectCut(*this,
+              {{"kept", {.url = announced, .maxBodyBytes = kBodyLimit}},
+               {"for a sink", {.url = announced, .maxBodyBytes = kBodyLimit, .sink = CountInto(sunk)}},
+               {"an error page", {.url = errorPage, .maxBodyBytes = kBodyLimit}}},
+              sunk);
+    EXPECT_TRUE(Fetch({.url = announced, .maxBodyBytes = kBodyLimit + 1}).IsSuccess());
+}
+
+// The endless server runs on a thread of its own, which the virtual clock would not wait for.
+TEST_F(ThreadedNetTest, CutsAnEndlessBodyWhenItPassesTheLimitWhereverItGoes) {
+    const auto sunk = std::make_shared<std::uint64_t>(0);
+    EndlessBodyServer endless;
+    ExpectCut(*this,
+              {{"kept", {.url = endless.Url(), .maxBodyBytes = kBodyLimit}, kBodyLimit},
+               {"for a sink", {.url = endless.Url(), .maxBodyBytes = kBodyLimit, .sink = CountInto(sunk)}, kBodyLimit},
+               {"without a limit of its own", {.url = endless.Url()}, HttpRequest::kDefaultMaxBodyBytes}},
+              sunk);
 }
 
 TEST_P(HttpClient, CallsNoOneAfterAnAbortOrAShutdown) {

@@ -6,6 +6,12 @@
 namespace Kiln::Testing {
 
 class NetTest : public WithSandbox<RuntimeTest> {
+public:
+    /// False when the transfer has not ended in time.
+    bool RunToTheEnd(const HttpTransfer& transfer) {
+        return RunUntil([&] { return transfer.IsDone(); });
+    }
+
 protected:
     HttpResult Fetch(HttpRequest request) {
         HttpTransfer transfer(std::move(request));

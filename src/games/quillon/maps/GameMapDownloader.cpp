@@ -20,8 +20,15 @@ using Status = InGameResourcesInitializedStatus;
 constexpr int kLastGuideLevel = 3;
 constexpr int kGuideDownloadsAtOnce = 2;
 constexpr std::size_t kMostKeptMaps = 3;
-constexpr Seconds kPauseAfterBadSong = 1;
+/// As often as a group asks for a file.
+constexpr int kSongReadings = 3;
 constexpr int kChangeFailedText = 94;
+
+/// The map stays unloaded, as after a failure of the network, until a page asks for it again.
+void GiveUpPreload(const MapStruct& map, std::string_view reason) {
+    DebugManager::LogError(fmt::format("The map of style {} level {} has {}: it is not preloaded again",
+                                       EnumName(map.style), map.level, reason));
+}
 
 void LogNoMap(const char* operation, const MapStruct& map) {
     DebugManager::LogError(fmt::format("[{}], 找不到关卡地图,style = {}, level = {}的mapid = {}", operation,
@@ -102,6 +109,10 @@ void GameMapDownloader::OnPreLoadPostcardInfoComplete(StyleType style, int level
 }
 
 void GameMapDownloader::PreloadingMap(StyleType style, int levelId, int mapId) {
+    DownloadMapRound(style, levelId, mapId, 1);
+}
+
+void GameMapDownloader::DownloadMapRound(StyleType style, int levelId, int mapId, int round) {
     const LevelConfigle* row = LevelConfigHelper::Ins()->GetLevelConfigle(style, levelId);
     if (!row) return;
     MapPtr map = GetLevel(style, levelId);
@@ -109,11 +120,12 @@ void GameMapDownloader::PreloadingMap(StyleType style, int levelId, int mapId) {
     if (map->IsAllLoad() || !SettleMapId(*map)) return;
 
     RealDownloadLevelMap(map, {this, [=, this, chosen = map->mapid](const CollectionPtr& collection) {
-                                   LoadNextMapFinish(style, levelId, chosen, collection);
+                                   LoadNextMapFinish(style, levelId, chosen, round, collection);
                                }});
 }
 
-void GameMapDownloader::LoadNextMapFinish(StyleType style, int level, int mapId, const CollectionPtr& collection) {
+void GameMapDownloader::LoadNextMapFinish(StyleType style, int level, int mapId, int round,
+                                          const CollectionPtr& collection) {
     const MapPtr map = GetLevel(style, level);
     if (!map) {
         DebugManager::LogError(
@@ -122,17 +134,19 @@ void GameMapDownloader::LoadNextMapFinish(StyleType style, int level, int mapId,
         return PreloadingPostcard(style, level, mapId);
     }
     const bool hasArrived = collection->IsAllSuccess(false);
+    const bool hasUnusableFile =
+        std::ranges::any_of(collection->DownloadList(), &DownloadCollection::DownloadData::HasArrivedUnusable);
     if (map->FillFrom(collection)) return;
-    if (hasArrived)
-        StartRoutine(PreloadAgainSoon(style, level, mapId));
-    else
-        PreloadingMap(style, level, mapId);
+    if (hasUnusableFile) return GiveUpPreload(*map, "a file that cannot be used");
+    if (!hasArrived) return PreloadingMap(style, level, mapId);
+    if (round >= kSongReadings) return GiveUpPreload(*map, "a song text that cannot be read");
+    StartRoutine(PreloadAgainSoon(style, level, mapId, round));
 }
 
 /// A bad song text arrives without the pauses that space out the attempts of a failing download.
-Task<> GameMapDownloader::PreloadAgainSoon(StyleType style, int level, int mapId) {
-    co_await WaitRealtime(kPauseAfterBadSong);
-    PreloadingMap(style, level, mapId);
+Task<> GameMapDownloader::PreloadAgainSoon(StyleType style, int level, int mapId, int round) {
+    co_await WaitRealtime(DownloadCollection::PauseAfterUnusableFile(round));
+    DownloadMapRound(style, level, mapId, round + 1);
 }
 
 bool GameMapDownloader::SettleMapId(MapStruct& ms, bool isChangeMusic) {

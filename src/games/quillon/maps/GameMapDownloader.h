@@ -21,7 +21,8 @@ public:
 
     /// Loads a level in the background, its postcard's info first. The record is stored inside the call.
     void PreloadingPostcard(StyleType style, int levelId, int mapid);
-    /// Downloads a level's files again and again until they have loaded.
+    /// Downloads a level's files again and again while the network fails them. A file that arrives but cannot be used
+    /// ends the preload once it has been asked for as often as a group asks for a file, with the same growing pauses.
     void PreloadingMap(StyleType style, int levelId, int mapId);
 
     /// Gives the record a map of the style's table, unless it has one. False, with an error line, when none is left.
@@ -56,8 +57,11 @@ private:
     MapPtr Store(StyleType style, int level, int mapId, std::int64_t rewardPostcard);
     void InitMapsFinish(const std::vector<MapPtr>& maps, const DownloadCollection::CollectionPtr& collection);
     void OnPreLoadPostcardInfoComplete(StyleType style, int level, const HttpReply& reply);
-    void LoadNextMapFinish(StyleType style, int level, int mapId, const DownloadCollection::CollectionPtr& collection);
-    Task<> PreloadAgainSoon(StyleType style, int level, int mapId);
+    /// `round` counts the downloads in a row whose song text arrived but could not be read.
+    void DownloadMapRound(StyleType style, int levelId, int mapId, int round);
+    void LoadNextMapFinish(StyleType style, int level, int mapId, int round,
+                           const DownloadCollection::CollectionPtr& collection);
+    Task<> PreloadAgainSoon(StyleType style, int level, int mapId, int round);
     void ChangeMusicFinish(const MapPtr& map, const DownloadCollection::CollectionPtr& collection);
     std::vector<std::string> Cached(StyleType style, std::string MapStruct::* text) const;
 

@@ -62,7 +62,8 @@ void DownloadQueued(const std::string& url, PictureSize drawn, const Delegate<vo
 }
 
 /// Likewise, outside the queue and with retries.
-void DownloadWithRetries(const std::string& url, PictureSize drawn, const Delegate<void(const Ref<Texture>&)>& done) {
+void DownloadWithRetries(const std::string& url, PictureSize drawn, std::uint64_t maxBodyBytes,
+                         const Delegate<void(const Ref<Texture>&)>& done) {
     using Downloads = DownloadCollection;
     const auto finish = [done](const Downloads::CollectionPtr& group) {
         const bool arrived = done && group && group->IsAllSuccess(false);
@@ -71,6 +72,7 @@ void DownloadWithRetries(const std::string& url, PictureSize drawn, const Delega
     };
     const auto item = std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::Texture2D);
     item->DrawnSize = drawn;
+    item->MaxBodyBytes = maxBodyBytes;
     Downloads::Instance()->DownloadParallel(finish, {item}, 1, nullptr, kPictureAttempts);
 }
 
@@ -108,7 +110,8 @@ PictureSize ImageLoaderHelper::DrawnSizeOf(const UiObject& image) {
     return {static_cast<int>(std::ceil(pixels.x)), static_cast<int>(std::ceil(pixels.y))};
 }
 
-void ImageLoaderHelper::LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct) {
+void ImageLoaderHelper::LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct,
+                                    std::uint64_t maxBodyBytes) {
     const PictureSize drawn = DrawnSizeOf(*graph);
     const Ref<Texture> cached = pictures.Find(url, drawn);
     Want(graph, url);
@@ -120,8 +123,9 @@ void ImageLoaderHelper::LoadPicture(const Ref<UiImage>& graph, const std::string
     waiting.images.push_back(graph);
     waiting.endAct.push_back(std::move(endAct));
     if (joined) return;
-    DownloadWithRetries(
-        url, drawn, {this, [this, url, drawn](const Ref<Texture>& texture) { OnPictureLoaded(url, drawn, texture); }});
+    DownloadWithRetries(url, drawn, maxBodyBytes, {this, [this, url, drawn](const Ref<Texture>& texture) {
+                                                       OnPictureLoaded(url, drawn, texture);
+                                                   }});
 }
 
 void ImageLoaderHelper::OnPictureLoaded(const std::string& url, PictureSize drawn, const Ref<Texture>& texture) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/http/HttpCommon.h"
 #include "framework/resources/PictureCache.h"
 #include "games/quillon/view/MonoSingle.h"
 #include "platform/toolkit/Ui.h"
@@ -24,7 +25,9 @@ public:
 
     /// Hides the image until the picture is there. Callers of one address share one download. `endAct` runs once, and
     /// inside the call when the picture is cached.
-    void LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct = nullptr);
+    /// A card's picture may have `BodyLimit::kCardPicture` bytes; a thumbnail is given `kSmallPicture`.
+    void LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct = nullptr,
+                     std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
     void LoadPortrait(const Ref<UiComponent>& portrait, const std::string& url);
 
     /// For the cells of a list: these show only what is cached. Anything else goes to the front of the download queue,

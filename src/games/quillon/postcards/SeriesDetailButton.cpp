@@ -21,9 +21,11 @@ void SeriesDetailButton::SetBaseData(const Ref<UiComponent>& gCom, const Request
 
     const Ref<UiComponent> gComp = data.number == 1 ? Comp1 : data.number == 2 ? Comp2 : Comp3;
     ImageLoaderHelper::Ins()->LoadPicture(gComp->GetChild<UiImage>("LoadSuccess"), data.thumbnail,
-                                          {this, [this, gComp, copies = data.number, draw = drawNumber](bool) {
+                                          {this,
+                                           [this, gComp, copies = data.number, draw = drawNumber](bool) {
                                                if (draw == drawNumber) ShowCopies(gComp, copies);
-                                           }});
+                                           }},
+                                          BodyLimit::kSmallPicture);
 }
 
 void SeriesDetailButton::ShowCopies(const Ref<UiComponent>& gComp, std::int64_t copies) {

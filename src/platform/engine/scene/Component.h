@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Object.h"
@@ -9,6 +12,22 @@
 #include "platform/engine/scene/Fields.h"
 
 namespace Kiln {
+
+/// What is kept of a text that the host delivered but that was refused unread as too long: its length, and its first
+/// and last bytes, where the members that say which request a reply answers can still be found.
+struct RefusedHostText {
+    static constexpr std::size_t kKeptBytes = 1024;
+
+    /// Keeps what it may of a whole text.
+    static RefusedHostText Of(std::string_view text) {
+        const std::size_t kept = std::min(text.size(), kKeptBytes);
+        return {std::string(text.substr(0, kept)), std::string(text.substr(text.size() - kept)), text.size()};
+    }
+
+    std::string start;
+    std::string end;
+    std::size_t length = 0;
+};
 
 class SceneObject;
 class Transform;
@@ -77,6 +96,9 @@ public:
 
     /// The host delivers a text to this object by name. False when it has no such method.
     virtual bool OnHostCall(const std::string& /*method*/, const std::string& /*text*/) { return false; }
+    /// The host delivered a text to this object by name that was refused unread, so that whoever waits for it can be
+    /// told. False when it has no such method.
+    virtual bool OnRefusedHostCall(const std::string& /*method*/, const RefusedHostText& /*text*/) { return false; }
 
 protected:
     void OnTearDown() final;

@@ -119,6 +119,20 @@ void Scenes::DeliverHostCall(const std::string& objectName, const std::string& m
     }
 }
 
+void Scenes::DeliverRefusedHostCall(const std::string& objectName, const std::string& method,
+                                    const RefusedHostText& text) {
+    const Ref<SceneObject> object = Find(objectName);
+    if (!object) return;
+    const std::string shownMethod = Strings::Excerpt(method);
+    bool taken = false;
+    for (const Ref<Component>& component :
+         std::vector<Ref<Component>>(object->Components().begin(), object->Components().end())) {
+        if (!component || taken) continue;
+        taken = true;
+        RunHook(*component, shownMethod, [&] { taken = component->OnRefusedHostCall(method, text); });
+    }
+}
+
 void Scenes::Install() {
     ComponentScheduler* scheduler = &SceneState::Get().scheduler;
     FrameLoop::On(FramePhase::FirstFrame).Add([scheduler] { scheduler->RunFirstFrames(); });

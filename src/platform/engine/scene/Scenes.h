@@ -51,6 +51,8 @@ int ObjectCount();
 
 /// Hands a host's text to `Component::OnHostCall` of the named object; an error line when no one takes it.
 void DeliverHostCall(const std::string& objectName, const std::string& method, const std::string& text);
+/// Tells `Component::OnRefusedHostCall` of the named object of a text that was refused; nothing when no one takes it.
+void DeliverRefusedHostCall(const std::string& objectName, const std::string& method, const RefusedHostText& text);
 
 /// Joins the component hooks and the scene changes to the frame.
 void Install();

@@ -96,6 +96,7 @@ public:
     }
 
     void Finish(CURLcode code) {
+        if (code == CURLE_OK && !failure.empty()) return End(HttpEnding::Broken, std::move(failure));
         if (code == CURLE_OK) {
             PublishHead();
             // The status line is the server's own text.
@@ -172,8 +173,7 @@ private:
             Set(data, this);
         Set(
             CURLOPT_HEADERFUNCTION, +[](char* bytes, std::size_t, std::size_t count, void* self) {
-                static_cast<Transfer*>(self)->OnHeaderLine(Strings::Trim({bytes, count}));
-                return count;
+                return static_cast<Transfer*>(self)->OnHeaderLine(Strings::Trim({bytes, count})) ? count : 0;
             });
         Set(
             CURLOPT_WRITEFUNCTION, +[](char* bytes, std::size_t, std::size_t count, void* self) {
@@ -219,7 +219,8 @@ private:
         return Url::Parse(current).value_or(Url{}).host != Url::Parse(Request().url).value_or(Url{}).host;
     }
 
-    void OnHeaderLine(std::string_view line) {
+    /// False ends the transfer.
+    bool OnHeaderLine(std::string_view line) {
         if (line.starts_with("HTTP/")) {
             statusLine = line;
             headers.clear();
@@ -230,6 +231,7 @@ private:
             const long code = ResponseCode();
             if (code >= 200 && (code < 300 || code >= 400)) PublishHead();
         }
+        return failure.empty();
     }
 
     long ResponseCode() const {
@@ -249,25 +251,36 @@ private:
         HttpResult head{.status = status, .reason = ReasonPhrase(), .headers = std::move(headers)};
         const std::optional<std::string> length = head.Header("Content-Length");
 
+        const std::optional<std::uint64_t> expected =
+            length ? std::optional(std::strtoull(length->c_str(), nullptr, 10)) : std::nullopt;
+        // A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body
+        // that it does not send.
+        if (expected > Request().maxBodyBytes && Request().method != "HEAD") failure = TooLongText();
+
         const std::lock_guard lock(exchange->mutex);
         exchange->progress.status = status;
-        if (length) exchange->progress.expectedBytes = std::strtoull(length->c_str(), nullptr, 10);
+        exchange->progress.expectedBytes = expected;
         exchange->result = std::move(head);
     }
 
+    std::string TooLongText() const {
+        return fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes);
+    }
+
+    /// Every body counts against the request's limit, an error page's and one for the sink too, and the transfer ends
+    /// with the piece that passes it, however the body is framed.
     bool OnBody(std::string_view piece) {
         try {
             PublishHead();
+            if (!failure.empty()) return false;
+            if (receivedBytes + piece.size() > Request().maxBodyBytes) throw std::length_error(TooLongText());
+            receivedBytes += piece.size();
+
             const bool isForSink = Request().sink && IsSuccessStatus();
             if (isForSink) Request().sink(piece);
-
             const std::lock_guard lock(exchange->mutex);
-            exchange->progress.downloadedBytes += piece.size();
-            if (isForSink) return true;
-            if (exchange->progress.downloadedBytes > Request().maxBodyBytes) {
-                throw std::length_error(fmt::format("The reply is longer than {} bytes", Request().maxBodyBytes));
-            }
-            exchange->result.body += piece;
+            exchange->progress.downloadedBytes = receivedBytes;
+            if (!isForSink) exchange->result.body += piece;
             return true;
         } catch (const std::exception& error) {
             failure = error.what();
@@ -287,6 +300,8 @@ private:
     const std::shared_ptr<HttpExchange> exchange;
     const std::function<void()> onFinished;
     int status = 0;
+    /// Of the body, by the I/O thread, which alone writes the shared count.
+    std::uint64_t receivedBytes = 0;
     std::string statusLine;
     HttpFields headers;
     std::string failure;

@@ -104,14 +104,21 @@ TEST_F(Maps, ThePreloadGoesOnUntilTheMapHasLoadedAndKeepsItsWholeName) {
     driver->Wait(5);
     EXPECT_GT(TakeRequestPaths(text).size(), 3u);
 
+    // A text that arrives but cannot be read is read three times, 2 s and 4 s apart, and then left alone.
     Heal();
     Serve(text, R"({"Sentences":[]})");
-    driver->Wait(2);
-    Sandbox().TakeRequests();
-    driver->Wait(4);
-    EXPECT_THAT(TakeRequestPaths(text).size(), AllOf(Ge(2u), Le(4u)));
+    std::size_t readings = 0;
+    const auto read = [&] { return readings += TakeRequestPaths(text).size(); };
+    while (read() == 0) driver->Wait(0.05);
+    for (const auto& [seconds, count] : {std::pair(1.9, 1u), {0.3, 2u}, {3.8, 2u}, {0.5, 3u}, {30.0, 3u}}) {
+        driver->Wait(seconds);
+        EXPECT_EQ(read(), count) << "after " << seconds << " s more";
+    }
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("a song text that cannot be read: it is not preloaded again")));
 
+    // The next page that asks for the level brings it.
     Serve(text, R"({"Sentences":[{"ALyric":[{"Context":"啦"}]}]})");
+    GameMapDownloader::Ins()->PreloadingPostcard(kOther, 2, -1);
     const MapPtr map = AwaitLoaded(kOther, 2);
     TakeErrors();
     EXPECT_EQ(map->beatsName, "One, Two");
@@ -126,6 +133,17 @@ TEST_F(Maps, AMapWithoutAddressesIsRetriedAtAWalkingPace) {
     EXPECT_FALSE(GameMapDownloader::Ins()->GetLevel(kOther, 1)->IsAllLoad());
     LeaveGame();
     TakeErrors();
+}
+
+TEST_F(Maps, AMapWithASoundThatIsAPictureIsFetchedThreeTimesAndThenNotPreloadedAgain) {
+    // Every postcard file is a picture, so the pictures load and the snippets do not.
+    Serve("/quillon/postcards/", EncodePng(Bitmap(4, 4, {0, 0, 255, 255})));
+    GameMapDownloader::Ins()->PreloadingPostcard(StyleType::T_90, 4, -1);
+    driver->Wait(60);
+    EXPECT_THAT(TakeRequestPaths("_snippet."), SizeIs(3));
+    EXPECT_FALSE(GameMapDownloader::Ins()->GetLevel(StyleType::T_90, 4)->IsAllLoad());
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, AllOf(SizeIs(Le(4)), Contains(HasSubstr("a file that cannot be used: it is not preloaded"))));
 }
 
 TEST_F(Maps, APostcardIsLoadedWithItsLevelAndOldMapsAreLetGo) {

@@ -250,7 +250,11 @@ TEST_F(LargePostcardPictures, AreDecodedNoLargerThanTheyAreDrawn) {
     driver->Wait(1);
     Shot("postcard-large-picture-list");
     const Ref<UiComponent> cell = Part<UiList>("receiveList")->ItemAt(0);
-    EXPECT_EQ(cell->GetChild<UiImage>("LoadSuccess.Abbrev")->GetTexture()->Size(), Vec2(322, 322));
+    // A thumbnail as that server sends it is longer than a thumbnail may be, and is refused as a damaged file is.
+    EXPECT_FALSE(cell->GetChild<UiImage>("LoadSuccess.Abbrev")->GetTexture());
+    EXPECT_THAT(TakeErrors(),
+                testing::AllOf(testing::Not(testing::IsEmpty()),
+                               testing::Each(testing::HasSubstr("longer than the 1048576 bytes allowed"))));
     EXPECT_EQ(cell->GetChild<UiImage>("portrait.portraitImage")->GetTexture()->Size(), Vec2(68, 68));
 
     TapCell("receiveList", 0, {}, 4);
