@@ -1,6 +1,8 @@
 #include <csignal>
 #include <iostream>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "demos/Demos.h"
@@ -71,7 +73,7 @@ int main(int argc, char** argv) try {
     Driver driver(host);
     driver.Wait(kStartSeconds);
     Play(driver, script);
-    if (options.driven) RunDriveProtocol(driver, std::cin, std::cout);
+    if (options.driven) RunDriveProtocol(driver, STDIN_FILENO, std::cout);
     return 0;
 } catch (const std::exception& error) {
     std::cerr << "kiln-demos: " << error.what() << '\n';

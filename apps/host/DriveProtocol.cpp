@@ -1,11 +1,11 @@
 #include "host/DriveProtocol.h"
 
-#include <istream>
 #include <map>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "host/DriveInput.h"
 #include "host/app/App.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/services/CardTable.h"
@@ -204,12 +204,15 @@ Json ExecuteDriveLine(Driver& driver, const std::string& line) {
     }
 }
 
-void RunDriveProtocol(Driver& driver, std::istream& in, std::ostream& out) {
-    for (std::string line; std::getline(in, line);) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << ExecuteDriveLine(driver, line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
+void RunDriveProtocol(Driver& driver, int input, std::ostream& out) {
+    DriveInput lines(input);
+    driver.SetInterruption([&lines] { return lines.IsOver(); });
+    while (const std::optional<std::string> line = lines.Next()) {
+        if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << ExecuteDriveLine(driver, *line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n'
             << std::flush;
     }
+    driver.SetInterruption({});
 }
 
 }  // namespace KilnHost

@@ -22,6 +22,7 @@ bool ScreenObject::Matches(const std::string& name) const {
 }
 
 void Driver::Frame(bool isLast) {
+    if (interruption && interruption()) throw Interrupted();
     host.AwaitNextFrame();
     const bool isSeen = !host.GetOptions().virtualClock || (isLast && drawsLastFrames);
     host.Frame(isSeen ? KILN_DRAW_WHEN_CHANGED : KILN_DRAW_ONLY_FOR_CAPTURE);

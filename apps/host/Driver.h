@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ struct ScreenObject {
     std::string path;
     std::string text;
     float x = 0, y = 0, width = 0, height = 0;
+};
+
+/// Thrown between the frames of an operation once its interruption says so.
+struct Interrupted : std::runtime_error {
+    Interrupted() : std::runtime_error("stopped: the input has ended, or the host was asked to stop") {}
 };
 
 /// Operates a host as a person would. The drive protocol and the journey tests are both made of these calls.
@@ -72,6 +78,9 @@ public:
     /// Runs one frame and gives its picture.
     Picture Shot();
 
+    /// Asked before each frame of an operation; when it answers true, the operation throws `Interrupted`.
+    void SetInterruption(std::function<bool()> isOver) { interruption = std::move(isOver); }
+
     Host& GetHost() { return host; }
     PhoneApp& Phone();
 
@@ -80,6 +89,7 @@ private:
 
     Host& host;
     bool drawsLastFrames;
+    std::function<bool()> interruption;
 };
 
 }  // namespace KilnHost

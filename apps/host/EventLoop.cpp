@@ -40,10 +40,13 @@ void EventLoop::Step() {
     host.Frame(std::exchange(exposed, false) ? KILN_DRAW_ALWAYS : KILN_DRAW_WHEN_CHANGED);
     double due = host.Now() + host.TimeToNextFrame();
     if (host.GetApp().NeedsRedraw()) due = std::min(due, began + kLivelyPeriod);
+    // As on a phone, each press and each release reaches the module in a frame of its own: one that came in the same
+    // frame as the other would be lost. What follows such an event waits for the next frame.
     SDL_Event event;
     while (!closed && NextEvent(event, due)) {
-        Handle(event);
+        const bool hasChangedPress = Handle(event);
         due = std::min(due, began + kLivelyPeriod);
+        if (hasChangedPress) break;
     }
     if (host.GetOptions().virtualClock) host.AwaitNextFrame();
 }
@@ -57,12 +60,15 @@ int EventLoop::MillisecondsUntil(double time) const {
     return std::max(0, static_cast<int>(std::lround((time - host.Now()) * 1000)));
 }
 
-void EventLoop::Handle(const SDL_Event& event) {
+bool EventLoop::Handle(const SDL_Event& event) {
     const bool taken = host.GetApp().HandleEvent(event);
     if (event.type == SDL_QUIT) closed = true;
     if (event.type == SDL_WINDOWEVENT) HandleWindow(event.window);
     // A press that the module has seen is followed to its end, whatever has opened meanwhile.
-    if (!taken || pressed) HandleInput(event);
+    if (taken && !pressed) return false;
+    const bool wasPressed = pressed;
+    HandleInput(event);
+    return pressed != wasPressed;
 }
 
 void EventLoop::HandleWindow(const SDL_WindowEvent& event) {

@@ -27,7 +27,8 @@ private:
     void Step();
     bool NextEvent(SDL_Event& event, double due) const;
     int MillisecondsUntil(double time) const;
-    void Handle(const SDL_Event& event);
+    /// True when it has pressed or released the module's pointer.
+    bool Handle(const SDL_Event& event);
     void HandleWindow(const SDL_WindowEvent& event);
     void HandleInput(const SDL_Event& event);
     void Point(kiln_pointer_phase phase, int x, int y);

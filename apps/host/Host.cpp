@@ -35,7 +35,7 @@ Host& HostOf(void* user) {
 
 kiln_audio AudioFor(const Options& options) {
     if (options.loopbackAudio) return KILN_AUDIO_LOOPBACK;
-    return options.display == Display::Window ? KILN_AUDIO_DEVICE : KILN_AUDIO_NONE;
+    return options.display == Display::Window && options.hasSoundDevice ? KILN_AUDIO_DEVICE : KILN_AUDIO_NONE;
 }
 
 }  // namespace

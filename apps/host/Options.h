@@ -26,6 +26,7 @@ struct Options {
     bool driven = false;
     bool virtualClock = false;
     bool loopbackAudio = false;
+    bool hasSoundDevice = true;  ///< In a window: false runs the module without sound.
     bool verbose = false;
     bool largePictures = false;  ///< The sandbox serves the postcards' pictures 4096 pixels on a side.
     std::uint64_t seed = 0;

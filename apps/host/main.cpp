@@ -1,11 +1,14 @@
 #include <csignal>
 #include <iostream>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "host/DriveProtocol.h"
 #include "host/EventLoop.h"
+#include "host/SoundDevice.h"
 
 using namespace KilnHost;
 
@@ -15,7 +18,7 @@ void Run(const Options& options) {
     Host host(options);
     if (!options.driven) return RunEventLoop(host);
     Driver driver(host);
-    RunDriveProtocol(driver, std::cin, std::cout);
+    RunDriveProtocol(driver, STDIN_FILENO, std::cout);
 }
 
 }  // namespace
@@ -46,6 +49,11 @@ int main(int argc, char** argv) try {
     CLI11_PARSE(cli, argc, argv);
 
     if (headless) options.display = Display::Headless;
+    // A desktop without sound is usual, and the host tells so once, in place of the sound layer's own lines.
+    if (options.display == Display::Window && !HasSoundDevice()) {
+        options.hasSoundDevice = false;
+        std::cerr << "kiln-host: there is no sound device; the games play without sound\n";
+    }
     options.virtualClock = options.driven && !realTime;
     if (options.virtualClock && options.seed == 0) options.seed = 1;
     std::signal(SIGPIPE, SIG_IGN);

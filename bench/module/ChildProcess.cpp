@@ -1,9 +1,13 @@
 #include "module/ChildProcess.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <ctime>
 #include <fstream>
@@ -41,21 +45,60 @@ std::optional<int> ChildProcess::Finish() {
     if (channel < 0) return ending;
     close(std::exchange(channel, -1));
     int status = 0;
-    if (waitpid(id, &status, 0) == id && WIFSIGNALED(status)) ending = WTERMSIG(status);
+    if (!hasEnded && waitpid(id, &status, 0) == id) Reap(status);
     return ending;
 }
 
+void ChildProcess::Reap(int status) {
+    hasEnded = true;
+    if (WIFSIGNALED(status)) ending = WTERMSIG(status);
+}
+
 std::string ChildProcess::Ask(const std::string& line) {
+    Tell(line);
+    try {
+        return Hear();
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error("no answer to " + line);
+    }
+}
+
+void ChildProcess::Tell(const std::string& line) {
     const std::string question = line + '\n';
     send(channel, question.data(), question.size(), MSG_NOSIGNAL);
-    std::string answer;
-    while (!answer.ends_with('\n')) {
+}
+
+std::string ChildProcess::Hear() {
+    for (std::size_t end = heard.find('\n'); end == std::string::npos; end = heard.find('\n')) {
         char buffer[4096];
         const ssize_t length = read(channel, buffer, sizeof buffer);
-        if (length <= 0) throw std::runtime_error("no answer to " + line);
-        answer.append(buffer, length);
+        if (length <= 0) throw std::runtime_error("the program has gone");
+        heard.append(buffer, length);
     }
-    return answer;
+    const std::size_t end = heard.find('\n');
+    std::string line = heard.substr(0, end + 1);
+    heard.erase(0, end + 1);
+    return line;
+}
+
+void ChildProcess::EndInput() {
+    shutdown(channel, SHUT_WR);
+}
+
+void ChildProcess::Signal(int signal) {
+    if (!hasEnded) kill(id, signal);
+}
+
+bool ChildProcess::AwaitEnd(double seconds) {
+    if (hasEnded) return true;
+    const int process = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
+    if (process < 0) throw std::runtime_error("cannot watch the process");
+    pollfd watched{.fd = process, .events = POLLIN};
+    const bool isReady = poll(&watched, 1, static_cast<int>(seconds * 1000)) == 1;
+    close(process);
+    int status = 0;
+    if (isReady && waitpid(id, &status, 0) == id) Reap(status);
+    return hasEnded;
 }
 
 double ChildProcess::CpuSeconds() const {

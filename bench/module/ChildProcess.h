@@ -20,6 +20,18 @@ public:
     /// Throws when the program has gone.
     std::string Ask(const std::string& line);
 
+    /// Sends a line and does not wait for its answer.
+    void Tell(const std::string& line);
+    /// The next line that it writes; throws when it has gone without one.
+    std::string Hear();
+
+    /// Ends its input; what it writes can still be heard.
+    void EndInput();
+    void Signal(int signal);
+
+    /// False when it is still running after that long.
+    bool AwaitEnd(double seconds);
+
     /// Ends its input and waits for it to end. The signal that killed it; none when it exited.
     std::optional<int> Finish();
 
@@ -28,9 +40,13 @@ public:
     double ResidentMb() const;
 
 private:
+    void Reap(int status);
+
     pid_t id = 0;
     int channel = -1;
+    bool hasEnded = false;
     std::optional<int> ending;
+    std::string heard;
 };
 
 }  // namespace Kiln::Bench

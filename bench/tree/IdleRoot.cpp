@@ -4,6 +4,7 @@
 #include "platform/base/Runtime.h"
 #include "platform/engine/Engine.h"
 #include "support/Report.h"
+#include "support/TempFolder.h"
 
 using namespace KavriFramework;
 
@@ -23,8 +24,9 @@ private:
 
 int main() {
     SteppedTime time;
-    const Runtime runtime(
-        {.persistentFolder = std::filesystem::temp_directory_path() / "kiln-bench-idle-root", .timeSource = &time});
+    const Runtime runtime({.persistentFolder = std::filesystem::temp_directory_path() / "kiln-bench-idle-root",
+                           .builtInFolder = Kiln::Testing::BuildFolder() / "content/builtin",
+                           .timeSource = &time});
     RegisterEngine();
     RegisterFramework();
     ITreeNodeExtend::Create<TreeNodeRoot>(nullptr);

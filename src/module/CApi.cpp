@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -79,11 +80,22 @@ void Release(kiln_module* module) {
     live = nullptr;
 }
 
+/// The texts that this frame reads: the first waiting one, and those after it up to `kDeliveryBytesPerFrame`.
+std::vector<kiln_module::Delivery> TakeDueDeliveries(kiln_module& module) {
+    const std::scoped_lock lock(liveMutex);
+    auto& waiting = module.deliveries;
+    auto end = waiting.begin();
+    for (std::size_t bytes = 0; end != waiting.end(); ++end) {
+        bytes += end->text.size();
+        if (end != waiting.begin() && bytes > kDeliveryBytesPerFrame) break;
+    }
+    std::vector<kiln_module::Delivery> due(std::make_move_iterator(waiting.begin()), std::make_move_iterator(end));
+    waiting.erase(waiting.begin(), end);
+    return due;
+}
+
 void RunDeliveries(kiln_module& module) {
-    std::unique_lock lock(liveMutex);
-    const auto deliveries = std::exchange(module.deliveries, {});
-    lock.unlock();
-    for (const auto& [object, method, text, refusedBytes] : deliveries) {
+    for (const auto& [object, method, text, refusedBytes] : TakeDueDeliveries(module)) {
         if (refusedBytes == 0) {
             Scenes::DeliverHostCall(object, method, text);
         } else {

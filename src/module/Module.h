@@ -9,9 +9,14 @@
 
 namespace Kiln {
 
-/// A text from the host longer than this is refused unread, with an error line that gives its length: parsing more
-/// would hold up frames.
-inline constexpr std::size_t kLongestDelivery = 8U << 20;
+/// A text from the host longer than this is refused unread, with an error line that gives its length. The longest real
+/// text is an HTTP reply that carries a server's body in Base64, some 20 KB for a rank list; reading a text of this
+/// length, even one dense with small values, costs a frame some tens of milliseconds, and one of 8 MB over half a
+/// second.
+inline constexpr std::size_t kLongestDelivery = 512U << 10;
+
+/// The bytes of host texts that one frame reads, beyond its first text; the rest wait for the next frame, in order.
+inline constexpr std::size_t kDeliveryBytesPerFrame = kLongestDelivery;
 
 /// `kiln_deliver` for a text of `length` bytes that is longer than `kLongestDelivery`, for a binding that can measure
 /// a text before it copies it: only the refusal's error line is queued.

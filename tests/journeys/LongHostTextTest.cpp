@@ -72,12 +72,12 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     host->Deliver("OnAppInitiativeCall", GoldChangeOf(30 << 20));
     driver->Wait(1);
     RecordProperty("longestFrameMsAroundARefusedText", std::to_string(LongestFrame()));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("its text of 31457331 bytes is longer than 8388608 bytes")));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("its text of 31457331 bytes is longer than 524288 bytes")));
 
-    host->Deliver("OnAppInitiativeCall", GoldChangeOf(7 << 20));
+    host->Deliver("OnAppInitiativeCall", GoldChangeOf(400 << 10));
     driver->Wait(1);
     RecordProperty("longestFrameMsAroundAReadText", std::to_string(LongestFrame()));
-    EXPECT_THAT(TakeLog(), AllOf(Each(SizeIs(Le(kLargestFile))), Contains(HasSubstr("…(7340083 bytes)"))));
+    EXPECT_THAT(TakeLog(), AllOf(Each(SizeIs(Le(kLargestFile))), Contains(HasSubstr("…(409651 bytes)"))));
 
     // The reports that could not be sent are cached when the lobby comes back.
     driver->Wait(10);
@@ -100,13 +100,13 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
     std::size_t largest = 0;
     for (const std::string& report : reports) largest = std::max(largest, report.size());
     RecordProperty("largestReportBytes", std::to_string(largest));
-    EXPECT_THAT(reports, AllOf(Each(SizeIs(Le(kLargestFile))), Contains(HasSubstr("…(7340083 bytes)")),
+    EXPECT_THAT(reports, AllOf(Each(SizeIs(Le(kLargestFile))), Contains(HasSubstr("…(409651 bytes)")),
                                Contains(HasSubstr("31457331 bytes"))));
     EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLoggedOrReportedWhole) {
-    const std::string megabytes(3 << 20, 'z');
+    const std::string longField(200 << 10, 'z');
     EnterGame({.game = "Zambo"});
     Sandbox().SetFault({.path = kEventPath, .kind = FaultKind::Status});
     driver->Wait(3);
@@ -114,11 +114,11 @@ TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLogged
     Sandbox().With([&](KilnSandbox::Context& context) {
         context.Get<KilnSandbox::Channels>().Publish("poker:three", {{"action", "pokerThreeIncreaseInvest"},
                                                                      {"content", {{"my", KilnSandbox::Json::object()}}},
-                                                                     {"pad", megabytes}});
+                                                                     {"pad", longField}});
     });
     driver->Wait(3);
     // A name that is no game's closes the game on view.
-    host->Deliver("OnAppInitiativeCall", R"({"api":"kiln.kilnlobby.endCurrentGame","data":")" + megabytes + R"("})");
+    host->Deliver("OnAppInitiativeCall", R"({"api":"kiln.kilnlobby.endCurrentGame","data":")" + longField + R"("})");
     AwaitLoadState(3);
     driver->Wait(3);
     const Longest zambo = TakeLongest();
@@ -138,13 +138,13 @@ TEST_F(LongHostTexts, LongFieldsOfPublicationsAndOfTheViewersActionsAreNotLogged
     TakeLongest();
     const auto viewerAction = [&](const std::string& action, const std::string& data) {
         host->Deliver("OnAppInitiativeCall", R"({"api":"kiln.kilnlobby.orvik","data":{"action":")" + action +
-                                                 R"(","callbackId":")" + megabytes + R"(","data":)" + data + "}}");
+                                                 R"(","callbackId":")" + longField + R"(","data":)" + data + "}}");
         driver->Wait(3);
     };
-    viewerAction("playAnimator", R"({"animatorName":"orvik_open","pad":")" + megabytes + R"("})");
-    viewerAction("playAnimator", R"({"animatorName":")" + megabytes + R"("})");
-    viewerAction("showElement", R"({"elementName":")" + megabytes + R"("})");
-    viewerAction(megabytes, "{}");
+    viewerAction("playAnimator", R"({"animatorName":"orvik_open","pad":")" + longField + R"("})");
+    viewerAction("playAnimator", R"({"animatorName":")" + longField + R"("})");
+    viewerAction("showElement", R"({"elementName":")" + longField + R"("})");
+    viewerAction(longField, "{}");
     EXPECT_THAT(TakeErrors(), AllOf(SizeIs(3), Each(SizeIs(Le(kLargestFile)))));
     const Longest orvik = TakeLongest();
     RecordProperty("longestOrvikLineOrReport", std::to_string(orvik.text));

@@ -8,6 +8,8 @@ namespace Kiln::Testing {
 namespace {
 
 using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Not;
 
 /// Where the panel's buttons are, at the design size.
@@ -59,10 +61,20 @@ protected:
     }
 
     /// Comes to the point, presses and lets go, with no frame in between.
-    static void Click(const int (&at)[2]) {
-        Move(at[0], at[1], false);
-        Button(at[0], at[1], true);
-        Button(at[0], at[1], false);
+    static void Click(int x, int y) {
+        Move(x, y, false);
+        Button(x, y, true);
+        Button(x, y, false);
+    }
+    static void Click(const int (&at)[2]) { Click(at[0], at[1]); }
+
+    static void PressKey(SDL_Keycode key) {
+        for (const bool isDown : {true, false}) {
+            SDL_Event event{.key = {.type = static_cast<Uint32>(isDown ? SDL_KEYDOWN : SDL_KEYUP),
+                                    .state = static_cast<Uint8>(isDown ? SDL_PRESSED : SDL_RELEASED),
+                                    .keysym = {.sym = key}}};
+            SDL_PushEvent(&event);
+        }
     }
 
     /// Comes to the point, presses, and moves to the right over a few frames; it lets go with the next events.
@@ -104,6 +116,36 @@ TEST_F(InTheWindow, APressGoesToWhatItLandsOnHoweverQuicklyThePointerCameThere) 
     Button(375, 900, false);
     loop->RunFor(0.5);
     EXPECT_THAT(TakeEvents(), Not(Contains("onTouchModelTransformChanged"))) << "a press on the panel stays there";
+}
+
+TEST_F(InTheWindow, AClickThatTheWindowDeliversWithinOneFrameIsHeardOnTheModel) {
+    EnterViewer();
+    const KilnHost::Point tooth = driver->Require("lower_teeth.004").Center();
+    Click(static_cast<int>(tooth.x), static_cast<int>(tooth.y));
+    loop->RunFor(0.5);
+    EXPECT_THAT(TakeEvents(), ElementsAre("onElementClicked"));
+}
+
+TEST_F(InTheWindow, NothingBehindTheLeaveDialogTakesAPress) {
+    EnterViewer();
+    PressKey(SDLK_ESCAPE);
+    loop->RunFor(0.2);
+    const KilnHost::Prompt* dialog = host->GetApp().Phone().GetOverlays().Front();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->kind, "close");
+
+    Click(kTurnRight);
+    loop->RunFor(0.2);
+    PressAndDrag(260, 450);
+    loop->RunFor(1);
+    EXPECT_THAT(TakeEvents(), IsEmpty()) << "neither the panel nor the model heard a press";
+
+    PressKey(SDLK_ESCAPE);
+    loop->RunFor(0.2);
+    ASSERT_FALSE(host->GetApp().Phone().GetOverlays().Front()) << "Esc has declined the dialog";
+    Click(kTurnRight);
+    loop->RunFor(1);
+    EXPECT_THAT(TakeEvents(), Contains("onRotateStarted")) << "the same click, with the dialog gone";
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(CApi, TwentyLivesInOneProcessEachTakeTextsFromAnotherThread) {
     }
 }
 
-TEST_F(CApi, ATextOfMoreThanEightMegabytesIsRefusedUnreadWithOneErrorLine) {
+TEST_F(CApi, ATextOfMoreThanHalfAMegabyteIsRefusedUnreadWithOneErrorLine) {
     ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
     const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
     inbox->Host().MakePersistent();
@@ -96,14 +96,32 @@ TEST_F(CApi, ATextOfMoreThanEightMegabytesIsRefusedUnreadWithOneErrorLine) {
         if (entry.level >= LogLevel::Error) errors.emplace_back(entry.message);
     };
     Log::AddListener(listener);
-    const std::string longest(8 << 20, 'x');
-    for (const std::string& text : {std::string("short"), longest, longest + "y"})
+    const std::string longest(512 << 10, 'x');
+    for (const std::string& text : {std::string("short"), longest + "y", longest})
         EXPECT_EQ(kiln_deliver(module, "Inbox", "Take", text.c_str()), KILN_OK);
     kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+    kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
     Log::RemoveListener(listener);
-    EXPECT_THAT(inbox->texts, ElementsAre("short", SizeIs(8 << 20)));
-    EXPECT_THAT(errors, ElementsAre("Refused the host's call of Take on Inbox: its text of 8388609 bytes is longer "
-                                    "than 8388608 bytes"));
+    EXPECT_THAT(inbox->texts, ElementsAre("short", SizeIs(512 << 10)));
+    EXPECT_THAT(errors, ElementsAre("Refused the host's call of Take on Inbox: its text of 524289 bytes is longer "
+                                    "than 524288 bytes"));
+}
+
+TEST_F(CApi, AFrameReadsAboutHalfAMegabyteOfTextsAndLeavesTheRestInOrderForTheNext) {
+    ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+    const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
+    inbox->Host().MakePersistent();
+    const std::string quarter(256 << 10, 'q');
+    const std::string longest(512 << 10, 'x');
+    for (const std::string& text : {std::string("a"), quarter, quarter, longest, std::string("b"), std::string("c")})
+        ASSERT_EQ(kiln_deliver(module, "Inbox", "Take", text.c_str()), KILN_OK);
+    std::vector<std::size_t> lengthsByFrame;
+    for (int frame = 0; frame < 4; ++frame) {
+        kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+        lengthsByFrame.push_back(inbox->texts.size());
+    }
+    EXPECT_THAT(lengthsByFrame, ElementsAre(2, 3, 4, 6));
+    EXPECT_THAT(inbox->texts, ElementsAre("a", SizeIs(256 << 10), SizeIs(256 << 10), SizeIs(512 << 10), "b", "c"));
 }
 
 #if !__has_feature(address_sanitizer) && !__has_feature(thread_sanitizer)

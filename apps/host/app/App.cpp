@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
 #include "host/Host.h"
 #include "sandbox/Sandbox.h"
 
@@ -38,9 +42,19 @@ PhoneApp::Options App::PhoneOptions() {
                                   },
                               .now = [this] { return host.WallTime(); },
                               .verbose = given.verbose};
+    options.isShown = [this](const std::string& names) { return IsShown(names); };
     if (auto* sandbox = host.GetSandbox())
         options.tokenFor = [sandbox](std::int64_t user) { return sandbox->TokenFor(user); };
     return options;
+}
+
+bool App::IsShown(const std::string& names) {
+    if (!host.Module()) return false;
+    const Json inspection = host.Inspect(true);
+    return std::ranges::any_of(inspection.at("objects"), [&](const Json& object) {
+        const std::string& path = object.at("path").get_ref<const std::string&>();
+        return path == names || path.ends_with("/" + names);
+    });
 }
 
 void App::FlushTexts() {
@@ -62,6 +76,8 @@ bool App::HandleEvent(const SDL_Event& event) {
         if (!phone.GetOverlays().Answer(false)) phone.AskToClose();
         return true;
     }
+    // An open prompt is modal: the wheel does not reach the module behind it either.
+    if (event.type == SDL_MOUSEWHEEL) return phone.GetOverlays().Front() != nullptr;
     const auto offer = [this](int x, int y, bool isDown) {
         return screen.Pointer(static_cast<float>(x), static_cast<float>(y), isDown);
     };

@@ -34,6 +34,7 @@ public:
 
 private:
     PhoneApp::Options PhoneOptions();
+    bool IsShown(const std::string& names);
 
     /// The module may ask before `kiln_create` has returned it, so texts wait until there is one.
     void FlushTexts();

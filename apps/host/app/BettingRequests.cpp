@@ -8,6 +8,13 @@ namespace {
 
 constexpr const char* kBetDialog = "bet";
 
+/// The settlement panel's result. The game tells the host of a win as soon as it knows the result, and shows it once
+/// the cards have turned: the panel opens some 3 s after they begin to, and its result shows a moment later.
+constexpr const char* kSettlementResult = "UISettlementPanel/LeftMoveParent";
+/// Seconds from the win to its result on the screen, at most: a result that comes before the cards open waits for them.
+/// After a late snapshot the game shows the cards without the panel, and the win is told after this.
+constexpr double kLongestReveal = 8;
+
 const Phrase& NameOfPattern(const std::string& name) {
     static const std::map<std::string, const Phrase*> names = {{"three", &Words::kThree},
                                                                {"straightFlush", &Words::kStraightFlush},
@@ -23,8 +30,8 @@ void AnnounceWin(PhoneApp& app, std::int64_t won, const ServerReply& wallet) {
     const int language = app.CurrentLaunch().language;
     const auto gold = GoldOf(wallet);
     if (gold) app.SetBalance(*gold);
-    app.GetOverlays().ShowToast(gold ? Say(language, Words::kYouWonWithBalance, won, *gold)
-                                     : Say(language, Words::kYouWon, won));
+    app.ToastWhenShown(gold ? Say(language, Words::kYouWonWithBalance, won, *gold) : Say(language, Words::kYouWon, won),
+                       kSettlementResult, kLongestReveal);
 }
 
 void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& path, std::int64_t amount) {

@@ -50,6 +50,18 @@ void PhoneApp::Update() {
     server.Http().Poll();
     server.Http().Deliver();
     SendWaitingStart();
+    ShowWaitingToast(false);
+}
+
+void PhoneApp::ToastWhenShown(std::string text, std::string cue, double longestWait) {
+    waitingToast = {std::move(text), std::move(cue), options.now() + longestWait};
+    ShowWaitingToast(false);
+}
+
+void PhoneApp::ShowWaitingToast(bool now) {
+    if (!waitingToast) return;
+    if (!now && options.isShown && !options.isShown(waitingToast->cue) && options.now() < waitingToast->latest) return;
+    overlays.ShowToast(std::move(std::exchange(waitingToast, std::nullopt)->text));
 }
 
 void PhoneApp::Start(Launch next) {
@@ -133,6 +145,7 @@ void PhoneApp::OnLoadState(int state) {
     if (state == kGameLeft) {
         startDeadline = 0;
         overlays.DeclineAll();
+        ShowWaitingToast(true);
     }
 }
 

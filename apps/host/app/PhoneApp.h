@@ -31,6 +31,10 @@ public:
         /// Knows a user's token without asking the server. Optional.
         std::function<std::string(std::int64_t user)> tokenFor;
 
+        /// Whether the module shows an object whose path ends with these names. Optional: without it, what waits for
+        /// the module's screen shows at once.
+        std::function<bool(const std::string& names)> isShown;
+
         /// Echoes on standard error the requests that a desktop has nothing to show for.
         bool verbose = false;
     };
@@ -91,13 +95,25 @@ public:
     void SetBalance(std::int64_t gold) { balance = gold; }
     void RefreshBalance();
 
+    /// Shows a toast once the module shows `cue`, so that it does not tell what the game has yet to show. It shows
+    /// after `longestWait` seconds all the same, and at once when the game ends. It replaces one that still waits.
+    void ToastWhenShown(std::string text, std::string cue, double longestWait);
+
     AppServer& Server() { return server; }
     Overlays& GetOverlays() { return overlays; }
     const std::filesystem::path& DataFolder() const { return options.dataFolder; }
     bool IsVerbose() const { return options.verbose; }
 
 private:
+    struct WaitingToast {
+        std::string text;
+        std::string cue;
+        double latest = 0;  ///< Seconds since 1970.
+    };
+
     void HandleStateRequests();
+    /// Once its cue shows or its time is up, or with `now` at once.
+    void ShowWaitingToast(bool now);
     void OnLoadState(int state);
     void SendWaitingStart();
     std::string EncodedStartText() const;
@@ -109,6 +125,7 @@ private:
 
     Launch launch;
     std::optional<Launch> waitingLaunch;
+    std::optional<WaitingToast> waitingToast;
     std::int64_t signedInUser = 0;
     std::optional<std::int64_t> balance;
     int loadState = 0;

@@ -110,6 +110,7 @@ bool Button(const std::string& label, int across = 1, bool isAccented = false, f
     return pressed;
 }
 
+/// A window over the whole screen, behind the others unless it is brought to the front.
 void BeginBackdrop(const char* name, ImU32 color) {
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
@@ -118,6 +119,11 @@ void BeginBackdrop(const char* name, ImU32 color) {
     ImGui::Begin(name, nullptr, kFixed | ImGuiWindowFlags_NoBringToFrontOnFocus);
     ImGui::PopStyleVar();
     ImGui::PopStyleColor();
+}
+
+/// Called inside its Begin and End. The pointer goes to the frontmost window under it.
+void BringToFront() {
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
 }
 
 /// Unlike wrapped text, which would end a line at any dot of a host name.
@@ -220,7 +226,7 @@ void PhoneScreen::Draw(int width, int height) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui::NewFrame();
         if (IsHomeShowing()) DrawHome();
-        if (IsPanelShowing()) panels.at(app.CurrentLaunch().game).draw();
+        if (IsPanelShowing()) DrawPanel();
         if (const Prompt* prompt = app.GetOverlays().Front()) DrawPrompt(*prompt);
         DrawToast(app.GetOverlays().Toast());
         ImGui::Render();
@@ -362,8 +368,21 @@ void PhoneScreen::DrawBalance() const {
     ImGui::TextDisabled("%s", text.c_str());
 }
 
+/// Under a prompt it looks as it did, behind the shade, but takes no press: not even in the picture in which the prompt
+/// first shows, when the shade is not yet there to take it.
+void PhoneScreen::DrawPanel() {
+    const bool isBehindPrompt = app.GetOverlays().Front() != nullptr;
+    ImGui::PushStyleVar(ImGuiStyleVar_DisabledAlpha, 1);
+    ImGui::BeginDisabled(isBehindPrompt);
+    panels.at(app.CurrentLaunch().game).draw();
+    ImGui::EndDisabled();
+    ImGui::PopStyleVar();
+}
+
 void PhoneScreen::DrawPrompt(const Prompt& prompt) {
+    // The prompt is modal: the shade lies over the panels too, and takes the presses that would reach them.
     BeginBackdrop("shade", kShade);
+    BringToFront();
     ImGui::End();
 
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -375,6 +394,7 @@ void PhoneScreen::DrawPrompt(const Prompt& prompt) {
         ImGui::SetNextWindowSize({screen.x - 2 * Px(kMargin), 0});
     }
     ImGui::Begin(prompt.kind.c_str(), nullptr, kFixed);
+    BringToFront();
     if (!prompt.title.empty()) Title(prompt.title);
     if (!prompt.message.empty() && prompt.messageIsAddress) {
         DrawAddress(prompt.message);

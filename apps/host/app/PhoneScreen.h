@@ -68,6 +68,7 @@ private:
 
     void DrawHome();
     void DrawPlayerSettings();
+    void DrawPanel();
     void DrawPrompt(const Prompt& prompt);
     void DrawToast(const std::string& text);
     void DrawBalance() const;

@@ -12,6 +12,8 @@
 namespace KavriFramework {
 namespace {
 
+constexpr std::string_view kBackgroundLine = "(background) ";
+
 void AddJTokenToJObject(Json& object, const std::string& key, const HttpParamValue& value) {
     if (!key.empty()) std::visit([&](const auto& held) { object[key] = held; }, value.value);
 }
@@ -52,6 +54,14 @@ void KavriHttp::PostFormRequest(std::string url, HttpParams paramDic, Completion
              std::move(unique)});
 }
 
+void KavriHttp::GetRequestInBackground(std::string url, Completion onCompleteCallback, HttpParams paramDic) {
+    Enqueue({.type = ERequestType::Get,
+             .url = std::move(url),
+             .paramDic = std::move(paramDic),
+             .onCompleteCallback = std::move(onCompleteCallback),
+             .isBackground = true});
+}
+
 void KavriHttp::GetRequestByKavriEnv(const std::string& apiPath, Completion onCompleteCallback, HttpParams paramDic,
                                      HttpTable headers, std::any unique, int hostType) {
     if (!apiPath.starts_with('/')) return DebugManager::Log("请检查apiPath参数，不能为空或者非/开头 ...");
@@ -74,9 +84,13 @@ std::string KavriHttp::GetUrlsTip(const RequestSameUrls* urls) {
     return tip;
 }
 
+std::string KavriHttp::QueueOf(const RequestData& request) {
+    return request.isBackground ? std::string(kBackgroundLine) + request.url : request.url;
+}
+
 void KavriHttp::Enqueue(RequestData request) {
     if (request.url.empty()) return request.onCompleteCallback(false, "", 0, request.unique);
-    auto& waiting = urlToRequestListDic[request.url].requestDatas;
+    auto& waiting = urlToRequestListDic[QueueOf(request)].requestDatas;
     waiting.push_back(std::make_shared<RequestData>(std::move(request)));
     ProcessRequestQueue();
 }
@@ -167,7 +181,7 @@ void KavriHttp::Complete(const RequestPtr& request, bool success, const std::str
 
 void KavriHttp::SetUrlIsRequest(const RequestPtr& request, bool isRequest) {
     // An answer from before a dispose must not end the turn of a newer request to the same URL.
-    RequestSameUrls& urls = urlToRequestListDic[request->url];
+    RequestSameUrls& urls = urlToRequestListDic[QueueOf(*request)];
     if (urls.requestDatas.empty() || urls.requestDatas.front() != request) return;
     urls.isRequest = isRequest;
     if (isRequest) return;

@@ -10,7 +10,8 @@
 namespace KavriFramework {
 
 /// The client of the app server's JSON API: through the host, or directly with the user's token and signed parameters.
-/// Requests to one URL run one after the other, in order. Main thread only.
+/// Requests to one URL run one after the other, in order; questions asked in the background keep a line of their own
+/// for each URL. Main thread only.
 class KavriHttp : public TreeNode<KavriHttp> {
 public:
     enum class ERequestType { Get = 0, Post = 1 };
@@ -27,6 +28,7 @@ public:
         HttpParams paramDic;
         Completion onCompleteCallback;
         std::any unique;
+        bool isBackground = false;
     };
 
     struct RequestSameUrls {
@@ -49,6 +51,9 @@ public:
                     std::any unique = {});
     void PostFormRequest(std::string url, HttpParams paramDic, Completion onCompleteCallback, HttpTable headers = {},
                          std::any unique = {});
+    /// A GET that the module asks by itself rather than for a player's action. It waits only for other such questions
+    /// to its URL, so that a request that a player is waiting for never queues behind it.
+    void GetRequestInBackground(std::string url, Completion onCompleteCallback, HttpParams paramDic = {});
 
     /// On the environment's API host or, for `hostType` 0, its web host. A path without a leading slash is only logged.
     void GetRequestByKavriEnv(const std::string& apiPath, Completion onCompleteCallback, HttpParams paramDic = {},
@@ -63,6 +68,8 @@ public:
 private:
     using RequestPtr = std::shared_ptr<RequestData>;
 
+    /// The line that the request waits in.
+    static std::string QueueOf(const RequestData& request);
     void Enqueue(RequestData request);
     void ProcessRequestQueue();
     void Start(const RequestPtr& request);
@@ -75,6 +82,7 @@ private:
     void Complete(const RequestPtr& request, bool success, const std::string& text, std::int64_t serverTimeMs);
     void SetUrlIsRequest(const RequestPtr& request, bool isRequest);
 
+    /// By URL; background questions under the URL with a mark that no URL begins with.
     OrderedMap<std::string, RequestSameUrls> urlToRequestListDic;
 };
 

@@ -149,12 +149,12 @@ std::string JsonRead::Text(const Json& value) {
 
 const Json* JsonRead::Member(const Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
-    const Json* nearMatch = nullptr;
-    for (const auto& [name, value] : object.get_ref<const Json::object_t&>()) {
-        if (name == key) return &value;
-        if (!nearMatch && Strings::EqualsIgnoringCase(name, key)) nearMatch = &value;
+    const auto& members = object.get_ref<const Json::object_t&>();
+    if (const auto exact = members.find(key); exact != members.end()) return &exact->second;
+    for (const auto& [name, value] : members) {
+        if (Strings::EqualsIgnoringCase(name, key)) return &value;
     }
-    return nearMatch;
+    return nullptr;
 }
 
 void JsonRead::RequireObject(const Json& value) {

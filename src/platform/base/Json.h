@@ -10,12 +10,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/base/FunctionRef.h"
+#include "platform/base/IndexedMap.h"
 
 namespace Kiln {
 
 /// The dynamic object model. Include <nlohmann/json.hpp> in a source that holds one by value; it is slow to compile,
-/// so prefer records (JsonRecord.h) and the accessors below.
-using Json = nlohmann::ordered_json;
+/// so prefer records (JsonRecord.h) and the accessors below. Objects keep their members in the order of insertion
+/// and find them through a hash index (`IndexedMap`), so that parsing is linear in the text.
+using Json = nlohmann::basic_json<IndexedMap>;
 
 /// Its message never quotes the text, which may hold a credential.
 class JsonError : public std::runtime_error {

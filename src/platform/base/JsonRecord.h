@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/describe.hpp>
@@ -81,6 +82,32 @@ Key KeyFrom(const std::string& text) {
     }
 }
 
+template <class T>
+concept IsOrderedMap = std::same_as<T, OrderedMap<typename T::key_type, typename T::mapped_type>>;
+
+}  // namespace JsonShape
+
+template <class T>
+void ReadJson(const Json& json, T& value);
+
+namespace JsonShape {
+
+/// An `OrderedMap` searches its members, so the keys are made distinct through an index first: two texts that name
+/// one key ("1" and "Acorn") leave it in its first place, read from both in turn, as `operator[]` would.
+template <class T>
+T ReadOrderedMap(const Json& json) {
+    using Key = typename T::key_type;
+    std::vector<typename T::value_type> members;
+    std::unordered_map<Key, std::size_t> positions;
+    JsonRead::ForEachMember(json, [&](const std::string& text, const Json& item) {
+        Key key = KeyFrom<Key>(text);
+        const auto [found, isNew] = positions.try_emplace(key, members.size());
+        if (isNew) members.emplace_back(std::move(key), typename T::mapped_type());
+        ReadJson(item, members[found->second].second);
+    });
+    return T::FromDistinct(std::move(members));
+}
+
 }  // namespace JsonShape
 
 template <class T>
@@ -143,6 +170,8 @@ void ReadJson(const Json& json, T& value) {
     } else if constexpr (JsonShape::Shared<T>) {
         value = std::make_shared<typename T::element_type>();
         ReadJson(json, *value);
+    } else if constexpr (JsonShape::IsOrderedMap<T>) {
+        value = JsonShape::ReadOrderedMap<T>(json);
     } else if constexpr (JsonShape::Map<T>) {
         value.clear();
         JsonRead::ForEachMember(json, [&](const std::string& key, const Json& item) {

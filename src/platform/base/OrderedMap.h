@@ -21,6 +21,13 @@ public:
         for (const auto& [key, value] : initial) (*this)[key] = value;
     }
 
+    /// Takes `members` in their order without searching them, for a caller that has made their keys distinct.
+    static OrderedMap FromDistinct(std::vector<value_type> members) {
+        OrderedMap map;
+        map.items = std::move(members);
+        return map;
+    }
+
     Value& operator[](const Key& key) {
         const auto found = find(key);
         return found != end() ? found->second : items.emplace_back(key, Value()).second;

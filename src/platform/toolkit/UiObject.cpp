@@ -2,9 +2,11 @@
 
 #include "platform/base/PerModule.h"
 #include "platform/engine/scene/Screen.h"
+#include "platform/toolkit/UiAttributes.h"
 #include "platform/toolkit/UiDrawContext.h"
 #include "platform/toolkit/UiGroup.h"
 #include "platform/toolkit/UiRoot.h"
+#include "platform/toolkit/UiTransition.h"
 
 namespace Kiln {
 namespace {
@@ -199,6 +201,32 @@ UiMatrix UiObject::BoxToRoot() const {
 
 Vec2 UiObject::LocalToRoot(Vec2 local) const {
     return BoxToRoot().Apply(local + OriginInBox());
+}
+
+// The transitions' end values are put in place for the measurement and taken back at once, in the reverse order, so
+// that nothing is drawn in between.
+Vec2 UiObject::LocalToRootAtRest(Vec2 local) const {
+    struct Held {
+        Ref<UiObject> target;
+        const UiAttribute* attribute;
+        Vec4 present;
+    };
+    std::vector<Held> held;
+    for (const UiObject* outer = this; outer; outer = outer->parent) {
+        const auto* component = dynamic_cast<const UiComponent*>(outer);
+        if (!component) continue;
+        for (const Ref<UiTransition>& transition : component->transitions) {
+            for (const UiTransition::EndValue& end : transition->EndValues()) {
+                held.push_back({end.target, end.attribute, end.attribute->get(*end.target)});
+                end.attribute->set(*end.target, {end.value});
+            }
+        }
+    }
+    const Vec2 point = LocalToRoot(local);
+    for (auto undo = held.rbegin(); undo != held.rend(); ++undo) {
+        if (undo->target) undo->attribute->set(*undo->target, {undo->present});
+    }
+    return point;
 }
 
 Vec2 UiObject::RootToLocal(Vec2 point) const {

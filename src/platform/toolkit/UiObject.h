@@ -90,6 +90,9 @@ public:
     /// Local points count from its origin. The stage's are screen pixels from the top left.
     Vec2 LocalToRoot(Vec2 local = {0, 0}) const;
     Vec2 RootToLocal(Vec2 point) const;
+    /// As `LocalToRoot`, but where the point will rest once every transition that is moving it or a component around it
+    /// has ended: a screen that is easing in can be pointed at before it is still. Nothing on the screen changes.
+    Vec2 LocalToRootAtRest(Vec2 local = {0, 0}) const;
     Vec2 LocalToStage(Vec2 local = {0, 0}) const;
     Vec2 StageToLocal(Vec2 point) const;
 

@@ -43,6 +43,22 @@ Seconds UiTransition::TotalDuration() const {
     return node->duration;
 }
 
+std::vector<UiTransition::EndValue> UiTransition::EndValues() const {
+    std::vector<EndValue> ends;
+    if (!playing || node->loop) return ends;
+    for (size_t i = 0; i < states.size(); ++i) {
+        const UiStep& step = node->steps[i];
+        const Ref<UiObject>& target = states[i].target;
+        if (step.kind != UiStep::Kind::Tween || !target || step.laterKeys.empty()) continue;
+        // A later tween of the same attribute has the last word.
+        const auto same = std::ranges::find_if(
+            ends, [&](const EndValue& end) { return end.target == target && end.attribute == step.attribute; });
+        if (same != ends.end()) ends.erase(same);
+        ends.push_back({target, step.attribute, step.laterKeys.back()});
+    }
+    return ends;
+}
+
 bool UiTransition::HasLabel(std::string_view label) const {
     return std::ranges::any_of(
         node->steps, [&](const UiStep& step) { return step.kind == UiStep::Kind::Label && step.name == label; });

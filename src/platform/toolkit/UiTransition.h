@@ -15,6 +15,7 @@ namespace Kiln {
 class UiComponent;
 class UiObject;
 class UiResource;
+struct UiAttribute;
 struct UiStep;
 struct UiTransitionNode;
 
@@ -40,6 +41,17 @@ public:
 
     /// Shows the last values without running the remaining hooks or sounds. Nothing unless it is playing.
     void JumpToEnd(bool callCompletion = false);
+
+    /// A value that it leaves on a target when it ends.
+    struct EndValue {
+        Ref<UiObject> target;
+        const UiAttribute* attribute;
+        Vec4 value;
+    };
+
+    /// What its tweens leave behind, one for each target and attribute; empty unless it is playing towards an end,
+    /// which a loop never reaches.
+    std::vector<EndValue> EndValues() const;
 
     /// A label has one hook, which stays over plays; null removes it. An unknown label is reported as a failed lookup.
     void SetHook(std::string_view label, Action hook);

@@ -59,8 +59,8 @@ protected:
     int ReceivedCount(const std::string& event) {
         int count = 0;
         sandbox.With([&](KilnSandbox::Context& context) {
-            for (const Json& envelope : context.Get<KilnSandbox::Analytics>().Envelopes())
-                for (const Json& each : envelope["events"]) count += each["event"] == event ? 1 : 0;
+            for (const auto& envelope : context.Get<KilnSandbox::Analytics>().Envelopes())
+                for (const auto& each : envelope["events"]) count += each["event"] == event ? 1 : 0;
         });
         return count;
     }

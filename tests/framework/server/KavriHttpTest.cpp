@@ -95,6 +95,21 @@ TEST_F(AppServerClient, BridgedRequestsAreTypedUnsignedAndTakeTurnsByUrl) {
     EXPECT_EQ(ServerTime::Instance()->GetLocalUniversalTimestamp(false), 1'800'000'000);
 }
 
+TEST_F(AppServerClient, BackgroundQuestionsTakeTurnsOnlyWithEachOther) {
+    GoThroughHost();
+    const std::string url = "https://api.example/v2/details";
+    Client()->GetRequestInBackground(url, NoteReply(), {{"postcardId", 1}});
+    Client()->GetRequestInBackground(url, NoteReply(), {{"postcardId", 2}});
+    Client()->GetRequest(url, NoteReply(), {{"postcardId", 3}});
+    ASSERT_THAT(hostCalls, SizeIs(2)) << "the player's request goes out beside the first question";
+    EXPECT_EQ(ParseJson(hostCalls[1].text)["data"]["parameters"].dump(), R"({"postcardId":3})");
+
+    AnswerAsHost(0, "1", 0);
+    EXPECT_THAT(Hear(1), ElementsAre("reply|True|1|"));
+    ASSERT_THAT(hostCalls, SizeIs(3));
+    EXPECT_EQ(ParseJson(hostCalls[2].text)["data"]["parameters"].dump(), R"({"postcardId":2})");
+}
+
 TEST_F(AppServerClient, AnAnswerFromBeforeADisposeArrivesButEndsNoNewerTurn) {
     GoThroughHost();
     const std::string url = "https://api.example/a";

@@ -146,7 +146,7 @@ TEST_F(Connection, WhatTheClientSawIsReported) {
     AwaitSecond(45);
 
     std::string all;
-    for (const Json& envelope : SandboxService<KilnSandbox::Analytics>().Envelopes()) all += envelope.dump();
+    for (const auto& envelope : SandboxService<KilnSandbox::Analytics>().Envelopes()) all += envelope.dump();
     for (const char* expected : {"State", "ClickInvestBtn", "appInvest", "ReceiveInvest", "ReceiveResult",
                                  "BeforeGuessTime", "OpenResult", "RefreshInvest"})
         EXPECT_TRUE(Strings::Contains(all, expected)) << expected;

@@ -223,6 +223,38 @@ TEST_F(UiTransitions, StoppingJumpingAndDisposingSkipWhatRemains) {
     EXPECT_THAT(notes, IsEmpty());
 }
 
+TEST_F(UiTransitions, APointCanBeReadWhereItWillRestWhileItsPageEasesIn) {
+    Show(R"(
+      <component name="panel" size="400 200" x="100" y="1000"><button name="slot" size="80 80" x="20" y="40"/></component>
+      <transition name="rise">
+        <tween target="panel" time="0.3" offset="0 60 > 0 20" alpha="0 > 1"/>
+        <tween target="panel" at="0.3" time="0.3" offset="0 20 > 0 0"/>
+        <tween target="panel.slot" at="0.2" time="0.5" scale="0.5 > 1"/>
+      </transition>
+      <transition name="sway" loop="true"><tween target="panel" time="1" offset="0 0 > 30 0 > 0 0"/></transition>)");
+    const Ref<UiObject> panel = page->GetChild("panel");
+    const Ref<UiObject> slot = page->GetChild("panel.slot");
+    const Vec2 rest{120 + 40, 1040 + 40};
+
+    page->GetTransition("rise")->Play();
+    RunFor(0.1);
+    const Vec2 offset = panel->Offset();
+    const Vec2 now = slot->LocalToRoot(slot->Size() / 2.0f);
+    EXPECT_GT(now.y, rest.y + 20);
+    EXPECT_EQ(slot->LocalToRootAtRest(slot->Size() / 2.0f), rest);
+    EXPECT_EQ(panel->Offset(), offset) << "the screen is left as it was";
+    EXPECT_EQ(slot->LocalToRoot(slot->Size() / 2.0f), now);
+
+    RunFor(1);
+    EXPECT_EQ(slot->LocalToRoot(slot->Size() / 2.0f), rest);
+
+    // A loop has no end to rest at, so it counts as it stands.
+    page->GetTransition("sway")->Play();
+    RunFor(0.25);
+    EXPECT_GT(slot->LocalToRoot(slot->Size() / 2.0f).x, rest.x);
+    EXPECT_EQ(slot->LocalToRootAtRest(slot->Size() / 2.0f), slot->LocalToRoot(slot->Size() / 2.0f));
+}
+
 TEST_F(UiTransitions, AClipPlayedOnceRestsAndSaysSo) {
     const Ref<UiMovieClip> clip =
         Show(R"(<clip name="c" frames="red blue flag" fps="10"/>)")->GetChild<UiMovieClip>("c");

@@ -65,8 +65,10 @@ void ItemMarkPenGuide::Arrange(const PropGuideData& data) {
     PointArrowAt(tip, data.tiles.at(0).x);
 }
 
+// The whole content is cut where the tile shows through, so that a press there reaches the tile.
 void ItemMagnifierGuide::Arrange(const PropGuideData& data) {
-    const Ref<UiObject> holeMask = Light("hole");
+    const Ref<UiObject> holeMask = View()->GetChild("hole");
+    View()->SetMask(holeMask, true);
     holeMask->SetPosition(data.Anchor);
     holeMask->SetVisible(true);
     tip->SetPosition({holeMask->X() + holeMask->Width(), holeMask->Y() - 20});
@@ -92,15 +94,20 @@ void ItemGramophoneGuide::Arrange(const PropGuideData&) {
     PointArrowAt(tip, BoundsOf(View()->GetChild("gramophone")).Center().x);
 }
 
+void ItemFrozenGuide::OnCreate() {
+    PropGuide::OnCreate();
+    const Ref<UiComponent> frozenGroup = View()->GetChild<UiComponent>("count_down_time");
+    frozenGroup->GetChild<UiText>("time_cout_down")
+        ->SetText(Helper::ScendsTo_mmss(LevelRules::RowOf(CurrentLevel()).LevelTime));
+    frozenGroup->GetChild<UiText>("frozen_count_down")
+        ->SetText(fmt::format("{}s", LevelRules::PropRow(ItemTypeEnum::Frozen).PropParameter));
+}
+
 void ItemFrozenGuide::Arrange(const PropGuideData& data) {
     constexpr Vec2 kClockNudge{-1.5f, 0};
     constexpr float kTipRise = 30;
     const Ref<UiComponent> frozenGroup = View()->GetChild<UiComponent>("count_down_time");
     frozenGroup->SetPosition(Vec2(data.Anchor) - frozenGroup->Size() * 0.5f + kClockNudge);
-    frozenGroup->GetChild<UiText>("time_cout_down")
-        ->SetText(Helper::ScendsTo_mmss(LevelRules::RowOf(CurrentLevel()).LevelTime));
-    frozenGroup->GetChild<UiText>("frozen_count_down")
-        ->SetText(fmt::format("{}s", LevelRules::PropRow(ItemTypeEnum::Frozen).PropParameter));
     DataEventListener::Hander()->Get<CountdownTimeEvent>();
 
     const float holeWidth = View()->GetChild("hole")->Width();

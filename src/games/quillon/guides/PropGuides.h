@@ -90,6 +90,9 @@ public:
     static constexpr const char* kComponent = "props_frozen_guide";
     ItemFrozenGuide() : PropGuide(31, TouchableTiles::None) {}
 
+    /// Also gives the clock copy the time of the level it is made in, which a pooled copy keeps at later shows.
+    void OnCreate() override;
+
 private:
     void Arrange(const PropGuideData& data) override;
     void OnTap() override;

@@ -81,7 +81,7 @@ void GameView::StartClock() {
 
 void GameView::PointAtProp(ItemTypeEnum type) {
     GuideItemData request;
-    request.Anchor = UiHelperEx::UiLocalToGlobal(ButtonOf(type));
+    request.Anchor = UiHelperEx::UiRestingPosition(ButtonOf(type));
     request.TipStr = fmt::format("[color=#FF771C]{}[/color]{}", GameText(LevelRules::PropRow(type).PropNameLanguageId),
                                  GameText(kNewPropText, ""));
     request.IconUrl = ItemDataHelper::ItemIconUrl(type);
@@ -98,7 +98,7 @@ void GameView::DemonstrateProp(ItemTypeEnum type, Vec3 from) {
     if (type != ItemTypeEnum::ChangeMusic) return UsingPro(from, type, {this, [this, type] { ExplainProp(type); }});
 
     // This one is explained first; the new map then ends the tutorial.
-    Explain<ItemChangeMusicGuide>(UiHelperEx::UiLocalToGlobal(musicCom),
+    Explain<ItemChangeMusicGuide>(UiHelperEx::UiRestingPosition(musicCom),
                                   {this, [this, from] { UsingPro(from, ItemTypeEnum::ChangeMusic); }});
 }
 
@@ -113,7 +113,7 @@ void GameView::ExplainProp(ItemTypeEnum type) {
         case ItemTypeEnum::Gramophone:
             return Explain<ItemGramophoneGuide>(problemView->Position(),
                                                 Both(end, {this, &GameView::GramophoneStartPlay}));
-        default: return Explain<ItemFrozenGuide>(UiHelperEx::UiLocalToGlobal(gameTimeView->View()), end);
+        default: return Explain<ItemFrozenGuide>(UiHelperEx::UiRestingPosition(gameTimeView->View()), end);
     }
 }
 
@@ -138,7 +138,7 @@ void GameView::ShowNewbieStep(int step) {
     request.Step = step;
     request.tiles = SentenceTiles();
     request.Anchor = Vec3(request.tiles.front() + kTileCorner, 0);
-    request.problemVecter = UiHelperEx::UiLocalToGlobal(problemView->View());
+    request.problemVecter = UiHelperEx::UiRestingPosition(problemView->View());
     PageHelper::Ins()->GuideShow<NewbieGuide>(std::move(request));
 }
 

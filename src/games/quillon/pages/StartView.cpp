@@ -213,7 +213,7 @@ void StartView::CheckNeedGuide() {
 void StartView::ShowStyleGuide() {
     NewbieGuideData data;
     data.Step = kStyleGuideStep;
-    data.Anchor = UiHelperEx::UiLocalToGlobal(View()->GetChild("btn_style_change"));
+    data.Anchor = UiHelperEx::UiRestingPosition(View()->GetChild("btn_style_change"));
     data.OnClickCall = {this, [this] {
                             DebugManager::Log("风格新手点击");
                             Player().GameData.AlterGuide(true);
@@ -245,7 +245,7 @@ void StartView::CheckPostcardGuide() {
     if (Player().GameData.IsNeedGuide()) {
         CancelContinue();
         const auto guide = [this] {
-            const Vec3 hole = UiHelperEx::UiLocalToGlobal(postcardButton);
+            const Vec3 hole = UiHelperEx::UiRestingPosition(postcardButton);
             PostcardManager::Ins()->DoPostcardGuide(PostcardGuideType::Unlock,
                                                     {hole, hole + kPostcardTipOffset, GameText(kPostcardGuideText)});
         };

@@ -113,7 +113,7 @@ void PostcardDetailPage::Show(PostcardDetailPageData data) {
 
 void PostcardDetailPage::OpenSendGuideIfDue() {
     if (!View()->IsShown() || !Player().GameData.IsNeedGuide()) return;
-    const Vec3 holePos(hole->LocalToRoot(), 0);
+    const Vec3 holePos(hole->LocalToRootAtRest(), 0);
     PostcardManager::Ins()->OpenPostcardSendGuide({holePos, holePos + kGuideTipOffset, GameText(kSendGuideText)});
 }
 

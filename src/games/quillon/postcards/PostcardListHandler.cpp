@@ -102,7 +102,7 @@ void PostcardSeriesListHandler::OnUpdateSeriesList(const UpdatePostcardSeriesLis
 }
 
 void PostcardSeriesListHandler::RenderSeiresItem(int index, const Ref<UiComponent>& item) {
-    if (index == 0) firstPos = item->LocalToRoot();
+    if (index == 0) firstPos = item->LocalToRootAtRest();
     const Ref<CardSeriesBoard> board = item->GetOrAddBehaviour<CardSeriesBoard>();
     board->SetBaseData(item, dataList.at(index), this, onlyRefreshPic);
     Appear(index, item, *board);

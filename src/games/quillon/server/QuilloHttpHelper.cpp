@@ -239,9 +239,11 @@ void QuilloHttpHelper::GetPostcardDetails(std::int64_t id, std::int64_t postcard
     Get(RequestDefine::PostcardDetails_Get, ParametersOf(request), BehindLoadingPage(callback));
 }
 
+// The delivery asks this in the background: a player who taps a card meanwhile does not wait behind it.
 void QuilloHttpHelper::GetWonCopies(std::int64_t postcardId, ReplyHandler callback) {
-    Get(RequestDefine::PostcardDetails_Get, ParametersOf(HttpDetailsRequest{kGame, postcardId, std::nullopt}),
-        std::move(callback));
+    KavriHttp::Instance()->GetRequestInBackground(UrlOf(RequestDefine::PostcardDetails_Get),
+                                                  CompletionFor(this, std::move(callback)),
+                                                  ParametersOf(HttpDetailsRequest{kGame, postcardId, std::nullopt}));
 }
 
 void QuilloHttpHelper::GetPostcardInfo(std::int64_t postcardId, ReplyHandler callback) {

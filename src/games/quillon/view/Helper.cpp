@@ -43,6 +43,10 @@ Vec3 UiHelperEx::UiLocalToGlobal(const Ref<UiObject>& obj) {
     return {obj->LocalToRoot(), 0};
 }
 
+Vec3 UiHelperEx::UiRestingPosition(const Ref<UiObject>& obj) {
+    return {obj->LocalToRootAtRest(), 0};
+}
+
 void TransitionHelper::MyPlay(const Ref<UiTransition>& transition, const Action& onPlay, Action onFinish) {
     onPlay();
     transition->Play(std::move(onFinish));

@@ -44,6 +44,10 @@ namespace UiHelperEx {
 /// Its origin in UI-root coordinates: the top-left corner, unless its layout names another `origin`.
 Vec3 UiLocalToGlobal(const Ref<UiObject>& obj);
 
+/// The same, where it will rest once the transitions now moving it or its page have ended. A guide that points at
+/// something reads its place with this, since a page may still be easing in when the guide appears.
+Vec3 UiRestingPosition(const Ref<UiObject>& obj);
+
 }  // namespace UiHelperEx
 
 namespace TransitionHelper {

@@ -1,5 +1,6 @@
 #include "games/quillon/board/LevelRules.h"
 #include "games/quillon/data/GameDataEx.h"
+#include "games/quillon/view/Helper.h"
 #include "support/lyric/LevelJourney.h"
 
 namespace QuillonApp::Testing {
@@ -138,6 +139,48 @@ TEST_F(Guides, ANewPlayerIsLedThroughTheFirstLevelsToTheStyleChoice) {
     EXPECT_FALSE(IsVisible("newbie_guide/btn_style_change/btn_style_change"));
 }
 
+/// A new player who leaves at the pen's tutorial, after the first level, and comes back to it: the level's screen is
+/// new then, and its prop bar still rising into place while the tutorial appears.
+class ReenteredTutorial : public Guides, public testing::WithParamInterface<int> {
+protected:
+    void ReachThePensTutorial() {
+        Relaunch({.language = GetParam()});
+        AwaitVisible("newbie1_finger");
+        SolveSentence(1.6);
+        SolveSentence();
+        SolveLevel();
+        GoOnFromRewards();
+        AwaitVisible("props_item_guide/btn_item");
+    }
+
+    static const char* Suffix() { return GetParam() == kEnglish ? "_en" : ""; }
+};
+
+TEST_P(ReenteredTutorial, PointsAtTheButtonWhereItRests) {
+    ReachThePensTutorial();
+    LeaveGame();
+    Relaunch({.language = GetParam()});
+    AwaitVisible("props_item_guide/btn_item");
+    driver->Wait(0.6);
+    Shot(std::string("quillon_guide_reentered") + Suffix());
+
+    const KilnHost::ScreenObject slot = driver->Require("item_list/MarkPen");
+    const KilnHost::ScreenObject copy = driver->Require("props_item_guide/btn_item");
+    const KilnHost::ScreenObject ring = driver->Require("props_item_guide/handle/ring");
+    EXPECT_NEAR(copy.x, slot.x, 1) << "the copy lies on the real slot";
+    EXPECT_NEAR(copy.y, slot.y, 1);
+    EXPECT_NEAR(ring.Center().x, slot.Center().x, 1) << "the hand taps the slot's middle";
+    EXPECT_NEAR(ring.Center().y, slot.Center().y, 1);
+    ExpectTipOverButton(MarkPen);
+
+    // Near the slot's top, which a copy lying lower would leave uncovered.
+    driver->Tap(KilnHost::Point{slot.Center().x, slot.y + 8});
+    AwaitVisible("clickAny");
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReenteredTutorial, testing::Values(LevelJourney::kChinese, LevelJourney::kEnglish),
+                         [](const auto& info) { return info.param == LevelJourney::kEnglish ? "English" : "Chinese"; });
+
 class PropTutorial : public Guides, public testing::WithParamInterface<ItemTypeEnum> {};
 
 TEST_P(PropTutorial, IsFreeAndEndsInAPlayableLevel) {
@@ -160,15 +203,18 @@ TEST_F(Guides, TheStrokeThatClosesThePensExplanationAlsoSolvesTheSentence) {
     EXPECT_FALSE(IsVisible("clickAny"));
 }
 
-TEST_F(Guides, TheFreezeTutorialShowsTheTimeOfTheLevelItIsIn) {
+TEST_F(Guides, TheFreezeTutorialKeepsTheTimeOfTheLevelWhereItWasFirstShown) {
     LaunchIntoLevel({.level = 6, .propGuidesDone = false});
+    const std::string firstTime = Helper::ScendsTo_mmss(LevelRules::RowOf(CurrentLevel()).LevelTime);
     Learn(Frozen);
     const_cast<LevelConfigle&>(LevelRules::RowOf(CurrentLevel())).LevelTime = 75;
     GameScenes::LoadGame();
     AwaitVisible("props_item_guide/btn_item");
     driver->Tap("props_item_guide/btn_item");
     AwaitVisible("clickAny");
-    EXPECT_EQ(TextOf("count_down_time/time_cout_down"), "01:15");
+    // Its content is pooled, and its texts were set when it was made.
+    ASSERT_NE(firstTime, "01:15");
+    EXPECT_EQ(TextOf("count_down_time/time_cout_down"), firstTime);
 
     // The tip's left end is a clock's width left of the clock's middle, and its bottom 30 above that middle.
     driver->Wait(1.5);

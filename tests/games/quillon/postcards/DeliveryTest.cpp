@@ -180,6 +180,21 @@ TEST_F(PostcardDelivery, ItsAnswerLeavesAnotherRequestsLoadingPageUp) {
     EXPECT_TRUE(IsVisible("loading/squirrel"));
 }
 
+TEST_F(PostcardDelivery, ItsQuestionToTheServerDoesNotHoldBackACardThatThePlayerTaps) {
+    Receive({201});
+    OpenAlbum();
+    AwaitVisible("receiveList");
+    FaultOnce(kApi + "details", FaultKind::Stall, std::nullopt);
+    PostcardHelper::SendAttainPostcard(101);
+    driver->Wait(5.2);
+    ASSERT_THAT(TakeRequestPaths(kApi + "details"), SizeIs(1)) << "the delivery is asking which copies are held";
+
+    TapCell("receiveList", 0, {}, 0);
+    Await("the card's details", [this] { return IsVisible("fromText"); }, 1.5);
+    AwaitEmptyQueue();
+    EXPECT_THAT(Delivered(), ElementsAre(101));
+}
+
 TEST_F(PostcardDelivery, TheServerSendsACopyOnceAndPaysAGiftOnce) {
     Own({101, 102, 103, 104});
     Receive({201});

@@ -240,6 +240,133 @@ TEST(TriangleTrees, FindWhatTryingEveryTriangleFinds) {
     EXPECT_GT(hits, 30);
 }
 
+/// What the format's rules make of a small file: its counts and warnings, or why it is refused.
+std::string OutcomeOf(std::string_view bytes) {
+    std::string warnings;
+    const Log::Listener listener = [&warnings](const LogEntry& entry) {
+        warnings += fmt::format("; {}", entry.message);
+    };
+    Log::AddListener(listener);
+    ModelData model;
+    try {
+        model = ImportGltf(bytes);
+    } catch (const std::exception& error) {
+        Log::RemoveListener(listener);
+        return error.what();
+    }
+    Log::RemoveListener(listener);
+    std::size_t vertices = 0;
+    std::size_t triangles = 0;
+    Vec3 least(0);
+    Vec3 greatest(0);
+    for (const ModelData::Shape& shape : model.shapes) {
+        for (const MeshVertex& vertex : shape.mesh->vertices) {
+            least = vertices == 0 ? vertex.position : glm::min(least, vertex.position);
+            greatest = vertices++ == 0 ? vertex.position : glm::max(greatest, vertex.position);
+        }
+        triangles += shape.mesh->indices.size() / 3;
+    }
+    const auto point = [](Vec3 at) { return fmt::format("({:g} {:g} {:g})", at.x + 0, at.y + 0, at.z + 0); };
+    return fmt::format("{} vertices, {} triangles, {} pictures, within {} {}{}", vertices, triangles,
+                       model.pictures.size(), point(least), point(greatest), warnings);
+}
+
+std::string Base64(std::string_view bytes) {
+    static constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        std::uint32_t group = 0;
+        for (std::size_t index = 0; index < 3; ++index) {
+            group = group << 8 | (at + index < bytes.size() ? static_cast<unsigned char>(bytes[at + index]) : 0);
+        }
+        const std::size_t digits = std::min<std::size_t>(bytes.size() - at, 3) + 1;
+        for (std::size_t index = 0; index < 4; ++index)
+            text += index < digits ? kDigits[group >> (18 - 6 * index) & 63] : '=';
+    }
+    return text;
+}
+
+std::string Word(std::size_t value) {
+    const auto word = static_cast<std::uint32_t>(value);
+    return {reinterpret_cast<const char*>(&word), 4};
+}
+
+/// The same model with its binary chunk in the description, as a `data:` address of buffer 0.
+GlbWriter Inlined(const GlbWriter& glb, std::string_view type = "application/octet-stream") {
+    const std::string bytes = glb.Finish();
+    std::uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, &bytes[12], 4);
+    GlbWriter inlined;
+    inlined.description = glb.description;
+    const std::string data = bytes.substr(20 + jsonLength + 8);
+    inlined.description["buffers"][0]["uri"] = fmt::format("data:{};base64,{}", type, Base64(data));
+    return inlined;
+}
+
+/// The file with a chunk of an unknown type after its description.
+std::string WithUnknownChunk(const GlbWriter& glb) {
+    std::string bytes = glb.Finish();
+    std::uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, &bytes[12], 4);
+    bytes.insert(20 + jsonLength, Word(4) + "XTRA" + "data");
+    return bytes.replace(8, 4, Word(bytes.size()));
+}
+
+TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
+    const GlbWriter plain = SquareModel();
+    const GlbWriter textured = TexturedModel();
+    const std::string square = "4 vertices, 2 triangles, 0 pictures, within (-1 -1 0) (1 1 0)";
+    const std::string nothing = "0 vertices, 0 triangles, 0 pictures, within (0 0 0) (0 0 0)";
+    const std::string withoutPositions = "; Not drawn: 1 of a model's primitives, which have no positions";
+    const std::string pointsOrLines = "; Not drawn: 1 of a model's primitives, of points or lines";
+    GlbWriter secondPrimitive = plain;
+    secondPrimitive.description["meshes"][0]["primitives"].push_back({{"attributes", {{"NORMAL", 0}}}});
+    GlbWriter unusedBuffer = With(plain, "/buffers/1", R"({"byteLength": 64})");
+    unusedBuffer.Add("bufferViews", {{"buffer", 1}, {"byteLength", 64}});
+    GlbWriter inlinedPicture = textured;
+    inlinedPicture.description["images"][0] = {{"uri", "data:image/png;base64," + Base64(EncodePng(Bitmap(1, 1)))}};
+
+    const std::pair<std::string, std::string> cases[] = {
+        // What the format allows.
+        {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4, "type": "VEC3"})").Finish(),
+         "4 vertices, 2 triangles, 0 pictures, within (0 0 0) (0 0 0)"},
+        {With(plain, "/accessors/1", R"({"componentType": 5125, "count": 6, "type": "SCALAR"})").Finish(), square},
+        {With(textured, "/textures/0", R"({"sampler": 0})").Finish(), square},
+        {With(textured, "/textures/0", R"({"extensions": {"VENDOR_pictures": {"source": 0}}})").Finish(), square},
+        {inlinedPicture.Finish(), "4 vertices, 2 triangles, 1 pictures, within (-1 -1 0) (1 1 0)"},
+        {unusedBuffer.Finish(), square},
+        {With(plain, "/meshes/0/primitives/0/attributes", R"({"NORMAL": 0})").Finish(), nothing + withoutPositions},
+        {secondPrimitive.Finish(), square + withoutPositions},
+        {With(plain, std::string(kPrimitive) + "/mode", "0").Finish(), nothing + pointsOrLines},
+        {With(plain, std::string(kPrimitive) + "/mode", "1").Finish(), nothing + pointsOrLines},
+        {With(plain, std::string(kPrimitive) + "/mode", "3").Finish(), nothing + pointsOrLines},
+        {With(plain, "/asset", R"({"version": "2.1", "minVersion": "2.0"})").Finish(), square},
+        {Inlined(plain).Finish(), square},
+        {Inlined(plain, "application/gltf-buffer").Finish(), square},
+        {WithUnknownChunk(Inlined(plain)), square},
+        // What it does not, or the viewer lacks.
+        {With(plain, "/asset/version", R"("1.0")").Finish(), "the model is glTF 1.0, and only 2.0 is read"},
+        {With(plain, "/asset/version", R"("1.0.1-dev")").Finish(), "the model is glTF 1.0.1-dev, and only 2.0 is read"},
+        {With(plain, "/asset", R"({"version": "2.1", "minVersion": "2.1"})").Finish(),
+         "the model needs glTF 2.1, and only 2.0 is read"},
+        {With(plain, "/asset", "{}").Finish(), "the model names no glTF version"},
+        {With(unusedBuffer, "/accessors/0/bufferView", "2").Finish(), "buffer 1 has no data"},
+        {WithUnknownChunk(plain), "buffer 0 has no data"},
+        {With(plain, "/buffers/0/uri", R"("data:application/octet-stream,%00%00%80%BF")").Finish(),
+         "a data: address is not in base64"},
+        {With(Inlined(plain), "/buffers/0/byteLength", "100").Finish(), "buffer 0 holds less than its byteLength"},
+        {With(textured, "/images/0", "{}").Finish(), "an image has neither an address nor a buffer view"},
+        {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4, "type": "VEC3",
+            "sparse": {"count": 1, "indices": {"bufferView": 1, "componentType": 5125}, "values": {"bufferView": 0}}})")
+             .Finish(),
+         "sparse accessors are not supported"},
+        {With(plain, std::string(kPrimitive) + "/mode", "7").Finish(), "a primitive has an unknown mode"},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
+    }
+}
+
 TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
     const GlbWriter animated = AnimatedModel("scale", "LINEAR", {1, 1, 1, 2, 2, 2});
     const GlbWriter textured = TexturedModel();
@@ -250,8 +377,7 @@ TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
     const std::pair<GlbWriter, const char*> cases[] = {
         {With(plain, "/buffers/0/uri", R"("/etc/passwd")"), "another file"},
         {With(textured, "/images/0", R"({"uri": "../a.png"})"), "another file"},
-        {With(plain, "/buffers/1", R"({"byteLength": 4})"), "two buffers"},
-        {With(plain, "/buffers/0/byteLength", "4000000000"), "invalid"},
+        {With(plain, "/buffers/0/byteLength", "4000000000"), "longer than the file's binary chunk"},
         {With(plain, "/extras", std::string(100, '[') + std::string(100, ']')), "too large"},
         {With(plain, "/extensionsRequired", R"(["VENDOR_squeeze"])"), "VENDOR_squeeze"},
         {With(plain, "/nodes/1/children", "[0]"), "cycle"},

@@ -1,18 +1,34 @@
 #include "platform/engine/model/gltf/GltfFile.h"
 
+#include <charconv>
 #include <cstring>
 #include <nlohmann/json.hpp>
+
+#include "platform/base/Strings.h"
 
 namespace Kiln::Gltf {
 namespace {
 
 constexpr std::size_t kFileHeaderSize = 12;
 constexpr std::size_t kChunkHeaderSize = 8;
+constexpr std::uint32_t kDescriptionChunk = 0x4E4F534A;  // "JSON"
+constexpr std::uint32_t kBinaryChunk = 0x004E4942;       // "BIN\0"
 constexpr std::size_t kMaxJsonSize = 8U << 20;
 constexpr int kMaxJsonDepth = 64;
 constexpr std::size_t kMaxListLength = 65536;
 constexpr std::size_t kMaxElements = 16'000'000;
 constexpr double kMaxMagnitude = 1e9;
+constexpr std::size_t kMaxQuotedVersion = 32;
+
+/// The version that this reader implements. A file of a later minor version is read too, as the format asks, unless
+/// its `minVersion` says that it needs more.
+constexpr std::pair<int, int> kReadVersion{2, 0};
+
+constexpr int kVectorComponentTypes[] = {TINYGLTF_COMPONENT_TYPE_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                                         TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                         TINYGLTF_COMPONENT_TYPE_FLOAT};
+constexpr int kIndexComponentTypes[] = {TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                        TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT};
 
 template <class T>
 T Load(const void* bytes) {
@@ -21,28 +37,45 @@ T Load(const void* bytes) {
     return value;
 }
 
+struct Chunk {
+    std::uint32_t type;
+    std::string_view bytes;
+};
+
 /// Takes one chunk off the front of `rest`.
-std::string_view TakeChunk(std::string_view& rest) {
+Chunk TakeChunk(std::string_view& rest) {
     Require(rest.size() >= kChunkHeaderSize, "the file is cut short");
     const std::size_t length = Load<std::uint32_t>(rest.data());
     Require(length <= rest.size() - kChunkHeaderSize, "a chunk runs past the file's end");
-    const std::string_view chunk = rest.substr(kChunkHeaderSize, length);
+    const Chunk chunk{Load<std::uint32_t>(rest.data() + 4), rest.substr(kChunkHeaderSize, length)};
     rest.remove_prefix(kChunkHeaderSize + length);
     return chunk;
 }
 
-/// Checks the container, and gives the text in it.
-std::string_view JsonChunkOf(std::string_view bytes) {
+/// The description, and the binary chunk if there is one.
+struct Container {
+    std::string_view description;
+    std::optional<std::string_view> binary;
+};
+
+/// Checks the container. The binary chunk, if any, is the second; chunks of other types are skipped, as the format
+/// asks, since extensions may add them.
+Container ContainerOf(std::string_view bytes) {
     Require(bytes.size() >= kFileHeaderSize && bytes.starts_with("glTF"), "the file is no glTF binary");
     Require(Load<std::uint32_t>(&bytes[4]) == 2, "the file is not of glTF version 2");
     const std::size_t length = Load<std::uint32_t>(&bytes[8]);
     Require(length >= kFileHeaderSize && length <= bytes.size(), "the file is cut short");
 
     std::string_view rest = bytes.substr(kFileHeaderSize, length - kFileHeaderSize);
-    const std::string_view json = TakeChunk(rest);
-    while (!rest.empty()) TakeChunk(rest);
-    Require(json.size() <= kMaxJsonSize, "the model's description is too long");
-    return json;
+    const Chunk description = TakeChunk(rest);
+    Require(description.type == kDescriptionChunk, "the file's first chunk is no description");
+    Require(description.bytes.size() <= kMaxJsonSize, "the model's description is too long");
+    Container container{description.bytes, std::nullopt};
+    for (bool isSecond = true; !rest.empty(); isSecond = false) {
+        const Chunk chunk = TakeChunk(rest);
+        if (isSecond && chunk.type == kBinaryChunk) container.binary = chunk.bytes;
+    }
+    return container;
 }
 
 void CheckSize(const nlohmann::json& value, int depth) {
@@ -51,35 +84,111 @@ void CheckSize(const nlohmann::json& value, int depth) {
     for (const nlohmann::json& member : value) CheckSize(member, depth + 1);
 }
 
-void CheckSelfContained(const nlohmann::json& description, const char* list) {
-    const auto items = description.find(list);
-    if (items == description.end()) return;
-    for (const nlohmann::json& item : *items) {
-        if (!item.contains("uri")) continue;
-        const nlohmann::json& uri = item["uri"];
-        Require(uri.is_string() && uri.get_ref<const std::string&>().starts_with("data:"),
-                "the model refers to another file");
+/// The items of one of the description's lists, which may be absent; each of them is an object.
+const nlohmann::json& ListOf(const nlohmann::json& description, const char* name) {
+    static const nlohmann::json kNone = nlohmann::json::array();
+    const auto list = description.find(name);
+    if (list == description.end()) return kNone;
+    if (!list->is_array() || !std::ranges::all_of(*list, &nlohmann::json::is_object)) {
+        throw ModelError(fmt::format("the model's description is invalid: its {} are no list of objects", name));
+    }
+    return *list;
+}
+
+int IndexOf(const nlohmann::json& value) {
+    Require(value.is_number_integer() && value >= 0 && value <= std::numeric_limits<int>::max(),
+            "the model's description is invalid: a reference is no index");
+    return value.get<int>();
+}
+
+/// "major.minor", as the format writes versions.
+std::optional<std::pair<int, int>> VersionOf(const std::string& text) {
+    std::pair<int, int> version;
+    const char* const end = text.data() + text.size();
+    const auto major = std::from_chars(text.data(), end, version.first);
+    if (major.ec != std::errc() || major.ptr == end || *major.ptr != '.' ||
+        !std::isdigit(static_cast<unsigned char>(major.ptr[1]))) {
+        return std::nullopt;
+    }
+    const auto minor = std::from_chars(major.ptr + 1, end, version.second);
+    if (minor.ec != std::errc() || minor.ptr != end) return std::nullopt;
+    return version;
+}
+
+std::string Quoted(const nlohmann::json& value) {
+    return Strings::Excerpt(value.is_string() ? value.get_ref<const std::string&>() : value.dump(), kMaxQuotedVersion);
+}
+
+void CheckVersion(const nlohmann::json& description) {
+    const auto asset = description.find("asset");
+    Require(asset != description.end() && asset->is_object() && asset->contains("version"),
+            "the model names no glTF version");
+    const nlohmann::json& version = (*asset)["version"];
+    const auto number = version.is_string() ? VersionOf(version.get_ref<const std::string&>()) : std::nullopt;
+    if (!number || number->first != kReadVersion.first) {
+        throw ModelError(fmt::format("the model is glTF {}, and only 2.0 is read", Quoted(version)));
+    }
+    if (const auto least = asset->find("minVersion"); least != asset->end()) {
+        const auto needed = least->is_string() ? VersionOf(least->get_ref<const std::string&>()) : std::nullopt;
+        if (!needed || *needed > kReadVersion) {
+            throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read", Quoted(*least)));
+        }
     }
 }
 
-/// What must hold before the parser may see the text: it recurses, opens files and copies the data for each buffer.
-void CheckDescription(std::string_view text) {
-    const nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
-    Require(description.is_object(), "the model's description is no JSON object");
-    CheckSize(description, 0);
-    CheckSelfContained(description, "buffers");
-    CheckSelfContained(description, "images");
-    if (const auto buffers = description.find("buffers"); buffers != description.end()) {
-        const auto isStored = [](const nlohmann::json& buffer) { return !buffer.contains("uri"); };
-        Require(std::count_if(buffers->begin(), buffers->end(), isStored) <= 1, "two buffers claim the file's data");
+/// Strict, as the format's addresses hold nothing else; padding may be left out.
+std::optional<std::string> DecodeBase64(std::string_view text) {
+    static constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    constexpr int kDigitBits = 6;
+    if (text.size() % 4 == 0 && text.ends_with('=')) text.remove_suffix(text.ends_with("==") ? 2 : 1);
+    if (text.size() % 4 == 1) return std::nullopt;
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 2);
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (const char digit : text) {
+        const std::size_t value = kDigits.find(digit);
+        if (value == std::string_view::npos) return std::nullopt;
+        group = group << kDigitBits | static_cast<std::uint32_t>(value);
+        bits += kDigitBits;
+        if (bits >= 8) {
+            bits -= 8;
+            bytes += static_cast<char>(group >> bits);
+        }
     }
+    return bytes;
 }
 
-/// Decodes nothing. For a picture in a buffer view, `bytes` has not been checked and must not be read.
-bool KeepImageBytes(tinygltf::Image* image, int, std::string*, std::string*, int, int, const unsigned char* bytes,
-                    int size, void*) {
-    if (image->bufferView == -1) image->image.assign(bytes, bytes + size);
-    return true;
+/// The bytes of an item's `data:` address, or null for an item without an address.
+std::optional<std::string> DataOf(const nlohmann::json& item) {
+    const auto address = item.find("uri");
+    if (address == item.end()) return std::nullopt;
+    Require(address->is_string() && address->get_ref<const std::string&>().starts_with("data:"),
+            "the model refers to another file");
+    const std::string_view text = address->get_ref<const std::string&>();
+    const std::size_t comma = text.find(',');
+    std::optional<std::string> bytes;
+    if (comma != std::string_view::npos && text.substr(0, comma).ends_with(";base64")) {
+        bytes = DecodeBase64(text.substr(comma + 1));
+    }
+    Require(bytes.has_value(), "a data: address is not in base64");
+    return bytes;
+}
+
+/// The format reads an accessor without a buffer view as zeros, but the parser refuses one that holds indices. So
+/// these accessors point it to a stand-in view at the end of the list. Gives their indices.
+std::vector<int> LendViews(nlohmann::json& description) {
+    const std::size_t views = ListOf(description, "bufferViews").size();
+    if (ListOf(description, "accessors").empty()) return {};
+    std::vector<int> viewless;
+    nlohmann::json& accessors = description["accessors"];
+    for (int index = 0; index < std::ssize(accessors); ++index) {
+        if (accessors[index].contains("bufferView")) continue;
+        accessors[index]["bufferView"] = views;
+        viewless.push_back(index);
+    }
+    if (!viewless.empty()) description["bufferViews"].push_back({{"buffer", 0}, {"byteLength", 1}});
+    return viewless;
 }
 
 template <class T>
@@ -132,27 +241,77 @@ Color DisplayColor(Vec4 linear) {
 }
 
 GltfFile::GltfFile(std::string_view bytes) : elements(kMaxElements, "vertices, indices and keys") {
-    CheckDescription(JsonChunkOf(bytes));
+    const Container container = ContainerOf(bytes);
+    nlohmann::json description = nlohmann::json::parse(container.description, nullptr, false);
+    Require(description.is_object(), "the model's description is no JSON object");
+    CheckSize(description, 0);
+    CheckVersion(description);
+    ReadBuffers(description, container.binary);
+    ReadImages(description);
+    const std::vector<int> viewless = LendViews(description);
+    Parse(description.dump());
+    if (!viewless.empty()) root.bufferViews.pop_back();
+    for (const int accessor : viewless) root.accessors.at(accessor).bufferView = -1;
+    if (!root.extensionsRequired.empty()) throw ModelError("the model needs " + root.extensionsRequired.front());
+}
 
+void GltfFile::ReadBuffers(nlohmann::json& description, std::optional<std::string_view> binary) {
+    for (const nlohmann::json& item : ListOf(description, "buffers")) {
+        const auto length = item.find("byteLength");
+        Require(length != item.end() && length->is_number_unsigned(),
+                "the model's description is invalid: a buffer has no byteLength");
+        const auto size = length->get<std::uint64_t>();
+        const std::size_t index = buffers.size();
+        Buffer& buffer = buffers.emplace_back();
+        if (std::optional<std::string> data = DataOf(item)) {
+            if (data->size() < size) throw ModelError(fmt::format("buffer {} holds less than its byteLength", index));
+            data->resize(size);
+            buffer.decoded = std::move(data);
+        } else if (index == 0 && binary) {
+            Require(size <= binary->size(), "buffer 0 is longer than the file's binary chunk");
+            buffer.inFile = binary->substr(0, size);
+        }
+    }
+    description.erase("buffers");
+}
+
+void GltfFile::ReadImages(nlohmann::json& description) {
+    for (const nlohmann::json& item : ListOf(description, "images")) {
+        Image& image = images.emplace_back();
+        const auto view = item.find("bufferView");
+        if (std::optional<std::string> data = DataOf(item)) {
+            Require(view == item.end(), "an image has both an address and a buffer view");
+            image.decoded = std::move(*data);
+        } else {
+            Require(view != item.end(), "an image has neither an address nor a buffer view");
+            image.bufferView = IndexOf(*view);
+        }
+    }
+    description.erase("images");
+}
+
+/// The parser recurses and would open files and copy the data of buffers, so it sees only a checked description that
+/// has neither buffers nor images.
+void GltfFile::Parse(const std::string& description) {
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks({});
-    parser.SetImageLoader(KeepImageBytes, nullptr);
     parser.SetStoreOriginalJSONForExtrasAndExtensions(true);
     std::string error;
     std::string warning;
-    if (!parser.LoadBinaryFromMemory(&root, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                     static_cast<unsigned>(bytes.size()))) {
+    if (!parser.LoadASCIIFromString(&root, &error, &warning, description.data(),
+                                    static_cast<unsigned>(description.size()), {})) {
         throw ModelError("the model's description is invalid: " + error);
     }
-    if (!root.extensionsRequired.empty()) throw ModelError("the model needs " + root.extensionsRequired.front());
 }
 
 std::span<const unsigned char> GltfFile::ViewBytes(int index) const {
     const tinygltf::BufferView& view = At(root.bufferViews, index, "buffer view");
-    const std::span data(At(root.buffers, view.buffer, "buffer").data);
-    Require(view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset,
+    const Buffer& buffer = At(buffers, view.buffer, "buffer");
+    const std::optional<std::string_view> data = buffer.decoded ? *buffer.decoded : buffer.inFile;
+    if (!data) throw ModelError(fmt::format("buffer {} has no data", view.buffer));
+    Require(view.byteOffset <= data->size() && view.byteLength <= data->size() - view.byteOffset,
             "a buffer view runs past its buffer");
-    return data.subspan(view.byteOffset, view.byteLength);
+    return {reinterpret_cast<const unsigned char*>(data->data()) + view.byteOffset, view.byteLength};
 }
 
 GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
@@ -163,6 +322,7 @@ GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
     Require(components >= least && components <= most && componentSize > 0, "an accessor has an unfit type");
     Require(accessor.count > 0, "an accessor is empty");
     elements.Spend(accessor.count);
+    if (accessor.bufferView == -1) return {accessor, nullptr, 0, components, componentSize};
 
     const std::span bytes = ViewBytes(accessor.bufferView);
     const auto size = static_cast<std::size_t>(components) * componentSize;
@@ -177,12 +337,13 @@ GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
 
 std::vector<Vec4> GltfFile::ReadVectors(int accessor, int least, int most) {
     const Elements source = Locate(accessor, least, most);
+    Require(std::ranges::count(kVectorComponentTypes, source.accessor.componentType) == 1,
+            "an accessor has an unfit component type");
     std::vector<Vec4> vectors(source.accessor.count);
     for (std::size_t index = 0; index < vectors.size(); ++index) {
         float numbers[4] = {0, 0, 0, 1};
-        const unsigned char* bytes = source.first + index * source.stride;
-        for (int component = 0; component < source.components; ++component, bytes += source.componentSize) {
-            numbers[component] = Sane(LoadComponent(bytes, source.accessor));
+        for (int component = 0; component < source.components; ++component) {
+            numbers[component] = source.first ? Sane(LoadComponent(source.At(index, component), source.accessor)) : 0;
         }
         vectors[index] = {numbers[0], numbers[1], numbers[2], numbers[3]};
     }
@@ -191,16 +352,19 @@ std::vector<Vec4> GltfFile::ReadVectors(int accessor, int least, int most) {
 
 std::vector<std::uint32_t> GltfFile::ReadIndices(int accessor) {
     const Elements source = Locate(accessor, 1, 1);
+    Require(std::ranges::count(kIndexComponentTypes, source.accessor.componentType) == 1,
+            "indices must be unsigned integers");
     std::vector<std::uint32_t> indices(source.accessor.count);
-    for (std::size_t index = 0; index < indices.size(); ++index) {
-        indices[index] = LoadIndex(source.first + index * source.stride, source.accessor.componentType);
+    for (std::size_t index = 0; source.first && index < indices.size(); ++index) {
+        indices[index] = LoadIndex(source.At(index, 0), source.accessor.componentType);
     }
     return indices;
 }
 
 std::string_view GltfFile::ImageBytes(int index) const {
-    const tinygltf::Image& image = At(root.images, index, "image");
-    const std::span bytes = image.bufferView == -1 ? std::span(image.image) : ViewBytes(image.bufferView);
+    const Image& image = At(images, index, "image");
+    if (image.bufferView == -1) return image.decoded;
+    const std::span bytes = ViewBytes(image.bufferView);
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 

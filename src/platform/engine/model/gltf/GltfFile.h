@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <tiny_gltf.h>
+#include <nlohmann/json_fwd.hpp>
 
 #include <span>
 
@@ -54,7 +55,8 @@ inline Vec4 MirrorRotation(Vec4 rotation) {
 /// glTF's colours are linear in light, and the engine's are those of the display.
 Color DisplayColor(Vec4 linear);
 
-/// A parsed file, with checked access to its binary data. The parser checks few references, so trust none in `Root`.
+/// A parsed file, with checked access to its binary data. The parser checks few references, so trust none in `Root`,
+/// whose buffers and images are left empty: the file's own are read here, as the format says.
 class GltfFile {
 public:
     explicit GltfFile(std::string_view bytes);
@@ -62,29 +64,58 @@ public:
     const tinygltf::Model& Root() const { return root; }
 
     /// An accessor's elements, which must have `least` to `most` components. Missing ones are 0, and a missing w is 1.
+    /// An accessor without a buffer view holds zeros.
     std::vector<Vec4> ReadVectors(int accessor, int least, int most);
     std::vector<std::uint32_t> ReadIndices(int accessor);
     std::string_view ImageBytes(int image) const;
 
 private:
+    /// What a buffer holds: the bytes of its `data:` address or of the file's binary chunk, or none at all. A buffer
+    /// without data is refused only when a view that is read lies in it.
+    struct Buffer {
+        std::optional<std::string> decoded;
+        std::optional<std::string_view> inFile;
+    };
+
+    /// A picture in a buffer view, or decoded from its `data:` address.
+    struct Image {
+        int bufferView = -1;
+        std::string decoded;
+    };
+
     /// Where an accessor's elements lie; all of them are within the file.
     struct Elements {
         const tinygltf::Accessor& accessor;
-        const unsigned char* first;
+        const unsigned char* first;  ///< Null for an accessor of zeros.
         std::size_t stride;
         int components;
         int componentSize;
+
+        const unsigned char* At(std::size_t element, int component) const {
+            return first + element * stride + static_cast<std::size_t>(component) * componentSize;
+        }
     };
 
+    void ReadBuffers(nlohmann::json& description, std::optional<std::string_view> binary);
+    void ReadImages(nlohmann::json& description);
+    void Parse(const std::string& description);
     Elements Locate(int accessor, int least, int most);
     std::span<const unsigned char> ViewBytes(int view) const;
 
+    std::vector<Buffer> buffers;
+    std::vector<Image> images;
     tinygltf::Model root;
     Allowance elements;
 };
 
+/// The primitives of a file that are not drawn.
+struct LeftOut {
+    int pointsAndLines = 0;
+    int withoutPositions = 0;
+};
+
 /// `defaultSurface` is for the parts that name no material.
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface);
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, LeftOut& leftOut);
 
 /// The child indices that lead from a scene's template down to each of its nodes, by node index.
 using NodePlaces = std::map<int, std::vector<int>>;

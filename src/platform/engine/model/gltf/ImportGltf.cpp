@@ -1,3 +1,4 @@
+#include "platform/base/Log.h"
 #include "platform/engine/model/gltf/GltfFile.h"
 
 namespace Kiln {
@@ -55,8 +56,12 @@ public:
         for (const tinygltf::Material& material : root.materials) model.surfaces.push_back(ReadSurface(material));
         const std::size_t defaultSurface = model.surfaces.size();
         model.surfaces.emplace_back();
-        for (const tinygltf::Mesh& mesh : root.meshes) model.shapes.push_back(ReadShape(file, mesh, defaultSurface));
+        LeftOut leftOut;
+        for (const tinygltf::Mesh& mesh : root.meshes) {
+            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, leftOut));
+        }
         for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
+        Report(leftOut);
         return std::move(model);
     }
 
@@ -77,11 +82,25 @@ private:
         return surface;
     }
 
-    std::size_t PictureOf(int index) {
+    /// Such primitives are valid, but nothing of them is drawn, so the log says so.
+    static void Report(const LeftOut& leftOut) {
+        if (leftOut.pointsAndLines > 0) {
+            Log::Warning(
+                fmt::format("Not drawn: {} of a model's primitives, of points or lines", leftOut.pointsAndLines));
+        }
+        if (leftOut.withoutPositions > 0) {
+            Log::Warning(fmt::format("Not drawn: {} of a model's primitives, which have no positions",
+                                     leftOut.withoutPositions));
+        }
+    }
+
+    /// None for a texture without a picture of its own, which an extension may supply; the surface is then plain.
+    std::optional<std::size_t> PictureOf(int index) {
+        const tinygltf::Texture& texture = At(root.textures, index, "texture");
+        if (texture.source == -1) return std::nullopt;
         const auto [known, isNew] = pictures.try_emplace(index, model.pictures.size());
         if (!isNew) return known->second;
 
-        const tinygltf::Texture& texture = At(root.textures, index, "texture");
         const std::string_view bytes = file.ImageBytes(texture.source);
         ModelData::Picture& picture = model.pictures.emplace_back(ModelData::Picture{DecodeImage(bytes)});
         pixels.Spend(std::max(picture.pixels.Pixels().size(), bytes.size()));

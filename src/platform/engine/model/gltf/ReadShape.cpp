@@ -16,7 +16,6 @@ std::vector<Vec4> ReadAttribute(GltfFile& file, const tinygltf::Primitive& primi
 }
 
 std::vector<MeshVertex> ReadVertices(GltfFile& file, const tinygltf::Primitive& primitive, int uvSet) {
-    Require(primitive.attributes.contains("POSITION"), "a primitive has no positions");
     const std::vector<Vec4> positions = file.ReadVectors(primitive.attributes.at("POSITION"), 3, 3);
     const std::size_t count = positions.size();
     const std::vector<Vec4> normals = ReadAttribute(file, primitive, "NORMAL", 3, 3, count);
@@ -87,13 +86,21 @@ void AppendPart(MeshData& mesh, const std::vector<MeshVertex>& vertices, const s
 
 }  // namespace
 
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface) {
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface, LeftOut& leftOut) {
     const auto mesh = std::make_shared<MeshData>();
     ModelData::Shape shape{mesh};
     for (const tinygltf::Primitive& primitive : source.primitives) {
         Require(primitive.mode >= TINYGLTF_MODE_POINTS && primitive.mode <= TINYGLTF_MODE_TRIANGLE_FAN,
                 "a primitive has an unknown mode");
-        if (primitive.mode < TINYGLTF_MODE_TRIANGLES) continue;
+        if (primitive.mode < TINYGLTF_MODE_TRIANGLES) {
+            ++leftOut.pointsAndLines;
+            continue;
+        }
+        // The format allows it, for extensions that give the positions in other ways.
+        if (!primitive.attributes.contains("POSITION")) {
+            ++leftOut.withoutPositions;
+            continue;
+        }
 
         const tinygltf::Material* material =
             primitive.material == -1 ? nullptr : &At(file.Root().materials, primitive.material, "material");

@@ -1,0 +1,47 @@
+#include "ZamboTest.h"
+
+namespace Zambo {
+namespace {
+
+struct WinToastCase {
+    int language;
+    const char* toast;
+    const char* shot;
+};
+
+class WinToast : public DrawnZamboTest, public testing::WithParamInterface<WinToastCase> {
+protected:
+    std::string Toast() { return driver->Phone().GetOverlays().Toast(); }
+};
+
+/// The host's toast tells the amount won; the game shows it only once the cards have turned.
+TEST_P(WinToast, ComesWithTheSettlementPanelsResult) {
+    Table().StackDeck(kPair);
+    EnterGame({.game = "Zambo", .user = 1, .language = GetParam().language});
+    Await("the table", [&] { return Logic() && Logic()->IsGaming && IsSubscribed(); });
+    driver->Wait(0.5);
+    Stake("pair", 100);
+
+    AwaitSecond(1);
+    bool wasToldEarly = false;
+    Await(
+        "the settlement panel's result",
+        [&] {
+            const bool isResultShown = IsVisible("UISettlementPanel/LeftMoveParent");
+            wasToldEarly = wasToldEarly || (!isResultShown && !Toast().empty());
+            return isResultShown;
+        },
+        15);
+    EXPECT_THAT(TakeWins(), ElementsAre(300));
+    EXPECT_FALSE(wasToldEarly) << "the toast came while the cards were turning";
+    driver->Wait(0.4);
+    EXPECT_EQ(Toast(), GetParam().toast);
+    Shot(GetParam().shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WinToast,
+                         testing::Values(WinToastCase{0, "你赢得了 300 金币，余额 10200", "zambo_win_toast_zh"},
+                                         WinToastCase{2, "You won 300 coins. Balance: 10200", "zambo_win_toast_en"}));
+
+}  // namespace
+}  // namespace Zambo
