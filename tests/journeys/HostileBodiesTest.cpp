@@ -1,0 +1,147 @@
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <set>
+
+#include "framework/analytics/EventReportManager.h"
+#include "framework/extensions/EncryptTool.h"
+#include "framework/extensions/FilesExtension.h"
+#include "games/quillon/postcards/PostcardJourney.h"
+#include "platform/base/Files.h"
+
+namespace QuillonApp::Testing {
+namespace {
+
+using namespace testing;
+namespace Files = Kiln::Files;
+using Kiln::Path;
+using KilnSandbox::FaultKind;
+
+constexpr const char* kEventPath = "/api/app/event";
+constexpr std::uintmax_t kLargestReportCache = 64 << 10;
+
+/// What the report cache holds, as far as a test looks into it.
+struct ReportCache {
+    std::uintmax_t bytes = 0;
+    std::size_t entries = 0;
+    /// Of its error reports: condition and stack, once for each report.
+    std::vector<std::string> errors;
+};
+
+/// A server in the wrong hands, answering the journey "level 4, the album, a card" with bodies made to hurt: the
+/// frames around them are timed and recorded as properties of the test, not asserted (see docs/measuring.md).
+class HostileBodies : public PostcardJourney {
+protected:
+    HostileBodies() { options.display = KilnHost::Display::None; }
+
+    struct Hostile {
+        const char* name;
+        std::string path;
+        FaultKind kind;
+        std::optional<int> times;
+    };
+
+    void SetHostile(const Hostile& hostile) {
+        Sandbox().SetFault({.path = hostile.path, .kind = hostile.kind, .times = hostile.times});
+    }
+
+    /// Level 4, the album, and the first card of the received list, unless a hostile reply left that empty.
+    void OpenACard() {
+        OpenAlbum();
+        driver->Wait(2);
+        if (Part<UiList>("receiveList")->ItemCount() > 0) TapCell("receiveList", 0, {}, 3);
+    }
+
+    /// The longest frame since the last look, in milliseconds of the real clock.
+    double LongestFrame() {
+        const std::vector<double> frames = host->TakeStats().frameMs;
+        return frames.empty() ? 0 : std::ranges::max(frames);
+    }
+
+    ReportCache ReadReportCache() const {
+        ReportCache cache;
+        for (const Path& file : Files::List(folder.Get(), true)) {
+            if (file.filename() != "sfrdp") continue;
+            cache.bytes += Files::Size(file).value_or(0);
+            const auto envelopes = nlohmann::ordered_json::parse(KavriFramework::EncryptTool::GetAesDecryptAuto(
+                KavriFramework::FilesExtension::ReadTxtFile(file.string())));
+            cache.entries += envelopes.size();
+            for (const auto& envelope : envelopes) {
+                const auto& event = envelope.at("events").at(0);
+                if (event.at("event") != "KilnErrorOrException") continue;
+                const auto& details = event.at("details");
+                cache.errors.push_back(details.value("condition", "") + "|" + details.value("stackTrace", ""));
+            }
+        }
+        return cache;
+    }
+
+    /// Waits until the retry box shows, and taps it.
+    void Retry(double limit) {
+        AwaitVisible("RetryButton", limit);
+        driver->Tap("RetryButton");
+        driver->Wait(0.2);
+    }
+};
+
+TEST_F(HostileBodies, TheAlbumAndACardOutliveEachHostileBodyAndTheReportCacheStaysUnderItsBound) {
+    const Hostile hostiles[] = {
+        {"ManyKeys", kApi + "received", FaultKind::Keys, 1},
+        {"ManyScans", kPictures, FaultKind::Scans, 3},
+        {"LongSilence", kPictures, FaultKind::Silence, std::nullopt},
+        {"Huge", kPictures, FaultKind::Huge, 1},
+        {"Endless", kPictures, FaultKind::Endless, 1},
+    };
+    Receive({101, 102, 103, 201});
+    Sandbox().SetFault({.path = kEventPath, .kind = FaultKind::Status});
+    const auto session = [&](const std::string& name) {
+        OpenACard();
+        driver->Wait(10);
+        RecordProperty("longestFrameMs" + name, std::to_string(LongestFrame()));
+        EXPECT_EQ(driver->Scene(), "Start");
+        LeaveGame();
+        TakeErrors();
+    };
+    session("Normal");
+    // Every session ends with the reports that could not be sent put in the cache.
+    for (int round = 0; round < 2; ++round) {
+        for (const Hostile& hostile : hostiles) {
+            SCOPED_TRACE(hostile.name);
+            SetHostile(hostile);
+            session(hostile.name);
+            Sandbox().SetFault({.path = hostile.path});
+
+            const ReportCache cache = ReadReportCache();
+            EXPECT_LE(cache.bytes, kLargestReportCache);
+            EXPECT_LE(cache.entries, KavriFramework::EventReportManager::kMostCachedReports);
+            EXPECT_EQ(std::set(cache.errors.begin(), cache.errors.end()).size(), cache.errors.size())
+                << "an error that repeats is counted on its cached report";
+            RecordProperty(std::string("reportCacheBytesAfter") + hostile.name, std::to_string(cache.bytes));
+        }
+    }
+}
+
+// A refused host text answers its request as a failure of the network would, so the launch offers its retry.
+TEST_F(HostileBodies, ALaunchWhoseReplyIsRefusedAsTooLongOffersItsRetry) {
+    StoreOnServer(PlayerState{}.ToUserData());
+    Sandbox().SetFault({.path = kUserDataPath, .kind = FaultKind::Large, .times = 1});
+    driver->Start({.game = "Quillon"});
+    Retry(30);
+    AwaitEntry();
+    TakeErrors();
+}
+
+// A file that arrived but cannot be used is asked for three times, 2 s and 4 s apart, by the preload and again by the
+// page that needs the map: six downloads at the most, where every second brought one more before.
+TEST_F(HostileBodies, AnAudioFileThatIsAPictureIsDownloadedOnlyAFewTimes) {
+    constexpr std::size_t kFewDownloads = 6;
+    Sandbox().SetFault({.path = "/quillon/audio/", .kind = FaultKind::Scans});
+    StoreOnServer(PlayerState{}.ToUserData());
+    driver->Start({.game = "Quillon"});
+    driver->Wait(120);
+    EXPECT_THAT(TakeRequestPaths("/quillon/audio/"), SizeIs(AllOf(Gt(0U), Le(kFewDownloads))));
+    TakeErrors();
+}
+
+}  // namespace
+}  // namespace QuillonApp::Testing
