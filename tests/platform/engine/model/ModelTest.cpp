@@ -323,6 +323,9 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     secondPrimitive.description["meshes"][0]["primitives"].push_back({{"attributes", {{"NORMAL", 0}}}});
     GlbWriter unusedBuffer = With(plain, "/buffers/1", R"({"byteLength": 64})");
     unusedBuffer.Add("bufferViews", {{"buffer", 1}, {"byteLength", 64}});
+    // Elements without views cost the file nothing, so the limits must hold before they are read.
+    GlbWriter hiddenStrip = With(plain, "/meshes/1", R"({"primitives": [{"attributes": {"POSITION": 2}, "mode": 5}]})");
+    hiddenStrip.Add("accessors", {{"componentType", 5126}, {"count", 4'000'003}, {"type", "VEC3"}});
     GlbWriter inlinedPicture = textured;
     inlinedPicture.description["images"][0] = {{"uri", "data:image/png;base64," + Base64(EncodePng(Bitmap(1, 1)))}};
 
@@ -361,6 +364,9 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
              .Finish(),
          "sparse accessors are not supported"},
         {With(plain, std::string(kPrimitive) + "/mode", "7").Finish(), "a primitive has an unknown mode"},
+        {hiddenStrip.Finish(), "the model has too many triangles"},
+        {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4000001, "type": "VEC3"})").Finish(),
+         "the model has too many accessor elements without a buffer view"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;

@@ -17,6 +17,9 @@ constexpr std::size_t kMaxJsonSize = 8U << 20;
 constexpr int kMaxJsonDepth = 64;
 constexpr std::size_t kMaxListLength = 65536;
 constexpr std::size_t kMaxElements = 16'000'000;
+/// An element without a buffer view costs the file no bytes, so a file of a few hundred bytes could otherwise ask for
+/// the whole allowance above. A closed mesh at the triangle limit has half as many vertices as this.
+constexpr std::size_t kMaxElementsWithoutView = kMaxDrawnTriangles;
 constexpr double kMaxMagnitude = 1e9;
 constexpr std::size_t kMaxQuotedVersion = 32;
 
@@ -240,7 +243,9 @@ Color DisplayColor(Vec4 linear) {
             std::clamp(linear.a, 0.0f, 1.0f)};
 }
 
-GltfFile::GltfFile(std::string_view bytes) : elements(kMaxElements, "vertices, indices and keys") {
+GltfFile::GltfFile(std::string_view bytes)
+    : elements(kMaxElements, "vertices, indices and keys"),
+      elementsWithoutView(kMaxElementsWithoutView, "accessor elements without a buffer view") {
     const Container container = ContainerOf(bytes);
     nlohmann::json description = nlohmann::json::parse(container.description, nullptr, false);
     Require(description.is_object(), "the model's description is no JSON object");
@@ -322,7 +327,10 @@ GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
     Require(components >= least && components <= most && componentSize > 0, "an accessor has an unfit type");
     Require(accessor.count > 0, "an accessor is empty");
     elements.Spend(accessor.count);
-    if (accessor.bufferView == -1) return {accessor, nullptr, 0, components, componentSize};
+    if (accessor.bufferView == -1) {
+        elementsWithoutView.Spend(accessor.count);
+        return {accessor, nullptr, 0, components, componentSize};
+    }
 
     const std::span bytes = ViewBytes(accessor.bufferView);
     const auto size = static_cast<std::size_t>(components) * componentSize;

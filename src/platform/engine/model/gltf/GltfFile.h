@@ -38,6 +38,9 @@ private:
     const char* what;
 };
 
+/// The most triangles that the meshes of a file may hold, and that its nodes may draw.
+inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
+
 /// Refuses what is not a number, or so large that sums and products of it would not be.
 float Sane(double value);
 
@@ -106,6 +109,7 @@ private:
     std::vector<Image> images;
     tinygltf::Model root;
     Allowance elements;
+    Allowance elementsWithoutView;
 };
 
 /// The primitives of a file that are not drawn.
@@ -114,8 +118,10 @@ struct LeftOut {
     int withoutPositions = 0;
 };
 
-/// `defaultSurface` is for the parts that name no material.
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, LeftOut& leftOut);
+/// `defaultSurface` is for the parts that name no material. Each primitive's triangles are charged to `triangles`
+/// before any of it is read.
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, Allowance& triangles,
+                           LeftOut& leftOut);
 
 /// The child indices that lead from a scene's template down to each of its nodes, by node index.
 using NodePlaces = std::map<int, std::vector<int>>;

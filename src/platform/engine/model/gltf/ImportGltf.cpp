@@ -9,7 +9,6 @@ constexpr std::size_t kMaxNodes = 8192;
 constexpr std::size_t kMaxNodeDepth = 64;
 constexpr std::size_t kMaxNameLength = 1024;
 constexpr std::size_t kMaxDrawnParts = 16384;
-constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
 constexpr std::size_t kMaxTracks = 16384;
 constexpr std::size_t kMaxPixels = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
 
@@ -58,7 +57,7 @@ public:
         model.surfaces.emplace_back();
         LeftOut leftOut;
         for (const tinygltf::Mesh& mesh : root.meshes) {
-            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, leftOut));
+            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, builtTriangles, leftOut));
         }
         for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
         Report(leftOut);
@@ -149,6 +148,8 @@ private:
     Allowance nodes{kMaxNodes, "nodes"};
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
     Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
+    /// Also those of meshes that no node shows, as they are built and searched all the same.
+    Allowance builtTriangles{kMaxDrawnTriangles, "triangles"};
     Allowance tracks{kMaxTracks, "animation channels"};
     Allowance pixels{kMaxPixels, "texture pixels"};
 };
