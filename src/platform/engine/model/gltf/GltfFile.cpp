@@ -319,9 +319,17 @@ std::span<const unsigned char> GltfFile::ViewBytes(int index) const {
     return {reinterpret_cast<const unsigned char*>(data->data()) + view.byteOffset, view.byteLength};
 }
 
+const unsigned char* GltfFile::Run(int view, std::size_t offset, std::size_t count, std::size_t size,
+                                   std::size_t stride) const {
+    const std::span bytes = ViewBytes(view);
+    Require(
+        offset <= bytes.size() && size <= bytes.size() - offset && count - 1 <= (bytes.size() - offset - size) / stride,
+        "an accessor runs past its buffer view");
+    return bytes.data() + offset;
+}
+
 GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
     const tinygltf::Accessor& accessor = At(root.accessors, index, "accessor");
-    Require(!accessor.sparse.isSparse, "sparse accessors are not supported");
     const int components = tinygltf::GetNumComponentsInType(accessor.type);
     const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
     Require(components >= least && components <= most && componentSize > 0, "an accessor has an unfit type");
@@ -332,39 +340,74 @@ GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
         return {accessor, nullptr, 0, components, componentSize};
     }
 
-    const std::span bytes = ViewBytes(accessor.bufferView);
     const auto size = static_cast<std::size_t>(components) * componentSize;
-    const std::size_t declaredStride = root.bufferViews[accessor.bufferView].byteStride;
+    const std::size_t declaredStride = At(root.bufferViews, accessor.bufferView, "buffer view").byteStride;
     const std::size_t stride = declaredStride == 0 ? size : declaredStride;
     Require(stride >= size, "an accessor's elements overlap");
-    Require(accessor.byteOffset <= bytes.size() && size <= bytes.size() - accessor.byteOffset &&
-                accessor.count - 1 <= (bytes.size() - accessor.byteOffset - size) / stride,
-            "an accessor runs past its buffer view");
-    return {accessor, bytes.data() + accessor.byteOffset, stride, components, componentSize};
+    return {accessor, Run(accessor.bufferView, accessor.byteOffset, accessor.count, size, stride), stride, components,
+            componentSize};
+}
+
+std::optional<GltfFile::Replacements> GltfFile::ReplacementsOf(const Elements& base) {
+    const tinygltf::Accessor& accessor = base.accessor;
+    if (!accessor.sparse.isSparse) return std::nullopt;
+    const auto& indices = accessor.sparse.indices;
+    const auto& values = accessor.sparse.values;
+    const int count = accessor.sparse.count;
+    Require(count > 0, "a sparse accessor is empty");
+    Require(indices.byteOffset >= 0 && values.byteOffset >= 0, "an accessor runs past its buffer view");
+    Require(std::ranges::count(kIndexComponentTypes, indices.componentType) == 1,
+            "a sparse accessor's indices must be unsigned integers");
+    elements.Spend(2 * static_cast<std::size_t>(count));
+
+    // Both lists are packed tight.
+    const auto indexSize = static_cast<std::size_t>(tinygltf::GetComponentSizeInBytes(indices.componentType));
+    const unsigned char* const targets = Run(indices.bufferView, indices.byteOffset, count, indexSize, indexSize);
+    const std::size_t size = static_cast<std::size_t>(base.components) * base.componentSize;
+    Replacements replacements{{},
+                              {accessor, Run(values.bufferView, values.byteOffset, count, size, size), size,
+                               base.components, base.componentSize}};
+    replacements.targets.reserve(count);
+    for (std::size_t at = 0; at < static_cast<std::size_t>(count); ++at) {
+        const std::uint32_t target = LoadIndex(targets + at * indexSize, indices.componentType);
+        Require(target < accessor.count, "a sparse accessor's index is out of range");
+        Require(at == 0 || target > replacements.targets.back(), "a sparse accessor's indices do not ascend");
+        replacements.targets.push_back(target);
+    }
+    return replacements;
 }
 
 std::vector<Vec4> GltfFile::ReadVectors(int accessor, int least, int most) {
     const Elements source = Locate(accessor, least, most);
     Require(std::ranges::count(kVectorComponentTypes, source.accessor.componentType) == 1,
             "an accessor has an unfit component type");
-    std::vector<Vec4> vectors(source.accessor.count);
-    for (std::size_t index = 0; index < vectors.size(); ++index) {
+    const std::optional<Replacements> replacements = ReplacementsOf(source);
+    const auto vector = [](const Elements& from, std::size_t element) {
         float numbers[4] = {0, 0, 0, 1};
-        for (int component = 0; component < source.components; ++component) {
-            numbers[component] = source.first ? Sane(LoadComponent(source.At(index, component), source.accessor)) : 0;
+        for (int component = 0; component < from.components; ++component) {
+            numbers[component] = from.first ? Sane(LoadComponent(from.At(element, component), from.accessor)) : 0;
         }
-        vectors[index] = {numbers[0], numbers[1], numbers[2], numbers[3]};
+        return Vec4(numbers[0], numbers[1], numbers[2], numbers[3]);
+    };
+    std::vector<Vec4> vectors(source.accessor.count);
+    for (std::size_t index = 0; index < vectors.size(); ++index) vectors[index] = vector(source, index);
+    for (std::size_t index = 0; replacements && index < replacements->targets.size(); ++index) {
+        vectors[replacements->targets[index]] = vector(replacements->values, index);
     }
     return vectors;
 }
 
 std::vector<std::uint32_t> GltfFile::ReadIndices(int accessor) {
     const Elements source = Locate(accessor, 1, 1);
-    Require(std::ranges::count(kIndexComponentTypes, source.accessor.componentType) == 1,
-            "indices must be unsigned integers");
+    const int type = source.accessor.componentType;
+    Require(std::ranges::count(kIndexComponentTypes, type) == 1, "indices must be unsigned integers");
+    const std::optional<Replacements> replacements = ReplacementsOf(source);
     std::vector<std::uint32_t> indices(source.accessor.count);
     for (std::size_t index = 0; source.first && index < indices.size(); ++index) {
-        indices[index] = LoadIndex(source.At(index, 0), source.accessor.componentType);
+        indices[index] = LoadIndex(source.At(index, 0), type);
+    }
+    for (std::size_t index = 0; replacements && index < replacements->targets.size(); ++index) {
+        indices[replacements->targets[index]] = LoadIndex(replacements->values.At(index, 0), type);
     }
     return indices;
 }
