@@ -351,6 +351,10 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         // What it does not, or the viewer lacks.
         {With(plain, "/asset/version", R"("1.0")").Finish(), "the model is glTF 1.0, and only 2.0 is read"},
         {With(plain, "/asset/version", R"("1.0.1-dev")").Finish(), "the model is glTF 1.0.1-dev, and only 2.0 is read"},
+        {With(plain, "/asset/version", R"("3.0")").Finish(), "the model is glTF 3.0, and only 2.0 is read"},
+        {With(plain, "/asset/version", "2.0").Finish(), "the model's version is no text"},
+        {With(plain, "/asset", R"({"version": "2.0", "minVersion": 2.0})").Finish(),
+         "the model's minVersion is no text"},
         {With(plain, "/asset", R"({"version": "2.1", "minVersion": "2.1"})").Finish(),
          "the model needs glTF 2.1, and only 2.0 is read"},
         {With(plain, "/asset", "{}").Finish(), "the model names no glTF version"},

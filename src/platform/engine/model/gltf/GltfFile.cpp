@@ -118,23 +118,30 @@ std::optional<std::pair<int, int>> VersionOf(const std::string& text) {
     return version;
 }
 
-std::string Quoted(const nlohmann::json& value) {
-    return Strings::Excerpt(value.is_string() ? value.get_ref<const std::string&>() : value.dump(), kMaxQuotedVersion);
+/// The asset's member `name`, which it has. The format writes versions as texts, so a number such as 2.0 is refused
+/// for being one, not for the version that it might stand for.
+const std::string& VersionText(const nlohmann::json& asset, const char* name) {
+    const nlohmann::json& version = asset.at(name);
+    if (!version.is_string()) throw ModelError(fmt::format("the model's {} is no text", name));
+    return version.get_ref<const std::string&>();
 }
 
 void CheckVersion(const nlohmann::json& description) {
     const auto asset = description.find("asset");
     Require(asset != description.end() && asset->is_object() && asset->contains("version"),
             "the model names no glTF version");
-    const nlohmann::json& version = (*asset)["version"];
-    const auto number = version.is_string() ? VersionOf(version.get_ref<const std::string&>()) : std::nullopt;
+    const std::string& version = VersionText(*asset, "version");
+    const auto number = VersionOf(version);
     if (!number || number->first != kReadVersion.first) {
-        throw ModelError(fmt::format("the model is glTF {}, and only 2.0 is read", Quoted(version)));
+        throw ModelError(
+            fmt::format("the model is glTF {}, and only 2.0 is read", Strings::Excerpt(version, kMaxQuotedVersion)));
     }
-    if (const auto least = asset->find("minVersion"); least != asset->end()) {
-        const auto needed = least->is_string() ? VersionOf(least->get_ref<const std::string&>()) : std::nullopt;
+    if (asset->contains("minVersion")) {
+        const std::string& least = VersionText(*asset, "minVersion");
+        const auto needed = VersionOf(least);
         if (!needed || *needed > kReadVersion) {
-            throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read", Quoted(*least)));
+            throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read",
+                                         Strings::Excerpt(least, kMaxQuotedVersion)));
         }
     }
 }
