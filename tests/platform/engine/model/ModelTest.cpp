@@ -7,6 +7,7 @@
 #include "platform/engine/model/ModelPackage.h"
 #include "platform/engine/render/Camera.h"
 #include "support/EngineTest.h"
+#include "support/TempFolder.h"
 #include "support/TestModel.h"
 #include "support/graphics/Screenshot.h"
 
@@ -359,7 +360,7 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
          "the model needs glTF 2.1, and only 2.0 is read"},
         {With(plain, "/asset", "{}").Finish(), "the model names no glTF version"},
         {With(unusedBuffer, "/accessors/0/bufferView", "2").Finish(), "buffer 1 has no data"},
-        {WithUnknownChunk(plain), "buffer 0 has no data"},
+        {WithUnknownChunk(plain), "the file's binary chunk must come second"},
         {With(plain, "/buffers/0/uri", R"("data:application/octet-stream,%00%00%80%BF")").Finish(),
          "a data: address is not in base64"},
         {With(Inlined(plain), "/buffers/0/byteLength", "100").Finish(), "buffer 0 holds less than its byteLength"},
@@ -377,6 +378,35 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
     }
+}
+
+TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
+    const TempFolder folder;
+    const auto outcome = [](const Path& file) {
+        std::string warnings;
+        const Log::Listener listener = [&warnings](const LogEntry& entry) { warnings += entry.message; };
+        Log::AddListener(listener);
+        try {
+            ModelPackage::Import(file);
+        } catch (const ModelError& error) {
+            warnings = error.what();
+        } catch (const std::exception& error) {
+            warnings = fmt::format("not a ModelError: {}", error.what());
+        }
+        Log::RemoveListener(listener);
+        return warnings;
+    };
+    const Path points = folder / "points";
+    Files::Write(points, With(SquareModel(), std::string(kPrimitive) + "/mode", "0").Finish());
+    EXPECT_EQ(outcome(points),
+              fmt::format("Not drawn: 1 of the primitives of {}, of points or lines", points.string()));
+    EXPECT_EQ(outcome(folder / "none"), "there is no such file");
+    Files::SetFaultHook([](FileOperation operation, const Path&) { return operation == FileOperation::Read; });
+    EXPECT_EQ(outcome(points), "the file cannot be read: Input/output error");
+    Files::SetFaultHook({});
+
+    std::filesystem::resize_file(points, ModelPackage::kMaxFileSize + 1);
+    EXPECT_EQ(outcome(points), "the file is larger than 128 MB");
 }
 
 TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {

@@ -61,8 +61,8 @@ struct Container {
     std::optional<std::string_view> binary;
 };
 
-/// Checks the container. The binary chunk, if any, is the second; chunks of other types are skipped, as the format
-/// asks, since extensions may add them.
+/// Checks the container. The binary chunk, if any, must be the second; chunks of other types are skipped, as the
+/// format asks, since extensions may add them.
 Container ContainerOf(std::string_view bytes) {
     Require(bytes.size() >= kFileHeaderSize && bytes.starts_with("glTF"), "the file is no glTF binary");
     Require(Load<std::uint32_t>(&bytes[4]) == 2, "the file is not of glTF version 2");
@@ -76,7 +76,9 @@ Container ContainerOf(std::string_view bytes) {
     Container container{description.bytes, std::nullopt};
     for (bool isSecond = true; !rest.empty(); isSecond = false) {
         const Chunk chunk = TakeChunk(rest);
-        if (isSecond && chunk.type == kBinaryChunk) container.binary = chunk.bytes;
+        if (chunk.type != kBinaryChunk) continue;
+        Require(isSecond, "the file's binary chunk must come second");
+        container.binary = chunk.bytes;
     }
     return container;
 }

@@ -48,7 +48,7 @@ void CheckHierarchy(const std::vector<tinygltf::Node>& nodes) {
 
 class Importer {
 public:
-    explicit Importer(std::string_view bytes) : file(bytes), root(file.Root()) {}
+    Importer(std::string_view bytes, std::string_view name) : file(bytes), root(file.Root()), name(name) {}
 
     ModelData Run() && {
         CheckHierarchy(root.nodes);
@@ -82,14 +82,15 @@ private:
     }
 
     /// Such primitives are valid, but nothing of them is drawn, so the log says so.
-    static void Report(const LeftOut& leftOut) {
+    void Report(const LeftOut& leftOut) const {
+        const std::string primitives =
+            name.empty() ? "a model's primitives" : fmt::format("the primitives of {}", name);
         if (leftOut.pointsAndLines > 0) {
-            Log::Warning(
-                fmt::format("Not drawn: {} of a model's primitives, of points or lines", leftOut.pointsAndLines));
+            Log::Warning(fmt::format("Not drawn: {} of {}, of points or lines", leftOut.pointsAndLines, primitives));
         }
         if (leftOut.withoutPositions > 0) {
-            Log::Warning(fmt::format("Not drawn: {} of a model's primitives, which have no positions",
-                                     leftOut.withoutPositions));
+            Log::Warning(
+                fmt::format("Not drawn: {} of {}, which have no positions", leftOut.withoutPositions, primitives));
         }
     }
 
@@ -143,6 +144,7 @@ private:
 
     GltfFile file;
     const tinygltf::Model& root;
+    std::string_view name;
     ModelData model;
     std::map<int, std::size_t> pictures;  ///< By the file's texture index.
     Allowance nodes{kMaxNodes, "nodes"};
@@ -157,8 +159,8 @@ private:
 }  // namespace
 }  // namespace Gltf
 
-ModelData ImportGltf(std::string_view bytes) {
-    return Gltf::Importer(bytes).Run();
+ModelData ImportGltf(std::string_view bytes, std::string_view name) {
+    return Gltf::Importer(bytes, name).Run();
 }
 
 }  // namespace Kiln
