@@ -322,6 +322,16 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     GlbWriter hiddenStrip = With(plain, "/meshes/1", R"({"primitives": [{"attributes": {"POSITION": 2}, "mode": 5}]})");
     hiddenStrip.Add("accessors", {{"componentType", 5126}, {"count", 4'000'003}, {"type", "VEC3"}});
     const GlbWriter zeros = With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4, "type": "VEC3"})");
+    // A buffer of 76 bytes, whose last, in a group of base64 digits of its own, is an index.
+    GlbWriter fan = With(plain, std::string(kPrimitive) + "/mode", "6");
+    fan.description["accessors"][1] = {
+        {"bufferView", fan.AddView("\0\1\2\3"sv)}, {"componentType", 5121}, {"count", 4}, {"type", "SCALAR"}};
+    const auto addressed = [&fan](std::string_view digits, std::string_view head = "data:;base64,") {
+        return With(fan, "/buffers/0/uri", nlohmann::json(fmt::format("{}{}", head, digits)).dump()).Finish();
+    };
+    const auto unpadded = [](std::string digits) { return digits.substr(0, digits.find('=')); };
+    std::string damaged = Base64(BinaryOf(fan));
+    damaged[8] = '-';
     GlbWriter inlinedPicture = textured;
     inlinedPicture.description["images"][0] = {{"uri", "data:image/png;base64," + Base64(EncodePng(Bitmap(1, 1)))}};
 
@@ -345,6 +355,9 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         {Inlined(plain, "application/gltf-buffer").Finish(), square},
         {WithUnknownChunk(Inlined(plain)), square},
         {LenientSquareModel().Finish(), square},
+        {addressed(Base64(BinaryOf(fan))), square},
+        {addressed(unpadded(Base64(BinaryOf(fan)))), square},
+        {addressed(unpadded(Base64(BinaryOf(fan) + "x"))), square},
         {Sparse(plain, 0, "\2"sv, 5121, Floats({3, 3, 1}), 1),
          "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-3 -1 0) (1 3 1)"},
         {Sparse(zeros, 0, "\1\0\3\0"sv, 5123, Floats({1, 0, 0, 0, 2, 0}), 2),
@@ -364,6 +377,9 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         {With(plain, "/buffers/0/uri", R"("data:application/octet-stream,%00%00%80%BF")").Finish(),
          "a data: address is not in base64"},
         {With(Inlined(plain), "/buffers/0/byteLength", "100").Finish(), "buffer 0 holds less than its byteLength"},
+        {addressed(damaged), "a data: address is not in base64"},
+        {addressed(Base64(BinaryOf(fan)) + "AAAA"), "a data: address is not in base64"},
+        {addressed(Base64(BinaryOf(fan)), "data:;base64"), "a data: address is not in base64"},
         {With(textured, "/images/0", "{}").Finish(), "an image has neither an address nor a buffer view"},
         {Sparse(plain, 0, "\4"sv, 5121, Floats({3, 3, 1}), 1), "a sparse accessor's index is out of range"},
         {Sparse(plain, 0, "\2\2"sv, 5121, Floats({3, 3, 1, 3, 3, 1}), 2), "a sparse accessor's indices do not ascend"},
