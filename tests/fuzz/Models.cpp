@@ -54,7 +54,8 @@ public:
     std::vector<std::string> Seeds() override {
         const Pack::GlbWriter painted = With(AnimatedModel(), "/materials/0", R"({"alphaMode": "MASK",
             "alphaCutoff": 0.5, "doubleSided": true, "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}})");
-        return {SquareModel().Finish(), AnimatedModel().Finish(), DescriptionOf(painted.Finish())};
+        return {SquareModel().Finish(), AnimatedModel().Finish(), DescriptionOf(painted.Finish()),
+                LenientSquareModel().Finish()};
     }
 
     bool Feed(const std::string& input) override {

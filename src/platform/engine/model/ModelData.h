@@ -66,6 +66,7 @@ struct ModelData {
 };
 
 /// Reads a self-contained glTF 2.0 binary, as docs/models.md describes. Throws for any other bytes. Any thread.
-ModelData ImportGltf(std::string_view bytes);
+/// `name`, the file's if it is known, goes into the warnings that the log gets.
+ModelData ImportGltf(std::string_view bytes, std::string_view name = {});
 
 }  // namespace Kiln

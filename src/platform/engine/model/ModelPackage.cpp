@@ -50,7 +50,16 @@ void DestroyEach(std::vector<Ref<T>>& objects) {
 ModelPackage::Imported ModelPackage::Import(const Path& file) {
     // Reading a pipe or a device might never end.
     if (!Files::Exists(file)) throw ModelError("there is no such file");
-    return WithTrees(ImportGltf(Files::Read(file, kMaxFileSize)));
+    std::string bytes;
+    try {
+        bytes = Files::Read(file, kMaxFileSize);
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::file_too_large) {
+            throw ModelError(fmt::format("the file is larger than {} MB", kMaxFileSize >> 20));
+        }
+        throw ModelError(fmt::format("the file cannot be read: {}", error.code().message()));
+    }
+    return WithTrees(ImportGltf(bytes, file.string()));
 }
 
 Ref<ModelPackage> ModelPackage::LoadFromFile(const Path& file) {

@@ -22,7 +22,7 @@ public:
         std::vector<TriangleTree> trees;
     };
 
-    /// Reads and checks the whole file, on any thread. Throws, saying what is wrong with it.
+    /// Reads and checks the whole file, on any thread. Throws `ModelError`, saying what is wrong with it.
     static Imported Import(const Path& file);
 
     /// `Import` and the package, at once.

@@ -7,6 +7,7 @@
 #include "platform/engine/model/ModelPackage.h"
 #include "platform/engine/render/Camera.h"
 #include "support/EngineTest.h"
+#include "support/TempFolder.h"
 #include "support/TestModel.h"
 #include "support/graphics/Screenshot.h"
 
@@ -240,7 +241,8 @@ TEST(TriangleTrees, FindWhatTryingEveryTriangleFinds) {
     EXPECT_GT(hits, 30);
 }
 
-/// What the format's rules make of a small file: its counts and warnings, or why it is refused.
+/// What the format's rules make of a small file: its counts, the corners of a few triangles, and its warnings; or why
+/// it is refused.
 std::string OutcomeOf(std::string_view bytes) {
     std::string warnings;
     const Log::Listener listener = [&warnings](const LogEntry& entry) {
@@ -256,7 +258,7 @@ std::string OutcomeOf(std::string_view bytes) {
     }
     Log::RemoveListener(listener);
     std::size_t vertices = 0;
-    std::size_t triangles = 0;
+    std::vector<std::uint32_t> corners;
     Vec3 least(0);
     Vec3 greatest(0);
     for (const ModelData::Shape& shape : model.shapes) {
@@ -264,26 +266,16 @@ std::string OutcomeOf(std::string_view bytes) {
             least = vertices == 0 ? vertex.position : glm::min(least, vertex.position);
             greatest = vertices++ == 0 ? vertex.position : glm::max(greatest, vertex.position);
         }
-        triangles += shape.mesh->indices.size() / 3;
+        corners.insert(corners.end(), shape.mesh->indices.begin(), shape.mesh->indices.end());
     }
+    std::string triangles = fmt::format("{} triangles", corners.size() / 3);
+    for (std::size_t at = 0; corners.size() <= 12 && at < corners.size(); at += 3) {
+        triangles += fmt::format("{}{} {} {}", at == 0 ? " (" : ", ", corners[at], corners[at + 1], corners[at + 2]);
+    }
+    if (!corners.empty() && corners.size() <= 12) triangles += ")";
     const auto point = [](Vec3 at) { return fmt::format("({:g} {:g} {:g})", at.x + 0, at.y + 0, at.z + 0); };
-    return fmt::format("{} vertices, {} triangles, {} pictures, within {} {}{}", vertices, triangles,
-                       model.pictures.size(), point(least), point(greatest), warnings);
-}
-
-std::string Base64(std::string_view bytes) {
-    static constexpr std::string_view kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (std::size_t at = 0; at < bytes.size(); at += 3) {
-        std::uint32_t group = 0;
-        for (std::size_t index = 0; index < 3; ++index) {
-            group = group << 8 | (at + index < bytes.size() ? static_cast<unsigned char>(bytes[at + index]) : 0);
-        }
-        const std::size_t digits = std::min<std::size_t>(bytes.size() - at, 3) + 1;
-        for (std::size_t index = 0; index < 4; ++index)
-            text += index < digits ? kDigits[group >> (18 - 6 * index) & 63] : '=';
-    }
-    return text;
+    return fmt::format("{} vertices, {}, {} pictures, within {} {}{}", vertices, triangles, model.pictures.size(),
+                       point(least), point(greatest), warnings);
 }
 
 std::string Word(std::size_t value) {
@@ -291,16 +283,18 @@ std::string Word(std::size_t value) {
     return {reinterpret_cast<const char*>(&word), 4};
 }
 
-/// The same model with its binary chunk in the description, as a `data:` address of buffer 0.
-GlbWriter Inlined(const GlbWriter& glb, std::string_view type = "application/octet-stream") {
-    const std::string bytes = glb.Finish();
-    std::uint32_t jsonLength = 0;
-    std::memcpy(&jsonLength, &bytes[12], 4);
-    GlbWriter inlined;
-    inlined.description = glb.description;
-    const std::string data = bytes.substr(20 + jsonLength + 8);
-    inlined.description["buffers"][0]["uri"] = fmt::format("data:{};base64,{}", type, Base64(data));
-    return inlined;
+std::string Floats(std::vector<float> numbers) {
+    return {reinterpret_cast<const char*>(numbers.data()), numbers.size() * sizeof(float)};
+}
+
+/// The file with elements of an accessor replaced: those at `targets`, of that component type, by `values`.
+std::string Sparse(GlbWriter glb, int accessor, std::string_view targets, int type, std::string_view values,
+                   int count) {
+    glb.description["accessors"][accessor]["sparse"] = {
+        {"count", count},
+        {"indices", {{"bufferView", glb.AddView(targets)}, {"componentType", type}}},
+        {"values", {{"bufferView", glb.AddView(values)}}}};
+    return glb.Finish();
 }
 
 /// The file with a chunk of an unknown type after its description.
@@ -313,9 +307,10 @@ std::string WithUnknownChunk(const GlbWriter& glb) {
 }
 
 TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
+    using namespace std::string_view_literals;
     const GlbWriter plain = SquareModel();
     const GlbWriter textured = TexturedModel();
-    const std::string square = "4 vertices, 2 triangles, 0 pictures, within (-1 -1 0) (1 1 0)";
+    const std::string square = "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-1 -1 0) (1 1 0)";
     const std::string nothing = "0 vertices, 0 triangles, 0 pictures, within (0 0 0) (0 0 0)";
     const std::string withoutPositions = "; Not drawn: 1 of a model's primitives, which have no positions";
     const std::string pointsOrLines = "; Not drawn: 1 of a model's primitives, of points or lines";
@@ -323,17 +318,32 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     secondPrimitive.description["meshes"][0]["primitives"].push_back({{"attributes", {{"NORMAL", 0}}}});
     GlbWriter unusedBuffer = With(plain, "/buffers/1", R"({"byteLength": 64})");
     unusedBuffer.Add("bufferViews", {{"buffer", 1}, {"byteLength", 64}});
+    // Elements without views cost the file nothing, so the limits must hold before they are read.
+    GlbWriter hiddenStrip = With(plain, "/meshes/1", R"({"primitives": [{"attributes": {"POSITION": 2}, "mode": 5}]})");
+    hiddenStrip.Add("accessors", {{"componentType", 5126}, {"count", 4'000'003}, {"type", "VEC3"}});
+    const GlbWriter zeros = With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4, "type": "VEC3"})");
+    // A buffer of 76 bytes, whose last, in a group of base64 digits of its own, is an index.
+    GlbWriter fan = With(plain, std::string(kPrimitive) + "/mode", "6");
+    fan.description["accessors"][1] = {
+        {"bufferView", fan.AddView("\0\1\2\3"sv)}, {"componentType", 5121}, {"count", 4}, {"type", "SCALAR"}};
+    const auto addressed = [&fan](std::string_view digits, std::string_view head = "data:;base64,") {
+        return With(fan, "/buffers/0/uri", nlohmann::json(fmt::format("{}{}", head, digits)).dump()).Finish();
+    };
+    const auto unpadded = [](std::string digits) { return digits.substr(0, digits.find('=')); };
+    std::string damaged = Base64(BinaryOf(fan));
+    damaged[8] = '-';
     GlbWriter inlinedPicture = textured;
     inlinedPicture.description["images"][0] = {{"uri", "data:image/png;base64," + Base64(EncodePng(Bitmap(1, 1)))}};
 
     const std::pair<std::string, std::string> cases[] = {
         // What the format allows.
         {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4, "type": "VEC3"})").Finish(),
-         "4 vertices, 2 triangles, 0 pictures, within (0 0 0) (0 0 0)"},
-        {With(plain, "/accessors/1", R"({"componentType": 5125, "count": 6, "type": "SCALAR"})").Finish(), square},
+         "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (0 0 0) (0 0 0)"},
+        {With(plain, "/accessors/1", R"({"componentType": 5125, "count": 6, "type": "SCALAR"})").Finish(),
+         "4 vertices, 2 triangles (0 0 0, 0 0 0), 0 pictures, within (-1 -1 0) (1 1 0)"},
         {With(textured, "/textures/0", R"({"sampler": 0})").Finish(), square},
         {With(textured, "/textures/0", R"({"extensions": {"VENDOR_pictures": {"source": 0}}})").Finish(), square},
-        {inlinedPicture.Finish(), "4 vertices, 2 triangles, 1 pictures, within (-1 -1 0) (1 1 0)"},
+        {inlinedPicture.Finish(), "4 vertices, 2 triangles (0 2 1, 0 3 2), 1 pictures, within (-1 -1 0) (1 1 0)"},
         {unusedBuffer.Finish(), square},
         {With(plain, "/meshes/0/primitives/0/attributes", R"({"NORMAL": 0})").Finish(), nothing + withoutPositions},
         {secondPrimitive.Finish(), square + withoutPositions},
@@ -344,27 +354,75 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         {Inlined(plain).Finish(), square},
         {Inlined(plain, "application/gltf-buffer").Finish(), square},
         {WithUnknownChunk(Inlined(plain)), square},
+        {LenientSquareModel().Finish(), square},
+        {addressed(Base64(BinaryOf(fan))), square},
+        {addressed(unpadded(Base64(BinaryOf(fan)))), square},
+        {addressed(unpadded(Base64(BinaryOf(fan) + "x"))), square},
+        {Sparse(plain, 0, "\2"sv, 5121, Floats({3, 3, 1}), 1),
+         "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-3 -1 0) (1 3 1)"},
+        {Sparse(zeros, 0, "\1\0\3\0"sv, 5123, Floats({1, 0, 0, 0, 2, 0}), 2),
+         "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-1 0 0) (0 2 0)"},
         // What it does not, or the viewer lacks.
         {With(plain, "/asset/version", R"("1.0")").Finish(), "the model is glTF 1.0, and only 2.0 is read"},
         {With(plain, "/asset/version", R"("1.0.1-dev")").Finish(), "the model is glTF 1.0.1-dev, and only 2.0 is read"},
+        {With(plain, "/asset/version", R"("3.0")").Finish(), "the model is glTF 3.0, and only 2.0 is read"},
+        {With(plain, "/asset/version", "2.0").Finish(), "the model's version is no text"},
+        {With(plain, "/asset", R"({"version": "2.0", "minVersion": 2.0})").Finish(),
+         "the model's minVersion is no text"},
         {With(plain, "/asset", R"({"version": "2.1", "minVersion": "2.1"})").Finish(),
          "the model needs glTF 2.1, and only 2.0 is read"},
         {With(plain, "/asset", "{}").Finish(), "the model names no glTF version"},
         {With(unusedBuffer, "/accessors/0/bufferView", "2").Finish(), "buffer 1 has no data"},
-        {WithUnknownChunk(plain), "buffer 0 has no data"},
+        {WithUnknownChunk(plain), "the file's binary chunk must come second"},
         {With(plain, "/buffers/0/uri", R"("data:application/octet-stream,%00%00%80%BF")").Finish(),
          "a data: address is not in base64"},
         {With(Inlined(plain), "/buffers/0/byteLength", "100").Finish(), "buffer 0 holds less than its byteLength"},
+        {addressed(damaged), "a data: address is not in base64"},
+        {addressed(Base64(BinaryOf(fan)) + "AAAA"), "a data: address is not in base64"},
+        {addressed(Base64(BinaryOf(fan)), "data:;base64"), "a data: address is not in base64"},
         {With(textured, "/images/0", "{}").Finish(), "an image has neither an address nor a buffer view"},
-        {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4, "type": "VEC3",
-            "sparse": {"count": 1, "indices": {"bufferView": 1, "componentType": 5125}, "values": {"bufferView": 0}}})")
-             .Finish(),
-         "sparse accessors are not supported"},
+        {Sparse(plain, 0, "\4"sv, 5121, Floats({3, 3, 1}), 1), "a sparse accessor's index is out of range"},
+        {Sparse(plain, 0, "\2\2"sv, 5121, Floats({3, 3, 1, 3, 3, 1}), 2), "a sparse accessor's indices do not ascend"},
+        {Sparse(plain, 0, "\1\2"sv, 5121, Floats({3, 3, 1}), 2), "an accessor runs past its buffer view"},
+        {Sparse(plain, 0, Floats({1}), 5126, Floats({3, 3, 1}), 1),
+         "a sparse accessor's indices must be unsigned integers"},
         {With(plain, std::string(kPrimitive) + "/mode", "7").Finish(), "a primitive has an unknown mode"},
+        {hiddenStrip.Finish(), "the model has too many triangles"},
+        {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4000001, "type": "VEC3"})").Finish(),
+         "the model has too many accessor elements without a buffer view"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
     }
+}
+
+TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
+    const TempFolder folder;
+    const auto outcome = [](const Path& file) {
+        std::string warnings;
+        const Log::Listener listener = [&warnings](const LogEntry& entry) { warnings += entry.message; };
+        Log::AddListener(listener);
+        try {
+            ModelPackage::Import(file);
+        } catch (const ModelError& error) {
+            warnings = error.what();
+        } catch (const std::exception& error) {
+            warnings = fmt::format("not a ModelError: {}", error.what());
+        }
+        Log::RemoveListener(listener);
+        return warnings;
+    };
+    const Path points = folder / "points";
+    Files::Write(points, With(SquareModel(), std::string(kPrimitive) + "/mode", "0").Finish());
+    EXPECT_EQ(outcome(points),
+              fmt::format("Not drawn: 1 of the primitives of {}, of points or lines", points.string()));
+    EXPECT_EQ(outcome(folder / "none"), "there is no such file");
+    Files::SetFaultHook([](FileOperation operation, const Path&) { return operation == FileOperation::Read; });
+    EXPECT_EQ(outcome(points), "the file cannot be read: Input/output error");
+    Files::SetFaultHook({});
+
+    std::filesystem::resize_file(points, ModelPackage::kMaxFileSize + 1);
+    EXPECT_EQ(outcome(points), "the file is larger than 128 MB");
 }
 
 TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
@@ -408,15 +466,17 @@ TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
 }
 
 TEST(BadModels, NoCutOrChangedByteIsReadOutOfBounds) {
-    const std::string whole = AnimatedModel("scale", "LINEAR", {1, 1, 1, 2, 2, 2}).Finish();
-    ASSERT_EQ(ComplaintAbout(whole), "");
-    for (std::size_t at = 0; at < whole.size(); ++at) {
-        ASSERT_NE(ComplaintAbout(whole.substr(0, at)), "") << at;
+    for (const std::string& whole :
+         {AnimatedModel("scale", "LINEAR", {1, 1, 1, 2, 2, 2}).Finish(), LenientSquareModel().Finish()}) {
+        ASSERT_EQ(ComplaintAbout(whole), "");
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            ASSERT_NE(ComplaintAbout(whole.substr(0, at)), "") << at;
 
-        // Many of these are still valid; the sanitizers are the judge.
-        std::string changed = whole;
-        changed[at] = std::isdigit(static_cast<unsigned char>(whole[at])) ? '9' : static_cast<char>(whole[at] + 4);
-        ComplaintAbout(changed);
+            // Many of these are still valid; the sanitizers are the judge.
+            std::string changed = whole;
+            changed[at] = std::isdigit(static_cast<unsigned char>(whole[at])) ? '9' : static_cast<char>(whole[at] + 4);
+            ComplaintAbout(changed);
+        }
     }
 }
 

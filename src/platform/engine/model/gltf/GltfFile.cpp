@@ -17,6 +17,9 @@ constexpr std::size_t kMaxJsonSize = 8U << 20;
 constexpr int kMaxJsonDepth = 64;
 constexpr std::size_t kMaxListLength = 65536;
 constexpr std::size_t kMaxElements = 16'000'000;
+/// An element without a buffer view costs the file no bytes, so a file of a few hundred bytes could otherwise ask for
+/// the whole allowance above. A closed mesh at the triangle limit has half as many vertices as this.
+constexpr std::size_t kMaxElementsWithoutView = kMaxDrawnTriangles;
 constexpr double kMaxMagnitude = 1e9;
 constexpr std::size_t kMaxQuotedVersion = 32;
 
@@ -58,8 +61,8 @@ struct Container {
     std::optional<std::string_view> binary;
 };
 
-/// Checks the container. The binary chunk, if any, is the second; chunks of other types are skipped, as the format
-/// asks, since extensions may add them.
+/// Checks the container. The binary chunk, if any, must be the second; chunks of other types are skipped, as the
+/// format asks, since extensions may add them.
 Container ContainerOf(std::string_view bytes) {
     Require(bytes.size() >= kFileHeaderSize && bytes.starts_with("glTF"), "the file is no glTF binary");
     Require(Load<std::uint32_t>(&bytes[4]) == 2, "the file is not of glTF version 2");
@@ -73,7 +76,9 @@ Container ContainerOf(std::string_view bytes) {
     Container container{description.bytes, std::nullopt};
     for (bool isSecond = true; !rest.empty(); isSecond = false) {
         const Chunk chunk = TakeChunk(rest);
-        if (isSecond && chunk.type == kBinaryChunk) container.binary = chunk.bytes;
+        if (chunk.type != kBinaryChunk) continue;
+        Require(isSecond, "the file's binary chunk must come second");
+        container.binary = chunk.bytes;
     }
     return container;
 }
@@ -115,23 +120,30 @@ std::optional<std::pair<int, int>> VersionOf(const std::string& text) {
     return version;
 }
 
-std::string Quoted(const nlohmann::json& value) {
-    return Strings::Excerpt(value.is_string() ? value.get_ref<const std::string&>() : value.dump(), kMaxQuotedVersion);
+/// The asset's member `name`, which it has. The format writes versions as texts, so a number such as 2.0 is refused
+/// for being one, not for the version that it might stand for.
+const std::string& VersionText(const nlohmann::json& asset, const char* name) {
+    const nlohmann::json& version = asset.at(name);
+    if (!version.is_string()) throw ModelError(fmt::format("the model's {} is no text", name));
+    return version.get_ref<const std::string&>();
 }
 
 void CheckVersion(const nlohmann::json& description) {
     const auto asset = description.find("asset");
     Require(asset != description.end() && asset->is_object() && asset->contains("version"),
             "the model names no glTF version");
-    const nlohmann::json& version = (*asset)["version"];
-    const auto number = version.is_string() ? VersionOf(version.get_ref<const std::string&>()) : std::nullopt;
+    const std::string& version = VersionText(*asset, "version");
+    const auto number = VersionOf(version);
     if (!number || number->first != kReadVersion.first) {
-        throw ModelError(fmt::format("the model is glTF {}, and only 2.0 is read", Quoted(version)));
+        throw ModelError(
+            fmt::format("the model is glTF {}, and only 2.0 is read", Strings::Excerpt(version, kMaxQuotedVersion)));
     }
-    if (const auto least = asset->find("minVersion"); least != asset->end()) {
-        const auto needed = least->is_string() ? VersionOf(least->get_ref<const std::string&>()) : std::nullopt;
+    if (asset->contains("minVersion")) {
+        const std::string& least = VersionText(*asset, "minVersion");
+        const auto needed = VersionOf(least);
         if (!needed || *needed > kReadVersion) {
-            throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read", Quoted(*least)));
+            throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read",
+                                         Strings::Excerpt(least, kMaxQuotedVersion)));
         }
     }
 }
@@ -240,7 +252,9 @@ Color DisplayColor(Vec4 linear) {
             std::clamp(linear.a, 0.0f, 1.0f)};
 }
 
-GltfFile::GltfFile(std::string_view bytes) : elements(kMaxElements, "vertices, indices and keys") {
+GltfFile::GltfFile(std::string_view bytes)
+    : elements(kMaxElements, "vertices, indices and keys"),
+      elementsWithoutView(kMaxElementsWithoutView, "accessor elements without a buffer view") {
     const Container container = ContainerOf(bytes);
     nlohmann::json description = nlohmann::json::parse(container.description, nullptr, false);
     Require(description.is_object(), "the model's description is no JSON object");
@@ -314,49 +328,95 @@ std::span<const unsigned char> GltfFile::ViewBytes(int index) const {
     return {reinterpret_cast<const unsigned char*>(data->data()) + view.byteOffset, view.byteLength};
 }
 
+const unsigned char* GltfFile::Run(int view, std::size_t offset, std::size_t count, std::size_t size,
+                                   std::size_t stride) const {
+    const std::span bytes = ViewBytes(view);
+    Require(
+        offset <= bytes.size() && size <= bytes.size() - offset && count - 1 <= (bytes.size() - offset - size) / stride,
+        "an accessor runs past its buffer view");
+    return bytes.data() + offset;
+}
+
 GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
     const tinygltf::Accessor& accessor = At(root.accessors, index, "accessor");
-    Require(!accessor.sparse.isSparse, "sparse accessors are not supported");
     const int components = tinygltf::GetNumComponentsInType(accessor.type);
     const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
     Require(components >= least && components <= most && componentSize > 0, "an accessor has an unfit type");
     Require(accessor.count > 0, "an accessor is empty");
     elements.Spend(accessor.count);
-    if (accessor.bufferView == -1) return {accessor, nullptr, 0, components, componentSize};
+    if (accessor.bufferView == -1) {
+        elementsWithoutView.Spend(accessor.count);
+        return {accessor, nullptr, 0, components, componentSize};
+    }
 
-    const std::span bytes = ViewBytes(accessor.bufferView);
     const auto size = static_cast<std::size_t>(components) * componentSize;
-    const std::size_t declaredStride = root.bufferViews[accessor.bufferView].byteStride;
+    const std::size_t declaredStride = At(root.bufferViews, accessor.bufferView, "buffer view").byteStride;
     const std::size_t stride = declaredStride == 0 ? size : declaredStride;
     Require(stride >= size, "an accessor's elements overlap");
-    Require(accessor.byteOffset <= bytes.size() && size <= bytes.size() - accessor.byteOffset &&
-                accessor.count - 1 <= (bytes.size() - accessor.byteOffset - size) / stride,
-            "an accessor runs past its buffer view");
-    return {accessor, bytes.data() + accessor.byteOffset, stride, components, componentSize};
+    return {accessor, Run(accessor.bufferView, accessor.byteOffset, accessor.count, size, stride), stride, components,
+            componentSize};
+}
+
+std::optional<GltfFile::Replacements> GltfFile::ReplacementsOf(const Elements& base) {
+    const tinygltf::Accessor& accessor = base.accessor;
+    if (!accessor.sparse.isSparse) return std::nullopt;
+    const auto& indices = accessor.sparse.indices;
+    const auto& values = accessor.sparse.values;
+    const int count = accessor.sparse.count;
+    Require(count > 0, "a sparse accessor is empty");
+    Require(indices.byteOffset >= 0 && values.byteOffset >= 0, "an accessor runs past its buffer view");
+    Require(std::ranges::count(kIndexComponentTypes, indices.componentType) == 1,
+            "a sparse accessor's indices must be unsigned integers");
+    elements.Spend(2 * static_cast<std::size_t>(count));
+
+    // Both lists are packed tight.
+    const auto indexSize = static_cast<std::size_t>(tinygltf::GetComponentSizeInBytes(indices.componentType));
+    const unsigned char* const targets = Run(indices.bufferView, indices.byteOffset, count, indexSize, indexSize);
+    const std::size_t size = static_cast<std::size_t>(base.components) * base.componentSize;
+    Replacements replacements{{},
+                              {accessor, Run(values.bufferView, values.byteOffset, count, size, size), size,
+                               base.components, base.componentSize}};
+    replacements.targets.reserve(count);
+    for (std::size_t at = 0; at < static_cast<std::size_t>(count); ++at) {
+        const std::uint32_t target = LoadIndex(targets + at * indexSize, indices.componentType);
+        Require(target < accessor.count, "a sparse accessor's index is out of range");
+        Require(at == 0 || target > replacements.targets.back(), "a sparse accessor's indices do not ascend");
+        replacements.targets.push_back(target);
+    }
+    return replacements;
 }
 
 std::vector<Vec4> GltfFile::ReadVectors(int accessor, int least, int most) {
     const Elements source = Locate(accessor, least, most);
     Require(std::ranges::count(kVectorComponentTypes, source.accessor.componentType) == 1,
             "an accessor has an unfit component type");
-    std::vector<Vec4> vectors(source.accessor.count);
-    for (std::size_t index = 0; index < vectors.size(); ++index) {
+    const std::optional<Replacements> replacements = ReplacementsOf(source);
+    const auto vector = [](const Elements& from, std::size_t element) {
         float numbers[4] = {0, 0, 0, 1};
-        for (int component = 0; component < source.components; ++component) {
-            numbers[component] = source.first ? Sane(LoadComponent(source.At(index, component), source.accessor)) : 0;
+        for (int component = 0; component < from.components; ++component) {
+            numbers[component] = from.first ? Sane(LoadComponent(from.At(element, component), from.accessor)) : 0;
         }
-        vectors[index] = {numbers[0], numbers[1], numbers[2], numbers[3]};
+        return Vec4(numbers[0], numbers[1], numbers[2], numbers[3]);
+    };
+    std::vector<Vec4> vectors(source.accessor.count);
+    for (std::size_t index = 0; index < vectors.size(); ++index) vectors[index] = vector(source, index);
+    for (std::size_t index = 0; replacements && index < replacements->targets.size(); ++index) {
+        vectors[replacements->targets[index]] = vector(replacements->values, index);
     }
     return vectors;
 }
 
 std::vector<std::uint32_t> GltfFile::ReadIndices(int accessor) {
     const Elements source = Locate(accessor, 1, 1);
-    Require(std::ranges::count(kIndexComponentTypes, source.accessor.componentType) == 1,
-            "indices must be unsigned integers");
+    const int type = source.accessor.componentType;
+    Require(std::ranges::count(kIndexComponentTypes, type) == 1, "indices must be unsigned integers");
+    const std::optional<Replacements> replacements = ReplacementsOf(source);
     std::vector<std::uint32_t> indices(source.accessor.count);
     for (std::size_t index = 0; source.first && index < indices.size(); ++index) {
-        indices[index] = LoadIndex(source.At(index, 0), source.accessor.componentType);
+        indices[index] = LoadIndex(source.At(index, 0), type);
+    }
+    for (std::size_t index = 0; replacements && index < replacements->targets.size(); ++index) {
+        indices[replacements->targets[index]] = LoadIndex(replacements->values.At(index, 0), type);
     }
     return indices;
 }

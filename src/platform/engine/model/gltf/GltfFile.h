@@ -38,6 +38,9 @@ private:
     const char* what;
 };
 
+/// The most triangles that the meshes of a file may hold, and that its nodes may draw.
+inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
+
 /// Refuses what is not a number, or so large that sums and products of it would not be.
 float Sane(double value);
 
@@ -64,7 +67,7 @@ public:
     const tinygltf::Model& Root() const { return root; }
 
     /// An accessor's elements, which must have `least` to `most` components. Missing ones are 0, and a missing w is 1.
-    /// An accessor without a buffer view holds zeros.
+    /// An accessor without a buffer view holds zeros, and a sparse one has some of them, or of its view's, replaced.
     std::vector<Vec4> ReadVectors(int accessor, int least, int most);
     std::vector<std::uint32_t> ReadIndices(int accessor);
     std::string_view ImageBytes(int image) const;
@@ -96,16 +99,28 @@ private:
         }
     };
 
+    /// What a sparse accessor writes over its base: `values` element i goes to element `targets[i]`.
+    struct Replacements {
+        std::vector<std::uint32_t> targets;  ///< Ascending, and each within the accessor.
+        Elements values;
+    };
+
     void ReadBuffers(nlohmann::json& description, std::optional<std::string_view> binary);
     void ReadImages(nlohmann::json& description);
     void Parse(const std::string& description);
     Elements Locate(int accessor, int least, int most);
+    /// None for an accessor that is not sparse.
+    std::optional<Replacements> ReplacementsOf(const Elements& base);
     std::span<const unsigned char> ViewBytes(int view) const;
+    /// The first of `count` (at least one) elements of `size` bytes, `stride` apart, at `offset` within a buffer view.
+    const unsigned char* Run(int view, std::size_t offset, std::size_t count, std::size_t size,
+                             std::size_t stride) const;
 
     std::vector<Buffer> buffers;
     std::vector<Image> images;
     tinygltf::Model root;
     Allowance elements;
+    Allowance elementsWithoutView;
 };
 
 /// The primitives of a file that are not drawn.
@@ -114,8 +129,10 @@ struct LeftOut {
     int withoutPositions = 0;
 };
 
-/// `defaultSurface` is for the parts that name no material.
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, LeftOut& leftOut);
+/// `defaultSurface` is for the parts that name no material. Each primitive's triangles are charged to `triangles`
+/// before any of it is read.
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, Allowance& triangles,
+                           LeftOut& leftOut);
 
 /// The child indices that lead from a scene's template down to each of its nodes, by node index.
 using NodePlaces = std::map<int, std::vector<int>>;

@@ -9,7 +9,6 @@ constexpr std::size_t kMaxNodes = 8192;
 constexpr std::size_t kMaxNodeDepth = 64;
 constexpr std::size_t kMaxNameLength = 1024;
 constexpr std::size_t kMaxDrawnParts = 16384;
-constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
 constexpr std::size_t kMaxTracks = 16384;
 constexpr std::size_t kMaxPixels = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
 
@@ -49,7 +48,7 @@ void CheckHierarchy(const std::vector<tinygltf::Node>& nodes) {
 
 class Importer {
 public:
-    explicit Importer(std::string_view bytes) : file(bytes), root(file.Root()) {}
+    Importer(std::string_view bytes, std::string_view name) : file(bytes), root(file.Root()), name(name) {}
 
     ModelData Run() && {
         CheckHierarchy(root.nodes);
@@ -58,7 +57,7 @@ public:
         model.surfaces.emplace_back();
         LeftOut leftOut;
         for (const tinygltf::Mesh& mesh : root.meshes) {
-            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, leftOut));
+            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, builtTriangles, leftOut));
         }
         for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
         Report(leftOut);
@@ -83,14 +82,15 @@ private:
     }
 
     /// Such primitives are valid, but nothing of them is drawn, so the log says so.
-    static void Report(const LeftOut& leftOut) {
+    void Report(const LeftOut& leftOut) const {
+        const std::string primitives =
+            name.empty() ? "a model's primitives" : fmt::format("the primitives of {}", name);
         if (leftOut.pointsAndLines > 0) {
-            Log::Warning(
-                fmt::format("Not drawn: {} of a model's primitives, of points or lines", leftOut.pointsAndLines));
+            Log::Warning(fmt::format("Not drawn: {} of {}, of points or lines", leftOut.pointsAndLines, primitives));
         }
         if (leftOut.withoutPositions > 0) {
-            Log::Warning(fmt::format("Not drawn: {} of a model's primitives, which have no positions",
-                                     leftOut.withoutPositions));
+            Log::Warning(
+                fmt::format("Not drawn: {} of {}, which have no positions", leftOut.withoutPositions, primitives));
         }
     }
 
@@ -144,11 +144,14 @@ private:
 
     GltfFile file;
     const tinygltf::Model& root;
+    std::string_view name;
     ModelData model;
     std::map<int, std::size_t> pictures;  ///< By the file's texture index.
     Allowance nodes{kMaxNodes, "nodes"};
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
     Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
+    /// Also those of meshes that no node shows, as they are built and searched all the same.
+    Allowance builtTriangles{kMaxDrawnTriangles, "triangles"};
     Allowance tracks{kMaxTracks, "animation channels"};
     Allowance pixels{kMaxPixels, "texture pixels"};
 };
@@ -156,8 +159,8 @@ private:
 }  // namespace
 }  // namespace Gltf
 
-ModelData ImportGltf(std::string_view bytes) {
-    return Gltf::Importer(bytes).Run();
+ModelData ImportGltf(std::string_view bytes, std::string_view name) {
+    return Gltf::Importer(bytes, name).Run();
 }
 
 }  // namespace Kiln

@@ -44,6 +44,15 @@ std::vector<std::uint32_t> ReadCorners(GltfFile& file, const tinygltf::Primitive
     return corners;
 }
 
+/// From the accessors' counts alone, so that the triangles are charged before any of them is read or built.
+std::size_t TriangleCount(const tinygltf::Model& root, const tinygltf::Primitive& primitive) {
+    const std::size_t vertices = At(root.accessors, primitive.attributes.at("POSITION"), "accessor").count;
+    const std::size_t corners =
+        primitive.indices == -1 ? vertices : At(root.accessors, primitive.indices, "accessor").count;
+    if (primitive.mode == TINYGLTF_MODE_TRIANGLES) return corners / 3;
+    return corners > 2 ? corners - 2 : 0;
+}
+
 /// A list of triangles with the winding reversed, as mirroring calls for.
 std::vector<std::uint32_t> Triangulate(std::vector<std::uint32_t> corners, int mode) {
     if (mode == TINYGLTF_MODE_TRIANGLES) {
@@ -86,7 +95,8 @@ void AppendPart(MeshData& mesh, const std::vector<MeshVertex>& vertices, const s
 
 }  // namespace
 
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface, LeftOut& leftOut) {
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface,
+                           Allowance& triangles, LeftOut& leftOut) {
     const auto mesh = std::make_shared<MeshData>();
     ModelData::Shape shape{mesh};
     for (const tinygltf::Primitive& primitive : source.primitives) {
@@ -102,6 +112,7 @@ ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::si
             continue;
         }
 
+        triangles.Spend(TriangleCount(file.Root(), primitive));
         const tinygltf::Material* material =
             primitive.material == -1 ? nullptr : &At(file.Root().materials, primitive.material, "material");
         const int uvSet = material ? material->pbrMetallicRoughness.baseColorTexture.texCoord : 0;
