@@ -1,8 +1,12 @@
 #include "platform/toolkit/UiObject.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/base/PerModule.h"
 #include "platform/engine/scene/Screen.h"
 #include "platform/toolkit/UiAttributes.h"
+#include "platform/toolkit/UiComponent.h"
 #include "platform/toolkit/UiDrawContext.h"
 #include "platform/toolkit/UiGroup.h"
 #include "platform/toolkit/UiRoot.h"
@@ -203,30 +207,130 @@ Vec2 UiObject::LocalToRoot(Vec2 local) const {
     return BoxToRoot().Apply(local + OriginInBox());
 }
 
-// The transitions' end values are put in place for the measurement and taken back at once, in the reverse order, so
-// that nothing is drawn in between.
+// Nothing is set for the measurement: each object on the way to the root is posed as the setters would pose it with
+// the transitions' end values, and the matrices are composed from those poses alone.
 Vec2 UiObject::LocalToRootAtRest(Vec2 local) const {
-    struct Held {
-        Ref<UiObject> target;
-        const UiAttribute* attribute;
-        Vec4 present;
+    struct Resting {
+        Vec2 position, size, scale, offset;
+        float rotation;
+        std::array<UiPins, 2> pins;
+        bool centred;
+        bool moved = false;  ///< Its position, size, scale or rotation changes, so its display follows them.
+        bool resized = false;
     };
-    std::vector<Held> held;
+    std::vector<const UiObject*> chain;  // Itself first, the root last.
+    std::unordered_map<const UiObject*, Resting> rests;
     for (const UiObject* outer = this; outer; outer = outer->parent) {
+        chain.push_back(outer);
+        for (const UiObject* shifting = outer; shifting; shifting = shifting->group.Get()) {
+            rests.try_emplace(shifting, Resting{shifting->position, shifting->size, shifting->scale, shifting->offset,
+                                                shifting->rotation, shifting->pins, shifting->centred});
+        }
+    }
+
+    // Of two tweens of one attribute, the one that ends later leaves its value.
+    std::vector<UiTransition::EndValue> ends;
+    for (const UiObject* outer : chain) {
         const auto* component = dynamic_cast<const UiComponent*>(outer);
         if (!component) continue;
         for (const Ref<UiTransition>& transition : component->transitions) {
             for (const UiTransition::EndValue& end : transition->EndValues()) {
-                held.push_back({end.target, end.attribute, end.attribute->get(*end.target)});
-                end.attribute->set(*end.target, {end.value});
+                if (end.target && rests.contains(end.target.Get())) ends.push_back(end);
             }
         }
     }
-    const Vec2 point = LocalToRoot(local);
-    for (auto undo = held.rbegin(); undo != held.rend(); ++undo) {
-        if (undo->target) undo->attribute->set(*undo->target, {undo->present});
+    std::ranges::stable_sort(ends, {}, &UiTransition::EndValue::endsIn);
+    for (const UiTransition::EndValue& end : ends) {
+        Resting& rest = rests.at(end.target.Get());
+        const std::string_view name = end.attribute->name;
+        const Vec4 value = end.value;
+        if (name == "offset") {
+            rest.offset = Vec2(value);
+            continue;
+        }
+        // As the setters do: a move lets go of that axis's pins and of the centring, a new size of a stretch's end.
+        const auto moveAlong = [&](UiAxis axis, float to) {
+            rest.pins[axis] = {};
+            rest.centred = false;
+            rest.position[axis] = to;
+        };
+        const auto resize = [&](Vec2 to) {
+            for (const UiAxis axis : {kUiHorizontal, kUiVertical}) {
+                if (rest.pins[axis].Stretches() && to[axis] != rest.size[axis]) rest.pins[axis].end.reset();
+            }
+            rest.size = glm::max(to, Vec2(0));
+            rest.resized = true;
+        };
+        if (name == "pos") {
+            moveAlong(kUiHorizontal, value.x);
+            moveAlong(kUiVertical, value.y);
+        } else if (name == "x")
+            moveAlong(kUiHorizontal, value.x);
+        else if (name == "y")
+            moveAlong(kUiVertical, value.x);
+        else if (name == "size")
+            resize(Vec2(value));
+        else if (name == "width")
+            resize({value.x, rest.size.y});
+        else if (name == "height")
+            resize({rest.size.x, value.x});
+        else if (name == "scale")
+            rest.scale = Vec2(value);
+        else if (name == "rotation")
+            rest.rotation = value.x;
+        else
+            continue;  // Alpha and colours move nothing.
+        rest.moved = true;
     }
-    return point;
+
+    // What keeps to its parent's edges or centre follows its own resting size and its parent's, from the root down;
+    // the centring only the parent's.
+    for (auto outer = chain.rbegin() + 1; outer < chain.rend(); ++outer) {
+        const UiObject& object = **outer;
+        const Resting& outside = rests.at(object.parent);
+        Resting& rest = rests.at(&object);
+        const bool centring = rest.centred && outside.resized;
+        if (!(rest.resized || outside.resized) || !(centring || rest.pins[0].Any() || rest.pins[1].Any())) continue;
+        Vec2 corner = rest.position - (object.pivotIsOrigin ? object.pivot * rest.size : Vec2(0));
+        for (const UiAxis axis : {kUiHorizontal, kUiVertical}) {
+            const UiPins& pin = rest.pins[axis];
+            if (pin.Stretches()) rest.size[axis] = std::max(outside.size[axis] - *pin.start - *pin.end, 0.0f);
+            const float slack = outside.size[axis] - rest.size[axis];
+            if (pin.start)
+                corner[axis] = *pin.start;
+            else if (pin.end)
+                corner[axis] = slack - *pin.end;
+            else if (pin.centre)
+                corner[axis] = slack / 2 + *pin.centre;
+            else if (centring)
+                corner[axis] = slack / 2;
+        }
+        rest.position = corner + (object.pivotIsOrigin ? object.pivot * rest.size : Vec2(0));
+        rest.moved = true;
+        rest.resized = rest.size != object.size;
+    }
+
+    const auto boxToParent = [&](const UiObject& object) {
+        const Resting& rest = rests.at(&object);
+        Vec2 corner = object.displayCorner;
+        Vec2 shownScale = object.displayScale;
+        if (rest.moved) {
+            const Vec2 pivotInBox = object.pivot * rest.size;
+            corner = rest.position - (object.pivotIsOrigin ? pivotInBox : Vec2(0));
+            if (rest.rotation != 0 || rest.scale != Vec2(1))
+                corner += pivotInBox - UiMatrix::Pose({0, 0}, rest.rotation, rest.scale).Apply(pivotInBox);
+            shownScale = rest.scale;
+        }
+        Vec2 shift = corner + rest.offset;
+        for (const UiObject* outer = object.group.Get(); outer; outer = outer->group.Get())
+            shift += rests.at(outer).position + rests.at(outer).offset;
+        return UiMatrix::Pose(shift, rest.rotation, shownScale);
+    };
+    UiMatrix toRoot = boxToParent(*chain.back());
+    for (auto outer = chain.rbegin() + 1; outer < chain.rend(); ++outer)
+        toRoot = toRoot * UiMatrix::Translation((*outer)->parent->ContentShift()) * boxToParent(**outer);
+    const Resting& own = rests.at(this);
+    return toRoot.Apply(local + (pivotIsOrigin ? pivot * own.size : Vec2(0)));
 }
 
 Vec2 UiObject::RootToLocal(Vec2 point) const {

@@ -91,7 +91,11 @@ public:
     Vec2 LocalToRoot(Vec2 local = {0, 0}) const;
     Vec2 RootToLocal(Vec2 point) const;
     /// As `LocalToRoot`, but where the point will rest once every transition that is moving it or a component around it
-    /// has ended: a screen that is easing in can be pointed at before it is still. Nothing on the screen changes.
+    /// has ended: a screen that is easing in can be pointed at before it is still. Of two tweens of one attribute the
+    /// one that ends last counts, and a transition still waiting out its delay counts too. Only the tweens of position,
+    /// size, scale, rotation and offset are read, and nothing is set: pins, display positions and layouts stay as they
+    /// are, and nothing is redrawn. A child pinned to a parent that will be resized is placed by its pins; a layout
+    /// that will arrange differently is not foreseen.
     Vec2 LocalToRootAtRest(Vec2 local = {0, 0}) const;
     Vec2 LocalToStage(Vec2 local = {0, 0}) const;
     Vec2 StageToLocal(Vec2 point) const;

@@ -49,12 +49,15 @@ std::vector<UiTransition::EndValue> UiTransition::EndValues() const {
     for (size_t i = 0; i < states.size(); ++i) {
         const UiStep& step = node->steps[i];
         const Ref<UiObject>& target = states[i].target;
-        if (step.kind != UiStep::Kind::Tween || !target || step.laterKeys.empty()) continue;
-        // A later tween of the same attribute has the last word.
+        if (step.kind != UiStep::Kind::Tween || !target || step.laterKeys.empty() || (begun && states[i].done))
+            continue;
+        // Of two tweens of one attribute, the one that ends later has the last word; a tie goes to the later one.
+        const Seconds endsIn = std::max(step.at + step.duration - time, 0.0);
         const auto same = std::ranges::find_if(
             ends, [&](const EndValue& end) { return end.target == target && end.attribute == step.attribute; });
+        if (same != ends.end() && same->endsIn > endsIn + kTimeTolerance) continue;
         if (same != ends.end()) ends.erase(same);
-        ends.push_back({target, step.attribute, step.laterKeys.back()});
+        ends.push_back({target, step.attribute, step.laterKeys.back(), endsIn});
     }
     return ends;
 }

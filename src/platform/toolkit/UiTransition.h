@@ -47,10 +47,11 @@ public:
         Ref<UiObject> target;
         const UiAttribute* attribute;
         Vec4 value;
+        Seconds endsIn;  ///< From now; the tween that ends last leaves its value.
     };
 
-    /// What its tweens leave behind, one for each target and attribute; empty unless it is playing towards an end,
-    /// which a loop never reaches.
+    /// What its unfinished tweens will leave behind, one for each target and attribute; empty unless it is playing
+    /// towards an end, which a loop never reaches. A delay still to wait counts.
     std::vector<EndValue> EndValues() const;
 
     /// A label has one hook, which stays over plays; null removes it. An unknown label is reported as a failed lookup.

@@ -255,6 +255,36 @@ TEST_F(UiTransitions, APointCanBeReadWhereItWillRestWhileItsPageEasesIn) {
     EXPECT_EQ(slot->LocalToRootAtRest(slot->Size() / 2.0f), slot->LocalToRoot(slot->Size() / 2.0f));
 }
 
+TEST_F(UiTransitions, ReadingWhereAPointWillRestChangesNothingAndTheTweenThatEndsLastCounts) {
+    Show(R"(
+      <component name="panel" size="400 200" right="100" y="1000">
+        <button name="slot" size="80 80" x="20" y="40"/><graph name="fill" left="0" right="0" height="10"/>
+      </component>
+      <transition name="slide"><tween target="panel" at="0.2" time="0.6" x="> 300"/></transition>
+      <transition name="glance"><tween target="panel" time="0.3" x="> 50"/></transition>
+      <transition name="grow"><tween target="panel" at="0.5" time="0.1" size="> 600 200"/></transition>)");
+    page->MakeFullScreen();
+    const Ref<UiObject> panel = page->GetChild("panel");
+    const Ref<UiObject> slot = page->GetChild("panel.slot");
+    const Ref<UiObject> fill = page->GetChild("panel.fill");
+    panel->SetDisplayPosition({5, -7, 0});
+
+    // The slide, started first, ends last, so the panel rests at 300 whatever the order of playing.
+    page->GetTransition("slide")->Play();
+    page->GetTransition("glance")->Play(nullptr, 0.1);
+    page->GetTransition("grow")->Play();
+    EXPECT_EQ(slot->LocalToRootAtRest(), Vec2(300 + 20, 1000 + 40));
+    EXPECT_EQ(fill->LocalToRootAtRest({600, 0}), Vec2(300 + 600, 1000)) << "a stretching child follows the size";
+    EXPECT_EQ(panel->Pins(kUiHorizontal).end, 100.0f) << "the pin waiting out the delay is kept";
+    EXPECT_EQ(panel->DisplayPosition(), Vec3(5, -7, 0)) << "a display position written directly is kept";
+    EXPECT_EQ(panel->Size(), Vec2(400, 200));
+    EXPECT_EQ(fill->Width(), 400);
+
+    RunFor(1);
+    EXPECT_EQ(slot->LocalToRoot(), Vec2(300 + 20, 1000 + 40));
+    EXPECT_EQ(fill->LocalToRoot({600, 0}), Vec2(300 + 600, 1000));
+}
+
 TEST_F(UiTransitions, AClipPlayedOnceRestsAndSaysSo) {
     const Ref<UiMovieClip> clip =
         Show(R"(<clip name="c" frames="red blue flag" fps="10"/>)")->GetChild<UiMovieClip>("c");
