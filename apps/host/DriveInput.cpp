@@ -19,6 +19,7 @@ constexpr std::size_t kReadSize = 64 * 1024;
 
 /// What the signal handler may touch.
 std::atomic<bool> isStopAsked = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets it");
 int wakeEnds[2] = {-1, -1};
 
 void OnStopSignal(int /*signal*/) {
@@ -39,6 +40,8 @@ DriveInput::DriveInput(int file) : file(file) {
     isStopAsked = false;
     struct sigaction action{};
     action.sa_handler = &OnStopSignal;
+    // A second signal ends the host at once, even while a frame is stuck.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (std::size_t index = 0; index < std::size(kStopSignals); ++index)
         sigaction(kStopSignals[index], &action, &previous[index]);
@@ -56,16 +59,22 @@ std::optional<std::string> DriveInput::Next() {
         if (const std::size_t end = buffer.find('\n'); end != std::string::npos) {
             std::string line = buffer.substr(0, end);
             buffer.erase(0, end + 1);
+            while (!hasEnded && Fill(false)) {
+            }
+            hasEndedBeforeCommand = hasEnded;
             return line;
         }
-        if (hasEnded) return buffer.empty() ? std::nullopt : std::optional(std::exchange(buffer, {}));
+        if (hasEnded) {
+            hasEndedBeforeCommand = true;
+            return buffer.empty() ? std::nullopt : std::optional(std::exchange(buffer, {}));
+        }
         Fill(true);
     }
 }
 
 bool DriveInput::IsOver() {
     if (isStopAsked) return true;
-    if (HasLine()) return false;
+    if (hasEndedBeforeCommand || HasLine()) return false;
     if (!hasEnded) Fill(false);
     return hasEnded && !HasLine();
 }
@@ -74,14 +83,15 @@ bool DriveInput::HasLine() const {
     return buffer.find_first_not_of(" \t\r\n") != std::string::npos;
 }
 
-void DriveInput::Fill(bool wait) {
+bool DriveInput::Fill(bool wait) {
     pollfd watched[] = {{.fd = file, .events = POLLIN}, {.fd = wakeEnds[0], .events = POLLIN}};
-    if (poll(watched, std::size(watched), wait ? -1 : 0) <= 0) return;
-    if (watched[0].revents == 0) return;
+    if (poll(watched, std::size(watched), wait ? -1 : 0) <= 0) return false;
+    if (watched[0].revents == 0) return false;
     char bytes[kReadSize];
     const ssize_t length = read(file, bytes, sizeof bytes);
     if (length > 0) buffer.append(bytes, static_cast<std::size_t>(length));
     if (length == 0 || (length < 0 && errno != EINTR && errno != EAGAIN)) hasEnded = true;
+    return length >= 0 || hasEnded;
 }
 
 }  // namespace KilnHost

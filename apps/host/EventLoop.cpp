@@ -38,6 +38,8 @@ void EventLoop::RunFor(double seconds) {
 void EventLoop::Step() {
     const double began = host.Now();
     host.Frame(std::exchange(exposed, false) ? KILN_DRAW_ALWAYS : KILN_DRAW_WHEN_CHANGED);
+    // A dialog that the module's frame has opened takes a press that is held.
+    CancelPressUnderDialog();
     double due = host.Now() + host.TimeToNextFrame();
     if (host.GetApp().NeedsRedraw()) due = std::min(due, began + kLivelyPeriod);
     // As on a phone, each press and each release reaches the module in a frame of its own: one that came in the same
@@ -64,11 +66,23 @@ bool EventLoop::Handle(const SDL_Event& event) {
     const bool taken = host.GetApp().HandleEvent(event);
     if (event.type == SDL_QUIT) closed = true;
     if (event.type == SDL_WINDOWEVENT) HandleWindow(event.window);
-    // A press that the module has seen is followed to its end, whatever has opened meanwhile.
-    if (taken && !pressed) return false;
     const bool wasPressed = pressed;
-    HandleInput(event);
+    CancelPressUnderDialog();
+    // A press that the module has seen is followed to its end, whatever of the host's own has opened meanwhile.
+    if (!taken || (pressed && IsPointerEvent(event))) HandleInput(event);
     return pressed != wasPressed;
+}
+
+bool EventLoop::IsPointerEvent(const SDL_Event& event) {
+    return event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+}
+
+void EventLoop::CancelPressUnderDialog() {
+    if (!pressed || !host.GetApp().Phone().GetOverlays().Front()) return;
+    // A dialog is modal, as on a phone, where the system takes the touch from the module: the rest of the press, and
+    // its release, are the dialog's.
+    pressed = false;
+    Point(KILN_POINTER_CANCEL, pointerX, pointerY);
 }
 
 void EventLoop::HandleWindow(const SDL_WindowEvent& event) {
@@ -104,6 +118,8 @@ void EventLoop::HandleInput(const SDL_Event& event) {
 }
 
 void EventLoop::Point(kiln_pointer_phase phase, int x, int y) {
+    pointerX = x;
+    pointerY = y;
     Check(kiln_pointer(host.Module(), 0, phase, static_cast<float>(x), static_cast<float>(y)));
 }
 

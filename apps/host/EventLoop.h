@@ -29,6 +29,9 @@ private:
     int MillisecondsUntil(double time) const;
     /// True when it has pressed or released the module's pointer.
     bool Handle(const SDL_Event& event);
+    static bool IsPointerEvent(const SDL_Event& event);
+    /// While a dialog is open, the module's pointer is let go.
+    void CancelPressUnderDialog();
     void HandleWindow(const SDL_WindowEvent& event);
     void HandleInput(const SDL_Event& event);
     void Point(kiln_pointer_phase phase, int x, int y);
@@ -37,6 +40,7 @@ private:
     bool closed = false;
     bool exposed = true;
     bool pressed = false;
+    int pointerX = 0, pointerY = 0;  ///< Where the module's pointer last was.
 };
 
 /// Until the window is closed.

@@ -148,5 +148,45 @@ TEST_F(InTheWindow, NothingBehindTheLeaveDialogTakesAPress) {
     EXPECT_THAT(TakeEvents(), Contains("onRotateStarted")) << "the same click, with the dialog gone";
 }
 
+TEST_F(InTheWindow, TheLeaveDialogKeepsKeysAndTextFromTheModuleButLetsKeysUp) {
+    EnterViewer();
+    PressKey(SDLK_ESCAPE);
+    loop->RunFor(0.2);
+    ASSERT_TRUE(host->GetApp().Phone().GetOverlays().Front());
+
+    const auto key = [](Uint32 type, SDL_Keycode code) {
+        return SDL_Event{.key = {.type = type, .keysym = {.sym = code}}};
+    };
+    SDL_Event text{.text = {.type = SDL_TEXTINPUT, .text = "a"}};
+    const std::pair<SDL_Event, bool> cases[] = {
+        {key(SDL_KEYDOWN, SDLK_RIGHT), true}, {key(SDL_KEYDOWN, SDLK_F1), true},
+        {key(SDL_KEYDOWN, SDLK_a), true},     {text, true},
+        {key(SDL_KEYUP, SDLK_RIGHT), false},
+    };
+    for (const auto& [event, isTaken] : cases) {
+        SCOPED_TRACE(event.type);
+        EXPECT_EQ(host->GetApp().HandleEvent(event), isTaken);
+    }
+}
+
+TEST_F(InTheWindow, TheLeaveDialogTakesAPressThatTheModelHeld) {
+    EnterViewer();
+    Move(260, 450, false);
+    Button(260, 450, true);
+    loop->RunFor(0.2);
+    PressKey(SDLK_ESCAPE);
+    loop->RunFor(0.2);
+    ASSERT_TRUE(host->GetApp().Phone().GetOverlays().Front());
+    TakeEvents();
+
+    for (int step = 1; step <= 4; ++step) {
+        Move(260 + 30 * step, 450, true);
+        loop->RunFor(kFrame);
+    }
+    Button(380, 450, false);
+    loop->RunFor(1);
+    EXPECT_THAT(TakeEvents(), IsEmpty()) << "the drag went on turning the model behind the dialog";
+}
+
 }  // namespace
 }  // namespace Kiln::Testing

@@ -76,16 +76,20 @@ bool App::HandleEvent(const SDL_Event& event) {
         if (!phone.GetOverlays().Answer(false)) phone.AskToClose();
         return true;
     }
-    // An open prompt is modal: the wheel does not reach the module behind it either.
-    if (event.type == SDL_MOUSEWHEEL) return phone.GetOverlays().Front() != nullptr;
+    // An open prompt is modal: the wheel, the keys and typed text do not reach the module behind it either. A key's
+    // release does, so that none stays down there.
+    const bool isModal = phone.GetOverlays().Front() != nullptr;
+    if (event.type == SDL_MOUSEWHEEL || event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) return isModal;
     const auto offer = [this](int x, int y, bool isDown) {
         return screen.Pointer(static_cast<float>(x), static_cast<float>(y), isDown);
     };
+    // The rest of a press that the module had when the prompt opened is the prompt's too.
     if (event.type == SDL_MOUSEMOTION)
-        return offer(event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
-    const bool isButton = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
-    return isButton && event.button.button == SDL_BUTTON_LEFT &&
-           offer(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN);
+        return offer(event.motion.x, event.motion.y, (event.motion.state & SDL_BUTTON_LMASK) != 0) || isModal;
+    if (event.type != SDL_MOUSEBUTTONDOWN && event.type != SDL_MOUSEBUTTONUP) return false;
+    return (event.button.button == SDL_BUTTON_LEFT &&
+            offer(event.button.x, event.button.y, event.type == SDL_MOUSEBUTTONDOWN)) ||
+           isModal;
 }
 
 void App::Draw() {

@@ -8,12 +8,16 @@ namespace {
 
 constexpr const char* kBetDialog = "bet";
 
-/// The settlement panel's result. The game tells the host of a win as soon as it knows the result, and shows it once
-/// the cards have turned: the panel opens some 3 s after they begin to, and its result shows a moment later.
+/// The settlement panel's result. The game tells the host of a win as soon as it knows the result, which may be well
+/// before the period's end, and shows it once the cards have turned at the end: the pattern's banner pops up half a
+/// second after they begin to, the panel opens some 2.3 s after that, and its result shows a moment later.
 constexpr const char* kSettlementResult = "UISettlementPanel/LeftMoveParent";
-/// Seconds from the win to its result on the screen, at most: a result that comes before the cards open waits for them.
-/// After a late snapshot the game shows the cards without the panel, and the win is told after this.
-constexpr double kLongestReveal = 8;
+constexpr const char* kPatternBanner = "UIGamePanel/Image_CardResult";
+/// Seconds from the banner to the result on the screen, at most. After a late snapshot the game shows the cards
+/// without the panel, and the win is told after this.
+constexpr double kLongestReveal = 6;
+/// Seconds from the win to the result, at most, should the banner not show: a whole betting window, and the reveal.
+constexpr double kLongestWait = 70;
 
 const Phrase& NameOfPattern(const std::string& name) {
     static const std::map<std::string, const Phrase*> names = {{"three", &Words::kThree},
@@ -31,7 +35,10 @@ void AnnounceWin(PhoneApp& app, std::int64_t won, const ServerReply& wallet) {
     const auto gold = GoldOf(wallet);
     if (gold) app.SetBalance(*gold);
     app.ToastWhenShown(gold ? Say(language, Words::kYouWonWithBalance, won, *gold) : Say(language, Words::kYouWon, won),
-                       kSettlementResult, kLongestReveal);
+                       {.cue = kSettlementResult,
+                        .opening = kPatternBanner,
+                        .longestAfterOpening = kLongestReveal,
+                        .longestWait = kLongestWait});
 }
 
 void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& path, std::int64_t amount) {

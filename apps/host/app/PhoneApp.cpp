@@ -1,5 +1,7 @@
 #include "host/app/PhoneApp.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "host/app/RequestHandlers.h"
@@ -53,14 +55,23 @@ void PhoneApp::Update() {
     ShowWaitingToast(false);
 }
 
-void PhoneApp::ToastWhenShown(std::string text, std::string cue, double longestWait) {
-    waitingToast = {std::move(text), std::move(cue), options.now() + longestWait};
+void PhoneApp::ToastWhenShown(std::string text, ToastCue cue) {
+    const double latest = options.now() + cue.longestWait;
+    waitingToast = {std::move(text), std::move(cue), latest};
     ShowWaitingToast(false);
 }
 
 void PhoneApp::ShowWaitingToast(bool now) {
     if (!waitingToast) return;
-    if (!now && options.isShown && !options.isShown(waitingToast->cue) && options.now() < waitingToast->latest) return;
+    WaitingToast& toast = *waitingToast;
+    if (!now && options.isShown) {
+        const ToastCue& cue = toast.cue;
+        if (!toast.hasOpened && (cue.opening.empty() || options.isShown(cue.opening))) {
+            toast.hasOpened = true;
+            toast.latest = std::min(toast.latest, options.now() + cue.longestAfterOpening);
+        }
+        if (!options.isShown(cue.cue) && options.now() < toast.latest) return;
+    }
     overlays.ShowToast(std::move(std::exchange(waitingToast, std::nullopt)->text));
 }
 

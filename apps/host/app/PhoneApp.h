@@ -95,9 +95,19 @@ public:
     void SetBalance(std::int64_t gold) { balance = gold; }
     void RefreshBalance();
 
-    /// Shows a toast once the module shows `cue`, so that it does not tell what the game has yet to show. It shows
-    /// after `longestWait` seconds all the same, and at once when the game ends. It replaces one that still waits.
-    void ToastWhenShown(std::string text, std::string cue, double longestWait);
+    /// What a toast waits for: the module shows `cue`. It gives up `longestAfterOpening` seconds after the module
+    /// shows `opening`, what comes first on the way to `cue` (at once when there is none), and after `longestWait`
+    /// seconds in any case.
+    struct ToastCue {
+        std::string cue;
+        std::string opening;
+        double longestAfterOpening = 0;
+        double longestWait = 0;
+    };
+
+    /// Shows a toast once the module shows its cue, so that it does not tell what the game has yet to show, or when
+    /// the wait is up, and at once when the game ends. It replaces one that still waits.
+    void ToastWhenShown(std::string text, ToastCue cue);
 
     AppServer& Server() { return server; }
     Overlays& GetOverlays() { return overlays; }
@@ -107,8 +117,9 @@ public:
 private:
     struct WaitingToast {
         std::string text;
-        std::string cue;
+        ToastCue cue;
         double latest = 0;  ///< Seconds since 1970.
+        bool hasOpened = false;
     };
 
     void HandleStateRequests();

@@ -24,16 +24,19 @@ TEST_P(WinToast, ComesWithTheSettlementPanelsResult) {
 
     AwaitSecond(1);
     bool wasToldEarly = false;
+    bool wasBannerSeen = false;
     Await(
         "the settlement panel's result",
         [&] {
             const bool isResultShown = IsVisible("UISettlementPanel/LeftMoveParent");
             wasToldEarly = wasToldEarly || (!isResultShown && !Toast().empty());
+            wasBannerSeen = wasBannerSeen || IsVisible("UIGamePanel/Image_CardResult");
             return isResultShown;
         },
         15);
     EXPECT_THAT(TakeWins(), ElementsAre(300));
     EXPECT_FALSE(wasToldEarly) << "the toast came while the cards were turning";
+    EXPECT_TRUE(wasBannerSeen) << "the host's toast counts its longest wait from the pattern's banner";
     driver->Wait(0.4);
     EXPECT_EQ(Toast(), GetParam().toast);
     Shot(GetParam().shot);

@@ -1,3 +1,6 @@
+#include <optional>
+#include <set>
+
 #include <GLES3/gl3.h>
 #include <gmock/gmock.h>
 #include <imgui.h>
@@ -73,7 +76,10 @@ protected:
                   .settingsFile = sandbox.SettingsFile(),
                   .deliver = [this](const std::string& method,
                                     const std::string& text) { deliveries.push_back({method, Json::parse(text)}); },
-                  .now = [this] { return now; }}};
+                  .now = [this] { return now; },
+                  .isShown = [this](const std::string& names) { return !shown || shown->contains(names); }}};
+    /// What the module shows; everything when unset.
+    std::optional<std::set<std::string>> shown;
 };
 
 TEST(Addresses, BreakAfterSlashesAndMarksAndAreCutOnlyWhereNothingElseFits) {
@@ -251,6 +257,27 @@ TEST_F(Phone, TheHostSpeaksTheLanguageOfTheStartCommand) {
         EXPECT_EQ(app.GetOverlays().Toast(), c.win);
         Ask("loadFinish", {{"state", 3}});
     }
+}
+
+/// A result may come long before the period's end, where the cards turn and the game shows it.
+TEST_F(Phone, TheWinToastWaitsForTheCardsToTurnHoweverEarlyTheResultCame) {
+    const auto isToldWithin = [this](double seconds) {
+        bool isTold = false;
+        for (const double end = now + seconds; now < end;) {
+            Run();
+            isTold = isTold || !app.GetOverlays().Toast().empty();
+        }
+        return isTold;
+    };
+    EnterGame(2);
+    shown.emplace();
+    Ask("pokerThree.settleAccounts", {{"kd", 300}});
+    EXPECT_FALSE(isToldWithin(40)) << "the cards have not begun to turn";
+    shown->insert("UIGamePanel/Image_CardResult");
+    EXPECT_FALSE(isToldWithin(2)) << "the settlement panel has not shown its result";
+    shown->insert("UISettlementPanel/LeftMoveParent");
+    Run();
+    EXPECT_THAT(app.GetOverlays().Toast(), HasSubstr("You won 300 coins"));
 }
 
 TEST_F(Phone, ARefusalIsToldInTheHostsOwnWordsAndTheBetDialogOffersOnlyWhatTheBalanceCovers) {
