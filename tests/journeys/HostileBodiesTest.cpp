@@ -19,6 +19,12 @@ using KilnSandbox::FaultKind;
 
 constexpr const char* kEventPath = "/api/app/event";
 constexpr std::uintmax_t kLargestReportCache = 64 << 10;
+// The sanitizers make the journey ten times slower; one round against each body still fills the report cache.
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr int kRounds = 1;
+#else
+constexpr int kRounds = 2;
+#endif
 
 /// What the report cache holds, as far as a test looks into it.
 struct ReportCache {
@@ -104,7 +110,7 @@ TEST_F(HostileBodies, TheAlbumAndACardOutliveEachHostileBodyAndTheReportCacheSta
     };
     session("Normal");
     // Every session ends with the reports that could not be sent put in the cache.
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         for (const Hostile& hostile : hostiles) {
             SCOPED_TRACE(hostile.name);
             SetHostile(hostile);
