@@ -84,8 +84,10 @@ void OrvikManager::LoadModel(const std::string& extra) {
 void OrvikManager::ShowModel(Reading reading, const std::string& file, const std::string& extra) {
     // The host is told only that it failed, so the reason goes to the log.
     if (!reading.model) {
-        Log::Warning(fmt::format("Cannot load {}: {}", file, reading.failure));
-        return OrvikClick::SendLoadFailedMsg("Load orvik model is empty:" + extra);
+        Log::Warning(fmt::format("Cannot load {}: {}", Strings::Excerpt(file), Strings::Excerpt(reading.failure)));
+        // The host is sent back its own text whole, which the error line cuts.
+        return OrvikClick::SendLoadFailedMsg("Load orvik model is empty:" + extra,
+                                             "Load orvik model is empty:" + Strings::Excerpt(extra));
     }
     package = New<ModelPackage>(std::move(*reading.model));
 

@@ -14,6 +14,7 @@
 #include "games/quillon/popups/Purchase.h"
 #include "games/quillon/view/Helper.h"
 #include "games/quillon/view/UIFlyEfiice.h"
+#include "platform/base/Strings.h"
 
 namespace QuillonApp {
 namespace {
@@ -63,7 +64,7 @@ void BuyItemPopup::Close(bool isClickX, bool isClearAll) {
 void BuyItemPopup::BuyItem() {
     const auto order = Request<BuyItemPopupData>();
     const int price = ItemPricing->Tokens;
-    DebugManager::Log("购买道具:" + order->Item->PropName);
+    DebugManager::Log("购买道具:" + Kiln::Strings::Excerpt(order->Item->PropName));
     if (BuyAcornPopup::OpenIfShort(price, Type())) return;
     Purchase{.acorns = -price, .item = order->Item->PropId, .items = 1}.Propose(
         {this, [this, order, price] { Deliver(*order, price); }});
