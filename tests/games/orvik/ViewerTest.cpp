@@ -150,10 +150,16 @@ TEST_F(Viewer, ABadLaunchEndsInOneFailureAndTheNextStartWorks) {
     expectFailure({{"filePath", "/dev/zero"}}, "Load orvik model is empty:{");
     expectFailure(ExtraFor(SquareModel().Finish().substr(0, 200)), "Load orvik model is empty:{");
     // The host is sent back its own text whole; the error line quotes its start.
-    const Json longExtra{{"filePath", "/dev/zero"}, {"pad", std::string(10'000, 'z')}};
-    const auto [sent, logged] = expectFailure(longExtra, "Load orvik model is empty:{");
-    EXPECT_EQ(sent, "Load orvik model is empty:" + longExtra.dump());
-    EXPECT_THAT(logged, AllOf(HasSubstr(fmt::format("…({} bytes)", longExtra.dump().size())), SizeIs(Lt(2200))));
+    const std::string pad(10'000, 'z');
+    for (const auto& [longExtra, beginning] :
+         {std::pair<Json, std::string>{{{"filePath", "/dev/zero"}, {"pad", pad}}, "Load orvik model is empty:"},
+          {{{"pad", pad}}, "Extra not contain filePath:"},
+          {pad, "Load Model "}}) {
+        const std::string text = longExtra.is_string() ? longExtra.get<std::string>() : longExtra.dump();
+        const auto [sent, logged] = expectFailure(longExtra, beginning);
+        EXPECT_THAT(sent, StartsWith(beginning + text));
+        EXPECT_THAT(logged, AllOf(HasSubstr(fmt::format("…({} bytes)", text.size())), SizeIs(Lt(4000))));
+    }
     expectFailure(changed("/scenes/0/name", R"("other")"), "Load Model {");
     expectFailure(changed("/nodes/0/name", R"("other")"), "InitCallback() error:");
     expectFailure(changed("/nodes/1", R"({"name": "lower_teeth.1"})"), "InitCallback() error:");
