@@ -30,7 +30,8 @@ void SetPaused(bool paused) {
 void OnPropArrived(const ItemDataConfig& item) {
     DataEventListener::Hander()->Sender(ItemOwnerCountData{
         .count = GameDataEx::GetItemsCountByType(Player().GameData, item.PropId), .itemType = item.PropId});
-    DebugManager::Log(fmt::format("购买橡实 success => Acorn:{}, 道具:{}", Player().BaseData.AcornN, item.PropName));
+    DebugManager::Log(fmt::format("购买橡实 success => Acorn:{}, 道具:{}", Player().BaseData.AcornN,
+                                  Strings::Excerpt(item.PropName)));
     if (!EventBlackboard::Ins()->popupType) SetPaused(false);
 }
 
