@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -98,8 +100,8 @@ SF_VIRTUAL_IO MemoryIo() {
     return io;
 }
 
-Response JsonReply(std::string body) {
-    return {.body = std::move(body), .contentType = "application/json"};
+Response JsonReply(MadeBody body) {
+    return {.contentType = "application/json", .made = std::move(body)};
 }
 
 Response Zeros(std::optional<std::uint64_t> length) {
@@ -154,21 +156,103 @@ std::string SilentOgg(double seconds) {
     return std::move(memory.bytes);
 }
 
-std::string PaddedEnvelope(std::uint64_t bytes) {
-    constexpr std::string_view kBefore = R"({"errno":0,"error":"","data":{"pad":")";
-    constexpr std::string_view kAfter = R"("}})";
-    const std::uint64_t padding = bytes - std::min<std::uint64_t>(bytes, kBefore.size() + kAfter.size());
-    std::string body;
-    body.reserve(kBefore.size() + padding + kAfter.size());
-    body.append(kBefore).append(padding, 'p').append(kAfter);
-    return body;
+namespace {
+
+constexpr std::string_view kEnvelopeStart = R"({"errno":0,"error":"","data":{)";
+constexpr std::string_view kPadStart = R"("pad":")";
+constexpr std::string_view kPadEnd = R"(")";
+constexpr std::string_view kEnvelopeEnd = R"(}})";
+
+/// Copies what of `piece`, which begins at `start` of the body, falls in `out`, which begins at `offset`; gives
+/// whether `out` is full.
+bool CopyPiece(std::string_view piece, std::uint64_t start, std::uint64_t offset, std::span<char> out) {
+    const std::uint64_t end = offset + out.size();
+    if (start + piece.size() > offset && start < end) {
+        const std::uint64_t from = std::max(start, offset);
+        const std::uint64_t to = std::min<std::uint64_t>(start + piece.size(), end);
+        std::memcpy(out.data() + (from - offset), piece.data() + (from - start), static_cast<std::size_t>(to - from));
+    }
+    return start + piece.size() >= end;
 }
 
-std::string ManyKeysEnvelope(int keys) {
-    std::string body = R"({"errno":0,"error":"","data":{)";
-    for (int key = 0; key < keys; ++key)
-        fmt::format_to(std::back_inserter(body), "{}\"k{}\":{}", key ? "," : "", key, key);
-    return body + "}}";
+/// Member `key` of the many keys' object, with the comma before it.
+std::string_view Member(int key, std::span<char, 32> buffer) {
+    const auto end = fmt::format_to(buffer.data(), "{}\"k{}\":{}", key ? "," : "", key, key);
+    return {buffer.data(), static_cast<std::size_t>(end - buffer.data())};
+}
+
+std::uint64_t MemberBytes(int key) {
+    std::array<char, 32> buffer;
+    return Member(key, buffer).size();
+}
+
+/// Keys whose members are all as long: key 0, and then those of each number of digits.
+struct KeyGroup {
+    int first = 0;
+    std::uint64_t start = 0;  ///< Of its first member, within the object.
+    std::uint64_t each = 0;
+};
+
+/// Ends with an empty group at the object's end.
+std::vector<KeyGroup> KeyGroups(int keys) {
+    std::vector<KeyGroup> groups;
+    std::uint64_t start = 0;
+    for (std::int64_t first = 0, next = 1; first < keys; first = next, next *= 10) {
+        const std::uint64_t each = MemberBytes(static_cast<int>(first));
+        groups.push_back({static_cast<int>(first), start, each});
+        start += static_cast<std::uint64_t>(std::min<std::int64_t>(next, keys) - first) * each;
+    }
+    groups.push_back({keys, start, 1});
+    return groups;
+}
+
+}  // namespace
+
+MadeBody PaddedEnvelope(std::uint64_t bytes) {
+    const std::uint64_t framing = kEnvelopeStart.size() + kPadStart.size() + kPadEnd.size() + kEnvelopeEnd.size();
+    const std::uint64_t padding = bytes - std::min(bytes, framing);
+    return {.length = framing + padding, .fill = [padding](std::uint64_t offset, std::span<char> out) {
+                std::uint64_t start = 0;
+                for (const std::string_view piece : {kEnvelopeStart, kPadStart}) {
+                    if (CopyPiece(piece, start, offset, out)) return;
+                    start += piece.size();
+                }
+                const std::uint64_t from = std::max(start, offset);
+                const std::uint64_t to = std::min(start + padding, offset + out.size());
+                if (from < to) std::fill_n(out.data() + (from - offset), to - from, 'p');
+                start += padding;
+                for (const std::string_view piece : {kPadEnd, kEnvelopeEnd}) {
+                    if (CopyPiece(piece, start, offset, out)) return;
+                    start += piece.size();
+                }
+            }};
+}
+
+MadeBody ManyKeysEnvelope(int keys) {
+    const std::vector<KeyGroup> groups = KeyGroups(keys);
+    return {.length = kEnvelopeStart.size() + groups.back().start + kEnvelopeEnd.size(),
+            .fill = [groups, keys](std::uint64_t offset, std::span<char> out) {
+                if (CopyPiece(kEnvelopeStart, 0, offset, out)) return;
+                // The member that holds the first byte asked for, or the object's end.
+                const std::uint64_t within =
+                    std::max<std::uint64_t>(offset, kEnvelopeStart.size()) - kEnvelopeStart.size();
+                const KeyGroup& group =
+                    *std::prev(std::ranges::upper_bound(groups, within, {}, [](const KeyGroup& g) { return g.start; }));
+                int key = group.first;
+                std::uint64_t start = kEnvelopeStart.size() + group.start;
+                if (key < keys) {
+                    const std::uint64_t skipped = (within - group.start) / group.each;
+                    key += static_cast<int>(skipped);
+                    start += skipped * group.each;
+                }
+                std::array<char, 32> buffer;
+                for (; key < keys; ++key) {
+                    const std::string_view member = Member(key, buffer);
+                    if (CopyPiece(member, start, offset, out)) return;
+                    start += member.size();
+                }
+                CopyPiece(kEnvelopeEnd, start, offset, out);
+            }};
 }
 
 bool HostileBodies::Makes(FaultKind kind) {

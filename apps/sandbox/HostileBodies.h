@@ -11,8 +11,8 @@ namespace KilnSandbox {
 /// The replies of a server that answers with bodies made to hurt its client: a JSON text of very many members, a
 /// picture that costs its decoder most, a sound that lasts far longer than any use of it, bodies too large to hold and
 /// one that never ends. Those that are costly to make (the picture, the sound) are made once for each `value` and kept
-/// as files in `folder`, also for later starts, and streamed from there; the rest are made for each request, and the
-/// largest as they are sent.
+/// as files in `folder`, also for later starts, and streamed from there; the rest are made piece by piece as they are
+/// sent, so that none is held whole.
 class HostileBodies {
 public:
     explicit HostileBodies(std::filesystem::path folder) : folder(std::move(folder)) {}
@@ -35,11 +35,11 @@ private:
     std::filesystem::path folder;
 };
 
-/// The bodies themselves; see docs/network.md.
-std::string ManyKeysEnvelope(int keys);
+/// The bodies themselves; see docs/network.md. The envelopes are made as they are sent.
+MadeBody ManyKeysEnvelope(int keys);
 std::string ManyScansJpeg(int side);
 std::string SilentOgg(double seconds);
 /// A compact envelope of exactly `bytes` bytes, when that is at least its empty form's length.
-std::string PaddedEnvelope(std::uint64_t bytes);
+MadeBody PaddedEnvelope(std::uint64_t bytes);
 
 }  // namespace KilnSandbox

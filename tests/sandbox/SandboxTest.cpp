@@ -177,14 +177,18 @@ TEST_F(SandboxServer, HostileBodiesAreWhatTheirKindSays) {
         return Fetch({.url = url});
     };
 
-    const Json keys = Json::parse(fetch(FaultKind::Keys, 1000).body);
+    // The envelopes are made piece by piece, and their pieces end within members and within the padding.
+    const Json keys = Json::parse(fetch(FaultKind::Keys, 123'456).body);
     EXPECT_EQ(keys["errno"], 0);
-    EXPECT_EQ(keys["data"].size(), 1000U);
-    EXPECT_EQ(keys["data"]["k999"], 999);
+    EXPECT_EQ(keys["data"].size(), 123'456U);
+    EXPECT_EQ(keys["data"]["k99999"], 99'999);
+    EXPECT_EQ(keys["data"]["k123455"], 123'455);
+    EXPECT_EQ(Json::parse(fetch(FaultKind::Keys, 1).body)["data"], Json({{"k0", 0}}));
 
     const HttpResult large = fetch(FaultKind::Large, 1 << 20);
     EXPECT_EQ(large.body.size(), 1U << 20);
-    EXPECT_EQ(Json::parse(large.body)["errno"], 0);
+    EXPECT_EQ(Json::parse(large.body)["data"]["pad"], std::string((1 << 20) - 40, 'p'));
+    EXPECT_EQ(fetch(FaultKind::Large, 0).body, R"({"errno":0,"error":"","data":{"pad":""}})");
 
     // Markers begin with 0xFF, which the entropy-coded data never holds unstuffed.
     const std::string picture = fetch(FaultKind::Scans, 64).body;

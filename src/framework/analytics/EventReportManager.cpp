@@ -299,8 +299,9 @@ EventReportManager::Envelope EventReportManager::Report(const std::string& event
     if (!CanReport()) return nullptr;
     const Envelope envelope = MakeEnvelope();
     envelope->AddEventData(MakeEvent(eventName, details));
-    LogLine("Report : " + ToJsonText(envelope));
-    m_eventReportWaitQueue.push_back({envelope});
+    std::string json = ToJsonText(envelope);
+    LogLine("Report : " + json);
+    Enqueue(m_eventReportWaitQueue, {envelope, {}, json.size()});
     StartSender();
     return envelope;
 }
@@ -314,7 +315,8 @@ EventReportManager::Envelope EventReportManager::ReportTrack(std::string_view de
 }
 
 void EventReportManager::ReSubmitFailedReportData(bool /*isSubmitByApp*/) {
-    std::ranges::move(std::exchange(m_eventReportFailedQueue, {}), std::back_inserter(m_eventReportWaitQueue));
+    for (WaitingReport& failed : std::exchange(m_eventReportFailedQueue, {}))
+        Enqueue(m_eventReportWaitQueue, std::move(failed));
     StartSender();
 }
 
@@ -400,11 +402,21 @@ EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
 /// A repeat of its error is counted on it again, unless a newer report of that error waits already.
 void EventReportManager::AddFailed(WaitingReport failed) {
     if (!failed.errorKey.empty()) m_stackTraceCahe.insert(failed.errorKey);
-    m_eventReportFailedQueue.push_back(std::move(failed));
-    if (m_eventReportFailedQueue.size() <= kMostCachedReports) return;
-    const std::string dropped = std::move(m_eventReportFailedQueue.front().errorKey);
-    m_eventReportFailedQueue.pop_front();
-    Forget(dropped);
+    Enqueue(m_eventReportFailedQueue, std::move(failed));
+}
+
+void EventReportManager::Enqueue(std::deque<WaitingReport>& queue, WaitingReport report) {
+    if (report.bytes == 0) report.bytes = ToJsonText(report.envelope).size();
+    queue.push_back(std::move(report));
+    std::size_t bytes = std::string_view("[]").size();
+    for (const WaitingReport& waiting : queue) bytes += waiting.bytes + std::string_view(",").size();
+    while (queue.size() > 1 && (queue.size() > kMostCachedReports || bytes > kMostQueuedBytes)) {
+        bytes -= queue.front().bytes + std::string_view(",").size();
+        const std::string dropped = std::move(queue.front().errorKey);
+        queue.pop_front();
+        LogLine("A report was dropped to keep its queue within its bounds");
+        Forget(dropped);
+    }
 }
 
 void EventReportManager::Forget(const std::string& errorKey) {
@@ -434,7 +446,7 @@ Task<> EventReportManager::SendWaiting() {
             AddRepeats(taken.envelope, repeats);
             AddFailed(std::move(taken));
         } else if (repeats > 0) {
-            m_eventReportWaitQueue.push_back({RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
+            Enqueue(m_eventReportWaitQueue, {RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
         } else {
             Forget(taken.errorKey);
         }
@@ -480,7 +492,6 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
         unsent.push_back(m_sending);
     }
     // The save's own error lines join the queue behind these, and stay.
-    std::size_t waitingCount = m_eventReportWaitQueue.size();
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
     std::function<void(std::vector<Envelope>&)> countRepeats;
     if (std::ranges::any_of(m_cachedRepeats, [](const auto& cached) { return cached.second > 0; })) {
@@ -502,7 +513,10 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
         m_sendingKey.clear();
         m_isAttemptOnItsWay = false;
     }
-    for (; waitingCount > 0; --waitingCount) TakeWaiting();
+    // Those lines may have pushed some of these out of the queue already.
+    std::erase_if(m_eventReportWaitQueue, [&](const WaitingReport& waiting) {
+        return std::ranges::find(unsent, waiting.envelope) != unsent.end();
+    });
     // What the bounds dropped is forgotten, so that its error is reported anew.
     const std::map<std::string, std::int64_t> wasCached = std::exchange(m_cachedRepeats, {});
     for (const Envelope& envelope : *stored) {
@@ -540,7 +554,7 @@ void EventReportManager::LoadEnvelopes() {
         if (!envelope || envelope->appVersion.value_or("").empty() || envelope->appName.value_or("").empty()) continue;
         std::string key = ErrorKeyOf(envelope);
         if (!key.empty()) m_stackTraceCahe.insert(key);
-        m_eventReportWaitQueue.push_back({envelope, std::move(key)});
+        Enqueue(m_eventReportWaitQueue, {envelope, std::move(key)});
     }
     StartSender();
 }

@@ -16,8 +16,10 @@ namespace KavriFramework {
 /// attempt that is on its way when a game is left finishes first. Main thread only.
 ///
 /// The cache keeps at most `kMostCachedReports` entries and `kMostCachedBytes` of their JSON text, dropping the
-/// oldest first. An error line that repeats while its report waits, in either queue or in the cache, is counted on that
-/// report instead of reported again.
+/// oldest first. Each queue in memory, the waiting and the failed, keeps as many entries and at most
+/// `kMostQueuedBytes`, also dropping the oldest first, but never its newest. An error line that repeats while its
+/// report waits, in either queue or in the cache, is counted on that report instead of reported again; one whose report
+/// the bounds dropped is reported anew.
 ///
 /// Details are JSON text (`DumpJson`, `ToJsonText`); any text that is no JSON object travels as {"details": text}.
 /// Every text within them is cut to `Strings::kLongestText`, and details too long to read travel as their start, so
@@ -28,6 +30,8 @@ public:
     /// enciphered, within 64 KB.
     static constexpr std::size_t kMostCachedReports = 100;
     static constexpr std::size_t kMostCachedBytes = 46 << 10;
+    /// About twenty reports of the longest, which a server that is down for a while should not cost more than.
+    static constexpr std::size_t kMostQueuedBytes = 1 << 20;
 
     enum class EventType { KilnErrorOrException = 0, KilnLog = 1, KilnTrack = 2 };
     BOOST_DESCRIBE_NESTED_ENUM(EventType, KilnErrorOrException, KilnLog, KilnTrack)
@@ -89,7 +93,8 @@ public:
 private:
     struct WaitingReport {
         Envelope envelope;
-        std::string errorKey;  ///< Empty unless it reports an error line.
+        std::string errorKey;   ///< Empty unless it reports an error line.
+        std::size_t bytes = 0;  ///< Of its JSON text when it was queued.
     };
 
     bool CanReport() const;
@@ -100,6 +105,8 @@ private:
     /// Out of the wait queue; its error key stays until it has been sent or dropped.
     WaitingReport TakeWaiting();
     void AddFailed(WaitingReport failed);
+    /// Adds to the back of a queue and drops its oldest entries beyond `kMostCachedReports` and `kMostQueuedBytes`.
+    void Enqueue(std::deque<WaitingReport>& queue, WaitingReport report);
     /// Forgets an error key that no report kept anywhere has, so that the error is reported anew.
     void Forget(const std::string& errorKey);
 

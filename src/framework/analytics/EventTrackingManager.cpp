@@ -93,7 +93,8 @@ OrderedMap<std::string, std::string> EventTrackingManager::GetDictionaryByString
         const std::vector<std::string> pieces = Strings::Split(part, ':');
         if (pieces.size() != 2) continue;
         if (details.contains(pieces[0])) {
-            Log::Error(fmt::format("Log({}) Error {}, data = {}", part, "the key is there already", data));
+            Log::Error(fmt::format("Log({}) Error {}, data = {}", Strings::Excerpt(part), "the key is there already",
+                                   Strings::Excerpt(data)));
             continue;
         }
         details[pieces[0]] =

@@ -163,7 +163,7 @@ void KavriHttp::OnDirectSuccess(const RequestPtr& request, const std::string& bo
     DebugManager::Log(Strings::Excerpt(body));
     std::string data;
     std::int64_t serverTimeMs = 0;
-    const bool isRead = DebugManager::Guarded("OnDirectSuccess() " + request->url + " error:", [&] {
+    const bool isRead = DebugManager::Guarded("OnDirectSuccess() " + LoggedAddress(request->url) + " error:", [&] {
         const Json envelope = ParseJson(body);
         serverTimeMs = JsonMemberOr<std::int64_t>(envelope, "serverTimeMs");
         data = BridgeJson::MemberText(envelope, "data");

@@ -117,7 +117,11 @@ void OrvikClick::ReturnLobby(const Message& /*message*/) {
 }
 
 void OrvikClick::SendLoadFailedMsg(const std::string& errMsg) {
-    DebugManager::LogError(errMsg);
+    SendLoadFailedMsg(errMsg, errMsg);
+}
+
+void OrvikClick::SendLoadFailedMsg(const std::string& errMsg, std::string_view logged) {
+    DebugManager::LogError(logged);
     CallJava(ECallJavaType::onLoadFailed, {{"errMsg", errMsg}});
 }
 

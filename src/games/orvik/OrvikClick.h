@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "framework/extensions/AnimatorExtension.h"
@@ -41,6 +42,8 @@ public:
     void release(const std::string& json);
     static void ReturnLobby(const Message& message);
     static void SendLoadFailedMsg(const std::string& errMsg);
+    /// With an error line of its own, for a text to the host that quotes an outside text whole.
+    static void SendLoadFailedMsg(const std::string& errMsg, std::string_view logged);
 
     // The host's protocol.
     void GetAppOrvikMessageEvent(const std::string& action, const std::string& callbackId, const std::string& data);

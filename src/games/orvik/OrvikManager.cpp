@@ -30,6 +30,12 @@ constexpr float kAmbientLevel = 170 / 255.0f;
 
 PerModule<Ref<OrvikManager>> instance;
 
+/// A failure whose text quotes the host's extra: the host is sent back its own text whole, the error line its excerpt.
+void SendFailureQuoting(std::string_view before, const std::string& extra, const std::string& after = {}) {
+    OrvikClick::SendLoadFailedMsg(fmt::format("{}{}{}", before, extra, after),
+                                  fmt::format("{}{}{}", before, Strings::Excerpt(extra), after));
+}
+
 }  // namespace
 
 /// What the pool makes of the model file: the model, or why there is none.
@@ -55,14 +61,13 @@ void OrvikManager::OnFirstFrame() {
     try {
         LoadModel(extra);
     } catch (const std::exception&) {
-        OrvikClick::SendLoadFailedMsg(
-            fmt::format("Load Model {} error:{}", Strings::Excerpt(extra), DebugManager::FailureText()));
+        SendFailureQuoting("Load Model ", extra, " error:" + DebugManager::FailureText());
     }
 }
 
 void OrvikManager::LoadModel(const std::string& extra) {
     const std::optional<std::string> path = ActionData::Find(extra, "filePath");
-    if (!path) return OrvikClick::SendLoadFailedMsg("Extra not contain filePath:" + Strings::Excerpt(extra));
+    if (!path) return SendFailureQuoting("Extra not contain filePath:", extra);
     DebugManager::Log("OrvikManager start, filePath:" + Strings::Excerpt(*path));
     // Reading and checking a model takes longer than a frame may.
     const auto reading = std::make_shared<Reading>();
@@ -75,8 +80,7 @@ void OrvikManager::LoadModel(const std::string& extra) {
              try {
                  ShowModel(std::move(*reading), file, extra);
              } catch (const std::exception&) {
-                 OrvikClick::SendLoadFailedMsg(
-                     fmt::format("Load Model {} error:{}", Strings::Excerpt(extra), DebugManager::FailureText()));
+                 SendFailureQuoting("Load Model ", extra, " error:" + DebugManager::FailureText());
              }
          }});
 }
@@ -84,8 +88,8 @@ void OrvikManager::LoadModel(const std::string& extra) {
 void OrvikManager::ShowModel(Reading reading, const std::string& file, const std::string& extra) {
     // The host is told only that it failed, so the reason goes to the log.
     if (!reading.model) {
-        Log::Warning(fmt::format("Cannot load {}: {}", file, reading.failure));
-        return OrvikClick::SendLoadFailedMsg("Load orvik model is empty:" + extra);
+        Log::Warning(fmt::format("Cannot load {}: {}", Strings::Excerpt(file), Strings::Excerpt(reading.failure)));
+        return SendFailureQuoting("Load orvik model is empty:", extra);
     }
     package = New<ModelPackage>(std::move(*reading.model));
 

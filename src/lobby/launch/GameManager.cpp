@@ -12,6 +12,7 @@
 #include "lobby/launch/HotUpdate.h"
 #include "lobby/launch/ReportedLog.h"
 #include "platform/base/PerModule.h"
+#include "platform/base/Strings.h"
 #include "platform/engine/scene/Scenes.h"
 
 namespace AssetsLobbyCoreApp {
@@ -52,7 +53,7 @@ bool GameManager::Init(const std::any& parameter) {
 
 bool GameManager::Ready() {
     if (!TreeNodeRoot::Ready()) return false;
-    DebugManager::LogYellow("Local RuntimeConfig Json:" + ToJsonText(config));
+    DebugManager::LogYellow("Local RuntimeConfig Json:" + Strings::Excerpt(ToJsonText(config)));
     OverrideRuntimeConfigByHotUpdate();
 
     LobbyAppManager& lobby = *LobbyAppManager::Instance();

@@ -5,6 +5,7 @@
 #include "framework/extensions/FilesExtension.h"
 #include "platform/base/Device.h"
 #include "platform/base/JsonRecord.h"
+#include "platform/base/Strings.h"
 
 namespace AssetsLobbyCoreApp {
 namespace {
@@ -13,7 +14,7 @@ std::optional<RuntimeConfig> ReadConfig(const std::string& file) {
     if (!FilesExtension::FileExists(file)) return std::nullopt;
     const std::string text = FilesExtension::ReadTxtFile(file);
     auto config = TryFromJsonText<RuntimeConfig>(text);
-    if (config) DebugManager::LogRed("对 RuntimeConfigJson 进行了热更重载:" + text);
+    if (config) DebugManager::LogRed("对 RuntimeConfigJson 进行了热更重载:" + Strings::Excerpt(text));
     return config;
 }
 
@@ -22,9 +23,10 @@ std::string ReadGameCode(const std::string& file) {
     if (!FilesExtension::FileExists(file)) return {};
     using Devices = std::vector<DB_DeviceAssemblyData>;
     for (const auto& device : TryFromJsonText<Devices>(FilesExtension::ReadTxtFile(file)).value_or(Devices())) {
-        DebugManager::Log("dbDeviceAssemblyData.DeviceName:" + device.DeviceName + " Code:" + device.GameCodeName);
+        DebugManager::Log("dbDeviceAssemblyData.DeviceName:" + Strings::Excerpt(device.DeviceName) +
+                          " Code:" + Strings::Excerpt(device.GameCodeName));
         if (device.DeviceName == Device::Name() && !device.GameCodeName.empty()) {
-            DebugManager::Log("overrideGameCode: " + device.GameCodeName);
+            DebugManager::Log("overrideGameCode: " + Strings::Excerpt(device.GameCodeName));
             return device.GameCodeName;
         }
     }

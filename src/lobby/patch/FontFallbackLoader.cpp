@@ -4,6 +4,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "platform/base/PerModule.h"
+#include "platform/base/Strings.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/text/Fonts.h"
 #include "platform/packages/Packages.h"
@@ -30,12 +31,12 @@ void RefreshAllTextLabels() {
 void AddFallback(ContentPackage& package, const std::string& address, std::vector<Ref<Font>>& fallbacks) {
     const Ref<Font> font = package.LoadAssetSync<Font>(address)->Asset<Font>();
     if (!font) {
-        DebugManager::LogError("Vexo 资源异常:" + address);
+        DebugManager::LogError("Vexo 资源异常:" + Strings::Excerpt(address));
     } else if (std::ranges::find(fallbacks, font) != fallbacks.end()) {
-        DebugManager::Log("字体已存在于 Fallback 列表: " + font->Name());
+        DebugManager::Log("字体已存在于 Fallback 列表: " + Strings::Excerpt(font->Name()));
     } else {
         fallbacks.push_back(font);
-        DebugManager::Log("成功添加 Fallback 字体: " + font->Name());
+        DebugManager::Log("成功添加 Fallback 字体: " + Strings::Excerpt(font->Name()));
     }
 }
 
@@ -48,7 +49,7 @@ std::vector<Ref<Font>> LoadFallbacks(ContentPackage& package, const std::string&
         if (Lists(fontAssets, address)) {
             AddFallback(package, address, fallbacks);
         } else {
-            DebugManager::LogError("GetVexoAssetInfo is Null:" + address);
+            DebugManager::LogError("GetVexoAssetInfo is Null:" + Strings::Excerpt(address));
         }
     }
     return fallbacks;
@@ -84,7 +85,7 @@ Task<> LoadAndSetDefaultSpriteAsset() {
     if (!emoji) co_return;
 
     Fonts::DefaultSpriteAsset()->SetFallbacks({emoji});
-    DebugManager::Log("成功设置 defaultSpriteAsset 为 " + emoji->Name());
+    DebugManager::Log("成功设置 defaultSpriteAsset 为 " + Strings::Excerpt(emoji->Name()));
     RefreshAllTextLabels();
 }
 

@@ -8,6 +8,7 @@
 #include "lobby/patch/LobbyTaskRunner.h"
 #include "platform/base/Log.h"
 #include "platform/base/Runtime.h"
+#include "platform/base/Strings.h"
 #include "platform/packages/Packages.h"
 
 namespace AssetsLobbyCoreApp {
@@ -62,7 +63,7 @@ Ref<ContentPackage> PatchStep::Package() const {
 
 std::string FsmInitializePackage::GetFullHostServerURL(const std::string& hostServerUrl, const std::string& packageName,
                                                        const std::string& assetsVersion) {
-    if (assetsVersion.empty()) DebugManager::LogError("包:" + packageName + " 版本号错误:" + assetsVersion);
+    if (assetsVersion.empty()) DebugManager::LogError("包:" + Strings::Excerpt(packageName) + " 版本号错误:");
     return hostServerUrl + PlatformFolder() + packageName + "/" + assetsVersion;
 }
 

@@ -46,8 +46,9 @@ public:
     void Start() override {
         if (url.scheme != "ws" && !IsSecure()) {
             // The rest of the address may name a local file, and is not repeated here.
-            Log::Warning(fmt::format("Refused an address of the scheme \"{}\" for a WebSocket", url.scheme));
-            return Refuse("Not a WebSocket URL: " + url.scheme);
+            const std::string scheme = Strings::Excerpt(url.scheme);
+            Log::Warning(fmt::format("Refused an address of the scheme \"{}\" for a WebSocket", scheme));
+            return Refuse("Not a WebSocket URL: " + scheme);
         }
         for (const auto& [name, value] : headers) {
             if (!IsValidHeader(name, value) || name.size() + value.size() > kLongestHeader)

@@ -206,6 +206,31 @@ TEST_F(AnalyticsChannels, TheCacheKeepsTheNewestReportsThatFitItsBoundsAlsoFromA
     Restart();
     Launch("Zambo");
     EXPECT_THAT(DeliveredNames(), ElementsAre("large 6", "large 7", "large 8", "large 9"));
+
+    // The reports that wait in memory are bounded too, also in bytes. An error whose report was pushed out is
+    // reported anew, and its repeats are counted on the report that waits.
+    Reports()->SetLogServerUrl("");
+    Log::Exception("boom", "here");
+    const std::string third(15'000, 'x');
+    const int reports = EventReportManager::kMostQueuedBytes / (3 * third.size()) + 5;
+    for (int report = 0; report < reports; ++report)
+        Reports()->Report(fmt::format("large {}", report), DumpJson(Json{{"a", third}, {"b", third}, {"c", third}}));
+    for (int i = 0; i < 3; ++i) Log::Exception("boom", "here");
+    Launch("Zambo");
+    Reports()->Report("late", "{}");
+    std::vector<std::string> waited;
+    std::size_t bytes = 0;
+    for (const Json& envelope : Delivered()) {
+        const Json& event = envelope["events"][0];
+        waited.push_back(event["event"].get<std::string>() + event["details"].value("logCount", Json()).dump());
+        bytes += envelope.dump().size();
+    }
+    ASSERT_GE(waited.size(), 10U);
+    EXPECT_LT(waited.size(), reports);
+    EXPECT_LE(bytes, EventReportManager::kMostQueuedBytes);
+    EXPECT_EQ(waited[waited.size() - 3], fmt::format("large {}null", reports - 1));
+    EXPECT_THAT(std::vector(waited.end() - 2, waited.end()), ElementsAre("KilnErrorOrException3", "latenull"));
+    TakeErrors();
 }
 
 TEST_F(AnalyticsChannels, TwoGamesAndAQuitWithTheServerDownLoseNothingAndRepeatNothing) {

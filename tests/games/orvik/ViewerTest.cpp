@@ -131,10 +131,15 @@ TEST_F(Viewer, ABadLaunchEndsInOneFailureAndTheNextStartWorks) {
         EXPECT_FALSE(HasHandler());
         AwaitScene("GameLobbyScene");
         const std::vector<Json> events = TakeEvents();
-        ASSERT_EQ(events.size(), 1U);
+        const std::vector<std::string> errors = TakeErrors();
+        EXPECT_THAT(errors, ElementsAre(StartsWith(beginning)));
+        if (events.size() != 1U || errors.size() != 1U) {
+            ADD_FAILURE() << events.size() << " events";
+            return std::pair<std::string, std::string>();
+        }
         EXPECT_EQ(events[0]["action"], "onLoadFailed");
         EXPECT_THAT(events[0]["data"]["errMsg"].get<std::string>(), StartsWith(beginning));
-        EXPECT_THAT(TakeErrors(), ElementsAre(StartsWith(beginning)));
+        return std::pair(events[0]["data"]["errMsg"].get<std::string>(), errors[0]);
     };
     const auto changed = [&](const char* pointer, const char* value) {
         return ExtraFor(With(SquareModel(), pointer, value).Finish());
@@ -144,6 +149,17 @@ TEST_F(Viewer, ABadLaunchEndsInOneFailureAndTheNextStartWorks) {
     expectFailure("no json", "Load Model no json error:");
     expectFailure({{"filePath", "/dev/zero"}}, "Load orvik model is empty:{");
     expectFailure(ExtraFor(SquareModel().Finish().substr(0, 200)), "Load orvik model is empty:{");
+    // The host is sent back its own text whole; the error line quotes its start.
+    const std::string pad(10'000, 'z');
+    for (const auto& [longExtra, beginning] :
+         {std::pair<Json, std::string>{{{"filePath", "/dev/zero"}, {"pad", pad}}, "Load orvik model is empty:"},
+          {{{"pad", pad}}, "Extra not contain filePath:"},
+          {pad, "Load Model "}}) {
+        const std::string text = longExtra.is_string() ? longExtra.get<std::string>() : longExtra.dump();
+        const auto [sent, logged] = expectFailure(longExtra, beginning);
+        EXPECT_THAT(sent, StartsWith(beginning + text));
+        EXPECT_THAT(logged, AllOf(HasSubstr(fmt::format("…({} bytes)", text.size())), SizeIs(Lt(4000))));
+    }
     expectFailure(changed("/scenes/0/name", R"("other")"), "Load Model {");
     expectFailure(changed("/nodes/0/name", R"("other")"), "InitCallback() error:");
     expectFailure(changed("/nodes/1", R"({"name": "lower_teeth.1"})"), "InitCallback() error:");

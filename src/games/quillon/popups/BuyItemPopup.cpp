@@ -14,6 +14,7 @@
 #include "games/quillon/popups/Purchase.h"
 #include "games/quillon/view/Helper.h"
 #include "games/quillon/view/UIFlyEfiice.h"
+#include "platform/base/Strings.h"
 
 namespace QuillonApp {
 namespace {
@@ -29,7 +30,8 @@ void SetPaused(bool paused) {
 void OnPropArrived(const ItemDataConfig& item) {
     DataEventListener::Hander()->Sender(ItemOwnerCountData{
         .count = GameDataEx::GetItemsCountByType(Player().GameData, item.PropId), .itemType = item.PropId});
-    DebugManager::Log(fmt::format("购买橡实 success => Acorn:{}, 道具:{}", Player().BaseData.AcornN, item.PropName));
+    DebugManager::Log(fmt::format("购买橡实 success => Acorn:{}, 道具:{}", Player().BaseData.AcornN,
+                                  Strings::Excerpt(item.PropName)));
     if (!EventBlackboard::Ins()->popupType) SetPaused(false);
 }
 
@@ -63,7 +65,7 @@ void BuyItemPopup::Close(bool isClickX, bool isClearAll) {
 void BuyItemPopup::BuyItem() {
     const auto order = Request<BuyItemPopupData>();
     const int price = ItemPricing->Tokens;
-    DebugManager::Log("购买道具:" + order->Item->PropName);
+    DebugManager::Log("购买道具:" + Kiln::Strings::Excerpt(order->Item->PropName));
     if (BuyAcornPopup::OpenIfShort(price, Type())) return;
     Purchase{.acorns = -price, .item = order->Item->PropId, .items = 1}.Propose(
         {this, [this, order, price] { Deliver(*order, price); }});

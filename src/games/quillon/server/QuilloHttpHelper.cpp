@@ -12,6 +12,7 @@
 #include "lobby/config/AssetsLobbyDefines.h"
 #include "lobby/config/CommonLanguageHelper.h"
 #include "platform/base/Guard.h"
+#include "platform/base/Strings.h"
 
 namespace QuillonApp {
 namespace {
@@ -59,7 +60,7 @@ HttpParams GameOnly() {
 }
 
 void LogUpload(const std::string& json) {
-    DebugManager::LogOrgange("发送上报的json数据■:" + json);
+    DebugManager::LogOrgange("发送上报的json数据■:" + Kiln::Strings::Excerpt(json));
 }
 
 /// Queues the stage, and reports it together with those that are still waiting.

@@ -10,6 +10,7 @@
 #include "lobby/config/CommonLanguageHelper.h"
 #include "lobby/launch/LobbyAppManager.h"
 #include "lobby/patch/LoadingEvents.h"
+#include "platform/base/Strings.h"
 
 namespace QuillonApp {
 namespace {
@@ -102,7 +103,8 @@ void StartupChain::InitConfig() {
     GameDataHander::GameConfigVersion() = resource.version;
     const auto cached = PlayerInfoPrefs::GetQuilloConfigData();
     const bool isStale = !cached || !IsCurrent(*cached);
-    DebugManager::LogOrgange("[检查本地配置表]更新标志:" + ToLogText(isStale) + " Version:" + resource.version);
+    DebugManager::LogOrgange("[检查本地配置表]更新标志:" + ToLogText(isStale) +
+                             " Version:" + Kiln::Strings::Excerpt(resource.version));
     isStale ? DownloadConfig() : UseCachedConfig(*cached);
 }
 
