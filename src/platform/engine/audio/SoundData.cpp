@@ -98,21 +98,26 @@ SoundData DecodeSound(std::string_view encoded, double longest) {
     SF_INFO info{};
     const SoundFile file = Open(memory, info);
     CheckFormat(info);
+    // The length a header states is only an estimate for some files, such as a variable-rate MP3 without a table of
+    // its frames: it may claim many times what the file holds, or less. What counts is what the file decodes to.
     const sf_count_t mostFrames = LimitFrames(longest, info.samplerate);
-    if (info.frames > mostFrames) {
+    const size_t mostSamples = static_cast<size_t>(mostFrames) * info.channels;
+    const auto tooLong = [&] {
         Refuse("it is longer than the " + std::to_string(static_cast<int>(longest)) + " seconds that it may last");
-    }
+    };
 
-    // Where the header overstates, the library has cut its length to what the file can hold.
     SoundData sound{{}, info.channels, info.samplerate};
-    const sf_count_t stated = std::max<sf_count_t>(info.frames, 0) + LengthSlack(info.samplerate);
-    const size_t capacity = static_cast<size_t>(std::min(stated, mostFrames)) * info.channels;
-    sound.samples.reserve(capacity);
+    const sf_count_t stated = std::clamp<sf_count_t>(info.frames, 0, mostFrames) + LengthSlack(info.samplerate);
+    sound.samples.reserve(static_cast<size_t>(std::min(stated, mostFrames)) * info.channels);
     std::vector<float> chunk(kChunkFrames * info.channels);
     for (sf_count_t frames; (frames = sf_readf_float(file.get(), chunk.data(), kChunkFrames)) > 0;) {
         const size_t start = sound.samples.size();
         const size_t count = static_cast<size_t>(frames) * info.channels;
-        if (start + count > capacity) Refuse("it decodes to more than its header says");
+        if (start + count > mostSamples) tooLong();
+        if (start + count > sound.samples.capacity()) {
+            // Grows as a vector would, but never past the limit.
+            sound.samples.reserve(std::min(std::max(2 * sound.samples.capacity(), start + count), mostSamples));
+        }
         sound.samples.resize(start + count);
         std::transform(chunk.data(), chunk.data() + count, sound.samples.data() + start, ToSample);
     }
