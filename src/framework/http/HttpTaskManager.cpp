@@ -225,7 +225,14 @@ private:
             file->Commit();
             return data;
         };
-        const auto finish = [manager = manager.get(), record = record](const TaskDataPtr&) {
+        // On the frames' path a record cancelled or superseded while it decoded ends as it would have while it came.
+        const bool isOnFrames = written != nullptr;
+        const auto finish = [manager = manager.get(), record = record, isOnFrames](const TaskDataPtr&) {
+            if (isOnFrames && IsCancelled(*manager, *record)) {
+                Log("cancel " + LoggedAddress(record->url));
+                --manager->requestCount;
+                return;
+            }
             manager->SendoutFinish2(*record);
         };
         TaskManager::Instance()->RunTask2(std::move(build), {}, {manager.get(), finish});
@@ -242,8 +249,14 @@ private:
         return manager->downloadUniqueTagToHttpUniqueDic.IsSuperseded(record->downloadUniqueTag, record->unique);
     }
 
+    /// Whether a record on the frames' path has been cancelled, by its id, its tag or the manager's end.
+    static bool IsCancelled(HttpTaskManager& manager, const HttpTaskRecord& record) {
+        return manager.RemoveCancelList(record.unique) || manager.isCancel ||
+               manager.downloadUniqueTagToHttpUniqueDic.IsSuperseded(record.downloadUniqueTag, record.unique);
+    }
+
     bool IsCancelAndSendResult() {
-        if (manager->RemoveCancelList(record->unique) || manager->isCancel || IsSuperseded()) {
+        if (IsCancelled(*manager, *record)) {
             Log("cancel " + LoggedAddress(record->url));
             Abandon();
             return true;

@@ -79,13 +79,13 @@ protected:
     }
     void TaskOnFrames(const std::string& address) { Task(address, false); }
     void TaskOnWorker(const std::string& address) { Task(address, true); }
-    void Task(const std::string& address, bool isUseTask) {
-        HttpTaskManager::Instance()->DownloadTexture2D(
+    std::string Task(const std::string& address, bool isUseTask, DownloadTag tag = {}) {
+        return HttpTaskManager::Instance()->DownloadTexture2D(
             address, "",
             [this](const HttpTaskRecord& record) {
                 Note("width")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
             },
-            {}, {}, true, {}, {}, isUseTask);
+            {}, {}, true, {}, std::move(tag), isUseTask);
     }
     void Component(const std::string& address) {
         if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
@@ -133,6 +133,30 @@ TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
     }
     EXPECT_THAT(TakeErrors(), IsEmpty());
     EXPECT_FALSE(Files::Exists(folder / "saved")) << "the closed screen's copy";
+}
+
+TEST_F(PoolDecoding, ATaskOnTheFramesCancelledOrSupersededWhileItsPictureDecodesEndsWithoutACallback) {
+    const std::string newer = Serve("/newer", EncodePng(Bitmap(5, 5, {0, 0, 255, 255})));
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& unique)> cancel;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"cancelled", [](const std::string& unique) { HttpTaskManager::Instance()->CancelRequest(unique); }, {}},
+        {"superseded by its tag", [&](const std::string&) { Task(newer, false, "portrait"); }, {"width|5"}},
+    };
+    for (const Case& c : cases) {
+        HeldDecodes decodes;
+        const std::string unique = Task(url, false, "portrait");
+        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << c.name;
+        c.cancel(unique);
+        decodes.Release();
+        EXPECT_THAT(Hear(c.heard.size()), ElementsAreArray(c.heard)) << c.name;
+    }
+    Task(url, false);
+    EXPECT_THAT(Hear(1), ElementsAre("width|31")) << "the queue goes on";
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace
