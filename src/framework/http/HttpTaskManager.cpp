@@ -2,6 +2,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
+#include "framework/http/PoolDecode.h"
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/TaskManager.h"
 #include "framework/tree/TreeNodeRoot.h"
@@ -336,7 +337,7 @@ std::string HttpTaskManager::DownloadTexture2D(const std::string& url, const std
                                                                  std::move(headerDic), std::move(ProgressEvent),
                                                                  std::move(downloadUniqueTag));
     if (record) {
-        record->drawnSize = drawn;
+        record->drawnSize = DrawnForUse(drawn, maxBodyBytes);
         record->maxBodyBytes = maxBodyBytes;
     }
     return Start<Result>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});

@@ -3,6 +3,7 @@
 #include "framework/http/HttpManager.h"
 #include "framework/http/HttpNetWorkRequest.h"
 #include "framework/http/HttpTaskManager.h"
+#include "framework/http/PoolDecode.h"
 #include "framework/http/QueuedHttpManager.h"
 #include "platform/base/Threads.h"
 #include "platform/engine/render/Sprite.h"
@@ -60,6 +61,8 @@ protected:
         void (PoolDecoding::*download)(const std::string& url);
         /// Lets go of whatever is to receive the picture.
         void (PoolDecoding::*leave)();
+        /// What a large picture is decoded for when it is not said where it is drawn.
+        PictureSize undrawn;
     };
 
     void OnStart() override {
@@ -97,11 +100,11 @@ protected:
     void CloseScreen() { Kiln::DestroyNow(requests->GetSceneObject()); }
 
     static constexpr Client kClients[] = {
-        {"queued", &PoolDecoding::Queued, &PoolDecoding::LeaveGame},
-        {"frame-driven", &PoolDecoding::FrameDriven, &PoolDecoding::LeaveGame},
-        {"task queue on frames", &PoolDecoding::TaskOnFrames, &PoolDecoding::LeaveGame},
-        {"task queue on a worker", &PoolDecoding::TaskOnWorker, &PoolDecoding::LeaveGame},
-        {"request component", &PoolDecoding::Component, &PoolDecoding::CloseScreen},
+        {"queued", &PoolDecoding::Queued, &PoolDecoding::LeaveGame, kListPictureSize},
+        {"frame-driven", &PoolDecoding::FrameDriven, &PoolDecoding::LeaveGame, kScreenPictureSize},
+        {"task queue on frames", &PoolDecoding::TaskOnFrames, &PoolDecoding::LeaveGame, kListPictureSize},
+        {"task queue on a worker", &PoolDecoding::TaskOnWorker, &PoolDecoding::LeaveGame, kListPictureSize},
+        {"request component", &PoolDecoding::Component, &PoolDecoding::CloseScreen, kScreenPictureSize},
     };
 
     std::string url;
@@ -133,6 +136,15 @@ TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
     }
     EXPECT_THAT(TakeErrors(), IsEmpty());
     EXPECT_FALSE(Files::Exists(folder / "saved")) << "the closed screen's copy";
+}
+
+TEST_F(PoolDecoding, APictureWhoseDrawnSizeIsUnknownIsDecodedForItsClientsUse) {
+    // A rectangle not laid out yet is drawn at no size; none of these calls says one.
+    url = Serve("/large", EncodePng(Bitmap(2100, 2100, {0, 255, 0, 255})));
+    for (const Client& client : kClients) {
+        (this->*client.download)(url);
+        EXPECT_THAT(Hear(1), ElementsAre("width|" + std::to_string(client.undrawn.width))) << client.name;
+    }
 }
 
 TEST_F(PoolDecoding, ATaskOnTheFramesCancelledOrSupersededWhileItsPictureDecodesEndsWithoutACallback) {
