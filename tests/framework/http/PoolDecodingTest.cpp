@@ -6,6 +6,7 @@
 #include "framework/http/PoolDecode.h"
 #include "framework/http/QueuedHttpManager.h"
 #include "platform/base/Threads.h"
+#include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/render/Sprite.h"
 
 #include "HttpClientTest.h"
@@ -16,19 +17,26 @@ namespace {
 /// The size of the test's picture, which nothing else makes.
 constexpr PictureSize kPictureSize{31, 3};
 
-/// Holds the decode of the test's picture as soon as its bitmap is made, until it is released: on the clock, which goes
-/// on meanwhile as it does for any pool job that waits. A decode on the main thread is noted and not held, since that
-/// would hold the frames as well.
+/// The frames of the test's sound (`Wave`), which nothing else has.
+constexpr size_t kSoundFrames = 4;
+
+/// Holds the decode of the test's picture as soon as its bitmap is made, or of its sound once decoded, until it is
+/// released: on the clock, which goes on meanwhile as it does for any pool job that waits. A decode on the main thread
+/// is noted and not held, since that would hold the frames as well.
 class HeldDecodes {
 public:
     HeldDecodes() {
         SetPictureHook([this](PictureEvent event, PictureSize size) {
             if (event == PictureEvent::Made && size == kPictureSize) Hold();
         });
+        SetSoundHook([this](const SoundData& sound) {
+            if (sound.Frames() == kSoundFrames) Hold();
+        });
     }
     ~HeldDecodes() {
         Release();
         SetPictureHook(nullptr);
+        SetSoundHook(nullptr);
     }
 
     bool IsHeld() const { return held; }
@@ -107,6 +115,21 @@ protected:
         {"request component", &PoolDecoding::Component, &PoolDecoding::CloseScreen, kScreenPictureSize},
     };
 
+    void SoundFrameDriven(const std::string& address) {
+        HttpManager::Instance()->DownloadAudio(
+            address, [this](const Ref<AudioClip>& clip) { Note("frames")(clip->Sound().Frames()); });
+    }
+    void SoundComponent(const std::string& address) {
+        if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
+        requests->DownloadAudioClip(
+            address, {{}, [this](const Ref<AudioClip>& clip) { Note("frames")(clip->Sound().Frames()); }});
+    }
+
+    static constexpr Client kSoundClients[] = {
+        {"frame-driven", &PoolDecoding::SoundFrameDriven, &PoolDecoding::LeaveGame, {}},
+        {"request component", &PoolDecoding::SoundComponent, &PoolDecoding::CloseScreen, {}},
+    };
+
     std::string url;
     Ref<HttpNetWorkRequest> requests;
 };
@@ -136,6 +159,30 @@ TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
     }
     EXPECT_THAT(TakeErrors(), IsEmpty());
     EXPECT_FALSE(Files::Exists(folder / "saved")) << "the closed screen's copy";
+}
+
+TEST_F(PoolDecoding, EveryClientDecodesASoundOnThePoolAndOneWhoseReceiverHasGoneMeanwhileFindsNothing) {
+    const std::string sound = Serve("/sound", Wave());
+    for (const Client& client : kSoundClients) {
+        HeldDecodes decodes;
+        (this->*client.download)(sound);
+        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
+        EXPECT_FALSE(decodes.WasOnMainThread()) << client.name;
+        Frames(5);
+        EXPECT_THAT(heard, IsEmpty()) << client.name;
+        decodes.Release();
+        EXPECT_THAT(Hear(1), ElementsAre("frames|4")) << client.name;
+    }
+    for (const Client& client : kSoundClients) {
+        HeldDecodes decodes;
+        (this->*client.download)(sound);
+        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
+        (this->*client.leave)();
+        decodes.Release();
+        EXPECT_THAT(Hear(0), IsEmpty()) << client.name;
+        HttpManager::Instance()->InitSelf();
+    }
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(PoolDecoding, APictureWhoseDrawnSizeIsUnknownIsDecodedForItsClientsUse) {

@@ -11,8 +11,26 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/PerModule.h"
+
 namespace Kiln {
 namespace {
+
+struct Seam {
+    std::mutex mutex;
+    Delegate<void(const SoundData&)> hook;
+};
+
+PerModule<Seam> seam;
+
+void Report(const SoundData& sound) {
+    Seam* const present = seam.IfCreated();
+    if (!present) return;
+    std::unique_lock lock(present->mutex);
+    const auto hook = present->hook;
+    lock.unlock();
+    hook(sound);
+}
 
 constexpr int kMinFrequency = 4000;
 constexpr int kMaxFrequency = 192000;
@@ -124,7 +142,13 @@ SoundData DecodeSound(std::string_view encoded, double longest) {
     if (sound.samples.empty()) {
         Refuse("it holds no samples");
     }
+    Report(sound);
     return sound;
+}
+
+void SetSoundHook(Delegate<void(const SoundData&)> hook) {
+    const std::scoped_lock lock(seam->mutex);
+    std::swap(seam->hook, hook);
 }
 
 }  // namespace Kiln

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Delegate.h"
+
 namespace Kiln {
 
 /// Decoded sound: interleaved 16-bit samples of one or two channels.
@@ -31,5 +33,9 @@ inline constexpr double kLongestSound = kLongestSong;
 /// thread. Throws std::runtime_error for other formats, and for a damaged or empty sound or one that decodes to more
 /// than `longest`.
 SoundData DecodeSound(std::string_view encoded, double longest = kLongestSound);
+
+/// The seam for tests: told of each sound that `DecodeSound` has decoded, before it is returned, on the thread that
+/// decoded it.
+void SetSoundHook(Delegate<void(const SoundData&)> hook);
 
 }  // namespace Kiln
