@@ -96,6 +96,11 @@ sf_count_t LimitFrames(double longest, int frequency) {
     return static_cast<sf_count_t>(longest * std::min(frequency, kLimitFrequency));
 }
 
+/// An Ogg or WAV file states its exact length; an MP3's is only an estimate where it has no table of its frames.
+bool StatesItsLength(const SF_INFO& info) {
+    return (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
+}
+
 /// Lossy decoders may give a few frames more than the length a header states: a tenth of a second.
 sf_count_t LengthSlack(int frequency) {
     return frequency / 10;
@@ -116,12 +121,22 @@ SoundData DecodeSound(std::string_view encoded, double longest) {
     SF_INFO info{};
     const SoundFile file = Open(memory, info);
     CheckFormat(info);
-    // The length a header states is only an estimate for some files, such as a variable-rate MP3 without a table of
-    // its frames: it may claim many times what the file holds, or less. What counts is what the file decodes to.
-    const sf_count_t mostFrames = LimitFrames(longest, info.samplerate);
-    const size_t mostSamples = static_cast<size_t>(mostFrames) * info.channels;
+    // The length that an Ogg or WAV header states is exact: one longer than the use allows is refused before it is
+    // decoded, and one that decodes to more fails. An MP3's may be an estimate, many times what the file holds or less,
+    // so there what counts is what the file decodes to.
+    const bool exact = StatesItsLength(info);
+    const sf_count_t limitFrames = LimitFrames(longest, info.samplerate);
     const auto tooLong = [&] {
         Refuse("it is longer than the " + std::to_string(static_cast<int>(longest)) + " seconds that it may last");
+    };
+    if (exact && info.frames > limitFrames) tooLong();
+    const sf_count_t mostFrames =
+        exact ? std::min(limitFrames, std::max<sf_count_t>(info.frames, 0) + LengthSlack(info.samplerate))
+              : limitFrames;
+    const size_t mostSamples = static_cast<size_t>(mostFrames) * info.channels;
+    const auto tooMany = [&] {
+        if (mostFrames < limitFrames) Refuse("it decodes to more than its header says");
+        tooLong();
     };
 
     SoundData sound{{}, info.channels, info.samplerate};
@@ -131,7 +146,7 @@ SoundData DecodeSound(std::string_view encoded, double longest) {
     for (sf_count_t frames; (frames = sf_readf_float(file.get(), chunk.data(), kChunkFrames)) > 0;) {
         const size_t start = sound.samples.size();
         const size_t count = static_cast<size_t>(frames) * info.channels;
-        if (start + count > mostSamples) tooLong();
+        if (start + count > mostSamples) tooMany();
         if (start + count > sound.samples.capacity()) {
             // Grows as a vector would, but never past the limit.
             sound.samples.reserve(std::min(std::max(2 * sound.samples.capacity(), start + count), mostSamples));
