@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Measures what hostile replies cost: measure_hostile.py [BUILD_FOLDER] [KIND...]
+"""Measures what hostile replies cost: measure_hostile.py [BUILD_FOLDER] [RUN...]
 
 Walks the journey "Quillon at level 4, the album, a card" in a headless kiln-host on the real clock, once as it
-normally goes and once for each hostile body of the sandbox (docs/network.md), each in a host of its own, and prints
+normally goes and once for each hostile body of the sandbox (docs/network.md), some also at a size below the body
+limits, each in a host of its own, and prints
 the longest frame of each and the host's peak resident memory. The sandbox runs inside the host, so a warm-up walk
 first makes the picture and the sound that it keeps in the data folder; its figures are not printed. Use the release
 build on an otherwise idle machine (docs/measuring.md)."""
@@ -18,12 +19,25 @@ from pathlib import Path
 POSTCARDS_API = "/v2/api/game/postcard/"
 PICTURES = "/quillon/postcards/"
 # Where each hostile body is served: the received list's reply, and every postcard picture and sound.
-HOSTILE = {
+WHERE = {
     "keys": POSTCARDS_API + "received",
     "scans": PICTURES,
     "silence": PICTURES,
     "huge": PICTURES,
     "endless": PICTURES,
+}
+# Each run: its name, the fault's kind and its value (None for the sandbox's default). The defaults of "keys" (1.5 MB)
+# and "scans" (9 MB) are refused by the body limits before they reach the parser or the decoder, so a run of each below
+# the limits measures those: 25 000 keys are 345 KB, within a server reply once Base64 has grown it for the host, and a
+# noise JPEG of 2048 pixels is about 2.3 MB, within a card picture's.
+HOSTILE = {
+    "keys": ("keys", None),
+    "keys-25k": ("keys", 25_000),
+    "scans": ("scans", None),
+    "scans-2048": ("scans", 2048),
+    "silence": ("silence", None),
+    "huge": ("huge", None),
+    "endless": ("endless", None),
 }
 
 
@@ -77,12 +91,13 @@ def seed(build, data):
                          (json.dumps(level_4(int(time.time()))),))
 
 
-def walk(build, data, kind):
-    """The journey, with the hostile body `kind` (None for none); gives the longest frame and the peak in MB."""
+def walk(build, data, run):
+    """The journey, with the hostile body of `run` (None for none); gives the longest frame and the peak in MB."""
     host = Host(build, data)
     try:
-        if kind:
-            host.do("fault", path=HOSTILE[kind], kind=kind)
+        if run:
+            kind, value = HOSTILE[run]
+            host.do("fault", path=WHERE[kind], kind=kind, **({} if value is None else {"value": value}))
         host.do("start", game="Quillon")
         host.do("wait", seconds=60, until={"scene": "Start"})
         host.do("wait", seconds=1)
@@ -102,18 +117,18 @@ def walk(build, data, kind):
 
 def main():
     build = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "build/release"
-    kinds = sys.argv[2:] or list(HOSTILE)
+    runs = sys.argv[2:] or list(HOSTILE)
     with tempfile.TemporaryDirectory() as folder:
         data = Path(folder)
         seed(build, data)
-        for kind in kinds:
-            walk(build, data, kind)
+        for run in runs:
+            walk(build, data, run)
         print(f"{'journey':<12}{'longest frame ms':>18}{'peak MB':>10}")
         normal = walk(build, data, None)
         print(f"{'normal':<12}{normal[0]:>18.0f}{normal[1]:>10.0f}")
-        for kind in kinds:
-            longest, peak = walk(build, data, kind)
-            print(f"{kind:<12}{longest:>18.0f}{peak:>10.0f}   "
+        for run in runs:
+            longest, peak = walk(build, data, run)
+            print(f"{run:<12}{longest:>18.0f}{peak:>10.0f}   "
                   f"{longest - normal[0]:+.0f} ms, {peak - normal[1]:+.0f} MB against the normal journey")
 
 

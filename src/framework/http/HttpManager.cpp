@@ -295,7 +295,8 @@ std::string HttpManager::DownloadImage(const std::string& url, bool needCache, T
     call.tag = std::move(downloadUniqueTag);
     if (!needCache) cacheDic = nullptr;
     return StartDownload("DownloadImage", call, onError, [&] {
-        return DownloadImageRequest(call, std::move(savePath), cacheDic, drawn, std::move(onSuccess), onError);
+        return DownloadImageRequest(call, std::move(savePath), cacheDic, DrawnForUse(drawn, maxBodyBytes),
+                                    std::move(onSuccess), onError);
     });
 }
 

@@ -72,7 +72,8 @@ public:
                              std::uint64_t maxBodyBytes = BodyLimit::kFile);
     std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
                              std::string savePath = {}, std::uint64_t maxBodyBytes = BodyLimit::kText);
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`).
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
+    /// says it is (`DrawnForUse`).
     std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
                               DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
                               DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {},

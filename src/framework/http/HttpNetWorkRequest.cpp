@@ -138,7 +138,8 @@ void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponse
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
                                          const HttpResponseSpriteEvent& action, const std::string& method,
                                          PictureSize drawn) {
-    const auto decode = [savePath, drawn, onSprite = action.action](std::string_view body) -> Decode {
+    const auto decode = [savePath, drawn = DrawnForUse(drawn, BodyLimit::kCardPicture),
+                         onSprite = action.action](std::string_view body) -> Decode {
         auto picture = std::make_shared<Bitmap>(DecodeImage(body, drawn));
         return [savePath, onSprite, picture](const std::string& bytes) -> Action {
             if (!savePath.empty()) SaveBytes(savePath, bytes);

@@ -69,7 +69,8 @@ public:
     /// Not supported: throws `std::logic_error`.
     [[noreturn]] void DownloadFile(const std::string& addressPart, const std::string& savePath,
                                    const Delegate<void(float)>& onDownLoadEvent);
-    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`).
+    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`), or an unknown one as a card
+    /// picture (`DrawnForUse`).
     void DownaloadSprite(const std::string& url, const std::string& savePath, const HttpResponseSpriteEvent& action,
                          const std::string& method = "GET", PictureSize drawn = {});
     void DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,

@@ -2,6 +2,7 @@
 
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
+#include "framework/http/PoolDecode.h"
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/TaskManager.h"
 #include "framework/tree/TreeNodeRoot.h"
@@ -225,7 +226,14 @@ private:
             file->Commit();
             return data;
         };
-        const auto finish = [manager = manager.get(), record = record](const TaskDataPtr&) {
+        // On the frames' path a record cancelled or superseded while it decoded ends as it would have while it came.
+        const bool isOnFrames = written != nullptr;
+        const auto finish = [manager = manager.get(), record = record, isOnFrames](const TaskDataPtr&) {
+            if (isOnFrames && IsCancelled(*manager, *record)) {
+                Log("cancel " + LoggedAddress(record->url));
+                --manager->requestCount;
+                return;
+            }
             manager->SendoutFinish2(*record);
         };
         TaskManager::Instance()->RunTask2(std::move(build), {}, {manager.get(), finish});
@@ -242,8 +250,14 @@ private:
         return manager->downloadUniqueTagToHttpUniqueDic.IsSuperseded(record->downloadUniqueTag, record->unique);
     }
 
+    /// Whether a record on the frames' path has been cancelled, by its id, its tag or the manager's end.
+    static bool IsCancelled(HttpTaskManager& manager, const HttpTaskRecord& record) {
+        return manager.RemoveCancelList(record.unique) || manager.isCancel ||
+               manager.downloadUniqueTagToHttpUniqueDic.IsSuperseded(record.downloadUniqueTag, record.unique);
+    }
+
     bool IsCancelAndSendResult() {
-        if (manager->RemoveCancelList(record->unique) || manager->isCancel || IsSuperseded()) {
+        if (IsCancelled(*manager, *record)) {
             Log("cancel " + LoggedAddress(record->url));
             Abandon();
             return true;
@@ -323,7 +337,7 @@ std::string HttpTaskManager::DownloadTexture2D(const std::string& url, const std
                                                                  std::move(headerDic), std::move(ProgressEvent),
                                                                  std::move(downloadUniqueTag));
     if (record) {
-        record->drawnSize = drawn;
+        record->drawnSize = DrawnForUse(drawn, maxBodyBytes);
         record->maxBodyBytes = maxBodyBytes;
     }
     return Start<Result>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});

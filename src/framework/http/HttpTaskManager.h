@@ -53,7 +53,8 @@ public:
         return Start<ResultType>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
     }
 
-    /// Read the picture with the record's `GetTexture2D`; it is decoded no larger than `drawn` needs. No time-out.
+    /// Read the picture with the record's `GetTexture2D`; it is decoded no larger than `drawn` needs, or an unknown
+    /// one for what the body limit says it is (`DrawnForUse`). No time-out.
     std::string DownloadTexture2D(const std::string& url, const std::string& savePath,
                                   const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
                                   HttpTable paramDic = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/http/HttpCommon.h"
 #include "platform/base/Completion.h"
 #include "platform/base/Delegate.h"
 #include "platform/base/Task.h"
@@ -16,6 +17,18 @@
 // seconds to decode, and never on the main thread.
 
 namespace KavriFramework {
+
+/// The size that a downloaded picture is decoded for when its caller does not know where it will be drawn (a rectangle
+/// not laid out yet has none), by what its body limit says it is: a picture of a list, within a thumbnail's size, or
+/// one drawn up to the whole screen. So no download is decoded at full size, with the largest decoder budget, by
+/// default.
+inline constexpr PictureSize kListPictureSize{512, 512};
+inline constexpr PictureSize kScreenPictureSize{2048, 2048};
+
+inline PictureSize DrawnForUse(PictureSize drawn, std::uint64_t maxBodyBytes) {
+    if (drawn.IsKnown()) return drawn;
+    return maxBodyBytes <= BodyLimit::kSmallPicture ? kListPictureSize : kScreenPictureSize;
+}
 
 /// What a body came to: the value, or the decoder's reason for refusing it.
 template <class T>

@@ -165,7 +165,7 @@ std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent 
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
                          .ProgressEvent = std::move(progressEvent),
-                         .drawn = drawn,
+                         .drawn = DrawnForUse(drawn, maxBodyBytes),
                          .maxBodyBytes = maxBodyBytes});
 }
 

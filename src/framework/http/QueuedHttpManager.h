@@ -53,7 +53,8 @@ public:
     std::string DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath = {},
                              HttpTable headerDic = {}, HttpTable paramDic = {}, HttpProgressEvent progressEvent = {},
                              std::any withObj = {});
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`). The queue serves the pictures of lists.
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
+    /// says it is (`DrawnForUse`). The queue serves the pictures of lists.
     std::string DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath = {},
                               HttpProgressEvent progressEvent = {}, std::any withObj = {}, PictureSize drawn = {},
                               std::uint64_t maxBodyBytes = BodyLimit::kSmallPicture);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -92,13 +93,27 @@ void ReadJson(const Json& json, T& value);
 
 namespace JsonShape {
 
+/// A keyed hash of a map's key, so that a server's keys cannot be chosen to land in one slot: a text by its own, a
+/// number or a name by its bytes.
+struct KeyHash {
+    template <class Key>
+    std::size_t operator()(const Key& key) const noexcept {
+        if constexpr (std::is_same_v<Key, std::string>) {
+            return HashKeyText(key);
+        } else {
+            static_assert(std::is_integral_v<Key> || std::is_enum_v<Key>);
+            return HashKeyText(std::string_view(reinterpret_cast<const char*>(&key), sizeof key));
+        }
+    }
+};
+
 /// An `OrderedMap` searches its members, so the keys are made distinct through an index first: two texts that name
 /// one key ("1" and "Acorn") leave it in its first place, read from both in turn, as `operator[]` would.
 template <class T>
 T ReadOrderedMap(const Json& json) {
     using Key = typename T::key_type;
     std::vector<typename T::value_type> members;
-    std::unordered_map<Key, std::size_t> positions;
+    std::unordered_map<Key, std::size_t, KeyHash> positions;
     JsonRead::ForEachMember(json, [&](const std::string& text, const Json& item) {
         Key key = KeyFrom<Key>(text);
         const auto [found, isNew] = positions.try_emplace(key, members.size());

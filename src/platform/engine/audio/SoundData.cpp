@@ -11,8 +11,26 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/PerModule.h"
+
 namespace Kiln {
 namespace {
+
+struct Seam {
+    std::mutex mutex;
+    Delegate<void(const SoundData&)> hook;
+};
+
+PerModule<Seam> seam;
+
+void Report(const SoundData& sound) {
+    Seam* const present = seam.IfCreated();
+    if (!present) return;
+    std::unique_lock lock(present->mutex);
+    const auto hook = present->hook;
+    lock.unlock();
+    hook(sound);
+}
 
 constexpr int kMinFrequency = 4000;
 constexpr int kMaxFrequency = 192000;
@@ -78,6 +96,11 @@ sf_count_t LimitFrames(double longest, int frequency) {
     return static_cast<sf_count_t>(longest * std::min(frequency, kLimitFrequency));
 }
 
+/// An Ogg or WAV file states its exact length; an MP3's is only an estimate where it has no table of its frames.
+bool StatesItsLength(const SF_INFO& info) {
+    return (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_MPEG;
+}
+
 /// Lossy decoders may give a few frames more than the length a header states: a tenth of a second.
 sf_count_t LengthSlack(int frequency) {
     return frequency / 10;
@@ -98,28 +121,49 @@ SoundData DecodeSound(std::string_view encoded, double longest) {
     SF_INFO info{};
     const SoundFile file = Open(memory, info);
     CheckFormat(info);
-    const sf_count_t mostFrames = LimitFrames(longest, info.samplerate);
-    if (info.frames > mostFrames) {
+    // The length that an Ogg or WAV header states is exact: one longer than the use allows is refused before it is
+    // decoded, and one that decodes to more fails. An MP3's may be an estimate, many times what the file holds or less,
+    // so there what counts is what the file decodes to.
+    const bool exact = StatesItsLength(info);
+    const sf_count_t limitFrames = LimitFrames(longest, info.samplerate);
+    const auto tooLong = [&] {
         Refuse("it is longer than the " + std::to_string(static_cast<int>(longest)) + " seconds that it may last");
-    }
+    };
+    if (exact && info.frames > limitFrames) tooLong();
+    const sf_count_t mostFrames =
+        exact ? std::min(limitFrames, std::max<sf_count_t>(info.frames, 0) + LengthSlack(info.samplerate))
+              : limitFrames;
+    const size_t mostSamples = static_cast<size_t>(mostFrames) * info.channels;
+    const auto tooMany = [&] {
+        if (mostFrames < limitFrames) Refuse("it decodes to more than its header says");
+        tooLong();
+    };
 
-    // Where the header overstates, the library has cut its length to what the file can hold.
     SoundData sound{{}, info.channels, info.samplerate};
-    const sf_count_t stated = std::max<sf_count_t>(info.frames, 0) + LengthSlack(info.samplerate);
-    const size_t capacity = static_cast<size_t>(std::min(stated, mostFrames)) * info.channels;
-    sound.samples.reserve(capacity);
+    const sf_count_t stated = std::clamp<sf_count_t>(info.frames, 0, mostFrames) + LengthSlack(info.samplerate);
+    sound.samples.reserve(static_cast<size_t>(std::min(stated, mostFrames)) * info.channels);
     std::vector<float> chunk(kChunkFrames * info.channels);
     for (sf_count_t frames; (frames = sf_readf_float(file.get(), chunk.data(), kChunkFrames)) > 0;) {
         const size_t start = sound.samples.size();
         const size_t count = static_cast<size_t>(frames) * info.channels;
-        if (start + count > capacity) Refuse("it decodes to more than its header says");
+        if (start + count > mostSamples) tooMany();
+        if (start + count > sound.samples.capacity()) {
+            // Grows as a vector would, but never past the limit.
+            sound.samples.reserve(std::min(std::max(2 * sound.samples.capacity(), start + count), mostSamples));
+        }
         sound.samples.resize(start + count);
         std::transform(chunk.data(), chunk.data() + count, sound.samples.data() + start, ToSample);
     }
     if (sound.samples.empty()) {
         Refuse("it holds no samples");
     }
+    Report(sound);
     return sound;
+}
+
+void SetSoundHook(Delegate<void(const SoundData&)> hook) {
+    const std::scoped_lock lock(seam->mutex);
+    std::swap(seam->hook, hook);
 }
 
 }  // namespace Kiln

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Delegate.h"
+
 namespace Kiln {
 
 /// Decoded sound: interleaved 16-bit samples of one or two channels.
@@ -26,10 +28,14 @@ inline constexpr double kLongestSong = 8 * 60;
 /// Sounds of the module's own content packages.
 inline constexpr double kLongestSound = kLongestSong;
 
-/// Decodes MP3, Ogg or WAV, told apart by content, into memory reserved once from the length its header states, when
-/// that is within `longest` seconds. Any thread.
-/// Throws std::runtime_error for other formats, and for a damaged or empty sound, one that is longer than `longest` or
-/// one that decodes to more than its header says.
+/// Decodes MP3, Ogg or WAV, told apart by content, into memory reserved from the length its header states, within
+/// `longest` seconds, and grown as it decodes up to that limit and never past it; a header may only estimate. Any
+/// thread. Throws std::runtime_error for other formats, and for a damaged or empty sound or one that decodes to more
+/// than `longest`.
 SoundData DecodeSound(std::string_view encoded, double longest = kLongestSound);
+
+/// The seam for tests: told of each sound that `DecodeSound` has decoded, before it is returned, on the thread that
+/// decoded it.
+void SetSoundHook(Delegate<void(const SoundData&)> hook);
 
 }  // namespace Kiln

@@ -459,6 +459,11 @@ public:
             const bool dataIsDamaged = level < 0;
             if (dataIsDamaged) Fail(common);
         };
+        // A backstop to the count of the markers: the decoder itself stops past the most scans.
+        progress.progress_monitor = [](j_common_ptr common) {
+            auto* const reader = static_cast<JpegReader*>(common->client_data);
+            if (reader->info.input_scan_number > kMaxJpegScans) reader->Jump("it has too many scans");
+        };
     }
     /// Frees the decoder's memory before `turn` ends.
     ~JpegReader() { jpeg_destroy_decompress(&info); }
@@ -468,6 +473,7 @@ public:
         Step("JPEG", [&] {
             jpeg_create_decompress(&info);
             info.mem->max_memory_to_use = kJpegWorkingMemory;
+            info.progress = &progress;
             jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             jpeg_read_header(&info, TRUE);
         });
@@ -565,6 +571,7 @@ private:
     PackedCoefficients coefficients;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
+    jpeg_progress_mgr progress{};
 };
 
 std::vector<uint8_t> WithoutAlpha(const Bitmap& bitmap) {

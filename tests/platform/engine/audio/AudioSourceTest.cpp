@@ -77,6 +77,40 @@ TEST_F(Sound, ASoundLongerThanItsUseIsRefusedAndOneWithinItTakesNoMoreThanItsLen
     EXPECT_LE(song.samples.capacity(), song.samples.size() + kFrequency / 10) << "reserved once, from its header";
 }
 
+TEST_F(Sound, AVariableRateMp3WithoutAFrameTableIsJudgedByWhatItDecodesTo) {
+    // Silence, then noise: the first frames are small, so a length estimated from them overstates it twice over.
+    constexpr int kFrequency = 44100;
+    constexpr Seconds kLength = 10;
+    SoundData made{.samples = std::vector<int16_t>(static_cast<size_t>(kLength * kFrequency)), .frequency = kFrequency};
+    uint32_t noise = 1;
+    for (size_t i = made.samples.size() / 5; i < made.samples.size(); ++i) {
+        noise = noise * 1103515245 + 12345;
+        made.samples[i] = static_cast<int16_t>(static_cast<int>(noise >> 16) % 20000);
+    }
+    SF_INFO info{.samplerate = kFrequency, .channels = 1, .format = kMp3};
+    SNDFILE* file = sf_open((folder / "vbr").c_str(), SFM_WRITE, &info);
+    int mode = SF_BITRATE_MODE_VARIABLE;
+    sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    sf_write_short(file, made.samples.data(), std::ssize(made.samples));
+    sf_close(file);
+    std::string bytes = Files::Read(folder / "vbr");
+
+    // The first frame holds the table; without it the length is estimated. An MPEG-1 layer III frame's length follows
+    // from its bit rate.
+    ASSERT_EQ(bytes.substr(0, 2), "\xff\xfb");
+    constexpr int kKilobits[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    const auto third = static_cast<unsigned char>(bytes[2]);
+    ASSERT_NE(bytes.find("Xing"), std::string::npos);
+    bytes.erase(0, 144'000 * kKilobits[third >> 4] / kFrequency + ((third >> 1) & 1));
+    ASSERT_EQ(bytes.find("Xing"), std::string::npos);
+
+    constexpr Seconds kLimit = 1.5 * kLength;
+    const SoundData sound = DecodeSound(bytes, kLimit);
+    EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, kLength, 0.05);
+    EXPECT_LE(sound.samples.capacity(), static_cast<size_t>(kLimit * kFrequency)) << "never past the limit";
+    EXPECT_THROW(DecodeSound(bytes, kLength - 1), std::runtime_error) << "what it decodes to counts";
+}
+
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {
     source->Play();
     const Heard heard = Hear([&] {
