@@ -62,7 +62,7 @@ private:
             case EFileType::File:
                 return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->MaxBodyBytes);
             case EFileType::Text:
-                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes);
+                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes, onError);
             case EFileType::Texture2D:
                 return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
                                            item->DrawnSize, item->MaxBodyBytes);

@@ -42,8 +42,9 @@ inline constexpr std::uint64_t kAudio = 16u << 20;
 inline constexpr std::uint64_t kFile = 32u << 20;
 }  // namespace BodyLimit
 
-/// Why a download failed: the text of its error, and whether a whole body came with a success status but could not be
-/// used (a picture or sound that does not decode), so that asking again at once would bring the same bytes.
+/// Why a download failed: the text of its error, and whether the file came with a success status but could not be
+/// used (a picture or sound that does not decode, or a body over its limit), so that asking again at once would bring
+/// the same bytes.
 struct DownloadFailure {
     DownloadFailure(std::string error, bool hasArrived = false) : error(std::move(error)), hasArrived(hasArrived) {}
     DownloadFailure(const char* error) : error(error) {}

@@ -74,9 +74,14 @@ struct HttpResult {
     std::string body;
     /// Empty on success; "HTTP/1.1 404 Not Found" for such a status; otherwise what went wrong.
     std::string error;
+    /// The body passed `HttpRequest::maxBodyBytes`, as announced or as it came, and the exchange ended `Broken`.
+    bool isTooLong = false;
 
     bool HasSuccessStatus() const { return status >= 200 && status < 300; }
     bool IsSuccess() const { return ending == HttpEnding::Completed && HasSuccessStatus(); }
+    /// Whether the server gave its file: a success, or a success status whose body is over its limit. Such a file has
+    /// arrived unusable, and asking for it again at once would bring the same bytes.
+    bool HasArrived() const { return HasSuccessStatus() && (ending == HttpEnding::Completed || isTooLong); }
     std::optional<std::string> Header(std::string_view name) const;
 };
 

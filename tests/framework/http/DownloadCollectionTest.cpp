@@ -75,7 +75,8 @@ TEST_F(GroupedDownloads, AFileThatArrivesUnusableIsAskedForAgainAfterGrowingPaus
     }
 }
 
-TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAfterANetworkFailure) {
+// With a success status, a body over its limit is a file that arrived unusable.
+TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAFileThatArrivedUnusable) {
     Serve("/longest.txt", std::string(BodyLimit::kText, 'x'));
     Serve("/longer.txt", std::string(BodyLimit::kText + 1, 'x'));
     Serve("/large.png", Picture(5) + std::string(BodyLimit::kSmallPicture, '\0'));
@@ -90,7 +91,7 @@ TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAfter
     EXPECT_THAT(finished->GetAllErrorMsg(), ElementsAre("", HasSubstr("longer than the 2097152 bytes allowed"),
                                                         HasSubstr("longer than the 2097152 bytes allowed"),
                                                         HasSubstr("longer than the 1048576 bytes allowed")));
-    EXPECT_FALSE(items.back()->HasArrivedUnusable());
+    EXPECT_THAT(std::vector({items[1]->HasArrivedUnusable(), items[3]->HasArrivedUnusable()}), Each(true));
 }
 
 TEST_F(GroupedDownloads, AParallelGroupKeepsItsLimitAndDeliversEveryKindThroughBothClients) {
