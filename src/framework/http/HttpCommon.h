@@ -24,8 +24,8 @@ using HttpTable = OrderedMap<std::string, std::string>;
 /// Takes a whole percentage.
 using HttpProgressEvent = Delegate<void(int)>;
 
-/// The longest body, in bytes, that each kind of download may have: it is cut as soon as it is longer, and fails as an
-/// error of the network does. Reasons in docs/network.md.
+/// The longest body, in bytes, that each kind of download may have: it is cut as soon as it is longer, and with a
+/// success status the file has arrived unusable. Reasons in docs/network.md.
 namespace BodyLimit {
 /// An envelope of the app server, or any other reply to a request: what a host text can carry once Base64 has grown
 /// it by a third, so that a reply fails alike whether it comes directly or through the host.
@@ -36,8 +36,10 @@ inline constexpr std::uint64_t kSmallPicture = 1u << 20;
 inline constexpr std::uint64_t kCardPicture = 8u << 20;
 /// Config tables and song maps.
 inline constexpr std::uint64_t kText = 2u << 20;
-/// Songs and postcard snippets.
+/// Songs.
 inline constexpr std::uint64_t kAudio = 16u << 20;
+/// Postcard snippets, of a minute at most (`kLongestSnippet`).
+inline constexpr std::uint64_t kSnippet = 4u << 20;
 /// Any other file, such as a font.
 inline constexpr std::uint64_t kFile = 32u << 20;
 }  // namespace BodyLimit
