@@ -77,7 +77,7 @@ private:
         if (item->ConnectType != EConnectType::HttpTask) return std::nullopt;
         const Ref<HttpTaskManager> http = HttpTaskManager::Instance();
         const auto onResult = [*this](const HttpTaskRecord& record) {
-            Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg);
+            Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg, record.GetResult()->isUnusable);
         };
         switch (item->fileType) {
             case EFileType::File:
