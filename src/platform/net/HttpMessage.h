@@ -29,7 +29,8 @@ struct HttpRequest {
     /// Seconds on `Clock` in which no byte moves; 0 for no limit.
     double stallTimeout = 0;
     /// The most bytes that the body may have, whether it is kept, streamed to `sink` or an error page. The exchange
-    /// fails as `Broken` as soon as a longer body is announced or its bytes pass the limit, an endless one too.
+    /// fails as `Broken`, marked `HttpResult::isTooLong`, as soon as a longer body is announced or its bytes pass the
+    /// limit, an endless one too.
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Takes the body of a successful (2xx) reply piece by piece, in place of `HttpResult::body`. It runs on the I/O
     /// thread, perhaps once more after an abort, so it must own what it uses. An exception fails the exchange.
