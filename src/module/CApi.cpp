@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/bridge/BridgeJson.h"
 #include "kiln/kiln.h"
 #include "module/Module.h"
 #include "platform/base/FrameLoop.h"
@@ -214,7 +215,13 @@ kiln_result kiln_text(kiln_module* module, const char* text) {
 kiln_result kiln_deliver(kiln_module* module, const char* object, const char* method, const char* text) {
     if (!object || !method || !text) return Refuse(KILN_INVALID_ARGUMENT, "an argument is null");
     const std::size_t length = std::strlen(text);
-    if (length > kLongestDelivery) return DeliverTooLong(module, object, method, RefusedHostText::Of({text, length}));
+    if (length > kLongestDelivery) {
+        RefusedHostText refused = RefusedHostText::Of({text, length});
+        // Only here is the whole text at hand, and a reply's id may lie anywhere in it: our host writes the server's
+        // error text, of any length, before it.
+        refused.callbackIds = KavriFramework::BridgeJson::FindCallbackIds({text, length});
+        return DeliverTooLong(module, object, method, std::move(refused));
+    }
     return Queue(module, [&] { return kiln_module::Delivery{object, method, text}; });
 }
 

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "framework/bridge/BridgeJson.h"
 #include "kiln/kiln.h"
 #include "module/Module.h"
 #include "platform/base/Strings.h"
@@ -41,7 +45,33 @@ std::size_t Utf8Length(JNIEnv* env, jstring text) {
     return bytes;
 }
 
-/// What is kept of a Java text that is refused unread: its first and last units, and its length in UTF-8.
+/// The texts of the "callbackId" members of a Java text, searched for where it lies: each is read from a short stretch
+/// after its key, which holds the longest id that is taken with room for blanks.
+std::vector<std::string> CallbackIds(JNIEnv* env, jstring text) {
+    constexpr std::u16string_view kKey = u"\"callbackId\"";
+    constexpr std::size_t kStretch = 4 * KavriFramework::BridgeJson::kLongestCallbackId;
+    const std::size_t length = env->GetStringLength(text);
+    const jchar* units = env->GetStringCritical(text, nullptr);
+    if (!units) throw std::bad_alloc();
+    const struct Release {
+        ~Release() { env->ReleaseStringCritical(text, units); }
+        JNIEnv* env;
+        jstring text;
+        const jchar* units;
+    } release{env, text, units};
+    const std::u16string_view whole(reinterpret_cast<const char16_t*>(units), length);
+    std::vector<std::string> ids;
+    for (std::size_t at = whole.find(kKey);
+         at != std::u16string_view::npos && ids.size() < KavriFramework::BridgeJson::kMostCallbackIds;
+         at = whole.find(kKey, at + 1)) {
+        const std::string member = Kiln::Utf::FromUtf16(whole.substr(at, kKey.size() + kStretch));
+        std::ranges::move(KavriFramework::BridgeJson::FindCallbackIds(member, 1), std::back_inserter(ids));
+    }
+    return ids;
+}
+
+/// What is kept of a Java text that is refused unread: its first and last units, its length in UTF-8, and the ids of
+/// the requests that it may answer.
 Kiln::RefusedHostText Refused(JNIEnv* env, jstring text) {
     const jsize length = env->GetStringLength(text);
     const jsize kept = std::min<jsize>(length, static_cast<jsize>(Kiln::RefusedHostText::kKeptBytes));
@@ -49,7 +79,7 @@ Kiln::RefusedHostText Refused(JNIEnv* env, jstring text) {
     std::u16string end(kept, u'\0');
     env->GetStringRegion(text, 0, kept, reinterpret_cast<jchar*>(start.data()));
     env->GetStringRegion(text, length - kept, kept, reinterpret_cast<jchar*>(end.data()));
-    return {Kiln::Utf::FromUtf16(start), Kiln::Utf::FromUtf16(end), Utf8Length(env, text)};
+    return {Kiln::Utf::FromUtf16(start), Kiln::Utf::FromUtf16(end), Utf8Length(env, text), CallbackIds(env, text)};
 }
 
 jstring ToJava(JNIEnv* env, const char* text) {

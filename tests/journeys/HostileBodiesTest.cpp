@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "framework/analytics/EventReportManager.h"
@@ -141,17 +142,44 @@ TEST_F(HostileBodies, ALaunchWhoseReplyIsRefusedAsTooLongOffersItsRetry) {
     TakeErrors();
 }
 
-// A file that arrived but cannot be used is asked for three times, 2 s and 4 s apart, by the preload and again by the
-// page that needs the map: six downloads at the most, where every second brought one more before.
-TEST_F(HostileBodies, AnAudioFileThatIsAPictureIsDownloadedOnlyAFewTimes) {
+struct UnusableFile {
+    const char* name;
+    std::string path;
+    FaultKind kind;
+
+    friend void PrintTo(const UnusableFile& file, std::ostream* out) { *out << file.name; }
+};
+
+class UnusableFiles : public HostileBodies, public WithParamInterface<UnusableFile> {};
+
+// A file that arrived but cannot be used, whether it does not decode or is longer than its limit, is asked for three
+// times, 2 s and 4 s apart, by the preload and again by the page that needs the map: a few downloads of each file,
+// where every second brought one more before, and as few reports of the failures.
+TEST_P(UnusableFiles, AreDownloadedOnlyAFewTimes) {
     constexpr std::size_t kFewDownloads = 6;
-    Sandbox().SetFault({.path = "/quillon/audio/", .kind = FaultKind::Scans});
+    constexpr std::size_t kFewReports = 50;
+    Sandbox().SetFault({.path = GetParam().path, .kind = GetParam().kind});
     StoreOnServer(PlayerState{}.ToUserData());
     driver->Start({.game = "Quillon"});
     driver->Wait(120);
-    EXPECT_THAT(TakeRequestPaths("/quillon/audio/"), SizeIs(AllOf(Gt(0U), Le(kFewDownloads))));
+
+    const std::vector<std::string> paths = TakeRequestPaths();
+    std::map<std::string, std::size_t> downloads;
+    for (const std::string& path : paths) {
+        if (path.starts_with(GetParam().path)) ++downloads[path];
+    }
+    EXPECT_THAT(downloads, Not(IsEmpty()));
+    for (const auto& [path, count] : downloads) EXPECT_LE(count, kFewDownloads) << path;
+    EXPECT_LE(std::ranges::count(paths, kEventPath), kFewReports);
     TakeErrors();
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileBodies, UnusableFiles,
+                         Values(UnusableFile{"AnAudioFileThatIsAPicture", "/quillon/audio/", FaultKind::Scans},
+                                UnusableFile{"APictureOverItsLimit", "/quillon/postcards/", FaultKind::Scans},
+                                UnusableFile{"AHugePicture", "/quillon/postcards/", FaultKind::Huge},
+                                UnusableFile{"AnEndlessPicture", "/quillon/postcards/", FaultKind::Endless}),
+                         [](const TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace QuillonApp::Testing

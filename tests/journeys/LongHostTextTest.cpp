@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "host/FrameStats.h"
 #include "platform/base/Files.h"
@@ -107,10 +109,17 @@ TEST_F(LongHostTexts, NeitherReportsNorTheirCacheGrowWithThemAndTheNextStartWork
 
 TEST_F(LongHostTexts, AReplyTooLongToBeReadFailsItsRequestAndTheLaunchOffersItsRetry) {
     constexpr const char* kVersionPath = "/v2/api/kiln/resource";
-    // Seven megabytes are more than the half megabyte that the module reads of a host text, also before Base64.
+    // Seven megabytes are more than the half megabyte that the module reads of a host text, also before Base64. The
+    // second reply has an error text that the host writes before the request's id, which thus lies in the middle.
+    const auto replies = std::make_shared<std::atomic<int>>(0);
     Sandbox().With([&](KilnSandbox::Context& context) {
-        context.Route(kVersionPath, [](const KilnSandbox::Request&) {
-            return KilnSandbox::Response{.body = R"({"errno":0,"data":{"pad":")" + std::string(7 << 20, 'x') + "\"}}"};
+        context.Route(kVersionPath, [replies](const KilnSandbox::Request&) {
+            if (replies->fetch_add(1) == 0)
+                return KilnSandbox::Response{.body =
+                                                 R"({"errno":0,"data":{"pad":")" + std::string(7 << 20, 'x') + "\"}}"};
+            const std::string third(300 << 10, 'x');
+            return KilnSandbox::Response{.body = R"({"errno":7,"error":")" + third + R"(","data":{"pad":")" + third +
+                                                 "\"}}"};
         });
     });
     const auto awaitRefusal = [&] {

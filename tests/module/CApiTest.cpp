@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "kiln/kiln.h"
@@ -115,6 +116,27 @@ TEST_F(CApi, ATextOfMoreThanHalfAMegabyteIsRefusedUnreadWithOneErrorLine) {
     EXPECT_EQ(inbox->refused[0].length, 524289U);
     EXPECT_EQ(inbox->refused[0].start, std::string(1024, 'x'));
     EXPECT_EQ(inbox->refused[0].end, std::string(1023, 'x') + "y");
+}
+
+// An error text of any length may come before a reply's id, and members of its data after it.
+TEST_F(CApi, ARefusedTextCarriesTheIdsOfItsCallbackIdMembersWhereverTheyLie) {
+    ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+    const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
+    inbox->Host().MakePersistent();
+    const std::string third(300 << 10, 'x');
+    std::string many;
+    for (int id = 0; id < 40; ++id) many += fmt::format(R"("callbackId":"{}",)", id);
+    for (const std::string& text :
+         {R"({"errno":7,"error":")" + third + R"(","callbackId" : "middle","data":{"pad":")" + third + R"("}})",
+          R"({"errno":7,"error":")" + third + R"(","callbackId":7,"data":{"callbackId":"nested","pad":")" + third +
+              R"(","callbackId":")" + std::string(65, 'i') + R"("}})",
+          "{" + many + R"("pad":")" + third + third + R"("})"})
+        ASSERT_EQ(kiln_deliver(module, "Inbox", "Take", text.c_str()), KILN_OK);
+    kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+    ASSERT_THAT(inbox->refused, SizeIs(3));
+    EXPECT_THAT(inbox->refused[0].callbackIds, ElementsAre("middle"));
+    EXPECT_THAT(inbox->refused[1].callbackIds, ElementsAre("nested"));
+    EXPECT_THAT(inbox->refused[2].callbackIds, AllOf(SizeIs(16), Contains("0"), Contains("15")));
 }
 
 TEST_F(CApi, AFrameReadsAboutHalfAMegabyteOfTextsAndLeavesTheRestInOrderForTheNext) {

@@ -171,7 +171,8 @@ void AppBridge::OnGetIsRoomAdminCallback(const std::string& text) {
 bool AppBridge::OnRefusedHostCall(const std::string& method, const RefusedHostText& text) {
     const std::string error = fmt::format("The host's reply of {} bytes is too long to be read", text.length);
     if (method == "OnHttpRequestCallback") {
-        std::vector<std::string> ids = FindCallbackIds(text.start);
+        std::vector<std::string> ids = text.callbackIds;
+        std::ranges::move(FindCallbackIds(text.start), std::back_inserter(ids));
         std::ranges::move(FindCallbackIds(text.end), std::back_inserter(ids));
         FailHttpRequest(ids, error);
     } else if (method == "OnGetUserTokenCallback") {
@@ -202,11 +203,8 @@ void AppBridge::OnHttpRequestCallback(const std::string& text) {
     try {
         reply = ParseObject(text);
     } catch (const std::exception& error) {
-        // The request that it names still gets its answer, looked for where a reply's own members stand.
-        const RefusedHostText kept = RefusedHostText::Of(text);
-        std::vector<std::string> ids = FindCallbackIds(kept.start);
-        std::ranges::move(FindCallbackIds(kept.end), std::back_inserter(ids));
-        FailHttpRequest(ids, error.what());
+        // The request that it names still gets its answer, wherever in the text its id lies.
+        FailHttpRequest(FindCallbackIds(text), error.what());
         throw;
     }
     const auto pending = _httpRequestCompleteCallback.extract(ToText(Require(reply, "callbackId")));

@@ -37,13 +37,14 @@ Json ToObject(const Json& value) {
     return value.is_object() ? value : ParseObject(ToText(value));
 }
 
-std::vector<std::string> FindCallbackIds(std::string_view piece) {
+std::vector<std::string> FindCallbackIds(std::string_view piece, std::size_t most) {
     constexpr std::string_view kKey = "\"callbackId\"";
     const auto skipBlanks = [](std::string_view text) {
         return text.substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()));
     };
     std::vector<std::string> ids;
-    for (std::size_t at = piece.find(kKey); at != std::string_view::npos; at = piece.find(kKey, at + 1)) {
+    for (std::size_t at = piece.find(kKey); at != std::string_view::npos && ids.size() < most;
+         at = piece.find(kKey, at + 1)) {
         std::string_view rest = skipBlanks(piece.substr(at + kKey.size()));
         if (!rest.starts_with(':')) continue;
         rest = skipBlanks(rest.substr(1));

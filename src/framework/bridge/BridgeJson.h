@@ -25,8 +25,11 @@ std::string MemberText(const Kiln::Json& object, const char* key);
 Kiln::Json ToObject(const Kiln::Json& value);
 
 /// The texts given to "callbackId" in a piece of a reply that cannot be parsed whole, in their order, for a reply that
-/// must still answer the request it names. Only plain texts of up to `kLongestCallbackId` bytes are taken.
+/// must still answer the request it names: a search of the text, not a parse, so a member of a nested object counts too
+/// and the pending requests decide which is real. Only plain texts of up to `kLongestCallbackId` bytes are taken, and
+/// only the first `most`.
 inline constexpr std::size_t kLongestCallbackId = 64;
-std::vector<std::string> FindCallbackIds(std::string_view piece);
+inline constexpr std::size_t kMostCallbackIds = 16;
+std::vector<std::string> FindCallbackIds(std::string_view piece, std::size_t most = kMostCallbackIds);
 
 }  // namespace KavriFramework::BridgeJson

@@ -62,7 +62,7 @@ private:
             case EFileType::File:
                 return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->MaxBodyBytes);
             case EFileType::Text:
-                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes);
+                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes, onError);
             case EFileType::Texture2D:
                 return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
                                            item->DrawnSize, item->MaxBodyBytes);
@@ -77,7 +77,7 @@ private:
         if (item->ConnectType != EConnectType::HttpTask) return std::nullopt;
         const Ref<HttpTaskManager> http = HttpTaskManager::Instance();
         const auto onResult = [*this](const HttpTaskRecord& record) {
-            Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg);
+            Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg, record.GetResult()->isUnusable);
         };
         switch (item->fileType) {
             case EFileType::File:

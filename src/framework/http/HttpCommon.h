@@ -24,8 +24,8 @@ using HttpTable = OrderedMap<std::string, std::string>;
 /// Takes a whole percentage.
 using HttpProgressEvent = Delegate<void(int)>;
 
-/// The longest body, in bytes, that each kind of download may have: it is cut as soon as it is longer, and fails as an
-/// error of the network does. Reasons in docs/network.md.
+/// The longest body, in bytes, that each kind of download may have: it is cut as soon as it is longer, and with a
+/// success status the file has arrived unusable. Reasons in docs/network.md.
 namespace BodyLimit {
 /// An envelope of the app server, or any other reply to a request: what a host text can carry once Base64 has grown
 /// it by a third, so that a reply fails alike whether it comes directly or through the host.
@@ -35,15 +35,18 @@ inline constexpr std::uint64_t kSmallPicture = 1u << 20;
 /// Postcard pictures and series covers, drawn up to the whole screen.
 inline constexpr std::uint64_t kCardPicture = 8u << 20;
 /// Config tables and song maps.
-inline constexpr std::uint64_t kText = 2u << 20;
-/// Songs and postcard snippets.
+inline constexpr std::uint64_t kText = 512u << 10;
+/// Songs.
 inline constexpr std::uint64_t kAudio = 16u << 20;
+/// Postcard snippets, of a minute at most (`kLongestSnippet`).
+inline constexpr std::uint64_t kSnippet = 4u << 20;
 /// Any other file, such as a font.
 inline constexpr std::uint64_t kFile = 32u << 20;
 }  // namespace BodyLimit
 
-/// Why a download failed: the text of its error, and whether a whole body came with a success status but could not be
-/// used (a picture or sound that does not decode), so that asking again at once would bring the same bytes.
+/// Why a download failed: the text of its error, and whether the file came with a success status but could not be
+/// used (a picture or sound that does not decode, or a body over its limit), so that asking again at once would bring
+/// the same bytes.
 struct DownloadFailure {
     DownloadFailure(std::string error, bool hasArrived = false) : error(std::move(error)), hasArrived(hasArrived) {}
     DownloadFailure(const char* error) : error(error) {}

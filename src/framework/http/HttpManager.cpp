@@ -277,11 +277,13 @@ std::string HttpManager::DownLoadFile(const std::string& url, FileEvent onSucces
 }
 
 std::string HttpManager::DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress,
-                                      std::string savePath, std::uint64_t maxBodyBytes) {
+                                      std::string savePath, std::uint64_t maxBodyBytes, DownloadErrorEvent onFailure) {
     const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
     const FileEvent onBytes = [onSuccess](const std::string& bytes) { onSuccess(true, CleanDownloadedText(bytes)); };
-    const DownloadErrorEvent onError = [onSuccess = std::move(onSuccess)](const std::string& error) {
-        onSuccess(false, error);
+    const DownloadErrorEvent onError = [onSuccess = std::move(onSuccess),
+                                        onFailure = std::move(onFailure)](const DownloadFailure& failure) {
+        if (onFailure) return onFailure(failure);
+        onSuccess(false, failure.error);
     };
     return StartDownload("DownloadText", call, onError,
                          [&] { return DownloadFileIEnumerator(call, std::move(savePath), onBytes, onError); });
@@ -315,7 +317,7 @@ Task<> HttpManager::DownloadFileIEnumerator(Call call, std::string savePath, Fil
     if (!call.reply->IsSuccess()) {
         const std::string error = call.FailureTextWithBody("DownloadFileIEnumerator");
         DebugManager::LogError(error);
-        co_return onError(error);
+        co_return onError({error, call.reply->HasArrived()});
     }
     FilesExtension::WriteFile(savePath, call.reply->body);
     onSuccess(call.reply->body);
@@ -324,7 +326,7 @@ Task<> HttpManager::DownloadFileIEnumerator(Call call, std::string savePath, Fil
 Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, PictureSize drawn,
                                          ImageEvent onSuccess, DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
-    const bool hasArrived = call.reply->IsSuccess();
+    const bool hasArrived = call.reply->HasArrived();
     std::optional<Bitmap> picture =
         co_await DecodeBody<Bitmap>(call.reply, [drawn](std::string_view bytes) { return DecodeImage(bytes, drawn); });
     if (call.IsDisposed()) co_return;
@@ -343,7 +345,7 @@ Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, Textur
 Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Seconds longest, AudioEvent onSuccess,
                                              DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
-    const bool hasArrived = call.reply->IsSuccess();
+    const bool hasArrived = call.reply->HasArrived();
     std::optional<SoundData> sound = co_await DecodeBody<SoundData>(
         call.reply, [longest](std::string_view bytes) { return DecodeSound(bytes, longest); });
     if (call.IsDisposed()) co_return;

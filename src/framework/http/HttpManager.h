@@ -65,13 +65,16 @@ public:
                            bool isCheckTimeout = true);
 
     // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Bytes that do not
-    // decode as a picture or a sound are a failure, and so is a body longer than `maxBodyBytes`. A reply to one of the
+    // decode as a picture or a sound are a failure, and so is a body longer than `maxBodyBytes`: with a success status
+    // either file has arrived unusable (`DownloadFailure::hasArrived`). A reply to one of the
     // requests above may have `BodyLimit::kServerReply` bytes.
     std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
                              HttpProgressEvent onProgress = {}, std::string savePath = {},
                              std::uint64_t maxBodyBytes = BodyLimit::kFile);
+    /// `onFailure`, if given, hears a failure in place of `onSuccess`, with whether the text arrived unusable.
     std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
-                             std::string savePath = {}, std::uint64_t maxBodyBytes = BodyLimit::kText);
+                             std::string savePath = {}, std::uint64_t maxBodyBytes = BodyLimit::kText,
+                             DownloadErrorEvent onFailure = {});
     /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
     /// says it is (`DrawnForUse`).
     std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,

@@ -77,7 +77,7 @@ void HttpNetWorkRequest::Dispose(const HttpResult& request) {
 }
 
 void HttpNetWorkRequest::Post(const std::string& url, std::string data, const HttpResponseTextEvent& responseEvent) {
-    HttpRequest request{.url = url, .method = "POST"};
+    HttpRequest request{.url = url, .method = "POST", .maxBodyBytes = BodyLimit::kServerReply};
     request.SetJsonBody(std::move(data));
     StartRoutine(Fetch(std::move(request), responseEvent.DownloadProgress,
                        [onResult = responseEvent.Result](const HttpResult& reply) {
@@ -88,7 +88,7 @@ void HttpNetWorkRequest::Post(const std::string& url, std::string data, const Ht
 
 void HttpNetWorkRequest::DownloadText(const std::string& url, const HttpResponseTextEvent& action,
                                       const std::string& method) {
-    StartRoutine(Fetch({.url = url, .method = method}, action.DownloadProgress,
+    StartRoutine(Fetch({.url = url, .method = method, .maxBodyBytes = BodyLimit::kText}, action.DownloadProgress,
                        [onResult = action.Result](const HttpResult& reply) {
                            onResult(ResultOf(reply), Utf::Sanitize(reply.body), reply.status);
                        }));
@@ -97,7 +97,7 @@ void HttpNetWorkRequest::DownloadText(const std::string& url, const HttpResponse
 void HttpNetWorkRequest::DownloadFile(const std::string& url, const std::string& savePath,
                                       const HttpResponseFileEvent& action, const std::string& /*method*/) {
     if (savePath.empty()) {
-        StartRoutine(Fetch({.url = url}, action.DownloadProgress, {}));
+        StartRoutine(Fetch({.url = url, .maxBodyBytes = BodyLimit::kFile}, action.DownloadProgress, {}));
         return;
     }
     const std::string folder = GetDirectoryName(savePath);
@@ -105,14 +105,15 @@ void HttpNetWorkRequest::DownloadFile(const std::string& url, const std::string&
         Log::Error("目标路径文件夹不存在:" + savePath);
         return action.failedCreateFile();
     }
-    StartRoutine(
-        Fetch({.url = url}, action.DownloadProgress, [savePath, onResult = action.Result](const HttpResult& reply) {
-            const std::string error =
-                reply.IsSuccess() ? FailureOf([&] { SaveBytes(savePath, reply.body); }) : reply.error;
-            if (reply.IsSuccess() && error.empty()) return onResult(WebRequestResult::Success, savePath, reply.status);
-            Log::Error("下载错误:" + Strings::Excerpt(error));
-            onResult(WebRequestResult::DataProcessingError, "", reply.status);
-        }));
+    StartRoutine(Fetch({.url = url, .maxBodyBytes = BodyLimit::kFile}, action.DownloadProgress,
+                       [savePath, onResult = action.Result](const HttpResult& reply) {
+                           const std::string error =
+                               reply.IsSuccess() ? FailureOf([&] { SaveBytes(savePath, reply.body); }) : reply.error;
+                           if (reply.IsSuccess() && error.empty())
+                               return onResult(WebRequestResult::Success, savePath, reply.status);
+                           Log::Error("下载错误:" + Strings::Excerpt(error));
+                           onResult(WebRequestResult::DataProcessingError, "", reply.status);
+                       }));
 }
 
 void HttpNetWorkRequest::DownloadFile(const std::string&, const std::string&, const Delegate<void(float)>&) {
@@ -120,25 +121,26 @@ void HttpNetWorkRequest::DownloadFile(const std::string&, const std::string&, co
 }
 
 void HttpNetWorkRequest::FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event,
-                                      Decode decode) {
+                                      std::uint64_t maxBodyBytes, Decode decode) {
     auto deliver = [decode = std::move(decode), onResult = event.Result](const HttpResult& reply) {
         if (!reply.IsSuccess()) return onResult(ResultOf(reply), reply.error, reply.status);
         HandOver(reply, decode, onResult);
     };
-    StartRoutine(Fetch({.url = url, .method = method}, event.DownloadProgress, std::move(deliver)));
+    StartRoutine(Fetch({.url = url, .method = method, .maxBodyBytes = maxBodyBytes}, event.DownloadProgress,
+                       std::move(deliver)));
 }
 
 void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponseDataEvent& action,
                                       const std::string& method) {
-    FetchDecoded(url, method, action, [onData = action.action](const std::string& body) -> Action {
-        return [onData, &body] { onData(body); };
-    });
+    FetchDecoded(
+        url, method, action, BodyLimit::kServerReply,
+        [onData = action.action](const std::string& body) -> Action { return [onData, &body] { onData(body); }; });
 }
 
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
                                          const HttpResponseSpriteEvent& action, const std::string& method,
-                                         PictureSize drawn) {
-    const auto decode = [savePath, drawn = DrawnForUse(drawn, BodyLimit::kCardPicture),
+                                         PictureSize drawn, std::uint64_t maxBodyBytes) {
+    const auto decode = [savePath, drawn = DrawnForUse(drawn, maxBodyBytes),
                          onSprite = action.action](std::string_view body) -> Decode {
         auto picture = std::make_shared<Bitmap>(DecodeImage(body, drawn));
         return [savePath, onSprite, picture](const std::string& bytes) -> Action {
@@ -148,12 +150,12 @@ void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::stri
             };
         };
     };
-    StartRoutine(FetchDecodedOnPool({.url = url, .method = method}, action, decode));
+    StartRoutine(FetchDecodedOnPool({.url = url, .method = method, .maxBodyBytes = maxBodyBytes}, action, decode));
 }
 
 void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
                                               const std::string& method) {
-    FetchDecoded(url, method, action, [onBundle = action.action](const std::string& body) -> Action {
+    FetchDecoded(url, method, action, BodyLimit::kFile, [onBundle = action.action](const std::string& body) -> Action {
         return [onBundle, bundle = std::make_shared<Bundle>(body)] { onBundle(bundle); };
     });
 }
@@ -166,7 +168,7 @@ void HttpNetWorkRequest::DownloadAudioClip(const std::string& url, const HttpRes
             return [onClip, clip = AudioClip::Create(url, std::move(*sound))] { onClip(clip); };
         };
     };
-    StartRoutine(FetchDecodedOnPool({.url = url}, action, decode));
+    StartRoutine(FetchDecodedOnPool({.url = url, .maxBodyBytes = BodyLimit::kAudio}, action, decode));
 }
 
 void HttpNetWorkRequest::SaveBytes(const std::string& path, std::string_view bytes) {

@@ -69,10 +69,11 @@ public:
     /// Not supported: throws `std::logic_error`.
     [[noreturn]] void DownloadFile(const std::string& addressPart, const std::string& savePath,
                                    const Delegate<void(float)>& onDownLoadEvent);
-    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`), or an unknown one as a card
-    /// picture (`DrawnForUse`).
+    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`), or an unknown one for what
+    /// its body limit says it is (`DrawnForUse`). A picture of a list takes `BodyLimit::kSmallPicture`.
     void DownaloadSprite(const std::string& url, const std::string& savePath, const HttpResponseSpriteEvent& action,
-                         const std::string& method = "GET", PictureSize drawn = {});
+                         const std::string& method = "GET", PictureSize drawn = {},
+                         std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
     void DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
                               const std::string& method = "GET");
     /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
@@ -97,7 +98,8 @@ private:
     static Task<> Fetch(HttpRequest request, Delegate<void(float)> onProgress, Deliver deliver);
     /// Pictures and sounds: `decode` runs on the pool, and the call it gives runs on the main thread.
     static Task<> FetchDecodedOnPool(HttpRequest request, BaseResponseEvent event, PoolDecode decode);
-    void FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event, Decode decode);
+    void FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event,
+                      std::uint64_t maxBodyBytes, Decode decode);
     static void HandOver(const HttpResult& reply, const Decode& decode, const ResultEvent& onResult);
     /// The closing step of every request: logs how it went.
     static void Dispose(const HttpResult& request);

@@ -83,6 +83,7 @@ void StoreBody(HttpTaskRecord& record, const std::string& bytes) {
     if (result.OnDeserializeObjectFinish(record)) return;
     HttpTaskManager::Log(head + " OnDeserializeObjectFinish() fail!");
     result.SetStatus(false);
+    result.isUnusable = true;
 }
 
 void DoResultData(HttpTaskRecord& record, const std::string& bytes, int statusCode, bool isTimeout) {
@@ -282,7 +283,9 @@ private:
         const int status = transfer->Progress().status;
         const std::string message =
             transfer->IsDone() ? transfer->Result().error : fmt::format("HTTP status {}", status);
-        record->Fail("Sendout() error:" + WithStackTrace(message)).code = status;
+        HttpTaskResultDataBase& result = record->Fail("Sendout() error:" + WithStackTrace(message));
+        result.code = status;
+        result.isUnusable = transfer->IsDone() && transfer->Result().HasArrived();
         Finish();
     }
 

@@ -62,6 +62,9 @@ public:
     std::string msg;
     /// The body of a file download.
     std::string file;
+    /// The file came with a success status but cannot be used: its body is over its limit, or it does not decode.
+    /// Asking again at once would bring the same bytes.
+    bool isUnusable = false;
 
     BOOST_DESCRIBE_CLASS(HttpTaskResultDataBase, (), (status, code, msg), (), ())
 };

@@ -5,6 +5,7 @@
 #include "framework/extensions/DebugManager.h"
 #include "framework/extensions/EncryptTool.h"
 #include "framework/extensions/MethodExtension.h"
+#include "framework/http/HttpCommon.h"
 #include "framework/messaging/MessageCenter.h"
 #include "framework/ui/EventButtonListener.h"
 #include "lobby/canvases/CenterInfoMsgCanvas.h"
@@ -200,7 +201,10 @@ Task<> LoginDebugCanvas::RequestToken() {
     GeneralLoadingCanvas::Open("模拟登录中 URL" + url);
     SaveChoices();
 
-    HttpRequest request{.url = url, .method = "POST", .timeout = kLoginTimeout};
+    HttpRequest request{.url = url,
+                        .method = "POST",
+                        .timeout = kLoginTimeout,
+                        .maxBodyBytes = KavriFramework::BodyLimit::kServerReply};
     request.SetFormBody({{"userId", std::to_string(userId)}});
     HttpTransfer transfer(std::move(request));
     co_await transfer.Done();

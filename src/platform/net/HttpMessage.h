@@ -29,7 +29,8 @@ struct HttpRequest {
     /// Seconds on `Clock` in which no byte moves; 0 for no limit.
     double stallTimeout = 0;
     /// The most bytes that the body may have, whether it is kept, streamed to `sink` or an error page. The exchange
-    /// fails as `Broken` as soon as a longer body is announced or its bytes pass the limit, an endless one too.
+    /// fails as `Broken`, marked `HttpResult::isTooLong`, as soon as a longer body is announced or its bytes pass the
+    /// limit, an endless one too.
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Takes the body of a successful (2xx) reply piece by piece, in place of `HttpResult::body`. It runs on the I/O
     /// thread, perhaps once more after an abort, so it must own what it uses. An exception fails the exchange.
@@ -74,9 +75,14 @@ struct HttpResult {
     std::string body;
     /// Empty on success; "HTTP/1.1 404 Not Found" for such a status; otherwise what went wrong.
     std::string error;
+    /// The body passed `HttpRequest::maxBodyBytes`, as announced or as it came, and the exchange ended `Broken`.
+    bool isTooLong = false;
 
     bool HasSuccessStatus() const { return status >= 200 && status < 300; }
     bool IsSuccess() const { return ending == HttpEnding::Completed && HasSuccessStatus(); }
+    /// Whether the server gave its file: a success, or a success status whose body is over its limit. Such a file has
+    /// arrived unusable, and asking for it again at once would bring the same bytes.
+    bool HasArrived() const { return HasSuccessStatus() && (ending == HttpEnding::Completed || isTooLong); }
     std::optional<std::string> Header(std::string_view name) const;
 };
 

@@ -61,9 +61,10 @@ TEST_F(GroupedDownloads, ASequenceRetriesOnceASecondAndEndsAtAFinalFailure) {
 TEST_F(GroupedDownloads, AFileThatArrivesUnusableIsAskedForAgainAfterGrowingPausesAndThenFails) {
     Serve("/picture.mp3", Picture(5));
     Serve("/junk.png", "junk");
-    for (const auto& [path, kind] :
-         {std::pair("/picture.mp3", Kind::AudioClip), std::pair("/junk.png", Kind::Texture2D)}) {
-        items = {std::make_shared<Group::DownloadData>(Https(path), kind, path)};
+    for (const auto& [path, kind, via] : {std::tuple("/picture.mp3", Kind::AudioClip, Via::KilnWebRequest),
+                                          std::tuple("/junk.png", Kind::Texture2D, Via::KilnWebRequest),
+                                          std::tuple("/junk.png", Kind::Texture2D, Via::HttpTask)}) {
+        items = {std::make_shared<Group::DownloadData>(Https(path), kind, path, via)};
         const Seconds start = Clock::Now();
         Group::Instance()->DownloadParallel(OnFinish(), items, 1, {}, 3);
         EXPECT_THAT(Hear(1), ElementsAre("finished")) << path;
@@ -75,7 +76,8 @@ TEST_F(GroupedDownloads, AFileThatArrivesUnusableIsAskedForAgainAfterGrowingPaus
     }
 }
 
-TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAfterANetworkFailure) {
+// With a success status, a body over its limit is a file that arrived unusable.
+TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAFileThatArrivedUnusable) {
     Serve("/longest.txt", std::string(BodyLimit::kText, 'x'));
     Serve("/longer.txt", std::string(BodyLimit::kText + 1, 'x'));
     Serve("/large.png", Picture(5) + std::string(BodyLimit::kSmallPicture, '\0'));
@@ -90,7 +92,7 @@ TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAfter
     EXPECT_THAT(finished->GetAllErrorMsg(), ElementsAre("", HasSubstr("longer than the 2097152 bytes allowed"),
                                                         HasSubstr("longer than the 2097152 bytes allowed"),
                                                         HasSubstr("longer than the 1048576 bytes allowed")));
-    EXPECT_FALSE(items.back()->HasArrivedUnusable());
+    for (const auto& item : {items[1], items[2], items[3]}) EXPECT_TRUE(item->HasArrivedUnusable()) << item->Url;
 }
 
 TEST_F(GroupedDownloads, AParallelGroupKeepsItsLimitAndDeliversEveryKindThroughBothClients) {

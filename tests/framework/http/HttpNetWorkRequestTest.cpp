@@ -71,5 +71,18 @@ TEST_F(RequestComponent, EachKindIsHandedOverDecodedOrReportedAsUnreadable) {
     EXPECT_THAT(Hear(2), AllOf(SizeIs(2), Each(StartsWith("result|DataProcessingError|"))));
 }
 
+// Every kind has the limit of its kind, not the default for requests that name none.
+TEST_F(RequestComponent, EachKindIsCutPastTheBodyLimitOfItsKind) {
+    const std::string reply = Serve("/reply", std::string(BodyLimit::kServerReply + 1, 'x'));
+    const std::string text = Serve("/text", std::string(BodyLimit::kText + 1, 'x'));
+    requests->Post(reply, "{}", {{.Result = Note("post")}});
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("post|ConnectionError|")));
+    requests->DownloadData(reply, {{.Result = Note("data")}, Note("bytes")});
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("data|ConnectionError|The reply is longer than the 393216 bytes")));
+    requests->DownloadText(text, {{.Result = Note("text")}});
+    EXPECT_THAT(Hear(1), ElementsAre(StartsWith("text|ConnectionError|")));
+    TakeLog();
+}
+
 }  // namespace
 }  // namespace KavriFramework

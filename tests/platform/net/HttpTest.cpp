@@ -62,7 +62,8 @@ TEST_P(HttpClient, TellsItsEndingsApartAndLogsNone) {
 
     sandbox->SetFault({.path = "/file", .kind = FaultKind::Drop, .times = 1, .value = 4});
     const HttpResult cut = Fetch({.url = url});
-    EXPECT_EQ(std::tie(cut.ending, cut.body), std::tuple(HttpEnding::Broken, "0123"));
+    EXPECT_EQ(std::tie(cut.ending, cut.body, cut.isTooLong), std::tuple(HttpEnding::Broken, "0123", false));
+    EXPECT_FALSE(cut.HasArrived());
 
     // On a connection that has been used before, where a silent drop would be retried behind the caller's back.
     EXPECT_TRUE(Fetch({.url = url}).IsSuccess());
@@ -114,6 +115,9 @@ void ExpectCut(NetTest& test, const std::vector<OverlongBody>& cases, const std:
         ASSERT_TRUE(test.RunToTheEnd(transfer)) << name;
         EXPECT_EQ(transfer.Result().ending, HttpEnding::Broken) << name;
         EXPECT_THAT(transfer.Result().error, HasSubstr("longer than")) << name;
+        EXPECT_TRUE(transfer.Result().isTooLong) << name;
+        // A file that arrived, if unusable; an error page is a failure still.
+        EXPECT_EQ(transfer.Result().HasArrived(), transfer.Result().HasSuccessStatus()) << name;
         EXPECT_LE(transfer.Progress().downloadedBytes, mostTaken) << name;
         EXPECT_LE(transfer.Result().body.size() + *sunk, mostTaken) << name;
     }

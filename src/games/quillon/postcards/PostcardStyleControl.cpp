@@ -185,6 +185,7 @@ void PostcardStyleControl::LoadSnippet(const std::string& url) {
     };
     const auto snippet = std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::AudioClip, "audio");
     snippet->LongestSound = kLongestSnippet;
+    snippet->MaxBodyBytes = BodyLimit::kSnippet;
     Downloads::Instance()->DownloadParallel(finish, {snippet}, 1, nullptr, kSnippetAttempts);
 }
 

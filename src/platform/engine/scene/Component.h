@@ -27,6 +27,9 @@ struct RefusedHostText {
     std::string start;
     std::string end;
     std::size_t length = 0;
+    /// The texts of its "callbackId" members, wherever they lie, for a reply that must still answer its request: found
+    /// where the whole text was at hand, by the module. A few at the most; empty when no one looked.
+    std::vector<std::string> callbackIds;
 };
 
 class SceneObject;

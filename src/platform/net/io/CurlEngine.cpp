@@ -255,7 +255,7 @@ private:
             length ? std::optional(std::strtoull(length->c_str(), nullptr, 10)) : std::nullopt;
         // A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body
         // that it does not send.
-        if (expected > Request().maxBodyBytes && Request().method != "HEAD") failure = TooLongText();
+        if (expected > Request().maxBodyBytes && Request().method != "HEAD") FailAsTooLong();
 
         const std::lock_guard lock(exchange->mutex);
         exchange->progress.status = status;
@@ -263,8 +263,9 @@ private:
         exchange->result = std::move(head);
     }
 
-    std::string TooLongText() const {
-        return fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes);
+    void FailAsTooLong() {
+        isTooLong = true;
+        failure = fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes);
     }
 
     /// Every body counts against the request's limit, an error page's and one for the sink too, and the transfer ends
@@ -273,7 +274,10 @@ private:
         try {
             PublishHead();
             if (!failure.empty()) return false;
-            if (receivedBytes + piece.size() > Request().maxBodyBytes) throw std::length_error(TooLongText());
+            if (receivedBytes + piece.size() > Request().maxBodyBytes) {
+                FailAsTooLong();
+                return false;
+            }
             receivedBytes += piece.size();
 
             const bool isForSink = Request().sink && IsSuccessStatus();
@@ -293,6 +297,7 @@ private:
             const std::lock_guard lock(exchange->mutex);
             exchange->result.ending = ending;
             exchange->result.error = std::move(error);
+            exchange->result.isTooLong = isTooLong && ending == HttpEnding::Broken;
         }
         onFinished();
     }
@@ -305,6 +310,7 @@ private:
     std::string statusLine;
     HttpFields headers;
     std::string failure;
+    bool isTooLong = false;
     char curlError[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
