@@ -89,8 +89,8 @@ TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAFile
     Group::Instance()->DownloadParallel(OnFinish(), items, 4, {}, 2);
     EXPECT_THAT(Hear(1), ElementsAre("finished"));
     EXPECT_THAT(States(), ElementsAre("Success 1", "Fail 2", "Fail 2", "Fail 2"));
-    EXPECT_THAT(finished->GetAllErrorMsg(), ElementsAre("", HasSubstr("longer than the 2097152 bytes allowed"),
-                                                        HasSubstr("longer than the 2097152 bytes allowed"),
+    EXPECT_THAT(finished->GetAllErrorMsg(), ElementsAre("", HasSubstr("longer than the 524288 bytes allowed"),
+                                                        HasSubstr("longer than the 524288 bytes allowed"),
                                                         HasSubstr("longer than the 1048576 bytes allowed")));
     for (const auto& item : {items[1], items[2], items[3]}) EXPECT_TRUE(item->HasArrivedUnusable()) << item->Url;
 }
