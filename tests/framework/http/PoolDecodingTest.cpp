@@ -1,5 +1,3 @@
-#include <atomic>
-
 #include "framework/http/HttpManager.h"
 #include "framework/http/HttpNetWorkRequest.h"
 #include "framework/http/HttpTaskManager.h"
@@ -9,57 +7,11 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/render/Sprite.h"
 
+#include "HeldDecodes.h"
 #include "HttpClientTest.h"
 
 namespace KavriFramework {
 namespace {
-
-/// The size of the test's picture, which nothing else makes.
-constexpr PictureSize kPictureSize{31, 3};
-
-/// The frames of the test's sound (`Wave`), which nothing else has.
-constexpr size_t kSoundFrames = 4;
-
-/// Holds the decode of the test's picture as soon as its bitmap is made, or of its sound once decoded, until it is
-/// released: on the clock, which goes on meanwhile as it does for any pool job that waits. A decode on the main thread
-/// is noted and not held, since that would hold the frames as well.
-class HeldDecodes {
-public:
-    HeldDecodes() {
-        SetPictureHook([this](PictureEvent event, PictureSize size) {
-            if (event == PictureEvent::Made && size == kPictureSize) Hold();
-        });
-        SetSoundHook([this](const SoundData& sound) {
-            if (sound.Frames() == kSoundFrames) Hold();
-        });
-    }
-    ~HeldDecodes() {
-        Release();
-        SetPictureHook(nullptr);
-        SetSoundHook(nullptr);
-    }
-
-    bool IsHeld() const { return held; }
-    bool WasOnMainThread() const { return onMainThread; }
-    void Release() const { release.Cancel(); }
-
-private:
-    /// Longer than any test runs.
-    static constexpr Seconds kLongestHold = 3600;
-
-    void Hold() {
-        if (Kiln::MainThread::IsCurrent()) {
-            onMainThread = true;
-            return;
-        }
-        held = true;
-        Kiln::ThreadPool::Sleep(kLongestHold, release);
-    }
-
-    std::atomic<bool> held = false;
-    std::atomic<bool> onMainThread = false;
-    Kiln::Cancellation release;
-};
 
 class PoolDecoding : public HttpClientTest {
 protected:
@@ -75,7 +27,7 @@ protected:
 
     void OnStart() override {
         HttpClientTest::OnStart();
-        url = Serve("/picture", EncodePng(Bitmap(kPictureSize.width, kPictureSize.height, {255, 0, 0, 255})));
+        url = Serve("/picture", HeldDecodes::Picture());
     }
 
     void Queued(const std::string& address) {
@@ -90,13 +42,13 @@ protected:
     }
     void TaskOnFrames(const std::string& address) { Task(address, false); }
     void TaskOnWorker(const std::string& address) { Task(address, true); }
-    std::string Task(const std::string& address, bool isUseTask, DownloadTag tag = {}) {
-        return HttpTaskManager::Instance()->DownloadTexture2D(
+    void Task(const std::string& address, bool isUseTask) {
+        HttpTaskManager::Instance()->DownloadTexture2D(
             address, "",
             [this](const HttpTaskRecord& record) {
                 Note("width")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
             },
-            {}, {}, true, {}, std::move(tag), isUseTask);
+            {}, {}, true, {}, {}, isUseTask);
     }
     void Component(const std::string& address) {
         if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
@@ -192,30 +144,6 @@ TEST_F(PoolDecoding, APictureWhoseDrawnSizeIsUnknownIsDecodedForItsClientsUse) {
         (this->*client.download)(url);
         EXPECT_THAT(Hear(1), ElementsAre("width|" + std::to_string(client.undrawn.width))) << client.name;
     }
-}
-
-TEST_F(PoolDecoding, ATaskOnTheFramesCancelledOrSupersededWhileItsPictureDecodesEndsWithoutACallback) {
-    const std::string newer = Serve("/newer", EncodePng(Bitmap(5, 5, {0, 0, 255, 255})));
-    struct Case {
-        const char* name;
-        std::function<void(const std::string& unique)> cancel;
-        std::vector<std::string> heard;
-    };
-    const Case cases[] = {
-        {"cancelled", [](const std::string& unique) { HttpTaskManager::Instance()->CancelRequest(unique); }, {}},
-        {"superseded by its tag", [&](const std::string&) { Task(newer, false, "portrait"); }, {"width|5"}},
-    };
-    for (const Case& c : cases) {
-        HeldDecodes decodes;
-        const std::string unique = Task(url, false, "portrait");
-        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << c.name;
-        c.cancel(unique);
-        decodes.Release();
-        EXPECT_THAT(Hear(c.heard.size()), ElementsAreArray(c.heard)) << c.name;
-    }
-    Task(url, false);
-    EXPECT_THAT(Hear(1), ElementsAre("width|31")) << "the queue goes on";
-    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace
