@@ -146,5 +146,32 @@ TEST_F(PoolDecoding, APictureWhoseDrawnSizeIsUnknownIsDecodedForItsClientsUse) {
     }
 }
 
+/// Decodes that end before one frame come back in request order; one that is slower than a frame holds back no other.
+TEST_F(PoolDecoding, OutcomesReadyByOneFrameComeInRequestOrderAndASlowOneHoldsNoneBack) {
+    struct Case {
+        const char* name;
+        /// Whether frames run while the first decode is held.
+        bool isFrameBetween;
+        std::vector<int> delivered;
+    };
+    const Case cases[] = {{"both ready by one frame", false, {1, 2}}, {"the first slower than frames", true, {2, 1}}};
+    const auto body = std::make_shared<const std::string>();
+    for (const Case& c : cases) {
+        std::vector<int> delivered;
+        const auto deliver = [&](Decoded<int>& decoded) { delivered.push_back(decoded.value.value_or(0)); };
+        const Kiln::Cancellation release;
+        const auto slow = [release](std::string_view) {
+            Kiln::ThreadPool::Sleep(3600, release);
+            return 1;
+        };
+        DecodeOnPool<int>(body, slow, deliver);
+        DecodeOnPool<int>(body, [](std::string_view) { return 2; }, deliver);
+        c.isFrameBetween ? Frames(2) : Settle();
+        release.Cancel();
+        Frames(2);
+        EXPECT_EQ(delivered, c.delivered) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace KavriFramework
