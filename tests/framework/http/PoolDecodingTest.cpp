@@ -15,9 +15,12 @@ namespace {
 
 class PoolDecoding : public HttpClientTest {
 protected:
+    enum class Kind { Picture, Sound };
+
     struct Client {
         const char* name;
-        /// Downloads the picture at the address, and notes its width when it comes.
+        Kind kind;
+        /// Downloads the picture or the sound at the address, and notes its width or its frames when it comes.
         void (PoolDecoding::*download)(const std::string& url);
         /// Lets go of whatever is to receive the picture.
         void (PoolDecoding::*leave)();
@@ -28,7 +31,12 @@ protected:
     void OnStart() override {
         HttpClientTest::OnStart();
         url = Serve("/picture", HeldDecodes::Picture());
+        sound = Serve("/sound", Wave());
     }
+
+    /// The held picture or sound, and what its client notes of it.
+    std::string AddressFor(const Client& client) const { return client.kind == Kind::Picture ? url : sound; }
+    static const char* HeardOf(const Client& client) { return client.kind == Kind::Picture ? "width|31" : "frames|4"; }
 
     void Queued(const std::string& address) {
         QueuedHttpManager::Instance()->DownloadImage(
@@ -59,14 +67,6 @@ protected:
     }
     void CloseScreen() { Kiln::DestroyNow(requests->GetSceneObject()); }
 
-    static constexpr Client kClients[] = {
-        {"queued", &PoolDecoding::Queued, &PoolDecoding::LeaveGame, kListPictureSize},
-        {"frame-driven", &PoolDecoding::FrameDriven, &PoolDecoding::LeaveGame, kScreenPictureSize},
-        {"task queue on frames", &PoolDecoding::TaskOnFrames, &PoolDecoding::LeaveGame, kListPictureSize},
-        {"task queue on a worker", &PoolDecoding::TaskOnWorker, &PoolDecoding::LeaveGame, kListPictureSize},
-        {"request component", &PoolDecoding::Component, &PoolDecoding::CloseScreen, kScreenPictureSize},
-    };
-
     void SoundFrameDriven(const std::string& address) {
         HttpManager::Instance()->DownloadAudio(
             address, [this](const Ref<AudioClip>& clip) { Note("frames")(clip->Sound().Frames()); });
@@ -77,32 +77,40 @@ protected:
             address, {{}, [this](const Ref<AudioClip>& clip) { Note("frames")(clip->Sound().Frames()); }});
     }
 
-    static constexpr Client kSoundClients[] = {
-        {"frame-driven", &PoolDecoding::SoundFrameDriven, &PoolDecoding::LeaveGame, {}},
-        {"request component", &PoolDecoding::SoundComponent, &PoolDecoding::CloseScreen, {}},
+    static constexpr Client kClients[] = {
+        {"queued", Kind::Picture, &PoolDecoding::Queued, &PoolDecoding::LeaveGame, kListPictureSize},
+        {"frame-driven", Kind::Picture, &PoolDecoding::FrameDriven, &PoolDecoding::LeaveGame, kScreenPictureSize},
+        {"task queue on frames", Kind::Picture, &PoolDecoding::TaskOnFrames, &PoolDecoding::LeaveGame,
+         kListPictureSize},
+        {"task queue on a worker", Kind::Picture, &PoolDecoding::TaskOnWorker, &PoolDecoding::LeaveGame,
+         kListPictureSize},
+        {"request component", Kind::Picture, &PoolDecoding::Component, &PoolDecoding::CloseScreen, kScreenPictureSize},
+        {"frame-driven sound", Kind::Sound, &PoolDecoding::SoundFrameDriven, &PoolDecoding::LeaveGame, {}},
+        {"request component sound", Kind::Sound, &PoolDecoding::SoundComponent, &PoolDecoding::CloseScreen, {}},
     };
 
     std::string url;
+    std::string sound;
     Ref<HttpNetWorkRequest> requests;
 };
 
-TEST_F(PoolDecoding, EveryClientDecodesAPictureOnThePoolWhileTheFramesGoOn) {
+TEST_F(PoolDecoding, EveryClientDecodesOnThePoolWhileTheFramesGoOn) {
     for (const Client& client : kClients) {
         HeldDecodes decodes;
-        (this->*client.download)(url);
+        (this->*client.download)(AddressFor(client));
         ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
         EXPECT_FALSE(decodes.WasOnMainThread()) << client.name;
         Frames(5);
         EXPECT_THAT(heard, IsEmpty()) << client.name;
         decodes.Release();
-        EXPECT_THAT(Hear(1), ElementsAre("width|31")) << client.name;
+        EXPECT_THAT(Hear(1), ElementsAre(HeardOf(client))) << client.name;
     }
 }
 
-TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
+TEST_F(PoolDecoding, WhatIsDecodedForAReceiverThatHasGoneMeanwhileFindsNothing) {
     for (const Client& client : kClients) {
         HeldDecodes decodes;
-        (this->*client.download)(url);
+        (this->*client.download)(AddressFor(client));
         ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
         (this->*client.leave)();
         decodes.Release();
@@ -113,34 +121,11 @@ TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
     EXPECT_FALSE(Files::Exists(folder / "saved")) << "the closed screen's copy";
 }
 
-TEST_F(PoolDecoding, EveryClientDecodesASoundOnThePoolAndOneWhoseReceiverHasGoneMeanwhileFindsNothing) {
-    const std::string sound = Serve("/sound", Wave());
-    for (const Client& client : kSoundClients) {
-        HeldDecodes decodes;
-        (this->*client.download)(sound);
-        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
-        EXPECT_FALSE(decodes.WasOnMainThread()) << client.name;
-        Frames(5);
-        EXPECT_THAT(heard, IsEmpty()) << client.name;
-        decodes.Release();
-        EXPECT_THAT(Hear(1), ElementsAre("frames|4")) << client.name;
-    }
-    for (const Client& client : kSoundClients) {
-        HeldDecodes decodes;
-        (this->*client.download)(sound);
-        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
-        (this->*client.leave)();
-        decodes.Release();
-        EXPECT_THAT(Hear(0), IsEmpty()) << client.name;
-        HttpManager::Instance()->InitSelf();
-    }
-    EXPECT_THAT(TakeErrors(), IsEmpty());
-}
-
 TEST_F(PoolDecoding, APictureWhoseDrawnSizeIsUnknownIsDecodedForItsClientsUse) {
     // A rectangle not laid out yet is drawn at no size; none of these calls says one.
     url = Serve("/large", EncodePng(Bitmap(2100, 2100, {0, 255, 0, 255})));
     for (const Client& client : kClients) {
+        if (client.kind != Kind::Picture) continue;
         (this->*client.download)(url);
         EXPECT_THAT(Hear(1), ElementsAre("width|" + std::to_string(client.undrawn.width))) << client.name;
     }
