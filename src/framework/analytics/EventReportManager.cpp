@@ -5,19 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/analytics/EnvelopePost.h"
+#include "framework/analytics/ReportCache.h"
 #include "framework/bridge/AppBridge.h"
 #include "framework/extensions/BuildPath.h"
 #include "framework/extensions/DebugManager.h"
-#include "framework/extensions/EncryptTool.h"
-#include "framework/extensions/FilesExtension.h"
 #include "platform/base/Files.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Threads.h"
 
 namespace KavriFramework {
 namespace {
-
-constexpr std::string_view kLogTag = "EventReportManager LogTag";
 
 /// Details up to this long are read as JSON and keep their form; longer ones, which some caller forgot to cut, travel
 /// as the start of their text. Either way no event's details come to much more than this.
@@ -47,87 +44,28 @@ void BoundDetails(EventReportManager::EventData& event) {
                          : Json{{"details", Strings::Excerpt(event.details.text, Strings::kLongestText)}});
 }
 
-void BoundDetails(const EventReportManager::Envelope& envelope) {
+void BoundDetails(EventReportManager::Envelope& envelope) {
     if (!envelope) return;
     for (EventReportManager::EventData& event : envelope->events) BoundDetails(event);
 }
 
 void LogLine(std::string_view line) {
-    DebugManager::Log(line, kLogTag);
+    DebugManager::Log(line, kReportLogTag);
 }
 
-void LogFileError(std::string_view what, const std::string& path, std::string_view reason) {
-    DebugManager::LogError(fmt::format("{}【path：{}】. InfoMsg:{}", what, path, reason), kLogTag);
+constexpr ReportCacheBounds kCacheBounds{EventReportManager::kMostCachedReports, EventReportManager::kMostCachedBytes};
+
+ReportCache<EventReportManager::Envelope> EnvelopeCache(const std::string& path) {
+    return {path, kCacheBounds, &BoundDetails};
+}
+
+ReportCache<EventReportManager::EventData> BatchEventCache(const std::string& path) {
+    return {path, kCacheBounds, &BoundDetails};
 }
 
 template <class T>
 void Append(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
-}
-
-/// The newest entries that fit the cache's bounds, in their order.
-template <class T>
-void DropOldest(std::vector<T>& entries) {
-    std::size_t bytes = std::string_view("[]").size();
-    auto first = entries.end();
-    for (std::size_t kept = 0; first != entries.begin() && kept < EventReportManager::kMostCachedReports; ++kept) {
-        const std::size_t more = ToJsonText(*std::prev(first)).size() + std::string_view(",").size();
-        if (bytes + more > EventReportManager::kMostCachedBytes) break;
-        bytes += more;
-        --first;
-    }
-    entries.erase(entries.begin(), first);
-}
-
-/// The entries in a cache file's text, bounded; nothing, after an error line, when it is damaged.
-template <class T>
-std::optional<std::vector<T>> ParseCache(const std::string& path, const std::string& text) {
-    std::optional<std::vector<T>> entries;
-    Guard([&] { entries = FromJsonText<std::vector<T>>(EncryptTool::GetAesDecryptAuto(text)); },
-          [&](const Failure& failure) { LogFileError("读取本地缓存日志队列失败", path, failure.message); });
-    if (entries) std::ranges::for_each(*entries, [](T& entry) { BoundDetails(entry); });
-    return entries;
-}
-
-/// Reads a cache file and deletes it, whether or not it was sound.
-template <class T>
-std::optional<std::vector<T>> TakeCache(const std::string& path, std::string_view logPrefix) {
-    if (!FilesExtension::FileExists(path)) return std::nullopt;
-    auto entries = ParseCache<T>(path, FilesExtension::ReadTxtFile(path));
-    if (entries) DropOldest(*entries);
-    if (entries) LogLine(std::string(logPrefix) + ToJsonText(*entries));
-    Guard([&] { FilesExtension::DeleteFiles(path); },
-          [&](const Failure& failure) {
-              LogLine(fmt::format("删除本地异常日志失败【path：{}】. InfoMsg:{}", path, failure.message));
-          });
-    return entries;
-}
-
-/// Adds entries after those that the file holds, once `amend` has seen those, and keeps the newest that fit the
-/// bounds. Gives what the file now holds; nothing when it has not been stored.
-template <class T>
-std::optional<std::vector<T>> AppendToCache(const std::string& path, std::string_view logPrefix,
-                                            const std::vector<T>& added,
-                                            const std::function<void(std::vector<T>&)>& amend = {}) {
-    if (path.empty() || (added.empty() && !amend)) return std::nullopt;
-    const auto fail = [&](std::string_view reason) -> std::optional<std::vector<T>> {
-        LogFileError("本地缓存日志队列保存失败", path, reason);
-        return std::nullopt;
-    };
-    std::vector<T> entries;
-    if (FilesExtension::FileExists(path)) {
-        const auto text = FilesExtension::TryReadTxtFile(path);
-        if (!text) return fail("the file cannot be read");
-        entries = ParseCache<T>(path, *text).value_or(std::vector<T>());
-    }
-    if (amend) amend(entries);
-    Append(entries, added);
-    DropOldest(entries);
-    const std::string json = ToJsonText(entries);
-    LogLine(std::string(logPrefix) + json);
-    if (!FilesExtension::WriteStrToTxtFile(path, EncryptTool::GetAesEncryptAuto(json)))
-        return fail("the file cannot be written");
-    return entries;
 }
 
 /// A text of an error line as its report carries it, and so as the cache gives it back.
@@ -283,7 +221,11 @@ EventReportManager& EventReportManager::SetSaveCacheRootPath(const std::string& 
     m_saveCacheEventsPath = folder + "/scep";
     if (!std::exchange(m_areCacheFilesLoaded, true)) {
         Guard([&] { Kiln::Files::RemoveAbandonedWrites(folder); },
-              [&](const Failure& failure) { LogFileError("Cannot remove abandoned writes", folder, failure.message); });
+              [&](const Failure& failure) {
+                  DebugManager::LogError(
+                      fmt::format("Cannot remove abandoned writes【path：{}】. InfoMsg:{}", folder, failure.message),
+                      kReportLogTag);
+              });
         LoadEnvelopes();
         LoadBatchEvents();
     }
@@ -503,7 +445,7 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
         };
     }
     const auto stored =
-        AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent, countRepeats);
+        EnvelopeCache(m_saveFailedReportDataPath).Append("Save EventReportData Failed Queue: ", unsent, countRepeats);
     if (!stored) return;
 
     m_eventReportFailedQueue.clear();
@@ -536,7 +478,7 @@ void EventReportManager::SaveBatchEvents(bool isQuitting) {
     if (isBatchStopped) unsent = m_eventReportDataCache->events;
     Append(unsent, m_eventReportDataEventsFailedQueue);
     Append(unsent, m_eventReportDataEventsWaitQueue);
-    if (!AppendToCache(m_saveCacheEventsPath, "Save Cache Events : ", unsent)) return;
+    if (!BatchEventCache(m_saveCacheEventsPath).Append("Save Cache Events : ", unsent)) return;
 
     if (isBatchStopped) {
         m_batchSender.Stop();
@@ -548,7 +490,7 @@ void EventReportManager::SaveBatchEvents(bool isQuitting) {
 }
 
 void EventReportManager::LoadEnvelopes() {
-    const auto stored = TakeCache<Envelope>(m_saveFailedReportDataPath, "Load EventReportData Failed Queue: ");
+    const auto stored = EnvelopeCache(m_saveFailedReportDataPath).Take("Load EventReportData Failed Queue: ");
     if (!stored) return;
     for (const Envelope& envelope : *stored) {
         if (!envelope || envelope->appVersion.value_or("").empty() || envelope->appName.value_or("").empty()) continue;
@@ -560,7 +502,7 @@ void EventReportManager::LoadEnvelopes() {
 }
 
 void EventReportManager::LoadBatchEvents() {
-    if (const auto stored = TakeCache<EventData>(m_saveCacheEventsPath, "Load Cache Events : ")) AddToBatch(*stored);
+    if (const auto stored = BatchEventCache(m_saveCacheEventsPath).Take("Load Cache Events : ")) AddToBatch(*stored);
 }
 
 }  // namespace KavriFramework
