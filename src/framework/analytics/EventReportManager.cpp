@@ -1,10 +1,10 @@
 #include "framework/analytics/EventReportManager.h"
 
 #include <algorithm>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "framework/analytics/EnvelopePost.h"
+#include "framework/analytics/ErrorRepeats.h"
 #include "framework/analytics/ReportCache.h"
 #include "framework/bridge/AppBridge.h"
 #include "framework/extensions/BuildPath.h"
@@ -68,59 +68,6 @@ void Append(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
 }
 
-/// A text of an error line as its report carries it, and so as the cache gives it back.
-std::string AsReported(std::string_view text) {
-    return text.size() > Strings::kLongestText + Strings::kExcerptNoteBytes
-               ? Strings::Excerpt(text, Strings::kLongestText)
-               : std::string(text);
-}
-
-/// What tells one error line from another.
-std::string ErrorKey(std::string_view condition, std::string_view stackTrace) {
-    return fmt::format("{}|{}", AsReported(condition), AsReported(stackTrace));
-}
-
-/// The key of the error line that an envelope reports; empty for any other, and for details too long to keep their
-/// form.
-std::string ErrorKeyOf(const EventReportManager::Envelope& envelope) {
-    if (!envelope || envelope->events.empty()) return {};
-    const EventReportManager::EventData& event = envelope->events.front();
-    if (event.event != EnumName(EventReportManager::EventType::KilnErrorOrException)) return {};
-    const std::optional<Json> details = TryParseJson(event.details.text);
-    if (!details || !details->is_object()) return {};
-    const auto condition = details->find("condition");
-    const auto stackTrace = details->find("stackTrace");
-    if (condition == details->end() || stackTrace == details->end() || !condition->is_string() ||
-        !stackTrace->is_string())
-        return {};
-    return ErrorKey(condition->get<std::string>(), stackTrace->get<std::string>());
-}
-
-/// Changes the "logCount" of an error report; details that were too long to travel whole are no longer counted.
-void ChangeCount(const EventReportManager::Envelope& envelope,
-                 const std::function<std::int64_t(std::int64_t)>& change) {
-    if (!envelope || envelope->events.empty()) return;
-    std::string& text = envelope->events.front().details.text;
-    std::optional<Json> details = TryParseJson(text);
-    if (!details || !details->is_object()) return;
-    const auto count = details->find("logCount");
-    if (count == details->end() || !count->is_number_integer()) return;
-    *count = change(count->get<std::int64_t>());
-    text = DumpJson(*details);
-}
-
-void AddRepeats(const EventReportManager::Envelope& envelope, std::int64_t repeats) {
-    if (repeats != 0) ChangeCount(envelope, [repeats](std::int64_t count) { return count + repeats; });
-}
-
-/// A report of the repeats of an error that came while its report was on its way, and so may not have been counted.
-EventReportManager::Envelope RepeatsOf(const EventReportManager::Envelope& sent, std::int64_t repeats) {
-    const auto envelope = std::make_shared<EventReportManager::EventReportData>(*sent);
-    envelope->events.front().eventTime = Clock::WallMs();
-    ChangeCount(envelope, [repeats](std::int64_t) { return repeats; });
-    return envelope;
-}
-
 }  // namespace
 
 std::string EventReportManager::EventData::ToString() const {
@@ -136,6 +83,11 @@ std::string EventReportManager::EventReportData::ToString() const {
     return Describe(DebugManager::ToDetailString(events, ","));
 }
 
+EventReportManager::EventReportManager()
+    : m_repeats(std::make_unique<ErrorRepeats>(m_eventReportWaitQueue, m_eventReportFailedQueue)) {}
+
+EventReportManager::~EventReportManager() = default;
+
 bool EventReportManager::Init(const std::any& parameter) {
     DisposeOrder = EITreeNodeDisposeOrder::EventReportManager;
     m_device = AnalyticsHeader::OfThisDevice("Kavri");
@@ -148,10 +100,7 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         SaveBatchEvents(true);
         OnDisable();
         StopAllRoutines();
-        m_stackTraceCahe.clear();
-        m_cachedRepeats.clear();
-        m_sendingKey.clear();
-        m_sendingRepeats = 0;
+        m_repeats->Clear();
         m_eventReportWaitQueue.clear();
         m_eventReportFailedQueue.clear();
         m_eventReportDataEventsWaitQueue.clear();
@@ -285,8 +234,8 @@ void EventReportManager::SubmitCacheReport() {
 
 void EventReportManager::KilnErrorListener(std::string_view condition, std::string_view stackTrace, LogLevel logType) {
     if (logType < LogLevel::Error) return;
-    const std::string key = ErrorKey(condition, stackTrace);
-    if (!m_stackTraceCahe.insert(key).second) return CountRepeat(key);
+    const std::string key = ErrorRepeats::KeyOf(condition, stackTrace);
+    if (!m_repeats->Note(key)) return;
     const Json details{{"logType", logType == LogLevel::Error ? "Error" : "Exception"},
                        {"condition", condition},
                        {"stackTrace", stackTrace},
@@ -323,18 +272,6 @@ EventReportManager::Envelope EventReportManager::MakeEnvelope() const {
     return envelope;
 }
 
-void EventReportManager::CountRepeat(const std::string& errorKey) {
-    if (m_sending && errorKey == m_sendingKey) {
-        ++m_sendingRepeats;
-        return;
-    }
-    for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
-        const auto waiting = std::ranges::find(*queue, errorKey, &WaitingReport::errorKey);
-        if (waiting != queue->end()) return AddRepeats(waiting->envelope, 1);
-    }
-    if (const auto cached = m_cachedRepeats.find(errorKey); cached != m_cachedRepeats.end()) ++cached->second;
-}
-
 EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
     WaitingReport oldest = std::move(m_eventReportWaitQueue.front());
     m_eventReportWaitQueue.pop_front();
@@ -343,7 +280,7 @@ EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
 
 /// A repeat of its error is counted on it again, unless a newer report of that error waits already.
 void EventReportManager::AddFailed(WaitingReport failed) {
-    if (!failed.errorKey.empty()) m_stackTraceCahe.insert(failed.errorKey);
+    m_repeats->Keep(failed.errorKey);
     Enqueue(m_eventReportFailedQueue, std::move(failed));
 }
 
@@ -357,16 +294,8 @@ void EventReportManager::Enqueue(std::deque<WaitingReport>& queue, WaitingReport
         const std::string dropped = std::move(queue.front().errorKey);
         queue.pop_front();
         LogLine("A report was dropped to keep its queue within its bounds");
-        Forget(dropped);
+        m_repeats->Forget(dropped);
     }
-}
-
-void EventReportManager::Forget(const std::string& errorKey) {
-    if (errorKey.empty() || m_cachedRepeats.contains(errorKey) || (m_sending && errorKey == m_sendingKey)) return;
-    for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
-        if (std::ranges::find(*queue, errorKey, &WaitingReport::errorKey) != queue->end()) return;
-    }
-    m_stackTraceCahe.erase(errorKey);
 }
 
 void EventReportManager::StartSender() {
@@ -378,19 +307,19 @@ Task<> EventReportManager::SendWaiting() {
     while (!m_eventReportWaitQueue.empty()) {
         WaitingReport taken = TakeWaiting();
         m_sending = taken.envelope;
-        m_sendingKey = taken.errorKey;
+        m_repeats->BeginSending(taken.errorKey);
         const bool isSent =
             co_await Send("Send EventReportData : ", taken.envelope, &EventReportManager::m_isAttemptOnItsWay);
-        const std::int64_t repeats = std::exchange(m_sendingRepeats, 0);
+        const std::int64_t repeats = m_repeats->EndSending();
         m_sending.reset();
-        m_sendingKey.clear();
         if (!isSent) {
-            AddRepeats(taken.envelope, repeats);
+            ErrorRepeats::AddRepeats(taken.envelope, repeats);
             AddFailed(std::move(taken));
         } else if (repeats > 0) {
-            Enqueue(m_eventReportWaitQueue, {RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
+            Enqueue(m_eventReportWaitQueue,
+                    {ErrorRepeats::RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
         } else {
-            Forget(taken.errorKey);
+            m_repeats->Forget(taken.errorKey);
         }
     }
 }
@@ -430,29 +359,20 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
     for (const WaitingReport& failed : m_eventReportFailedQueue) unsent.push_back(failed.envelope);
     const bool isSendingStopped = m_sending && (isQuitting || !m_isAttemptOnItsWay);
     if (isSendingStopped) {
-        AddRepeats(m_sending, std::exchange(m_sendingRepeats, 0));
+        ErrorRepeats::AddRepeats(m_sending, m_repeats->TakeSendingRepeats());
         unsent.push_back(m_sending);
     }
     // The save's own error lines join the queue behind these, and stay.
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
-    std::function<void(std::vector<Envelope>&)> countRepeats;
-    if (std::ranges::any_of(m_cachedRepeats, [](const auto& cached) { return cached.second > 0; })) {
-        countRepeats = [this](std::vector<Envelope>& stored) {
-            for (const Envelope& envelope : stored) {
-                const auto cached = m_cachedRepeats.find(ErrorKeyOf(envelope));
-                if (cached != m_cachedRepeats.end()) AddRepeats(envelope, std::exchange(cached->second, 0));
-            }
-        };
-    }
-    const auto stored =
-        EnvelopeCache(m_saveFailedReportDataPath).Append("Save EventReportData Failed Queue: ", unsent, countRepeats);
+    const auto stored = EnvelopeCache(m_saveFailedReportDataPath)
+                            .Append("Save EventReportData Failed Queue: ", unsent, m_repeats->CachedRepeatsCounter());
     if (!stored) return;
 
     m_eventReportFailedQueue.clear();
     if (isSendingStopped) {
         m_sender.Stop();
         m_sending.reset();
-        m_sendingKey.clear();
+        m_repeats->EndSending();
         m_isAttemptOnItsWay = false;
     }
     // Those lines may have pushed some of these out of the queue already.
@@ -460,15 +380,7 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
         return std::ranges::find(unsent, waiting.envelope) != unsent.end();
     });
     // What the bounds dropped is forgotten, so that its error is reported anew.
-    const std::map<std::string, std::int64_t> wasCached = std::exchange(m_cachedRepeats, {});
-    for (const Envelope& envelope : *stored) {
-        if (std::string key = ErrorKeyOf(envelope); !key.empty()) {
-            m_stackTraceCahe.insert(key);
-            m_cachedRepeats.emplace(std::move(key), 0);
-        }
-    }
-    for (const Envelope& envelope : unsent) Forget(ErrorKeyOf(envelope));
-    for (const auto& [key, repeats] : wasCached) Forget(key);
+    m_repeats->OnCacheStored(*stored, unsent);
 }
 
 void EventReportManager::SaveBatchEvents(bool isQuitting) {
@@ -494,8 +406,8 @@ void EventReportManager::LoadEnvelopes() {
     if (!stored) return;
     for (const Envelope& envelope : *stored) {
         if (!envelope || envelope->appVersion.value_or("").empty() || envelope->appName.value_or("").empty()) continue;
-        std::string key = ErrorKeyOf(envelope);
-        if (!key.empty()) m_stackTraceCahe.insert(key);
+        std::string key = ErrorRepeats::KeyOf(envelope);
+        m_repeats->Keep(key);
         Enqueue(m_eventReportWaitQueue, {envelope, std::move(key)});
     }
     StartSender();
