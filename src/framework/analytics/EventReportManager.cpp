@@ -1,23 +1,20 @@
 #include "framework/analytics/EventReportManager.h"
 
 #include <algorithm>
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "framework/analytics/EnvelopePost.h"
+#include "framework/analytics/ErrorRepeats.h"
+#include "framework/analytics/ReportCache.h"
 #include "framework/bridge/AppBridge.h"
 #include "framework/extensions/BuildPath.h"
 #include "framework/extensions/DebugManager.h"
-#include "framework/extensions/EncryptTool.h"
-#include "framework/extensions/FilesExtension.h"
 #include "platform/base/Files.h"
 #include "platform/base/Guard.h"
 #include "platform/base/Threads.h"
 
 namespace KavriFramework {
 namespace {
-
-constexpr std::string_view kLogTag = "EventReportManager LogTag";
 
 /// Details up to this long are read as JSON and keep their form; longer ones, which some caller forgot to cut, travel
 /// as the start of their text. Either way no event's details come to much more than this.
@@ -47,140 +44,28 @@ void BoundDetails(EventReportManager::EventData& event) {
                          : Json{{"details", Strings::Excerpt(event.details.text, Strings::kLongestText)}});
 }
 
-void BoundDetails(const EventReportManager::Envelope& envelope) {
+void BoundDetails(EventReportManager::Envelope& envelope) {
     if (!envelope) return;
     for (EventReportManager::EventData& event : envelope->events) BoundDetails(event);
 }
 
 void LogLine(std::string_view line) {
-    DebugManager::Log(line, kLogTag);
+    DebugManager::Log(line, kReportLogTag);
 }
 
-void LogFileError(std::string_view what, const std::string& path, std::string_view reason) {
-    DebugManager::LogError(fmt::format("{}【path：{}】. InfoMsg:{}", what, path, reason), kLogTag);
+constexpr ReportCacheBounds kCacheBounds{EventReportManager::kMostCachedReports, EventReportManager::kMostCachedBytes};
+
+ReportCache<EventReportManager::Envelope> EnvelopeCache(const std::string& path) {
+    return {path, kCacheBounds, &BoundDetails};
+}
+
+ReportCache<EventReportManager::EventData> BatchEventCache(const std::string& path) {
+    return {path, kCacheBounds, &BoundDetails};
 }
 
 template <class T>
 void Append(std::vector<T>& list, const std::vector<T>& more) {
     list.insert(list.end(), more.begin(), more.end());
-}
-
-/// The newest entries that fit the cache's bounds, in their order.
-template <class T>
-void DropOldest(std::vector<T>& entries) {
-    std::size_t bytes = std::string_view("[]").size();
-    auto first = entries.end();
-    for (std::size_t kept = 0; first != entries.begin() && kept < EventReportManager::kMostCachedReports; ++kept) {
-        const std::size_t more = ToJsonText(*std::prev(first)).size() + std::string_view(",").size();
-        if (bytes + more > EventReportManager::kMostCachedBytes) break;
-        bytes += more;
-        --first;
-    }
-    entries.erase(entries.begin(), first);
-}
-
-/// The entries in a cache file's text, bounded; nothing, after an error line, when it is damaged.
-template <class T>
-std::optional<std::vector<T>> ParseCache(const std::string& path, const std::string& text) {
-    std::optional<std::vector<T>> entries;
-    Guard([&] { entries = FromJsonText<std::vector<T>>(EncryptTool::GetAesDecryptAuto(text)); },
-          [&](const Failure& failure) { LogFileError("读取本地缓存日志队列失败", path, failure.message); });
-    if (entries) std::ranges::for_each(*entries, [](T& entry) { BoundDetails(entry); });
-    return entries;
-}
-
-/// Reads a cache file and deletes it, whether or not it was sound.
-template <class T>
-std::optional<std::vector<T>> TakeCache(const std::string& path, std::string_view logPrefix) {
-    if (!FilesExtension::FileExists(path)) return std::nullopt;
-    auto entries = ParseCache<T>(path, FilesExtension::ReadTxtFile(path));
-    if (entries) DropOldest(*entries);
-    if (entries) LogLine(std::string(logPrefix) + ToJsonText(*entries));
-    Guard([&] { FilesExtension::DeleteFiles(path); },
-          [&](const Failure& failure) {
-              LogLine(fmt::format("删除本地异常日志失败【path：{}】. InfoMsg:{}", path, failure.message));
-          });
-    return entries;
-}
-
-/// Adds entries after those that the file holds, once `amend` has seen those, and keeps the newest that fit the
-/// bounds. Gives what the file now holds; nothing when it has not been stored.
-template <class T>
-std::optional<std::vector<T>> AppendToCache(const std::string& path, std::string_view logPrefix,
-                                            const std::vector<T>& added,
-                                            const std::function<void(std::vector<T>&)>& amend = {}) {
-    if (path.empty() || (added.empty() && !amend)) return std::nullopt;
-    const auto fail = [&](std::string_view reason) -> std::optional<std::vector<T>> {
-        LogFileError("本地缓存日志队列保存失败", path, reason);
-        return std::nullopt;
-    };
-    std::vector<T> entries;
-    if (FilesExtension::FileExists(path)) {
-        const auto text = FilesExtension::TryReadTxtFile(path);
-        if (!text) return fail("the file cannot be read");
-        entries = ParseCache<T>(path, *text).value_or(std::vector<T>());
-    }
-    if (amend) amend(entries);
-    Append(entries, added);
-    DropOldest(entries);
-    const std::string json = ToJsonText(entries);
-    LogLine(std::string(logPrefix) + json);
-    if (!FilesExtension::WriteStrToTxtFile(path, EncryptTool::GetAesEncryptAuto(json)))
-        return fail("the file cannot be written");
-    return entries;
-}
-
-/// A text of an error line as its report carries it, and so as the cache gives it back.
-std::string AsReported(std::string_view text) {
-    return text.size() > Strings::kLongestText + Strings::kExcerptNoteBytes
-               ? Strings::Excerpt(text, Strings::kLongestText)
-               : std::string(text);
-}
-
-/// What tells one error line from another.
-std::string ErrorKey(std::string_view condition, std::string_view stackTrace) {
-    return fmt::format("{}|{}", AsReported(condition), AsReported(stackTrace));
-}
-
-/// The key of the error line that an envelope reports; empty for any other, and for details too long to keep their
-/// form.
-std::string ErrorKeyOf(const EventReportManager::Envelope& envelope) {
-    if (!envelope || envelope->events.empty()) return {};
-    const EventReportManager::EventData& event = envelope->events.front();
-    if (event.event != EnumName(EventReportManager::EventType::KilnErrorOrException)) return {};
-    const std::optional<Json> details = TryParseJson(event.details.text);
-    if (!details || !details->is_object()) return {};
-    const auto condition = details->find("condition");
-    const auto stackTrace = details->find("stackTrace");
-    if (condition == details->end() || stackTrace == details->end() || !condition->is_string() ||
-        !stackTrace->is_string())
-        return {};
-    return ErrorKey(condition->get<std::string>(), stackTrace->get<std::string>());
-}
-
-/// Changes the "logCount" of an error report; details that were too long to travel whole are no longer counted.
-void ChangeCount(const EventReportManager::Envelope& envelope,
-                 const std::function<std::int64_t(std::int64_t)>& change) {
-    if (!envelope || envelope->events.empty()) return;
-    std::string& text = envelope->events.front().details.text;
-    std::optional<Json> details = TryParseJson(text);
-    if (!details || !details->is_object()) return;
-    const auto count = details->find("logCount");
-    if (count == details->end() || !count->is_number_integer()) return;
-    *count = change(count->get<std::int64_t>());
-    text = DumpJson(*details);
-}
-
-void AddRepeats(const EventReportManager::Envelope& envelope, std::int64_t repeats) {
-    if (repeats != 0) ChangeCount(envelope, [repeats](std::int64_t count) { return count + repeats; });
-}
-
-/// A report of the repeats of an error that came while its report was on its way, and so may not have been counted.
-EventReportManager::Envelope RepeatsOf(const EventReportManager::Envelope& sent, std::int64_t repeats) {
-    const auto envelope = std::make_shared<EventReportManager::EventReportData>(*sent);
-    envelope->events.front().eventTime = Clock::WallMs();
-    ChangeCount(envelope, [repeats](std::int64_t) { return repeats; });
-    return envelope;
 }
 
 }  // namespace
@@ -198,6 +83,11 @@ std::string EventReportManager::EventReportData::ToString() const {
     return Describe(DebugManager::ToDetailString(events, ","));
 }
 
+EventReportManager::EventReportManager()
+    : m_repeats(std::make_unique<ErrorRepeats>(m_eventReportWaitQueue, m_eventReportFailedQueue)) {}
+
+EventReportManager::~EventReportManager() = default;
+
 bool EventReportManager::Init(const std::any& parameter) {
     DisposeOrder = EITreeNodeDisposeOrder::EventReportManager;
     m_device = AnalyticsHeader::OfThisDevice("Kavri");
@@ -210,10 +100,7 @@ bool EventReportManager::Dispose(bool isForceClearAll) {
         SaveBatchEvents(true);
         OnDisable();
         StopAllRoutines();
-        m_stackTraceCahe.clear();
-        m_cachedRepeats.clear();
-        m_sendingKey.clear();
-        m_sendingRepeats = 0;
+        m_repeats->Clear();
         m_eventReportWaitQueue.clear();
         m_eventReportFailedQueue.clear();
         m_eventReportDataEventsWaitQueue.clear();
@@ -283,7 +170,11 @@ EventReportManager& EventReportManager::SetSaveCacheRootPath(const std::string& 
     m_saveCacheEventsPath = folder + "/scep";
     if (!std::exchange(m_areCacheFilesLoaded, true)) {
         Guard([&] { Kiln::Files::RemoveAbandonedWrites(folder); },
-              [&](const Failure& failure) { LogFileError("Cannot remove abandoned writes", folder, failure.message); });
+              [&](const Failure& failure) {
+                  DebugManager::LogError(
+                      fmt::format("Cannot remove abandoned writes【path：{}】. InfoMsg:{}", folder, failure.message),
+                      kReportLogTag);
+              });
         LoadEnvelopes();
         LoadBatchEvents();
     }
@@ -343,8 +234,8 @@ void EventReportManager::SubmitCacheReport() {
 
 void EventReportManager::KilnErrorListener(std::string_view condition, std::string_view stackTrace, LogLevel logType) {
     if (logType < LogLevel::Error) return;
-    const std::string key = ErrorKey(condition, stackTrace);
-    if (!m_stackTraceCahe.insert(key).second) return CountRepeat(key);
+    const std::string key = ErrorRepeats::KeyOf(condition, stackTrace);
+    if (!m_repeats->Note(key)) return;
     const Json details{{"logType", logType == LogLevel::Error ? "Error" : "Exception"},
                        {"condition", condition},
                        {"stackTrace", stackTrace},
@@ -381,18 +272,6 @@ EventReportManager::Envelope EventReportManager::MakeEnvelope() const {
     return envelope;
 }
 
-void EventReportManager::CountRepeat(const std::string& errorKey) {
-    if (m_sending && errorKey == m_sendingKey) {
-        ++m_sendingRepeats;
-        return;
-    }
-    for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
-        const auto waiting = std::ranges::find(*queue, errorKey, &WaitingReport::errorKey);
-        if (waiting != queue->end()) return AddRepeats(waiting->envelope, 1);
-    }
-    if (const auto cached = m_cachedRepeats.find(errorKey); cached != m_cachedRepeats.end()) ++cached->second;
-}
-
 EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
     WaitingReport oldest = std::move(m_eventReportWaitQueue.front());
     m_eventReportWaitQueue.pop_front();
@@ -401,7 +280,7 @@ EventReportManager::WaitingReport EventReportManager::TakeWaiting() {
 
 /// A repeat of its error is counted on it again, unless a newer report of that error waits already.
 void EventReportManager::AddFailed(WaitingReport failed) {
-    if (!failed.errorKey.empty()) m_stackTraceCahe.insert(failed.errorKey);
+    m_repeats->Keep(failed.errorKey);
     Enqueue(m_eventReportFailedQueue, std::move(failed));
 }
 
@@ -415,16 +294,8 @@ void EventReportManager::Enqueue(std::deque<WaitingReport>& queue, WaitingReport
         const std::string dropped = std::move(queue.front().errorKey);
         queue.pop_front();
         LogLine("A report was dropped to keep its queue within its bounds");
-        Forget(dropped);
+        m_repeats->Forget(dropped);
     }
-}
-
-void EventReportManager::Forget(const std::string& errorKey) {
-    if (errorKey.empty() || m_cachedRepeats.contains(errorKey) || (m_sending && errorKey == m_sendingKey)) return;
-    for (const auto* queue : {&m_eventReportWaitQueue, &m_eventReportFailedQueue}) {
-        if (std::ranges::find(*queue, errorKey, &WaitingReport::errorKey) != queue->end()) return;
-    }
-    m_stackTraceCahe.erase(errorKey);
 }
 
 void EventReportManager::StartSender() {
@@ -436,19 +307,19 @@ Task<> EventReportManager::SendWaiting() {
     while (!m_eventReportWaitQueue.empty()) {
         WaitingReport taken = TakeWaiting();
         m_sending = taken.envelope;
-        m_sendingKey = taken.errorKey;
+        m_repeats->BeginSending(taken.errorKey);
         const bool isSent =
             co_await Send("Send EventReportData : ", taken.envelope, &EventReportManager::m_isAttemptOnItsWay);
-        const std::int64_t repeats = std::exchange(m_sendingRepeats, 0);
+        const std::int64_t repeats = m_repeats->EndSending();
         m_sending.reset();
-        m_sendingKey.clear();
         if (!isSent) {
-            AddRepeats(taken.envelope, repeats);
+            ErrorRepeats::AddRepeats(taken.envelope, repeats);
             AddFailed(std::move(taken));
         } else if (repeats > 0) {
-            Enqueue(m_eventReportWaitQueue, {RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
+            Enqueue(m_eventReportWaitQueue,
+                    {ErrorRepeats::RepeatsOf(taken.envelope, repeats), std::move(taken.errorKey)});
         } else {
-            Forget(taken.errorKey);
+            m_repeats->Forget(taken.errorKey);
         }
     }
 }
@@ -488,29 +359,20 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
     for (const WaitingReport& failed : m_eventReportFailedQueue) unsent.push_back(failed.envelope);
     const bool isSendingStopped = m_sending && (isQuitting || !m_isAttemptOnItsWay);
     if (isSendingStopped) {
-        AddRepeats(m_sending, std::exchange(m_sendingRepeats, 0));
+        ErrorRepeats::AddRepeats(m_sending, m_repeats->TakeSendingRepeats());
         unsent.push_back(m_sending);
     }
     // The save's own error lines join the queue behind these, and stay.
     for (const WaitingReport& waiting : m_eventReportWaitQueue) unsent.push_back(waiting.envelope);
-    std::function<void(std::vector<Envelope>&)> countRepeats;
-    if (std::ranges::any_of(m_cachedRepeats, [](const auto& cached) { return cached.second > 0; })) {
-        countRepeats = [this](std::vector<Envelope>& stored) {
-            for (const Envelope& envelope : stored) {
-                const auto cached = m_cachedRepeats.find(ErrorKeyOf(envelope));
-                if (cached != m_cachedRepeats.end()) AddRepeats(envelope, std::exchange(cached->second, 0));
-            }
-        };
-    }
-    const auto stored =
-        AppendToCache(m_saveFailedReportDataPath, "Save EventReportData Failed Queue: ", unsent, countRepeats);
+    const auto stored = EnvelopeCache(m_saveFailedReportDataPath)
+                            .Append("Save EventReportData Failed Queue: ", unsent, m_repeats->CachedRepeatsCounter());
     if (!stored) return;
 
     m_eventReportFailedQueue.clear();
     if (isSendingStopped) {
         m_sender.Stop();
         m_sending.reset();
-        m_sendingKey.clear();
+        m_repeats->EndSending();
         m_isAttemptOnItsWay = false;
     }
     // Those lines may have pushed some of these out of the queue already.
@@ -518,15 +380,7 @@ void EventReportManager::SaveEnvelopes(bool isQuitting) {
         return std::ranges::find(unsent, waiting.envelope) != unsent.end();
     });
     // What the bounds dropped is forgotten, so that its error is reported anew.
-    const std::map<std::string, std::int64_t> wasCached = std::exchange(m_cachedRepeats, {});
-    for (const Envelope& envelope : *stored) {
-        if (std::string key = ErrorKeyOf(envelope); !key.empty()) {
-            m_stackTraceCahe.insert(key);
-            m_cachedRepeats.emplace(std::move(key), 0);
-        }
-    }
-    for (const Envelope& envelope : unsent) Forget(ErrorKeyOf(envelope));
-    for (const auto& [key, repeats] : wasCached) Forget(key);
+    m_repeats->OnCacheStored(*stored, unsent);
 }
 
 void EventReportManager::SaveBatchEvents(bool isQuitting) {
@@ -536,7 +390,7 @@ void EventReportManager::SaveBatchEvents(bool isQuitting) {
     if (isBatchStopped) unsent = m_eventReportDataCache->events;
     Append(unsent, m_eventReportDataEventsFailedQueue);
     Append(unsent, m_eventReportDataEventsWaitQueue);
-    if (!AppendToCache(m_saveCacheEventsPath, "Save Cache Events : ", unsent)) return;
+    if (!BatchEventCache(m_saveCacheEventsPath).Append("Save Cache Events : ", unsent)) return;
 
     if (isBatchStopped) {
         m_batchSender.Stop();
@@ -548,19 +402,19 @@ void EventReportManager::SaveBatchEvents(bool isQuitting) {
 }
 
 void EventReportManager::LoadEnvelopes() {
-    const auto stored = TakeCache<Envelope>(m_saveFailedReportDataPath, "Load EventReportData Failed Queue: ");
+    const auto stored = EnvelopeCache(m_saveFailedReportDataPath).Take("Load EventReportData Failed Queue: ");
     if (!stored) return;
     for (const Envelope& envelope : *stored) {
         if (!envelope || envelope->appVersion.value_or("").empty() || envelope->appName.value_or("").empty()) continue;
-        std::string key = ErrorKeyOf(envelope);
-        if (!key.empty()) m_stackTraceCahe.insert(key);
+        std::string key = ErrorRepeats::KeyOf(envelope);
+        m_repeats->Keep(key);
         Enqueue(m_eventReportWaitQueue, {envelope, std::move(key)});
     }
     StartSender();
 }
 
 void EventReportManager::LoadBatchEvents() {
-    if (const auto stored = TakeCache<EventData>(m_saveCacheEventsPath, "Load Cache Events : ")) AddToBatch(*stored);
+    if (const auto stored = BatchEventCache(m_saveCacheEventsPath).Take("Load Cache Events : ")) AddToBatch(*stored);
 }
 
 }  // namespace KavriFramework

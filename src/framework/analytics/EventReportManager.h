@@ -1,8 +1,7 @@
 #pragma once
 
 #include <deque>
-#include <map>
-#include <set>
+#include <memory>
 
 #include "framework/analytics/AnalyticsHeader.h"
 #include "framework/tree/TreeNodeMono.h"
@@ -56,6 +55,9 @@ public:
     };
     using Envelope = std::shared_ptr<EventReportData>;
 
+    EventReportManager();
+    ~EventReportManager() override;
+
     static Ref<EventReportManager> Instance() { return RootManager<EventReportManager>(); }
 
     bool Init(const std::any& parameter) override;
@@ -91,6 +93,8 @@ public:
     void KilnErrorListener(std::string_view condition, std::string_view stackTrace, LogLevel logType);
 
 private:
+    class ErrorRepeats;
+
     struct WaitingReport {
         Envelope envelope;
         std::string errorKey;   ///< Empty unless it reports an error line.
@@ -101,14 +105,11 @@ private:
     Json WithInfoExtra(std::string_view details) const;
     EventData MakeEvent(const std::string& eventName, std::string_view details) const;
     Envelope MakeEnvelope() const;
-    void CountRepeat(const std::string& errorKey);
     /// Out of the wait queue; its error key stays until it has been sent or dropped.
     WaitingReport TakeWaiting();
     void AddFailed(WaitingReport failed);
     /// Adds to the back of a queue and drops its oldest entries beyond `kMostCachedReports` and `kMostQueuedBytes`.
     void Enqueue(std::deque<WaitingReport>& queue, WaitingReport report);
-    /// Forgets an error key that no report kept anywhere has, so that the error is reported anew.
-    void Forget(const std::string& errorKey);
 
     void StartSender();
     Task<> SendWaiting();
@@ -136,17 +137,13 @@ private:
     bool m_areCacheFilesLoaded = false;
     Log::Listener m_logHook;
 
-    /// The keys of the error reports that wait, in either queue or in the cache.
-    std::set<std::string> m_stackTraceCahe;
     std::deque<WaitingReport> m_eventReportWaitQueue;
     std::deque<WaitingReport> m_eventReportFailedQueue;
-    /// The error keys of the reports in the cache file, with the repeats counted since it was written.
-    std::map<std::string, std::int64_t> m_cachedRepeats;
+    /// Which errors have a report waiting, in either queue, on its way or in the cache, and their repeats. Behind a
+    /// pointer, since its own header needs this one for the records that it counts on.
+    std::unique_ptr<ErrorRepeats> m_repeats;
     /// The envelope being sent, from its first attempt to its last.
     Envelope m_sending;
-    std::string m_sendingKey;
-    /// Of its error, while it is being sent: they are reported after it when it arrives.
-    std::int64_t m_sendingRepeats = 0;
     bool m_isAttemptOnItsWay = false;
     Routine m_sender;
 

@@ -42,7 +42,7 @@ public:
         /// Attempts so far.
         int ConnectCount() const { return connectCount; }
         /// The last attempt brought the whole file, which could not be used.
-        bool HasArrivedUnusable() const { return unusableArrivals > 0 && isLastUnusable; }
+        bool HasArrivedUnusable() const { return isLastUnusable; }
 
         /// `GetFile<std::string>()` points to the bytes or the text; `GetFile<Texture>()` and `GetFile<AudioClip>()`
         /// give a `Ref`. Null when the file is no `T`.

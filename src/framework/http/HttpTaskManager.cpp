@@ -194,7 +194,7 @@ private:
 
         if (cancel.IsCancelled()) co_return Abandon();
         if (end == BodyEnd::Failed) co_return SendoutFailResult();
-        if (end == BodyEnd::Cancelled) co_return Finish();
+        if (end == BodyEnd::Cancelled) co_return Abandon();
         BuildResultOnWorker(std::move(transfer->Result().body), end == BodyEnd::TimedOut);
     }
 
@@ -216,28 +216,35 @@ private:
         return transfer->IsDone() ? BodyEnd::Whole : BodyEnd::Pending;
     }
 
-    /// Then finishes on the main thread. `written` has the body already, when given.
+    /// Builds the result on a worker, and then lands it: the file goes into place, on a worker too, and the caller is
+    /// told. `written` has the body already, when given. A record cancelled or superseded before it lands ends as it
+    /// would have while its body came, whichever path it was sent on: no file and no callback. Once its file is going
+    /// into place it is past cancelling, and lands whole.
     void BuildResultOnWorker(std::string bytes, bool isTimeout, std::shared_ptr<SaveFile> written = {}) {
         const int status = transfer->Progress().status;
         Close();
-        auto build = [record = record, bytes = std::move(bytes), status, isTimeout, written](const TaskDataPtr& data) {
+        auto build = [record = record, bytes = std::move(bytes), status, isTimeout,
+                      written = std::move(written)](const TaskDataPtr& data) {
             const std::shared_ptr<SaveFile> file = written ? written : std::make_shared<SaveFile>(*record);
             if (!written) file->Append(bytes);
             DoResultData(*record, bytes, status, isTimeout);
-            file->Commit();
+            data->SetResult(file);
             return data;
         };
-        // On the frames' path a record cancelled or superseded while it decoded ends as it would have while it came.
-        const bool isOnFrames = written != nullptr;
-        const auto finish = [manager = manager.get(), record = record, isOnFrames](const TaskDataPtr&) {
-            if (isOnFrames && IsCancelled(*manager, *record)) {
+        const auto land = [manager = manager.get(), record = record](const TaskDataPtr& built) {
+            if (TakeCancellation(*manager, *record)) {
                 Log("cancel " + LoggedAddress(record->url));
                 --manager->requestCount;
                 return;
             }
-            manager->SendoutFinish2(*record);
+            auto commit = [file = built->GetResultSafe<std::shared_ptr<SaveFile>>()](const TaskDataPtr& data) {
+                if (file) file->Commit();
+                return data;
+            };
+            const auto finish = [manager, record](const TaskDataPtr&) { manager->SendoutFinish2(*record); };
+            TaskManager::Instance()->RunTask2(std::move(commit), {}, {manager, finish});
         };
-        TaskManager::Instance()->RunTask2(std::move(build), {}, {manager.get(), finish});
+        TaskManager::Instance()->RunTask2(std::move(build), {}, {manager.get(), land});
     }
 
     bool HasHead() const { return transfer->Progress().status != 0; }
@@ -251,14 +258,15 @@ private:
         return manager->downloadUniqueTagToHttpUniqueDic.IsSuperseded(record->downloadUniqueTag, record->unique);
     }
 
-    /// Whether a record on the frames' path has been cancelled, by its id, its tag or the manager's end.
-    static bool IsCancelled(HttpTaskManager& manager, const HttpTaskRecord& record) {
+    /// Whether a record has been cancelled: by its id, which then leaves the cancel list, by a newer record of its tag,
+    /// or by the manager's end.
+    static bool TakeCancellation(HttpTaskManager& manager, const HttpTaskRecord& record) {
         return manager.RemoveCancelList(record.unique) || manager.isCancel ||
                manager.downloadUniqueTagToHttpUniqueDic.IsSuperseded(record.downloadUniqueTag, record.unique);
     }
 
     bool IsCancelAndSendResult() {
-        if (IsCancelled(*manager, *record)) {
+        if (TakeCancellation(*manager, *record)) {
             Log("cancel " + LoggedAddress(record->url));
             Abandon();
             return true;

@@ -97,7 +97,8 @@ public:
     /// Queues a record that a factory has made.
     void SendoutAsync(std::shared_ptr<HttpTaskRecord> record);
 
-    /// No callback follows, unless the record is running with `isUseTask`: that one calls back without a result.
+    /// Neither a callback nor a file follows, on either path, unless the record's file is already going into place:
+    /// it then lands whole.
     void CancelRequest(const std::string& unique);
     void CancelRequest(const std::vector<std::string>& uniqueList);
 

@@ -30,7 +30,7 @@ struct HttpContent {
 };
 
 /// The part of an `HttpTaskData` that does not depend on its result type. It belongs to the main thread, but for the
-/// moment in which a worker builds its result.
+/// moments in which a worker builds its result and puts its file in place.
 class HttpTaskRecord : public INetworkConnectMsg, public std::enable_shared_from_this<HttpTaskRecord> {
 public:
     /// Header values are left out: they may be credentials.

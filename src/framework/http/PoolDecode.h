@@ -37,9 +37,15 @@ struct Decoded {
     std::string error;
 };
 
-/// Runs `decode` over `body` on the pool, and then `deliver` with the outcome on the main thread, through its queue in
-/// request order. A `deliver` whose owner has gone meanwhile is not called, and what was decoded is dropped. Main
-/// thread.
+/// Runs `decode` over `body` on the pool, and then `deliver` with the outcome on the main thread, through its queue. A
+/// `deliver` whose owner has gone meanwhile is not called, and what was decoded is dropped. Main thread.
+///
+/// The outcomes that reach the main thread by one frame are delivered in request order, whichever finished first; one
+/// still being decoded when a frame begins comes in a later frame, after those of later requests that were quicker.
+/// That is all that callers need: each outcome goes to its own request's `deliver`, and none of them waits for another.
+/// A seed still replays, since on the virtual clock a frame begins only once the pool has nothing left to run, so every
+/// decode lands by the next frame. Holding a quick outcome back for a slow one would make a list's pictures wait for
+/// its slowest, which a hostile file makes seconds.
 template <class T>
 void DecodeOnPool(std::shared_ptr<const std::string> body, std::function<T(std::string_view)> decode,
                   Kiln::Delegate<void(Decoded<T>&)> deliver) {

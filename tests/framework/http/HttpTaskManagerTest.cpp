@@ -1,5 +1,6 @@
 #include "framework/http/HttpTaskManager.h"
 
+#include "HeldDecodes.h"
 #include "HttpClientTest.h"
 
 namespace KavriFramework {
@@ -26,6 +27,14 @@ protected:
 
     std::string Get(const std::string& url, const std::string& savePath = {}, HttpProgressEvent onProgress = {}) {
         return Client()->Get(url, NoteResult(), {}, {}, true, std::move(onProgress), true, savePath, IsUseTask());
+    }
+
+    /// Notes the picture's width when it comes.
+    std::string DownloadPicture(const std::string& url, const std::string& savePath, DownloadTag tag = {}) {
+        const auto onPicture = [this](const HttpTaskRecord& record) {
+            Note("picture")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
+        };
+        return Client()->DownloadTexture2D(url, savePath, onPicture, {}, {}, true, {}, std::move(tag), IsUseTask());
     }
 };
 INSTANTIATE_TEST_SUITE_P(, TaskClientOnBothPaths, Bool(),
@@ -74,7 +83,7 @@ TEST_P(TaskClientOnBothPaths, TheSavedFileIsReplacedOnlyBySuccess) {
     EXPECT_EQ(Files::Read(saved), Picture(3));
 }
 
-TEST_P(TaskClientOnBothPaths, TimeOutsAndCancellationDifferByPath) {
+TEST_P(TaskClientOnBothPaths, TimeOutsDifferByPathAndACancelledRecordIsNotHeardFrom) {
     sandbox->SetFault({.path = "/slow", .kind = FaultKind::Delay, .times = 1, .value = 9});
     const Seconds start = Clock::Now();
     Get(Serve("/slow", "x"));
@@ -83,13 +92,42 @@ TEST_P(TaskClientOnBothPaths, TimeOutsAndCancellationDifferByPath) {
     EXPECT_THAT(TakeErrors(), SizeIs(IsUseTask() ? 0 : 1));
 
     Client()->CancelRequest(Get(Https("/slow")));
-    EXPECT_EQ(Hear(0), IsUseTask() ? Texts{"no result"} : Texts{});
+    EXPECT_THAT(Hear(0), IsEmpty());
 
     Get(Stalled("/silent"));
     Get(Https("/slow"));
     LeaveGame();
     EXPECT_THAT(Hear(0), IsEmpty());
     EXPECT_FALSE(TreeNodeRoot::IsWebUrlConnect(Https("/silent")));
+}
+
+TEST_P(TaskClientOnBothPaths, ARecordCancelledWhileItsPictureDecodesWritesNoFileAndCallsNobody) {
+    const std::string held = Serve("/held", HeldDecodes::Picture());
+    const std::string newer = Serve("/newer", Picture(5));
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& unique)> cancel;
+        Texts heard;
+    };
+    const Case cases[] = {
+        {"cancelled", [](const std::string& unique) { Client()->CancelRequest(unique); }, {}},
+        {"superseded",
+         [&](const std::string&) { DownloadPicture(newer, folder / "newer", "portrait"); },
+         {"picture|5"}},
+    };
+    for (const Case& c : cases) {
+        HeldDecodes decodes;
+        const std::string unique = DownloadPicture(held, folder / c.name, "portrait");
+        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << c.name;
+        c.cancel(unique);
+        decodes.Release();
+        EXPECT_THAT(Hear(c.heard.size()), ElementsAreArray(c.heard)) << c.name;
+    }
+    DownloadPicture(held, folder / "landed");
+    EXPECT_THAT(Hear(1), ElementsAre("picture|31")) << "only the last lands, and the queue goes on";
+    EXPECT_TRUE(Files::Exists(folder / "landed"));
+    for (const Case& c : cases) EXPECT_FALSE(Files::Exists(folder / c.name)) << c.name;
+    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 TEST_F(TaskClient, PostsCarryTheirBodiesAndBothHeaderTables) {

@@ -1,5 +1,3 @@
-#include <atomic>
-
 #include "framework/http/HttpManager.h"
 #include "framework/http/HttpNetWorkRequest.h"
 #include "framework/http/HttpTaskManager.h"
@@ -9,63 +7,20 @@
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/engine/render/Sprite.h"
 
+#include "HeldDecodes.h"
 #include "HttpClientTest.h"
 
 namespace KavriFramework {
 namespace {
 
-/// The size of the test's picture, which nothing else makes.
-constexpr PictureSize kPictureSize{31, 3};
-
-/// The frames of the test's sound (`Wave`), which nothing else has.
-constexpr size_t kSoundFrames = 4;
-
-/// Holds the decode of the test's picture as soon as its bitmap is made, or of its sound once decoded, until it is
-/// released: on the clock, which goes on meanwhile as it does for any pool job that waits. A decode on the main thread
-/// is noted and not held, since that would hold the frames as well.
-class HeldDecodes {
-public:
-    HeldDecodes() {
-        SetPictureHook([this](PictureEvent event, PictureSize size) {
-            if (event == PictureEvent::Made && size == kPictureSize) Hold();
-        });
-        SetSoundHook([this](const SoundData& sound) {
-            if (sound.Frames() == kSoundFrames) Hold();
-        });
-    }
-    ~HeldDecodes() {
-        Release();
-        SetPictureHook(nullptr);
-        SetSoundHook(nullptr);
-    }
-
-    bool IsHeld() const { return held; }
-    bool WasOnMainThread() const { return onMainThread; }
-    void Release() const { release.Cancel(); }
-
-private:
-    /// Longer than any test runs.
-    static constexpr Seconds kLongestHold = 3600;
-
-    void Hold() {
-        if (Kiln::MainThread::IsCurrent()) {
-            onMainThread = true;
-            return;
-        }
-        held = true;
-        Kiln::ThreadPool::Sleep(kLongestHold, release);
-    }
-
-    std::atomic<bool> held = false;
-    std::atomic<bool> onMainThread = false;
-    Kiln::Cancellation release;
-};
-
 class PoolDecoding : public HttpClientTest {
 protected:
+    enum class Kind { Picture, Sound };
+
     struct Client {
         const char* name;
-        /// Downloads the picture at the address, and notes its width when it comes.
+        Kind kind;
+        /// Downloads the picture or the sound at the address, and notes its width or its frames when it comes.
         void (PoolDecoding::*download)(const std::string& url);
         /// Lets go of whatever is to receive the picture.
         void (PoolDecoding::*leave)();
@@ -75,8 +30,13 @@ protected:
 
     void OnStart() override {
         HttpClientTest::OnStart();
-        url = Serve("/picture", EncodePng(Bitmap(kPictureSize.width, kPictureSize.height, {255, 0, 0, 255})));
+        url = Serve("/picture", HeldDecodes::Picture());
+        sound = Serve("/sound", Wave());
     }
+
+    /// The held picture or sound, and what its client notes of it.
+    std::string AddressFor(const Client& client) const { return client.kind == Kind::Picture ? url : sound; }
+    static const char* HeardOf(const Client& client) { return client.kind == Kind::Picture ? "width|31" : "frames|4"; }
 
     void Queued(const std::string& address) {
         QueuedHttpManager::Instance()->DownloadImage(
@@ -90,13 +50,13 @@ protected:
     }
     void TaskOnFrames(const std::string& address) { Task(address, false); }
     void TaskOnWorker(const std::string& address) { Task(address, true); }
-    std::string Task(const std::string& address, bool isUseTask, DownloadTag tag = {}) {
-        return HttpTaskManager::Instance()->DownloadTexture2D(
+    void Task(const std::string& address, bool isUseTask) {
+        HttpTaskManager::Instance()->DownloadTexture2D(
             address, "",
             [this](const HttpTaskRecord& record) {
                 Note("width")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
             },
-            {}, {}, true, {}, std::move(tag), isUseTask);
+            {}, {}, true, {}, {}, isUseTask);
     }
     void Component(const std::string& address) {
         if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
@@ -106,14 +66,6 @@ protected:
                                    }});
     }
     void CloseScreen() { Kiln::DestroyNow(requests->GetSceneObject()); }
-
-    static constexpr Client kClients[] = {
-        {"queued", &PoolDecoding::Queued, &PoolDecoding::LeaveGame, kListPictureSize},
-        {"frame-driven", &PoolDecoding::FrameDriven, &PoolDecoding::LeaveGame, kScreenPictureSize},
-        {"task queue on frames", &PoolDecoding::TaskOnFrames, &PoolDecoding::LeaveGame, kListPictureSize},
-        {"task queue on a worker", &PoolDecoding::TaskOnWorker, &PoolDecoding::LeaveGame, kListPictureSize},
-        {"request component", &PoolDecoding::Component, &PoolDecoding::CloseScreen, kScreenPictureSize},
-    };
 
     void SoundFrameDriven(const std::string& address) {
         HttpManager::Instance()->DownloadAudio(
@@ -125,32 +77,40 @@ protected:
             address, {{}, [this](const Ref<AudioClip>& clip) { Note("frames")(clip->Sound().Frames()); }});
     }
 
-    static constexpr Client kSoundClients[] = {
-        {"frame-driven", &PoolDecoding::SoundFrameDriven, &PoolDecoding::LeaveGame, {}},
-        {"request component", &PoolDecoding::SoundComponent, &PoolDecoding::CloseScreen, {}},
+    static constexpr Client kClients[] = {
+        {"queued", Kind::Picture, &PoolDecoding::Queued, &PoolDecoding::LeaveGame, kListPictureSize},
+        {"frame-driven", Kind::Picture, &PoolDecoding::FrameDriven, &PoolDecoding::LeaveGame, kScreenPictureSize},
+        {"task queue on frames", Kind::Picture, &PoolDecoding::TaskOnFrames, &PoolDecoding::LeaveGame,
+         kListPictureSize},
+        {"task queue on a worker", Kind::Picture, &PoolDecoding::TaskOnWorker, &PoolDecoding::LeaveGame,
+         kListPictureSize},
+        {"request component", Kind::Picture, &PoolDecoding::Component, &PoolDecoding::CloseScreen, kScreenPictureSize},
+        {"frame-driven sound", Kind::Sound, &PoolDecoding::SoundFrameDriven, &PoolDecoding::LeaveGame, {}},
+        {"request component sound", Kind::Sound, &PoolDecoding::SoundComponent, &PoolDecoding::CloseScreen, {}},
     };
 
     std::string url;
+    std::string sound;
     Ref<HttpNetWorkRequest> requests;
 };
 
-TEST_F(PoolDecoding, EveryClientDecodesAPictureOnThePoolWhileTheFramesGoOn) {
+TEST_F(PoolDecoding, EveryClientDecodesOnThePoolWhileTheFramesGoOn) {
     for (const Client& client : kClients) {
         HeldDecodes decodes;
-        (this->*client.download)(url);
+        (this->*client.download)(AddressFor(client));
         ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
         EXPECT_FALSE(decodes.WasOnMainThread()) << client.name;
         Frames(5);
         EXPECT_THAT(heard, IsEmpty()) << client.name;
         decodes.Release();
-        EXPECT_THAT(Hear(1), ElementsAre("width|31")) << client.name;
+        EXPECT_THAT(Hear(1), ElementsAre(HeardOf(client))) << client.name;
     }
 }
 
-TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
+TEST_F(PoolDecoding, WhatIsDecodedForAReceiverThatHasGoneMeanwhileFindsNothing) {
     for (const Client& client : kClients) {
         HeldDecodes decodes;
-        (this->*client.download)(url);
+        (this->*client.download)(AddressFor(client));
         ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
         (this->*client.leave)();
         decodes.Release();
@@ -161,61 +121,41 @@ TEST_F(PoolDecoding, APictureWhoseReceiverHasGoneWhileItDecodesFindsNothing) {
     EXPECT_FALSE(Files::Exists(folder / "saved")) << "the closed screen's copy";
 }
 
-TEST_F(PoolDecoding, EveryClientDecodesASoundOnThePoolAndOneWhoseReceiverHasGoneMeanwhileFindsNothing) {
-    const std::string sound = Serve("/sound", Wave());
-    for (const Client& client : kSoundClients) {
-        HeldDecodes decodes;
-        (this->*client.download)(sound);
-        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
-        EXPECT_FALSE(decodes.WasOnMainThread()) << client.name;
-        Frames(5);
-        EXPECT_THAT(heard, IsEmpty()) << client.name;
-        decodes.Release();
-        EXPECT_THAT(Hear(1), ElementsAre("frames|4")) << client.name;
-    }
-    for (const Client& client : kSoundClients) {
-        HeldDecodes decodes;
-        (this->*client.download)(sound);
-        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << client.name;
-        (this->*client.leave)();
-        decodes.Release();
-        EXPECT_THAT(Hear(0), IsEmpty()) << client.name;
-        HttpManager::Instance()->InitSelf();
-    }
-    EXPECT_THAT(TakeErrors(), IsEmpty());
-}
-
 TEST_F(PoolDecoding, APictureWhoseDrawnSizeIsUnknownIsDecodedForItsClientsUse) {
     // A rectangle not laid out yet is drawn at no size; none of these calls says one.
     url = Serve("/large", EncodePng(Bitmap(2100, 2100, {0, 255, 0, 255})));
     for (const Client& client : kClients) {
+        if (client.kind != Kind::Picture) continue;
         (this->*client.download)(url);
         EXPECT_THAT(Hear(1), ElementsAre("width|" + std::to_string(client.undrawn.width))) << client.name;
     }
 }
 
-TEST_F(PoolDecoding, ATaskOnTheFramesCancelledOrSupersededWhileItsPictureDecodesEndsWithoutACallback) {
-    const std::string newer = Serve("/newer", EncodePng(Bitmap(5, 5, {0, 0, 255, 255})));
+/// Decodes that end before one frame come back in request order; one that is slower than a frame holds back no other.
+TEST_F(PoolDecoding, OutcomesReadyByOneFrameComeInRequestOrderAndASlowOneHoldsNoneBack) {
     struct Case {
         const char* name;
-        std::function<void(const std::string& unique)> cancel;
-        std::vector<std::string> heard;
+        /// Whether frames run while the first decode is held.
+        bool isFrameBetween;
+        std::vector<int> delivered;
     };
-    const Case cases[] = {
-        {"cancelled", [](const std::string& unique) { HttpTaskManager::Instance()->CancelRequest(unique); }, {}},
-        {"superseded by its tag", [&](const std::string&) { Task(newer, false, "portrait"); }, {"width|5"}},
-    };
+    const Case cases[] = {{"both ready by one frame", false, {1, 2}}, {"the first slower than frames", true, {2, 1}}};
+    const auto body = std::make_shared<const std::string>();
     for (const Case& c : cases) {
-        HeldDecodes decodes;
-        const std::string unique = Task(url, false, "portrait");
-        ASSERT_TRUE(RunUntil([&] { return decodes.IsHeld() || decodes.WasOnMainThread(); })) << c.name;
-        c.cancel(unique);
-        decodes.Release();
-        EXPECT_THAT(Hear(c.heard.size()), ElementsAreArray(c.heard)) << c.name;
+        std::vector<int> delivered;
+        const auto deliver = [&](Decoded<int>& decoded) { delivered.push_back(decoded.value.value_or(0)); };
+        const Kiln::Cancellation release;
+        const auto slow = [release](std::string_view) {
+            Kiln::ThreadPool::Sleep(3600, release);
+            return 1;
+        };
+        DecodeOnPool<int>(body, slow, deliver);
+        DecodeOnPool<int>(body, [](std::string_view) { return 2; }, deliver);
+        c.isFrameBetween ? Frames(2) : Settle();
+        release.Cancel();
+        Frames(2);
+        EXPECT_EQ(delivered, c.delivered) << c.name;
     }
-    Task(url, false);
-    EXPECT_THAT(Hear(1), ElementsAre("width|31")) << "the queue goes on";
-    EXPECT_THAT(TakeErrors(), IsEmpty());
 }
 
 }  // namespace
