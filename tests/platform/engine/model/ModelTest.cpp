@@ -452,6 +452,23 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     }
 }
 
+TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedNormals) {
+    // The square, again in front of itself from another accessor, and again from the first with a material.
+    GlbWriter glb = SquareModel();
+    const int nearer = glb.AddFloats(std::vector<float>{-1, -1, 2, 1, -1, 2, 1, 1, 2, -1, 1, 2}, 3);
+    nlohmann::json& primitives = glb.description["meshes"][0]["primitives"];
+    primitives[0].erase("material");
+    primitives.push_back({{"attributes", {{"POSITION", nearer}}}, {"indices", 1}});
+    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 0}});
+
+    const ModelData model = ImportGltf(glb.Finish());
+    const MeshData& mesh = *model.shapes.at(0).mesh;
+    ASSERT_EQ(mesh.vertices.size(), 8);
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 2, 1, 0, 3, 2}));
+    for (const MeshVertex& vertex : mesh.vertices) EXPECT_THAT(vertex.normal, IsAbout(Vec3(0, 0, 1)));
+    EXPECT_EQ(model.shapes[0].surfaces, (std::vector<std::size_t>{1, 1, 0}));
+}
+
 TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
     const TempFolder folder;
     const auto outcome = [](const Path& file) {
