@@ -534,6 +534,8 @@ TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
         {With(animated, "/animations/0/samplers/0/interpolation", R"("CUBICSPLINE")"), "differ in number"},
         {With(animated, "/animations/0/name", R"("other")"), R"(no animation "move")"},
         {With(animated, "/scenes/0/extras/animator/parameters", "[]"), R"(no parameter "on")"},
+        {With(animated, "/scenes/0/extras/animator/parameters/0/default", R"("on")"),
+         R"(the animator of scene "orvik" is invalid: JSON holds string where a number is needed)"},
     };
     for (const auto& [glb, complaint] : cases) EXPECT_THAT(ComplaintAbout(glb.Finish()), HasSubstr(complaint));
 }

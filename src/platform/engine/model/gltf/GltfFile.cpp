@@ -22,7 +22,6 @@ constexpr std::size_t kMaxElements = 16'000'000;
 constexpr std::size_t kMaxElementsWithoutView = kMaxDrawnTriangles;
 constexpr double kMaxMagnitude = 1e9;
 constexpr std::size_t kMaxQuotedVersion = 32;
-constexpr std::size_t kMaxQuotedName = 256;
 /// Whole numbers below this in magnitude fit the integers of the description.
 constexpr double kLargestInteger = 0x1p63;
 

@@ -17,6 +17,9 @@ inline void Require(bool holds, const char* complaint) {
     if (!holds) throw ModelError(complaint);
 }
 
+/// The most bytes of a name from the file that a refusal quotes.
+inline constexpr std::size_t kMaxQuotedName = 256;
+
 /// Follows a reference of the file.
 template <class T>
 const T& At(const std::vector<T>& items, int index, const char* what) {

@@ -1,4 +1,5 @@
 #include "platform/base/JsonRecord.h"
+#include "platform/base/Strings.h"
 #include "platform/engine/model/gltf/GltfFile.h"
 
 namespace Kiln::Gltf {
@@ -68,7 +69,9 @@ constexpr std::pair<std::string_view, KeyInterpolation> kInterpolations[] = {
 template <class Items, class Key>
 const auto& Named(const Items& items, Key key, std::string_view name, const char* what) {
     const auto found = std::ranges::find(items, name, key);
-    if (found == std::end(items)) throw ModelError(fmt::format("there is no {} \"{}\"", what, name));
+    if (found == std::end(items)) {
+        throw ModelError(fmt::format("there is no {} \"{}\"", what, Strings::Excerpt(name, kMaxQuotedName)));
+    }
     return *found;
 }
 
@@ -201,10 +204,16 @@ private:
 std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
                                                        const NodePlaces& places, Allowance& tracks, Allowance& keys) {
     if (!scene.extras.Has("animator")) return nullptr;
-    AnimatorRecord record;
-    WithJson(scene.extras_json_string,
-             [&](const Json& extras) { record = JsonMemberOr<AnimatorRecord>(extras, "animator"); });
-    return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks, keys).Read(record));
+    // The record's texts say what is wrong, but not where.
+    try {
+        AnimatorRecord record;
+        WithJson(scene.extras_json_string,
+                 [&](const Json& extras) { record = JsonMemberOr<AnimatorRecord>(extras, "animator"); });
+        return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks, keys).Read(record));
+    } catch (const JsonError& error) {
+        throw ModelError(fmt::format("the animator of scene \"{}\" is invalid: {}",
+                                     Strings::Excerpt(scene.name, kMaxQuotedName), error.what()));
+    }
 }
 
 }  // namespace Kiln::Gltf
