@@ -54,8 +54,13 @@ public:
     std::vector<std::string> Seeds() override {
         const Pack::GlbWriter painted = With(AnimatedModel(), "/materials/0", R"({"alphaMode": "MASK",
             "alphaCutoff": 0.5, "doubleSided": true, "pbrMetallicRoughness": {"baseColorFactor": [1, 0, 0, 1]}})");
+        // Two primitives that share their vertices, integers written as floats, and a skin.
+        Pack::GlbWriter shared = SquareModel();
+        shared.description["meshes"][0]["primitives"].push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1.0}});
+        shared.description["accessors"][1]["count"] = 6.0;
+        shared.description["skins"] = {{{"joints", {1}}}};
         return {SquareModel().Finish(), AnimatedModel().Finish(), DescriptionOf(painted.Finish()),
-                LenientSquareModel().Finish()};
+                LenientSquareModel().Finish(), DescriptionOf(shared.Finish())};
     }
 
     bool Feed(const std::string& input) override {

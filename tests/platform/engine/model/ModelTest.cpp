@@ -297,6 +297,36 @@ std::string Sparse(GlbWriter glb, int accessor, std::string_view targets, int ty
     return glb.Finish();
 }
 
+/// The file, with each text of its description that begins with "=" written as the number that follows, such as
+/// "=1e0" as 1e0, as other writers spell numbers.
+std::string Spelled(const GlbWriter& glb) {
+    std::string text = glb.description.dump();
+    for (std::size_t at = text.find("\"="); at != std::string::npos; at = text.find("\"=", at)) {
+        const std::size_t end = text.find('"', at + 2);
+        text.replace(at, end + 1 - at, text.substr(at + 2, end - at - 2));
+    }
+    text.append(-text.size() % 4, ' ');
+    const std::string binary = BinaryOf(glb);
+    const std::string chunks =
+        Word(text.size()) + "JSON" + text + Word(binary.size()) + std::string("BIN\0", 4) + binary;
+    return "glTF" + Word(2) + Word(12 + chunks.size()) + chunks;
+}
+
+/// The square, drawn by `primitives` primitives of mesh 0 and by `meshes` more meshes, all of which read the positions
+/// of one accessor of 20,000 elements, 240 KB: the square's corners again and again.
+GlbWriter SharedPositions(int primitives, int meshes) {
+    GlbWriter glb = SquareModel();
+    std::vector<float> corners;
+    for (int vertex = 0; vertex < 20'000; ++vertex) {
+        corners.insert(corners.end(), {vertex % 2 == 0 ? -1.0f : 1.0f, vertex / 2 % 2 == 0 ? -1.0f : 1.0f, 0});
+    }
+    const nlohmann::json primitive = {{"attributes", {{"POSITION", glb.AddFloats(corners, 3)}}}, {"indices", 1}};
+    glb.description["meshes"][0]["primitives"] = nlohmann::json::array();
+    for (int count = 0; count < primitives; ++count) glb.description["meshes"][0]["primitives"].push_back(primitive);
+    for (int count = 0; count < meshes; ++count) glb.Add("meshes", {{"primitives", {primitive}}});
+    return glb;
+}
+
 /// The file with a chunk of an unknown type after its description.
 std::string WithUnknownChunk(const GlbWriter& glb) {
     std::string bytes = glb.Finish();
@@ -332,6 +362,19 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     const auto unpadded = [](std::string digits) { return digits.substr(0, digits.find('=')); };
     std::string damaged = Base64(BinaryOf(fan));
     damaged[8] = '-';
+    // Integers as other writers spell them: each of these is one.
+    GlbWriter wholeNumbers = With(plain, "/buffers/1", R"({"uri": "data:;base64,AA==", "byteLength": "=1e0"})");
+    wholeNumbers.Add("bufferViews", {{"buffer", 1}, {"byteLength", "=1.0"}});
+    wholeNumbers.Add("bufferViews", {{"buffer", 1}, {"byteOffset", "=0.0"}, {"byteLength", "=10e-1"}});
+    wholeNumbers.description["meshes"][0]["primitives"][0]["indices"] = "=1.0";
+    wholeNumbers.description["accessors"][0]["componentType"] = "=5126.0";
+    // Each channel builds its own keys, though all of them read the same accessors.
+    GlbWriter sharedKeys = AnimatedModel("translation", "LINEAR", {0, 0, 0, 4, 0, 0});
+    sharedKeys.description["animations"][0]["samplers"][0].update(
+        {{"input", sharedKeys.Add("accessors", {{"componentType", 5126}, {"count", 400'000}, {"type", "SCALAR"}})},
+         {"output", sharedKeys.Add("accessors", {{"componentType", 5126}, {"count", 400'000}, {"type", "VEC3"}})}});
+    nlohmann::json& channels = sharedKeys.description["animations"][0]["channels"];
+    channels.insert(channels.end(), 2, channels[0]);
     GlbWriter inlinedPicture = textured;
     inlinedPicture.description["images"][0] = {{"uri", "data:image/png;base64," + Base64(EncodePng(Bitmap(1, 1)))}};
 
@@ -362,6 +405,8 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
          "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-3 -1 0) (1 3 1)"},
         {Sparse(zeros, 0, "\1\0\3\0"sv, 5123, Floats({1, 0, 0, 0, 2, 0}), 2),
          "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-1 0 0) (0 2 0)"},
+        {Spelled(wholeNumbers), square},
+        {SharedPositions(1000, 0).Finish(), "20000 vertices, 2000 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
         // What it does not, or the viewer lacks.
         {With(plain, "/asset/version", R"("1.0")").Finish(), "the model is glTF 1.0, and only 2.0 is read"},
         {With(plain, "/asset/version", R"("1.0.1-dev")").Finish(), "the model is glTF 1.0.1-dev, and only 2.0 is read"},
@@ -372,6 +417,15 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         {With(plain, "/asset", R"({"version": "2.1", "minVersion": "2.1"})").Finish(),
          "the model needs glTF 2.1, and only 2.0 is read"},
         {With(plain, "/asset", "{}").Finish(), "the model names no glTF version"},
+        {With(plain, "/asset/version", R"("")").Finish(), R"(the model's version "" is no version number)"},
+        {With(plain, "/asset", R"({"version": "2.0", "minVersion": "two"})").Finish(),
+         R"(the model's minVersion "two" is no version number)"},
+        {With(plain, "/extensionsRequired", R"([""])").Finish(), "the model needs an extension whose name is empty"},
+        {With(plain, "/skins", "[{}]").Finish(), "the model's description is invalid: a skin has no joints"},
+        {Spelled(With(wholeNumbers, "/buffers/1/byteLength", R"("=1.5")")),
+         "the model's description is invalid: a buffer's byteLength is no count of bytes"},
+        {Spelled(With(wholeNumbers, "/bufferViews/3/byteLength", R"("=1.5")")),
+         "the model's description is invalid: 'byteLength' property is not a positive integer."},
         {With(unusedBuffer, "/accessors/0/bufferView", "2").Finish(), "buffer 1 has no data"},
         {WithUnknownChunk(plain), "the file's binary chunk must come second"},
         {With(plain, "/buffers/0/uri", R"("data:application/octet-stream,%00%00%80%BF")").Finish(),
@@ -390,10 +444,29 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         {hiddenStrip.Finish(), "the model has too many triangles"},
         {With(plain, "/accessors/0", R"({"componentType": 5126, "count": 4000001, "type": "VEC3"})").Finish(),
          "the model has too many accessor elements without a buffer view"},
+        {SharedPositions(1, 200).Finish(), "the model has too many vertices"},
+        {sharedKeys.Finish(), "the model has too many animation keys"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
     }
+}
+
+TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedNormals) {
+    // The square, again in front of itself from another accessor, and again from the first with a material.
+    GlbWriter glb = SquareModel();
+    const int nearer = glb.AddFloats(std::vector<float>{-1, -1, 2, 1, -1, 2, 1, 1, 2, -1, 1, 2}, 3);
+    nlohmann::json& primitives = glb.description["meshes"][0]["primitives"];
+    primitives[0].erase("material");
+    primitives.push_back({{"attributes", {{"POSITION", nearer}}}, {"indices", 1}});
+    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 0}});
+
+    const ModelData model = ImportGltf(glb.Finish());
+    const MeshData& mesh = *model.shapes.at(0).mesh;
+    ASSERT_EQ(mesh.vertices.size(), 8);
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 2, 1, 0, 3, 2}));
+    for (const MeshVertex& vertex : mesh.vertices) EXPECT_THAT(vertex.normal, IsAbout(Vec3(0, 0, 1)));
+    EXPECT_EQ(model.shapes[0].surfaces, (std::vector<std::size_t>{1, 1, 0}));
 }
 
 TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
@@ -461,6 +534,8 @@ TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {
         {With(animated, "/animations/0/samplers/0/interpolation", R"("CUBICSPLINE")"), "differ in number"},
         {With(animated, "/animations/0/name", R"("other")"), R"(no animation "move")"},
         {With(animated, "/scenes/0/extras/animator/parameters", "[]"), R"(no parameter "on")"},
+        {With(animated, "/scenes/0/extras/animator/parameters/0/default", R"("on")"),
+         R"(the animator of scene "orvik" is invalid: JSON holds string where a number is needed)"},
     };
     for (const auto& [glb, complaint] : cases) EXPECT_THAT(ComplaintAbout(glb.Finish()), HasSubstr(complaint));
 }

@@ -22,6 +22,8 @@ constexpr std::size_t kMaxElements = 16'000'000;
 constexpr std::size_t kMaxElementsWithoutView = kMaxDrawnTriangles;
 constexpr double kMaxMagnitude = 1e9;
 constexpr std::size_t kMaxQuotedVersion = 32;
+/// Whole numbers below this in magnitude fit the integers of the description.
+constexpr double kLargestInteger = 0x1p63;
 
 /// The version that this reader implements. A file of a later minor version is read too, as the format asks, unless
 /// its `minVersion` says that it needs more.
@@ -100,6 +102,27 @@ const nlohmann::json& ListOf(const nlohmann::json& description, const char* name
     return *list;
 }
 
+/// The format asks for integers in many places, and a JSON number of a whole value is one however it is written: 1.0
+/// and 10e-1 are 1. The parser takes only those written as integers, so they are rewritten as such. Extras are the
+/// application's own, so they stay as they are.
+void WriteWholeNumbersAsIntegers(nlohmann::json& value) {
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::trunc(number) != number || std::abs(number) >= kLargestInteger) return;
+        if (number < 0) {
+            value = static_cast<std::int64_t>(number);
+        } else {
+            value = static_cast<std::uint64_t>(number);
+        }
+    } else if (value.is_object()) {
+        for (auto&& member : value.items()) {
+            if (member.key() != "extras") WriteWholeNumbersAsIntegers(member.value());
+        }
+    } else if (value.is_array()) {
+        for (nlohmann::json& item : value) WriteWholeNumbersAsIntegers(item);
+    }
+}
+
 int IndexOf(const nlohmann::json& value) {
     Require(value.is_number_integer() && value >= 0 && value <= std::numeric_limits<int>::max(),
             "the model's description is invalid: a reference is no index");
@@ -107,7 +130,7 @@ int IndexOf(const nlohmann::json& value) {
 }
 
 /// "major.minor", as the format writes versions.
-std::optional<std::pair<int, int>> VersionOf(const std::string& text) {
+std::optional<std::pair<int, int>> VersionOf(std::string_view text) {
     std::pair<int, int> version;
     const char* const end = text.data() + text.size();
     const auto major = std::from_chars(text.data(), end, version.first);
@@ -121,30 +144,58 @@ std::optional<std::pair<int, int>> VersionOf(const std::string& text) {
 }
 
 /// The asset's member `name`, which it has. The format writes versions as texts, so a number such as 2.0 is refused
-/// for being one, not for the version that it might stand for.
-const std::string& VersionText(const nlohmann::json& asset, const char* name) {
+/// for being one, not for the version that it might stand for. So is a text that does not begin with a number.
+std::string_view VersionText(const nlohmann::json& asset, const char* name) {
     const nlohmann::json& version = asset.at(name);
     if (!version.is_string()) throw ModelError(fmt::format("the model's {} is no text", name));
-    return version.get_ref<const std::string&>();
+    const std::string& text = version.get_ref<const std::string&>();
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) {
+        throw ModelError(
+            fmt::format("the model's {} \"{}\" is no version number", name, Strings::Excerpt(text, kMaxQuotedVersion)));
+    }
+    return text;
 }
 
 void CheckVersion(const nlohmann::json& description) {
     const auto asset = description.find("asset");
     Require(asset != description.end() && asset->is_object() && asset->contains("version"),
             "the model names no glTF version");
-    const std::string& version = VersionText(*asset, "version");
+    const std::string_view version = VersionText(*asset, "version");
     const auto number = VersionOf(version);
     if (!number || number->first != kReadVersion.first) {
         throw ModelError(
             fmt::format("the model is glTF {}, and only 2.0 is read", Strings::Excerpt(version, kMaxQuotedVersion)));
     }
     if (asset->contains("minVersion")) {
-        const std::string& least = VersionText(*asset, "minVersion");
+        const std::string_view least = VersionText(*asset, "minVersion");
         const auto needed = VersionOf(least);
         if (!needed || *needed > kReadVersion) {
             throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read",
                                          Strings::Excerpt(least, kMaxQuotedVersion)));
         }
+    }
+}
+
+/// An extension that the model needs is one that this reader lacks, as it implements none.
+void CheckExtensionsRequired(const nlohmann::json& description) {
+    const auto required = description.find("extensionsRequired");
+    if (required == description.end()) return;
+    Require(required->is_array() && std::ranges::all_of(*required, &nlohmann::json::is_string),
+            "the model's description is invalid: its extensionsRequired are no list of names");
+    if (required->empty()) return;
+    const std::string& name = required->front().get_ref<const std::string&>();
+    Require(!name.empty(), "the model needs an extension whose name is empty");
+    throw ModelError("the model needs " + Strings::Excerpt(name, kMaxQuotedName));
+}
+
+/// The parser refuses a skin without joints but gives no reason, so they are checked here. The importer reads no
+/// skins, so no more of them is.
+void CheckSkins(const nlohmann::json& description) {
+    for (const nlohmann::json& skin : ListOf(description, "skins")) {
+        const auto joints = skin.find("joints");
+        Require(joints != skin.end(), "the model's description is invalid: a skin has no joints");
+        Require(joints->is_array(), "the model's description is invalid: a skin's joints are no list");
+        for (const nlohmann::json& joint : *joints) IndexOf(joint);
     }
 }
 
@@ -260,20 +311,23 @@ GltfFile::GltfFile(std::string_view bytes)
     Require(description.is_object(), "the model's description is no JSON object");
     CheckSize(description, 0);
     CheckVersion(description);
+    WriteWholeNumbersAsIntegers(description);
+    CheckExtensionsRequired(description);
+    CheckSkins(description);
     ReadBuffers(description, container.binary);
     ReadImages(description);
     const std::vector<int> viewless = LendViews(description);
     Parse(description.dump());
     if (!viewless.empty()) root.bufferViews.pop_back();
     for (const int accessor : viewless) root.accessors.at(accessor).bufferView = -1;
-    if (!root.extensionsRequired.empty()) throw ModelError("the model needs " + root.extensionsRequired.front());
 }
 
 void GltfFile::ReadBuffers(nlohmann::json& description, std::optional<std::string_view> binary) {
     for (const nlohmann::json& item : ListOf(description, "buffers")) {
         const auto length = item.find("byteLength");
-        Require(length != item.end() && length->is_number_unsigned(),
-                "the model's description is invalid: a buffer has no byteLength");
+        Require(length != item.end(), "the model's description is invalid: a buffer has no byteLength");
+        Require(length->is_number_unsigned(),
+                "the model's description is invalid: a buffer's byteLength is no count of bytes");
         const auto size = length->get<std::uint64_t>();
         const std::size_t index = buffers.size();
         Buffer& buffer = buffers.emplace_back();
@@ -314,7 +368,10 @@ void GltfFile::Parse(const std::string& description) {
     std::string warning;
     if (!parser.LoadASCIIFromString(&root, &error, &warning, description.data(),
                                     static_cast<unsigned>(description.size()), {})) {
-        throw ModelError("the model's description is invalid: " + error);
+        // Its texts end in a line break.
+        const std::string_view reason = Strings::Trim(error);
+        throw ModelError(fmt::format("the model's description is invalid: {}",
+                                     reason.empty() ? "the parser gives no reason" : reason));
     }
 }
 
@@ -337,17 +394,23 @@ const unsigned char* GltfFile::Run(int view, std::size_t offset, std::size_t cou
     return bytes.data() + offset;
 }
 
+void GltfFile::Charge(int index) {
+    const tinygltf::Accessor& accessor = At(root.accessors, index, "accessor");
+    if (!charged.insert(index).second) return;
+    elements.Spend(accessor.count);
+    if (accessor.bufferView == -1) elementsWithoutView.Spend(accessor.count);
+    // Its indices and its values.
+    if (accessor.sparse.isSparse) elements.Spend(2 * static_cast<std::size_t>(std::max(accessor.sparse.count, 0)));
+}
+
 GltfFile::Elements GltfFile::Locate(int index, int least, int most) {
     const tinygltf::Accessor& accessor = At(root.accessors, index, "accessor");
     const int components = tinygltf::GetNumComponentsInType(accessor.type);
     const int componentSize = tinygltf::GetComponentSizeInBytes(accessor.componentType);
     Require(components >= least && components <= most && componentSize > 0, "an accessor has an unfit type");
     Require(accessor.count > 0, "an accessor is empty");
-    elements.Spend(accessor.count);
-    if (accessor.bufferView == -1) {
-        elementsWithoutView.Spend(accessor.count);
-        return {accessor, nullptr, 0, components, componentSize};
-    }
+    Charge(index);
+    if (accessor.bufferView == -1) return {accessor, nullptr, 0, components, componentSize};
 
     const auto size = static_cast<std::size_t>(components) * componentSize;
     const std::size_t declaredStride = At(root.bufferViews, accessor.bufferView, "buffer view").byteStride;
@@ -367,7 +430,6 @@ std::optional<GltfFile::Replacements> GltfFile::ReplacementsOf(const Elements& b
     Require(indices.byteOffset >= 0 && values.byteOffset >= 0, "an accessor runs past its buffer view");
     Require(std::ranges::count(kIndexComponentTypes, indices.componentType) == 1,
             "a sparse accessor's indices must be unsigned integers");
-    elements.Spend(2 * static_cast<std::size_t>(count));
 
     // Both lists are packed tight.
     const auto indexSize = static_cast<std::size_t>(tinygltf::GetComponentSizeInBytes(indices.componentType));

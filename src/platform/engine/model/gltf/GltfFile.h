@@ -4,6 +4,7 @@
 #include <tiny_gltf.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include <set>
 #include <span>
 
 #include "platform/engine/model/ModelData.h"
@@ -15,6 +16,9 @@ namespace Kiln::Gltf {
 inline void Require(bool holds, const char* complaint) {
     if (!holds) throw ModelError(complaint);
 }
+
+/// The most bytes of a name from the file that a refusal quotes.
+inline constexpr std::size_t kMaxQuotedName = 256;
 
 /// Follows a reference of the file.
 template <class T>
@@ -40,6 +44,15 @@ private:
 
 /// The most triangles that the meshes of a file may hold, and that its nodes may draw.
 inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
+
+/// The most vertices that the meshes of a file may hold: 144 MB of them. The viewer's own model has 16,000. A file at
+/// its size limit holds about as many when it writes each vertex once, with its normal and texture coordinates, so
+/// only a file whose meshes build the same vertices again and again comes near it.
+inline constexpr std::size_t kMaxBuiltVertices = 4'000'000;
+
+/// The most keys that the tracks of the animators' clips may hold. Each channel builds its keys anew, even where the
+/// channels read the same accessors. A minute of keys at 30 a second for 500 channels stays within it.
+inline constexpr std::size_t kMaxKeys = 1'000'000;
 
 /// Refuses what is not a number, or so large that sums and products of it would not be.
 float Sane(double value);
@@ -71,6 +84,11 @@ public:
     std::vector<Vec4> ReadVectors(int accessor, int least, int most);
     std::vector<std::uint32_t> ReadIndices(int accessor);
     std::string_view ImageBytes(int image) const;
+
+    /// Charges the accessor's elements to the file's allowances, unless that has been done: reading them again costs
+    /// nothing more, however many primitives or channels read them. What those build of them is theirs to charge.
+    /// Reading charges too, but a caller may charge first, so as to refuse the file before anything is built.
+    void Charge(int accessor);
 
 private:
     /// What a buffer holds: the bytes of its `data:` address or of the file's binary chunk, or none at all. A buffer
@@ -119,6 +137,7 @@ private:
     std::vector<Buffer> buffers;
     std::vector<Image> images;
     tinygltf::Model root;
+    std::set<int> charged;  ///< By the accessor's index.
     Allowance elements;
     Allowance elementsWithoutView;
 };
@@ -129,16 +148,20 @@ struct LeftOut {
     int withoutPositions = 0;
 };
 
-/// `defaultSurface` is for the parts that name no material. Each primitive's triangles are charged to `triangles`
-/// before any of it is read.
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, Allowance& triangles,
-                           LeftOut& leftOut);
+/// Charges what the meshes will build, before any of it is read: each mesh's vertices, once for each set of accessors
+/// that its primitives read them from, and its triangles.
+void ChargeShapes(GltfFile& file, Allowance& vertices, Allowance& triangles);
+
+/// `defaultSurface` is for the parts that name no material. The primitives of the mesh that read their vertices from
+/// the same accessors share them.
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, LeftOut& leftOut);
 
 /// The child indices that lead from a scene's template down to each of its nodes, by node index.
 using NodePlaces = std::map<int, std::vector<int>>;
 
-/// Null when the scene's extras describe no animator.
+/// Null when the scene's extras describe no animator. The channels of the clips that it plays are charged to `tracks`,
+/// and their keys to `keys` before any of them is read.
 std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
-                                                       const NodePlaces& places, Allowance& tracks);
+                                                       const NodePlaces& places, Allowance& tracks, Allowance& keys);
 
 }  // namespace Kiln::Gltf

@@ -55,9 +55,10 @@ public:
         for (const tinygltf::Material& material : root.materials) model.surfaces.push_back(ReadSurface(material));
         const std::size_t defaultSurface = model.surfaces.size();
         model.surfaces.emplace_back();
+        ChargeShapes(file, builtVertices, builtTriangles);
         LeftOut leftOut;
         for (const tinygltf::Mesh& mesh : root.meshes) {
-            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, builtTriangles, leftOut));
+            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, leftOut));
         }
         for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
         Report(leftOut);
@@ -115,7 +116,7 @@ private:
     ModelData::Scene ReadScene(const tinygltf::Scene& source) {
         NodePlaces places;
         ModelData::Scene scene{source.name, ReadNodes(source.nodes, {}, places)};
-        scene.animator = ReadAnimator(file, source, places, tracks);
+        scene.animator = ReadAnimator(file, source, places, tracks, keys);
         return scene;
     }
 
@@ -152,7 +153,9 @@ private:
     Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
     /// Also those of meshes that no node shows, as they are built and searched all the same.
     Allowance builtTriangles{kMaxDrawnTriangles, "triangles"};
+    Allowance builtVertices{kMaxBuiltVertices, "vertices"};
     Allowance tracks{kMaxTracks, "animation channels"};
+    Allowance keys{kMaxKeys, "animation keys"};
     Allowance pixels{kMaxPixels, "texture pixels"};
 };
 

@@ -1,4 +1,5 @@
 #include "platform/base/JsonRecord.h"
+#include "platform/base/Strings.h"
 #include "platform/engine/model/gltf/GltfFile.h"
 
 namespace Kiln::Gltf {
@@ -68,7 +69,9 @@ constexpr std::pair<std::string_view, KeyInterpolation> kInterpolations[] = {
 template <class Items, class Key>
 const auto& Named(const Items& items, Key key, std::string_view name, const char* what) {
     const auto found = std::ranges::find(items, name, key);
-    if (found == std::end(items)) throw ModelError(fmt::format("there is no {} \"{}\"", what, name));
+    if (found == std::end(items)) {
+        throw ModelError(fmt::format("there is no {} \"{}\"", what, Strings::Excerpt(name, kMaxQuotedName)));
+    }
     return *found;
 }
 
@@ -107,8 +110,8 @@ void ReadKeys(GltfFile& file, const tinygltf::AnimationSampler& sampler, Animati
 
 class AnimatorReader {
 public:
-    AnimatorReader(GltfFile& file, const NodePlaces& places, Allowance& tracks)
-        : file(file), places(places), tracks(tracks) {}
+    AnimatorReader(GltfFile& file, const NodePlaces& places, Allowance& tracks, Allowance& keys)
+        : file(file), places(places), tracks(tracks), keys(keys) {}
 
     AnimatorController Read(const AnimatorRecord& record) {
         entries.Spend(record.parameters.size() + record.layers.size());
@@ -157,19 +160,32 @@ private:
         return clip;
     }
 
-    /// Channels that move morph weights, or nodes of other scenes, are left out.
+    /// A channel of the clip that moves a node of the scene, and what it reads.
+    struct Channel {
+        const tinygltf::AnimationChannel& channel;
+        const tinygltf::AnimationSampler& sampler;
+        const std::vector<int>& place;
+    };
+
+    /// Channels that move morph weights, or nodes of other scenes, are left out. The keys of the others are charged
+    /// before any of them is read.
     AnimationClip ReadClip(const tinygltf::Animation& animation) {
-        AnimationClip clip{animation.name};
+        std::vector<Channel> channels;
         for (const tinygltf::AnimationChannel& channel : animation.channels) {
             if (channel.target_node == -1 || channel.target_path == "weights") continue;
             At(file.Root().nodes, channel.target_node, "node");
             const auto place = places.find(channel.target_node);
             if (place == places.end()) continue;
-
+            const tinygltf::AnimationSampler& sampler = At(animation.samplers, channel.sampler, "animation sampler");
+            keys.Spend(At(file.Root().accessors, sampler.input, "accessor").count);
+            channels.push_back({channel, sampler, place->second});
+        }
+        AnimationClip clip{animation.name};
+        for (const Channel& channel : channels) {
             AnimationTrack& track = clip.tracks.emplace_back();
-            track.childIndices = place->second;
-            track.property = Meaning(kProperties, channel.target_path, "animated property");
-            ReadKeys(file, At(animation.samplers, channel.sampler, "animation sampler"), track);
+            track.childIndices = channel.place;
+            track.property = Meaning(kProperties, channel.channel.target_path, "animated property");
+            ReadKeys(file, channel.sampler, track);
         }
         return clip;
     }
@@ -177,6 +193,7 @@ private:
     GltfFile& file;
     const NodePlaces& places;
     Allowance& tracks;
+    Allowance& keys;
     Allowance entries{kMaxAnimatorEntries, "animator entries"};
     AnimatorController controller;
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
@@ -185,12 +202,18 @@ private:
 }  // namespace
 
 std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
-                                                       const NodePlaces& places, Allowance& tracks) {
+                                                       const NodePlaces& places, Allowance& tracks, Allowance& keys) {
     if (!scene.extras.Has("animator")) return nullptr;
-    AnimatorRecord record;
-    WithJson(scene.extras_json_string,
-             [&](const Json& extras) { record = JsonMemberOr<AnimatorRecord>(extras, "animator"); });
-    return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks).Read(record));
+    // The record's texts say what is wrong, but not where.
+    try {
+        AnimatorRecord record;
+        WithJson(scene.extras_json_string,
+                 [&](const Json& extras) { record = JsonMemberOr<AnimatorRecord>(extras, "animator"); });
+        return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks, keys).Read(record));
+    } catch (const JsonError& error) {
+        throw ModelError(fmt::format("the animator of scene \"{}\" is invalid: {}",
+                                     Strings::Excerpt(scene.name, kMaxQuotedName), error.what()));
+    }
 }
 
 }  // namespace Kiln::Gltf

@@ -1,26 +1,67 @@
+#include <map>
 #include <numeric>
+#include <set>
 
 #include "platform/engine/model/gltf/GltfFile.h"
 
 namespace Kiln::Gltf {
 namespace {
 
-/// Empty when the primitive lacks it.
-std::vector<Vec4> ReadAttribute(GltfFile& file, const tinygltf::Primitive& primitive, const std::string& name,
-                                int least, int most, std::size_t vertexCount) {
+constexpr int kNone = -1;
+
+/// The accessors that a primitive's vertices are made of, each `kNone` where the primitive lacks it. Primitives of a
+/// mesh that have the same share their vertices, as a file that splits one surface among materials means them to.
+struct VertexSource {
+    int positions;
+    int normals;
+    int uvs;
+    int colors;
+
+    auto operator<=>(const VertexSource&) const = default;
+};
+
+/// The primitives of these modes are drawn, if they have positions; points and lines are not.
+bool IsOfTriangles(const tinygltf::Primitive& primitive) {
+    Require(primitive.mode >= TINYGLTF_MODE_POINTS && primitive.mode <= TINYGLTF_MODE_TRIANGLE_FAN,
+            "a primitive has an unknown mode");
+    return primitive.mode >= TINYGLTF_MODE_TRIANGLES;
+}
+
+bool IsBuilt(const tinygltf::Primitive& primitive) {
+    return IsOfTriangles(primitive) && primitive.attributes.contains("POSITION");
+}
+
+int AttributeOf(const tinygltf::Primitive& primitive, const std::string& name) {
     const auto accessor = primitive.attributes.find(name);
-    if (accessor == primitive.attributes.end()) return {};
-    std::vector<Vec4> values = file.ReadVectors(accessor->second, least, most);
+    return accessor == primitive.attributes.end() ? kNone : accessor->second;
+}
+
+const tinygltf::Material* MaterialOf(const tinygltf::Model& root, const tinygltf::Primitive& primitive) {
+    return primitive.material == kNone ? nullptr : &At(root.materials, primitive.material, "material");
+}
+
+/// Of a primitive that is built.
+VertexSource SourceOf(const tinygltf::Model& root, const tinygltf::Primitive& primitive) {
+    const tinygltf::Material* material = MaterialOf(root, primitive);
+    const int uvSet = material ? material->pbrMetallicRoughness.baseColorTexture.texCoord : 0;
+    return {AttributeOf(primitive, "POSITION"), AttributeOf(primitive, "NORMAL"),
+            AttributeOf(primitive, fmt::format("TEXCOORD_{}", uvSet)), AttributeOf(primitive, "COLOR_0")};
+}
+
+/// Empty for an attribute that the primitives lack.
+std::vector<Vec4> ReadAttribute(GltfFile& file, int accessor, int least, int most, std::size_t vertexCount) {
+    if (accessor == kNone) return {};
+    std::vector<Vec4> values = file.ReadVectors(accessor, least, most);
     Require(values.size() == vertexCount, "a primitive's attributes differ in length");
     return values;
 }
 
-std::vector<MeshVertex> ReadVertices(GltfFile& file, const tinygltf::Primitive& primitive, int uvSet) {
-    const std::vector<Vec4> positions = file.ReadVectors(primitive.attributes.at("POSITION"), 3, 3);
+std::vector<MeshVertex> ReadVertices(GltfFile& file, const VertexSource& source) {
+    const std::vector<Vec4> positions = file.ReadVectors(source.positions, 3, 3);
     const std::size_t count = positions.size();
-    const std::vector<Vec4> normals = ReadAttribute(file, primitive, "NORMAL", 3, 3, count);
-    const std::vector<Vec4> uvs = ReadAttribute(file, primitive, fmt::format("TEXCOORD_{}", uvSet), 2, 2, count);
-    const std::vector<Vec4> colors = ReadAttribute(file, primitive, "COLOR_0", 3, 4, count);
+    const std::vector<Vec4> normals = ReadAttribute(file, source.normals, 3, 3, count);
+    const std::vector<Vec4> uvs = ReadAttribute(file, source.uvs, 2, 2, count);
+    const std::vector<Vec4> colors = ReadAttribute(file, source.colors, 3, 4, count);
 
     std::vector<MeshVertex> vertices(count);
     for (std::size_t index = 0; index < count; ++index) {
@@ -34,7 +75,7 @@ std::vector<MeshVertex> ReadVertices(GltfFile& file, const tinygltf::Primitive& 
 }
 
 std::vector<std::uint32_t> ReadCorners(GltfFile& file, const tinygltf::Primitive& primitive, std::size_t vertexCount) {
-    if (primitive.indices == -1) {
+    if (primitive.indices == kNone) {
         std::vector<std::uint32_t> corners(vertexCount);
         std::iota(corners.begin(), corners.end(), 0);
         return corners;
@@ -48,7 +89,7 @@ std::vector<std::uint32_t> ReadCorners(GltfFile& file, const tinygltf::Primitive
 std::size_t TriangleCount(const tinygltf::Model& root, const tinygltf::Primitive& primitive) {
     const std::size_t vertices = At(root.accessors, primitive.attributes.at("POSITION"), "accessor").count;
     const std::size_t corners =
-        primitive.indices == -1 ? vertices : At(root.accessors, primitive.indices, "accessor").count;
+        primitive.indices == kNone ? vertices : At(root.accessors, primitive.indices, "accessor").count;
     if (primitive.mode == TINYGLTF_MODE_TRIANGLES) return corners / 3;
     return corners > 2 ? corners - 2 : 0;
 }
@@ -72,55 +113,86 @@ std::vector<std::uint32_t> Triangulate(std::vector<std::uint32_t> corners, int m
     return triangles;
 }
 
-/// Gives each vertex the mean direction of the triangles around it.
-void DeriveNormals(std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& triangles) {
-    std::vector<glm::dvec3> sums(vertices.size(), glm::dvec3(0));
-    for (std::size_t at = 0; at < triangles.size(); at += 3) {
-        const auto corner = [&](int which) { return glm::dvec3(vertices[triangles[at + which]].position); };
-        const glm::dvec3 face = glm::cross(corner(1) - corner(0), corner(2) - corner(0));
-        for (int which = 0; which < 3; ++which) sums[triangles[at + which]] += face;
-    }
-    for (std::size_t index = 0; index < vertices.size(); ++index) {
-        vertices[index].normal = sums[index] == glm::dvec3(0) ? Vec3(0, 1, 0) : Vec3(glm::normalize(sums[index]));
-    }
+/// A mesh's vertices of one source, and the parts that use them.
+struct VertexRun {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::vector<std::size_t> parts;
+};
+
+VertexRun AppendVertices(MeshData& mesh, const std::vector<MeshVertex>& vertices) {
+    VertexRun run{static_cast<std::uint32_t>(mesh.vertices.size()), static_cast<std::uint32_t>(vertices.size()), {}};
+    mesh.vertices.insert(mesh.vertices.end(), vertices.begin(), vertices.end());
+    return run;
 }
 
-void AppendPart(MeshData& mesh, const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& triangles) {
-    const auto firstVertex = static_cast<std::uint32_t>(mesh.vertices.size());
+void AppendPart(MeshData& mesh, VertexRun& run, const std::vector<std::uint32_t>& triangles) {
+    run.parts.push_back(mesh.parts.size());
     mesh.parts.push_back(
         {static_cast<std::uint32_t>(mesh.indices.size()), static_cast<std::uint32_t>(triangles.size())});
-    mesh.vertices.insert(mesh.vertices.end(), vertices.begin(), vertices.end());
-    for (const std::uint32_t index : triangles) mesh.indices.push_back(firstVertex + index);
+    for (const std::uint32_t index : triangles) mesh.indices.push_back(run.first + index);
+}
+
+/// Gives each vertex of the run the mean direction of the triangles around it, in all the parts that use it.
+void DeriveNormals(MeshData& mesh, const VertexRun& run) {
+    std::vector<glm::dvec3> sums(run.count, glm::dvec3(0));
+    for (const std::size_t part : run.parts) {
+        const MeshData::Part& triangles = mesh.parts[part];
+        for (std::size_t at = triangles.first; at < triangles.first + triangles.count; at += 3) {
+            const auto corner = [&](int which) { return glm::dvec3(mesh.vertices[mesh.indices[at + which]].position); };
+            const glm::dvec3 face = glm::cross(corner(1) - corner(0), corner(2) - corner(0));
+            for (int which = 0; which < 3; ++which) sums[mesh.indices[at + which] - run.first] += face;
+        }
+    }
+    for (std::uint32_t index = 0; index < run.count; ++index) {
+        mesh.vertices[run.first + index].normal =
+            sums[index] == glm::dvec3(0) ? Vec3(0, 1, 0) : Vec3(glm::normalize(sums[index]));
+    }
 }
 
 }  // namespace
 
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface,
-                           Allowance& triangles, LeftOut& leftOut) {
+void ChargeShapes(GltfFile& file, Allowance& vertices, Allowance& triangles) {
+    const tinygltf::Model& root = file.Root();
+    for (const tinygltf::Mesh& mesh : root.meshes) {
+        std::set<VertexSource> sources;
+        for (const tinygltf::Primitive& primitive : mesh.primitives) {
+            if (!IsBuilt(primitive)) continue;
+            triangles.Spend(TriangleCount(root, primitive));
+            const VertexSource source = SourceOf(root, primitive);
+            for (const int accessor :
+                 {source.positions, source.normals, source.uvs, source.colors, primitive.indices}) {
+                if (accessor != kNone) file.Charge(accessor);
+            }
+            if (sources.insert(source).second) vertices.Spend(At(root.accessors, source.positions, "accessor").count);
+        }
+    }
+}
+
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface, LeftOut& leftOut) {
     const auto mesh = std::make_shared<MeshData>();
     ModelData::Shape shape{mesh};
+    std::map<VertexSource, VertexRun> runs;
     for (const tinygltf::Primitive& primitive : source.primitives) {
-        Require(primitive.mode >= TINYGLTF_MODE_POINTS && primitive.mode <= TINYGLTF_MODE_TRIANGLE_FAN,
-                "a primitive has an unknown mode");
-        if (primitive.mode < TINYGLTF_MODE_TRIANGLES) {
+        if (!IsOfTriangles(primitive)) {
             ++leftOut.pointsAndLines;
             continue;
         }
         // The format allows it, for extensions that give the positions in other ways.
-        if (!primitive.attributes.contains("POSITION")) {
+        if (!IsBuilt(primitive)) {
             ++leftOut.withoutPositions;
             continue;
         }
 
-        triangles.Spend(TriangleCount(file.Root(), primitive));
-        const tinygltf::Material* material =
-            primitive.material == -1 ? nullptr : &At(file.Root().materials, primitive.material, "material");
-        const int uvSet = material ? material->pbrMetallicRoughness.baseColorTexture.texCoord : 0;
-        std::vector<MeshVertex> vertices = ReadVertices(file, primitive, uvSet);
-        const auto triangles = Triangulate(ReadCorners(file, primitive, vertices.size()), primitive.mode);
-        if (!primitive.attributes.contains("NORMAL")) DeriveNormals(vertices, triangles);
-        AppendPart(*mesh, vertices, triangles);
-        shape.surfaces.push_back(material ? static_cast<std::size_t>(primitive.material) : defaultSurface);
+        const VertexSource vertices = SourceOf(file.Root(), primitive);
+        auto [run, isNew] = runs.try_emplace(vertices);
+        if (isNew) run->second = AppendVertices(*mesh, ReadVertices(file, vertices));
+        AppendPart(*mesh, run->second, Triangulate(ReadCorners(file, primitive, run->second.count), primitive.mode));
+        shape.surfaces.push_back(primitive.material == kNone ? defaultSurface
+                                                             : static_cast<std::size_t>(primitive.material));
+    }
+    for (const auto& [vertices, run] : runs) {
+        if (vertices.normals == kNone) DeriveNormals(*mesh, run);
     }
     return shape;
 }
