@@ -192,6 +192,23 @@ TEST_F(ThreadedNetTest, CutsARedirectsBodyAsTheFinalOneHoweverItIsFramedAndCount
     EXPECT_THAT(TakeLog(), Contains(HasSubstr(R"(scheme "file")")));
 }
 
+TEST_P(HttpClient, CutsTheSandboxsRedirectingBodiesAndFollowsOneThatFits) {
+    const std::string url = Serve("/file", "0123456789");
+    sandbox->SetFault({.path = "/file", .kind = FaultKind::HugeRedirect, .value = 100});
+    EXPECT_EQ(Fetch({.url = url}).body, "0123456789");
+    EXPECT_THAT(sandbox->TakeRequests(), ElementsAre(Field(&KilnSandbox::LoggedRequest::status, 302),
+                                                     Field(&KilnSandbox::LoggedRequest::status, 200)));
+
+    for (const FaultKind kind : {FaultKind::HugeRedirect, FaultKind::EndlessRedirect}) {
+        sandbox->SetFault({.path = "/file", .kind = kind});
+        const std::uint64_t madeBefore = sandbox->RedirectBodyBytes();
+        const HttpResult cut = Fetch({.url = url, .maxBodyBytes = kBodyLimit});
+        EXPECT_EQ(std::tie(cut.ending, cut.isTooLong, cut.body), std::tuple(HttpEnding::Broken, true, ""));
+        EXPECT_LE(sandbox->RedirectBodyBytes() - madeBefore, kBytesOnTheirWay);
+        EXPECT_THAT(TakeRequestedPaths(), ElementsAre("/file")) << "not followed";
+    }
+}
+
 TEST_F(NetTest, FollowsRedirectsWithTheMethodAndBodyThatEachStatusCallsFor) {
     Route("/echo", [](const Request& request) { return Response{.body = request.method + " " + request.body}; });
     struct Case {
