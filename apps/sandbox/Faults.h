@@ -22,8 +22,8 @@ enum class FaultKind {
     Huge,     ///< `value` bytes (300 MB) of zeros, made as they are sent.
     Endless,  ///< A chunked body of zeros that never ends.
     Large,    ///< An envelope of `value` bytes (7 MB), padded by one long text.
-    // Redirects with hostile bodies: each answers 302 to the same address, which is then served as if there were no
-    // fault, with a body of its own first.
+    // Redirects with hostile bodies: each answers 302, with a body of its own, to the same target below "/redirected",
+    // which is served as if there were no fault.
     HugeRedirect,     ///< `value` bytes (300 MB) of zeros, with their length.
     EndlessRedirect,  ///< A chunked body of zeros that never ends.
 };

@@ -35,8 +35,8 @@ public:
     static bool Redirects(FaultKind kind);
     /// A 302 to `location`, with the body that the fault's kind names.
     Response Redirect(const Fault& fault, std::string location) const;
-    /// The bytes of those redirects' bodies made so far, each piece as it is about to be sent: no more than 256 KB a
-    /// reply ahead of what has reached the client's kernel. From any thread.
+    /// The bytes of those redirects' bodies made so far, each piece as it is about to be sent: no more than a piece of
+    /// 256 KB a reply ahead of what has been written to its socket. From any thread.
     std::uint64_t RedirectBodyBytes() const { return *redirectBodyBytes; }
 
 private:
