@@ -282,8 +282,9 @@ private:
     /// After a 303, and after a 301 or 302 of a POST, the next request is a GET without a body, as curl makes it; a
     /// 307 or 308 repeats the request as it was.
     void FollowRedirect() {
-        const bool becomesGet = method != "HEAD" && (redirectStatus == 303 || method == "POST") && redirectStatus < 307;
-        if (becomesGet) {
+        const bool becomesGet =
+            redirectStatus == 303 || ((redirectStatus == 301 || redirectStatus == 302) && method == "POST");
+        if (becomesGet && method != "HEAD") {
             method = "GET";
             sendsBody = false;
         }
