@@ -7,11 +7,21 @@ namespace KilnSandbox {
 namespace {
 
 constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
-    {"none", FaultKind::None},       {"status", FaultKind::Status},   {"stall", FaultKind::Stall},
-    {"drop", FaultKind::Drop},       {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
-    {"local", FaultKind::Local},     {"keys", FaultKind::Keys},       {"scans", FaultKind::Scans},
-    {"silence", FaultKind::Silence}, {"huge", FaultKind::Huge},       {"endless", FaultKind::Endless},
+    {"none", FaultKind::None},
+    {"status", FaultKind::Status},
+    {"stall", FaultKind::Stall},
+    {"drop", FaultKind::Drop},
+    {"corrupt", FaultKind::Corrupt},
+    {"delay", FaultKind::Delay},
+    {"local", FaultKind::Local},
+    {"keys", FaultKind::Keys},
+    {"scans", FaultKind::Scans},
+    {"silence", FaultKind::Silence},
+    {"huge", FaultKind::Huge},
+    {"endless", FaultKind::Endless},
     {"large", FaultKind::Large},
+    {"huge-redirect", FaultKind::HugeRedirect},
+    {"endless-redirect", FaultKind::EndlessRedirect},
 };
 constexpr double kLargestValue = 1e9;
 

@@ -22,6 +22,10 @@ enum class FaultKind {
     Huge,     ///< `value` bytes (300 MB) of zeros, made as they are sent.
     Endless,  ///< A chunked body of zeros that never ends.
     Large,    ///< An envelope of `value` bytes (7 MB), padded by one long text.
+    // Redirects with hostile bodies: each answers 302, with a body of its own, to the same target below "/redirected",
+    // which is served as if there were no fault.
+    HugeRedirect,     ///< `value` bytes (300 MB) of zeros, with their length.
+    EndlessRedirect,  ///< A chunked body of zeros that never ends.
 };
 
 /// Reads the lower-case name of a kind; throws `std::invalid_argument` for any other text.

@@ -294,4 +294,22 @@ Response HostileBodies::Make(const Fault& fault) {
     }
 }
 
+bool HostileBodies::Redirects(FaultKind kind) {
+    return kind == FaultKind::HugeRedirect || kind == FaultKind::EndlessRedirect;
+}
+
+Response HostileBodies::Redirect(const Fault& fault, std::string location) const {
+    const bool isHuge = fault.kind == FaultKind::HugeRedirect;
+    Response response =
+        Zeros(isHuge ? std::optional(static_cast<std::uint64_t>(fault.value.value_or(kHugeBytes))) : std::nullopt);
+    response.status = 302;
+    response.headers.emplace_back("Location", std::move(location));
+    response.made->fill = [fill = std::move(response.made->fill), made = redirectBodyBytes](std::uint64_t offset,
+                                                                                            std::span<char> out) {
+        *made += out.size();
+        fill(offset, out);
+    };
+    return response;
+}
+
 }  // namespace KilnSandbox

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "sandbox/Faults.h"
 #include "sandbox/Messages.h"
@@ -29,10 +31,19 @@ public:
     /// The reply for a fault of one of these kinds.
     Response Make(const Fault& fault);
 
+    /// Whether `kind` answers with a redirect whose own body is one of these.
+    static bool Redirects(FaultKind kind);
+    /// A 302 to `location`, with the body that the fault's kind names.
+    Response Redirect(const Fault& fault, std::string location) const;
+    /// The bytes of those redirects' bodies made so far, each piece as it is about to be sent: no more than a piece of
+    /// 256 KB a reply ahead of what has been written to its socket. From any thread.
+    std::uint64_t RedirectBodyBytes() const { return *redirectBodyBytes; }
+
 private:
     std::filesystem::path Kept(const std::string& name, const std::function<std::string()>& make) const;
 
     std::filesystem::path folder;
+    std::shared_ptr<std::atomic<std::uint64_t>> redirectBodyBytes = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 /// The bodies themselves; see docs/network.md. The envelopes are made as they are sent.

@@ -32,6 +32,10 @@ void Sandbox::SetFault(Fault fault) {
     server->Run([&] { server->GetFaults().Set(std::move(fault)); });
 }
 
+std::uint64_t Sandbox::RedirectBodyBytes() const {
+    return server->GetHostileBodies().RedirectBodyBytes();
+}
+
 std::vector<LoggedRequest> Sandbox::TakeRequests() {
     std::vector<LoggedRequest> requests;
     server->Run([&] { requests = server->TakeRequests(); });

@@ -33,6 +33,8 @@ public:
     std::string TokenFor(UserId user) const;
 
     void SetFault(Fault fault);
+    /// The bytes of the bodies of redirecting faults made so far, a piece at a time just before it is sent.
+    std::uint64_t RedirectBodyBytes() const;
     /// What has arrived since the last call, oldest first. Only the latest few thousand are kept.
     std::vector<LoggedRequest> TakeRequests();
 

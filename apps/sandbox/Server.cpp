@@ -17,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kRequestsKept = 5000;
+/// Where a redirecting fault sends its client: below this, the same target is served as if there were no fault.
+constexpr std::string_view kRedirected = "/redirected";
 constexpr const char* kEnvironments[] = {"DEV",       "TEST",       "NEW_DEV", "NEW_TEST", "LITE_TEST",
                                          "SMALL_DEV", "SMALL_TEST", "AUDIT",   "Release"};
 
@@ -196,14 +198,19 @@ Service& Server::Find(const std::type_info& type) {
 }
 
 void Server::Dispatch(Request request, bool wantsWebSocket, std::function<void(Reply)> done) {
-    ParseTarget(request, std::string(request.path));
+    std::string target = std::move(request.path);
+    const bool isRedirected = target.starts_with(std::string(kRedirected) + "/");
+    if (isRedirected) target.erase(0, kRedirected.size());
+    ParseTarget(request, target);
     const auto entry = log.emplace_back(std::make_shared<LoggedRequest>(std::move(request)));
     if (log.size() > kRequestsKept) log.pop_front();
     entry->user = UserOf(entry->Header("authorize-token").value_or("")).value_or(0);
 
-    const Fault fault = faults.Take(entry->path);
-    auto answer = [this, entry, wantsWebSocket, fault, done = std::move(done)] {
-        Reply reply = Decide(*entry, wantsWebSocket, fault);
+    const Fault fault = isRedirected ? Fault{} : faults.Take(entry->path);
+    auto answer = [this, entry, wantsWebSocket, fault, target, done = std::move(done)] {
+        Reply reply = HostileBodies::Redirects(fault.kind)
+                          ? Reply{.response = hostileBodies.Redirect(fault, std::string(kRedirected) + target)}
+                          : Decide(*entry, wantsWebSocket, fault);
         if (!GoesUnanswered(reply.fault)) entry->status = reply.response.status;
         done(std::move(reply));
     };

@@ -26,6 +26,7 @@ public:
     std::filesystem::path SettingsFile() const { return options.dataFolder / "settings.json"; }
     std::filesystem::path CaFile() const { return options.dataFolder / "ca.pem"; }
     Faults& GetFaults() { return faults; }
+    const HostileBodies& GetHostileBodies() const { return hostileBodies; }
     std::vector<LoggedRequest> TakeRequests();
 
     void Api(const std::string& path, ApiHandler handler) override;

@@ -15,11 +15,25 @@
 
 namespace Kiln::Testing {
 
-/// A loopback HTTP server that answers every request with a chunked body that never ends, for as long as the client
-/// reads it. It serves one connection at a time, on a thread of its own.
+/// A loopback HTTP server that answers every request with a body that never ends, for as long as the client reads it,
+/// and counts what it sends. It serves one connection at a time, on a thread of its own.
 class EndlessBodyServer {
 public:
-    EndlessBodyServer() {
+    enum class Framing {
+        Chunked,     ///< In chunks, and the connection kept open.
+        Announced,   ///< With a Content-Length of a terabyte.
+        UntilClose,  ///< Without a length, to be read until the connection closes.
+    };
+
+    struct Reply {
+        Framing framing = Framing::Chunked;
+        /// When set, the reply is a redirect there, whose body is the endless one.
+        std::string location;
+    };
+
+    EndlessBodyServer() : EndlessBodyServer(Reply{}) {}
+
+    explicit EndlessBodyServer(Reply given) : reply(std::move(given)) {
         listener = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK)}, .sin_zero = {}};
         bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
@@ -44,11 +58,13 @@ public:
         return fmt::format("http://127.0.0.1:{}{}", port, path);
     }
 
-    /// Body bytes written so far, over every connection.
+    /// Body bytes handed to the kernel so far, over every connection: what the client has read and, since the kernel
+    /// holds a few megabytes on their way, a little more.
     std::uint64_t SentBytes() const { return sent; }
 
 private:
     static constexpr std::size_t kChunkBytes = 64 << 10;
+    static constexpr std::uint64_t kAnnouncedBytes = 1ULL << 40;
 
     void Serve() {
         while (!isStopping) {
@@ -72,11 +88,25 @@ private:
         return true;
     }
 
+    std::string Head() const {
+        std::string head = reply.location.empty()
+                               ? "HTTP/1.1 200 OK\r\n"
+                               : fmt::format("HTTP/1.1 302 Found\r\nLocation: {}\r\n", reply.location);
+        head += "Content-Type: text/plain\r\n";
+        switch (reply.framing) {
+            case Framing::Chunked: head += "Transfer-Encoding: chunked\r\n"; break;
+            case Framing::Announced: head += fmt::format("Content-Length: {}\r\n", kAnnouncedBytes); break;
+            case Framing::UntilClose: head += "Connection: close\r\n"; break;
+        }
+        return head + "\r\n";
+    }
+
     void Stream(int connection) {
-        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nTransfer-Encoding: chunked\r\n\r\n";
-        if (!SendAll(connection, head)) return;
-        const std::string chunk = fmt::format("{:x}\r\n{}\r\n", kChunkBytes, std::string(kChunkBytes, '{'));
-        while (!isStopping && SendAll(connection, chunk)) sent += kChunkBytes;
+        if (!SendAll(connection, Head())) return;
+        const std::string bytes(kChunkBytes, '{');
+        const std::string piece =
+            reply.framing == Framing::Chunked ? fmt::format("{:x}\r\n{}\r\n", kChunkBytes, bytes) : bytes;
+        while (!isStopping && SendAll(connection, piece)) sent += kChunkBytes;
     }
 
     bool SendAll(int connection, std::string_view bytes) {
@@ -89,6 +119,7 @@ private:
         return true;
     }
 
+    const Reply reply;
     int listener = -1;
     int port = 0;
     std::atomic<bool> isStopping = false;

@@ -104,22 +104,29 @@ struct OverlongBody {
     HttpRequest request;
     /// The most bytes that may have been taken before the cut.
     std::uint64_t mostTaken = 0;
+    /// The server of the endless body, when there is one: it must have been cut off, having sent no more than was
+    /// taken and what the kernels hold on the way.
+    const EndlessBodyServer* server = nullptr;
 };
 
 constexpr std::uint64_t kBodyLimit = 1 << 20;
+/// Far more than the sockets of both ends buffer on loopback; far less than a server that is not cut off sends.
+constexpr std::uint64_t kBytesOnTheirWay = 16 << 20;
 
 void ExpectCut(NetTest& test, const std::vector<OverlongBody>& cases, const std::shared_ptr<std::uint64_t>& sunk) {
-    for (const auto& [name, request, mostTaken] : cases) {
+    for (const auto& [name, request, mostTaken, server] : cases) {
         *sunk = 0;
+        const std::uint64_t sentBefore = server ? server->SentBytes() : 0;
         HttpTransfer transfer(request);
         ASSERT_TRUE(test.RunToTheEnd(transfer)) << name;
         EXPECT_EQ(transfer.Result().ending, HttpEnding::Broken) << name;
         EXPECT_THAT(transfer.Result().error, HasSubstr("longer than")) << name;
         EXPECT_TRUE(transfer.Result().isTooLong) << name;
-        // A file that arrived, if unusable; an error page is a failure still.
+        // A file that arrived, if unusable; an error page is a failure still, and so is a redirect.
         EXPECT_EQ(transfer.Result().HasArrived(), transfer.Result().HasSuccessStatus()) << name;
         EXPECT_LE(transfer.Progress().downloadedBytes, mostTaken) << name;
         EXPECT_LE(transfer.Result().body.size() + *sunk, mostTaken) << name;
+        if (server) EXPECT_LE(server->SentBytes() - sentBefore, mostTaken + kBytesOnTheirWay) << name;
     }
 }
 
@@ -149,6 +156,100 @@ TEST_F(ThreadedNetTest, CutsAnEndlessBodyWhenItPassesTheLimitWhereverItGoes) {
                {"for a sink", {.url = endless.Url(), .maxBodyBytes = kBodyLimit, .sink = CountInto(sunk)}, kBodyLimit},
                {"without a limit of its own", {.url = endless.Url()}, HttpRequest::kDefaultMaxBodyBytes}},
               sunk);
+}
+
+// Curl, left to follow redirects itself, reads a redirect's body whole and throws it away unseen.
+TEST_F(ThreadedNetTest, CutsARedirectsBodyAsTheFinalOneHoweverItIsFramedAndCountsBothInOne) {
+    using enum EndlessBodyServer::Framing;
+    const auto sunk = std::make_shared<std::uint64_t>(0);
+    const std::string normal = Serve("/file", "0123456789");
+    const EndlessBodyServer announced({.framing = Announced, .location = normal});
+    const EndlessBodyServer untilClosed({.framing = UntilClose, .location = normal});
+    const EndlessBodyServer chunked({.framing = Chunked, .location = normal});
+    const EndlessBodyServer endless;
+    Route("/moved", [&endless](const Request&) {
+        return Response{.status = 302, .body = "moved", .headers = {{"Location", endless.Url()}}};
+    });
+    const std::string toEndless = Http("/moved");
+    const auto limited = [](const EndlessBodyServer& server) {
+        return HttpRequest{.url = server.Url(), .maxBodyBytes = kBodyLimit};
+    };
+    ExpectCut(
+        *this,
+        {{"announced", limited(announced), 0, &announced},
+         {"until the connection closes", limited(untilClosed), 0, &untilClosed},
+         {"chunked and endless", limited(chunked), 0, &chunked},
+         {"for a sink", {.url = chunked.Url(), .maxBodyBytes = kBodyLimit, .sink = CountInto(sunk)}, 0, &chunked},
+         {"without a limit of its own", {.url = chunked.Url()}, 0, &chunked},
+         {"the final body after a redirect", {.url = toEndless, .maxBodyBytes = kBodyLimit}, kBodyLimit, &endless}},
+        sunk);
+
+    // Refused at its head, before any of its body is taken.
+    const EndlessBodyServer toAFile({.location = "file:///etc/hostname"});
+    const HttpResult refused = Fetch({.url = toAFile.Url()});
+    EXPECT_EQ(std::tie(refused.ending, refused.status, refused.body), std::tuple(HttpEnding::Refused, 0, ""));
+    EXPECT_LE(toAFile.SentBytes(), kBytesOnTheirWay);
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr(R"(scheme "file")")));
+}
+
+TEST_P(HttpClient, CutsTheSandboxsRedirectingBodiesAndFollowsOneThatFits) {
+    const std::string url = Serve("/file", "0123456789");
+    sandbox->SetFault({.path = "/file", .kind = FaultKind::HugeRedirect, .value = 100});
+    EXPECT_EQ(Fetch({.url = url}).body, "0123456789");
+    EXPECT_THAT(sandbox->TakeRequests(), ElementsAre(Field(&KilnSandbox::LoggedRequest::status, 302),
+                                                     Field(&KilnSandbox::LoggedRequest::status, 200)));
+
+    for (const FaultKind kind : {FaultKind::HugeRedirect, FaultKind::EndlessRedirect}) {
+        sandbox->SetFault({.path = "/file", .kind = kind});
+        const std::uint64_t madeBefore = sandbox->RedirectBodyBytes();
+        const HttpResult cut = Fetch({.url = url, .maxBodyBytes = kBodyLimit});
+        EXPECT_EQ(std::tie(cut.ending, cut.isTooLong, cut.body), std::tuple(HttpEnding::Broken, true, ""));
+        EXPECT_LE(sandbox->RedirectBodyBytes() - madeBefore, kBytesOnTheirWay);
+        EXPECT_THAT(TakeRequestedPaths(), ElementsAre("/file")) << "not followed";
+    }
+}
+
+TEST_F(NetTest, FollowsRedirectsWithTheMethodAndBodyThatEachStatusCallsFor) {
+    Route("/echo", [](const Request& request) { return Response{.body = request.method + " " + request.body}; });
+    struct Case {
+        int status;
+        const char* method;
+        const char* arrives;
+    };
+    const Case cases[] = {
+        {301, "POST", "GET "},    {302, "POST", "GET "},    {303, "POST", "GET "},
+        {303, "PUT", "GET "},     {302, "PUT", "PUT note"}, {307, "POST", "POST note"},
+        {308, "PUT", "PUT note"}, {303, "HEAD", ""},        {308, "DELETE", "DELETE note"},
+    };
+    for (const auto& [status, method, arrives] : cases) {
+        // A relative address, resolved against the redirect's own.
+        const std::string url = Route("/moved/", [status](const Request&) {
+            return Response{.status = status, .body = "moved", .headers = {{"Location", "../echo"}}};
+        });
+        const HttpResult result = Fetch({.url = url + "x", .method = method, .body = "note"});
+        EXPECT_EQ(std::tie(result.status, result.body), std::tuple(200, arrives)) << status << " " << method;
+    }
+
+    // A bundle's limit is its exact size: a redirect's page of its own does not count against it.
+    const std::string bundle(100'000, 'b');
+    const std::string withPage = Route("/mirror", [target = Serve("/bundle", bundle)](const Request&) {
+        return Response{.status = 302, .body = std::string(500, 'p'), .headers = {{"Location", target}}};
+    });
+    const HttpResult arrived = Fetch({.url = withPage, .maxBodyBytes = bundle.size()});
+    EXPECT_TRUE(arrived.IsSuccess()) << arrived.error;
+    EXPECT_EQ(arrived.body.size(), bundle.size());
+
+    const std::string loop =
+        Route("/loop", [](const Request&) { return Response{.status = 302, .headers = {{"Location", "/loop"}}}; });
+    sandbox->TakeRequests();
+    EXPECT_EQ(Fetch({.url = loop}).ending, HttpEnding::Broken);
+    EXPECT_THAT(TakeRequestedPaths(), SizeIs(11)) << "the request and ten redirects";
+
+    const std::string down = Route("/down", [target = Http("/bundle")](const Request&) {
+        return Response{.status = 302, .headers = {{"Location", target}}};
+    });
+    EXPECT_EQ(Fetch({.url = down}).ending, HttpEnding::Refused) << "from https to http";
+    EXPECT_THAT(TakeLog(), Contains(HasSubstr(R"(scheme "http")")));
 }
 
 TEST_P(HttpClient, CallsNoOneAfterAnAbortOrAShutdown) {

@@ -23,7 +23,10 @@ using boost::system::error_code;
 
 namespace {
 
-constexpr long kMostRedirects = 10;
+constexpr int kMostRedirects = 10;
+/// What the bodies of a request's redirects may take together, on top of its final body's limit. They are thrown away,
+/// and a real one is a few hundred bytes of HTML; a bundle, whose limit is its exact size, still arrives behind one.
+constexpr std::uint64_t kMostRedirectBodyBytes = 16 << 10;
 constexpr long kReceiveBufferBytes = 256 << 10;
 constexpr long kIdleConnectionsKept = 32;
 
@@ -59,9 +62,42 @@ HttpEnding EndingOf(CURLcode code) {
     }
 }
 
+bool IsRedirectStatus(long code) {
+    return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+}
+
+std::optional<std::string> FieldOf(const HttpFields& fields, std::string_view name) {
+    const auto match =
+        std::ranges::find_if(fields, [&](const auto& field) { return Strings::EqualsIgnoringCase(field.first, name); });
+    return match == fields.end() ? std::nullopt : std::optional(match->second);
+}
+
+std::optional<std::uint64_t> AnnouncedLength(const HttpFields& fields) {
+    const std::optional<std::string> length = FieldOf(fields, "Content-Length");
+    return length ? std::optional(std::strtoull(length->c_str(), nullptr, 10)) : std::nullopt;
+}
+
+/// `location` made absolute against `base`, as curl itself resolves it; nothing when it cannot be. Bytes that may not
+/// stand in a URL are percent-encoded. Any scheme will do.
+std::optional<std::string> Resolved(const std::string& base, const std::string& location) {
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), curl_url_cleanup);
+    constexpr unsigned kAnyScheme = CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE;
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.c_str(), kAnyScheme) != CURLUE_OK ||
+        curl_url_set(url.get(), CURLUPART_URL, location.c_str(), kAnyScheme | CURLU_URLENCODE) != CURLUE_OK)
+        return std::nullopt;
+    char* text = nullptr;
+    if (curl_url_get(url.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return std::nullopt;
+    const std::unique_ptr<char, decltype(&curl_free)> owned(text, curl_free);
+    return std::string(text);
+}
+
 }  // namespace
 
-/// One exchange as an easy handle.
+/// One exchange as an easy handle, over every hop of its redirects.
+///
+/// Curl is not let follow redirects itself: it would read a redirect's body and throw it away unseen, however long,
+/// even endless. Each hop passes the same head and body callbacks instead, and its body counts in the one count of the
+/// bytes that the exchange has read, cut as the final body is.
 class CurlEngine::Transfer {
 public:
     Transfer(std::shared_ptr<HttpExchange> exchange, std::function<void()> onFinished)
@@ -83,11 +119,15 @@ public:
                 fmt::format("Only http and https addresses are fetched, not {}", Strings::Excerpt(url->scheme)));
             return false;
         }
-        if (!SetTarget(*url)) {
+        if (curl_easy_setopt(Handle(), CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK) {
             Log::Error("Cannot limit the schemes that a transfer fetches: nothing is fetched");
             End(HttpEnding::Refused, "The schemes that a transfer fetches cannot be limited");
             return false;
         }
+        address = EncodeIllegalUrlBytes(Request().url);
+        method = Request().method;
+        sendsBody = !Request().body.empty() || method == "POST" || method == "PUT";
+        SetAddress();
         SetMethodAndBody();
         SetHeaders();
         SetTrust(extraCaFile);
@@ -95,56 +135,53 @@ public:
         return true;
     }
 
-    void Finish(CURLcode code) {
-        if (code == CURLE_OK && !failure.empty()) return End(HttpEnding::Broken, std::move(failure));
-        if (code == CURLE_OK) {
+    /// True when the exchange goes on to a redirect's target: the handle is then ready to be added again.
+    [[nodiscard]] bool Finish(CURLcode code) {
+        if (!failure.empty()) {
+            End(failureEnding, std::move(failure));
+        } else if (code == CURLE_OK && nextAddress) {
+            FollowRedirect();
+            return true;
+        } else if (code == CURLE_OK) {
             PublishHead();
             // The status line is the server's own text.
-            return End(HttpEnding::Completed, IsSuccessStatus() ? "" : Strings::Excerpt(statusLine));
+            End(HttpEnding::Completed, IsSuccessStatus() ? "" : Strings::Excerpt(statusLine));
+        } else {
+            End(EndingOf(code), curlError[0] != '\0' ? curlError : curl_easy_strerror(code));
         }
-        if (code == CURLE_UNSUPPORTED_PROTOCOL) {
-            // Only a redirect reaches a scheme that is not fetched; curl's text would not name it.
-            const std::string scheme = SchemeReached();
-            LogRefusedScheme(scheme);
-            failure =
-                fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(scheme));
-        }
-        if (failure.empty()) failure = curlError[0] != '\0' ? curlError : curl_easy_strerror(code);
-        End(EndingOf(code), std::move(failure));
+        return false;
     }
 
 private:
     const HttpRequest& Request() const { return exchange->request; }
     bool IsSuccessStatus() const { return status >= 200 && status < 300; }
+    /// Whether the hop under way is a redirect that is to be followed once its body has been read.
+    bool IsRedirectHop() const { return nextAddress.has_value(); }
 
     template <class Value>
     void Set(CURLoption option, Value value) {
         curl_easy_setopt(Handle(), option, value);
     }
 
-    /// False when the schemes fetched cannot be limited, and the transfer must not be made.
-    [[nodiscard]] bool SetTarget(const Url& url) {
-        Set(CURLOPT_URL, EncodeIllegalUrlBytes(Request().url).c_str());
-        const bool isLimited = curl_easy_setopt(Handle(), CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                               curl_easy_setopt(Handle(), CURLOPT_REDIR_PROTOCOLS_STR,
-                                                url.scheme == "https" ? "https" : "http,https") == CURLE_OK;
-        if (!isLimited) return false;
-        Set(CURLOPT_FOLLOWLOCATION, 1L);
-        Set(CURLOPT_MAXREDIRS, kMostRedirects);
+    void SetAddress() {
+        Set(CURLOPT_URL, address.c_str());
         Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        if (url.host == "127.0.0.1" || url.host == "::1" || url.host == "localhost") Set(CURLOPT_PROXY, "");
-        return true;
+        const std::string host = Url::Parse(address).value_or(Url{}).host;
+        const bool isLoopback = host == "127.0.0.1" || host == "::1" || host == "localhost";
+        // Without a proxy of its own, curl takes the one that the environment names.
+        Set(CURLOPT_PROXY, isLoopback ? "" : static_cast<const char*>(nullptr));
     }
 
     void SetMethodAndBody() {
-        const HttpRequest& request = Request();
-        if (request.method == "HEAD") return Set(CURLOPT_NOBODY, 1L);
-        const bool hasBody = !request.body.empty() || request.method == "POST" || request.method == "PUT";
-        if (hasBody) {
-            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-            Set(CURLOPT_POSTFIELDS, request.body.data());
+        if (method == "HEAD") return Set(CURLOPT_NOBODY, 1L);
+        if (sendsBody) {
+            Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Request().body.size()));
+            Set(CURLOPT_POSTFIELDS, Request().body.data());
+        } else {
+            Set(CURLOPT_HTTPGET, 1L);
         }
-        if (request.method != (hasBody ? "POST" : "GET")) Set(CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        const bool isCustom = method != (sendsBody ? "POST" : "GET");
+        Set(CURLOPT_CUSTOMREQUEST, isCustom ? method.c_str() : static_cast<const char*>(nullptr));
     }
 
     void SetHeaders() {
@@ -188,35 +225,15 @@ private:
             });
         Set(
             CURLOPT_PREREQFUNCTION, +[](void* self, char*, char*, int, int) {
-                return static_cast<Transfer*>(self)->OnConnected() ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+                static_cast<Transfer*>(self)->OnConnected();
+                return CURL_PREREQFUNC_OK;
             });
     }
 
-    /// Runs before each request of a chain of redirects; false stops the chain.
-    bool OnConnected() {
-        if (IsLeakingHeaders()) {
-            failure = "Refused to follow a redirect to another host with the request's own headers";
-            return false;
-        }
+    /// Runs before the request of each hop.
+    void OnConnected() {
         const std::lock_guard lock(exchange->mutex);
         exchange->progress.isConnected = true;
-        return true;
-    }
-
-    /// The scheme of the address that the transfer has reached, through its redirects.
-    std::string SchemeReached() const {
-        char* current = nullptr;
-        curl_easy_getinfo(Handle(), CURLINFO_EFFECTIVE_URL, &current);
-        const std::optional<Url> url = Url::Parse(current ? current : "");
-        return url ? url->scheme : "unknown";
-    }
-
-    /// Curl repeats custom headers, such as a login token, wherever it is redirected to.
-    bool IsLeakingHeaders() const {
-        char* current = nullptr;
-        curl_easy_getinfo(Handle(), CURLINFO_EFFECTIVE_URL, &current);
-        if (Request().headers.empty() || !current) return false;
-        return Url::Parse(current).value_or(Url{}).host != Url::Parse(Request().url).value_or(Url{}).host;
     }
 
     /// False ends the transfer.
@@ -227,11 +244,53 @@ private:
         } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
             headers.emplace_back(line.substr(0, colon), Strings::Trim(line.substr(colon + 1)));
         } else if (line.empty()) {
-            // Interim replies and redirects are followed by another head.
-            const long code = ResponseCode();
-            if (code >= 200 && (code < 300 || code >= 400)) PublishHead();
+            OnHeadEnd();
         }
         return failure.empty();
+    }
+
+    /// An interim reply is followed by another head; a redirect by another hop, whose head is the one published.
+    void OnHeadEnd() {
+        const long code = ResponseCode();
+        if (code < 200) return;
+        const std::optional<std::string> location = FieldOf(headers, "Location");
+        const std::optional<std::string> target =
+            IsRedirectStatus(code) && location ? Resolved(address, *location) : std::nullopt;
+        if (target) return BeginRedirect(*target, code);
+        PublishHead();
+    }
+
+    /// Decides at the redirect's head, before any of its body is taken, whether it is followed.
+    void BeginRedirect(const std::string& target, long code) {
+        const std::optional<Url> next = Url::Parse(target);
+        const std::string scheme = next ? next->scheme : "unknown";
+        if (++redirects > kMostRedirects) return Fail(fmt::format("Gave up after {} redirects", kMostRedirects));
+        if (!IsFetchedScheme(scheme) || (scheme == "http" && address.starts_with("https:"))) {
+            LogRefusedScheme(scheme);
+            return Fail(
+                fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(scheme)),
+                HttpEnding::Refused);
+        }
+        // The request's headers, such as a login token, would go with it.
+        if (!Request().headers.empty() && next->host != Url::Parse(Request().url).value_or(Url{}).host)
+            return Fail("Refused to follow a redirect to another host with the request's own headers");
+        nextAddress = target;
+        redirectStatus = code;
+        RefuseIfAnnouncedTooLong(AnnouncedLength(headers));
+    }
+
+    /// After a 303, and after a 301 or 302 of a POST, the next request is a GET without a body, as curl makes it; a
+    /// 307 or 308 repeats the request as it was.
+    void FollowRedirect() {
+        const bool becomesGet =
+            redirectStatus == 303 || ((redirectStatus == 301 || redirectStatus == 302) && method == "POST");
+        if (becomesGet && method != "HEAD") {
+            method = "GET";
+            sendsBody = false;
+        }
+        address = *std::exchange(nextAddress, std::nullopt);
+        SetAddress();
+        SetMethodAndBody();
     }
 
     long ResponseCode() const {
@@ -245,49 +304,66 @@ private:
         return blank == std::string::npos ? "" : statusLine.substr(blank + 1);
     }
 
+    /// The final reply's head, once.
     void PublishHead() {
         if (status != 0) return;
         status = static_cast<int>(ResponseCode());
-        HttpResult head{.status = status, .reason = ReasonPhrase(), .headers = std::move(headers)};
-        const std::optional<std::string> length = head.Header("Content-Length");
-
-        const std::optional<std::uint64_t> expected =
-            length ? std::optional(std::strtoull(length->c_str(), nullptr, 10)) : std::nullopt;
-        // A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body
-        // that it does not send.
-        if (expected > Request().maxBodyBytes && Request().method != "HEAD") FailAsTooLong();
+        bodyStart = receivedBytes;
+        const std::optional<std::uint64_t> expected = AnnouncedLength(headers);
+        RefuseIfAnnouncedTooLong(expected);
 
         const std::lock_guard lock(exchange->mutex);
         exchange->progress.status = status;
         exchange->progress.expectedBytes = expected;
-        exchange->result = std::move(head);
+        exchange->result = HttpResult{.status = status, .reason = ReasonPhrase(), .headers = std::move(headers)};
+    }
+
+    /// The most that `receivedBytes` may reach in the hop under way: the redirects' bodies together take at most
+    /// kMostRedirectBodyBytes, and no more than the request's limit either; the final body takes the limit on top.
+    std::uint64_t MostReceivedBytes() const {
+        const std::uint64_t limit = Request().maxBodyBytes;
+        return IsRedirectHop() ? std::min(limit, kMostRedirectBodyBytes) : bodyStart + limit;
+    }
+
+    /// A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body that
+    /// it does not send.
+    void RefuseIfAnnouncedTooLong(std::optional<std::uint64_t> announced) {
+        if (announced && method != "HEAD" && *announced > MostReceivedBytes() - receivedBytes) FailAsTooLong();
     }
 
     void FailAsTooLong() {
         isTooLong = true;
-        failure = fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes);
+        Fail(IsRedirectHop() ? fmt::format("A redirect's body is longer than the {} bytes allowed", MostReceivedBytes())
+                             : fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes));
     }
 
-    /// Every body counts against the request's limit, an error page's and one for the sink too, and the transfer ends
-    /// with the piece that passes it, however the body is framed.
+    /// Ends the transfer at the callback that returns next.
+    void Fail(std::string why, HttpEnding ending = HttpEnding::Broken) {
+        failure = std::move(why);
+        failureEnding = ending;
+    }
+
+    /// Every body counts against the request's limit, a redirect's, an error page's and one for the sink too, and the
+    /// transfer ends with the piece that passes it, however the body is framed. A redirect's body is not kept.
     bool OnBody(std::string_view piece) {
         try {
-            PublishHead();
+            if (!IsRedirectHop()) PublishHead();
             if (!failure.empty()) return false;
-            if (receivedBytes + piece.size() > Request().maxBodyBytes) {
+            if (receivedBytes + piece.size() > MostReceivedBytes()) {
                 FailAsTooLong();
                 return false;
             }
             receivedBytes += piece.size();
+            if (IsRedirectHop()) return true;
 
             const bool isForSink = Request().sink && IsSuccessStatus();
             if (isForSink) Request().sink(piece);
             const std::lock_guard lock(exchange->mutex);
-            exchange->progress.downloadedBytes = receivedBytes;
+            exchange->progress.downloadedBytes = receivedBytes - bodyStart;
             if (!isForSink) exchange->result.body += piece;
             return true;
         } catch (const std::exception& error) {
-            failure = error.what();
+            Fail(error.what());
             return false;
         }
     }
@@ -304,12 +380,24 @@ private:
 
     const std::shared_ptr<HttpExchange> exchange;
     const std::function<void()> onFinished;
+    /// Of the hop under way.
+    std::string address;
+    std::string method;
+    bool sendsBody = false;
+    /// Where the redirect under way leads, and its status.
+    std::optional<std::string> nextAddress;
+    long redirectStatus = 0;
+    int redirects = 0;
+    /// Of the final reply, once its head has arrived.
     int status = 0;
-    /// Of the body, by the I/O thread, which alone writes the shared count.
+    /// Of every hop's body, by the I/O thread, which alone writes the shared count; the final body begins at
+    /// `bodyStart`.
     std::uint64_t receivedBytes = 0;
+    std::uint64_t bodyStart = 0;
     std::string statusLine;
     HttpFields headers;
     std::string failure;
+    HttpEnding failureEnding = HttpEnding::Broken;
     bool isTooLong = false;
     char curlError[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList{nullptr, curl_slist_free_all};
@@ -346,12 +434,9 @@ public:
 
     void Add(std::unique_ptr<Transfer> transfer) {
         if (!transfer->Prepare(extraCaFile)) return;
-        CURL* easy = transfer->Handle();
-        HandOverSockets(easy);
-        if (curl_multi_add_handle(handle, easy) != CURLM_OK) return transfer->Finish(CURLE_FAILED_INIT);
-        transfers.emplace(easy, std::move(transfer));
+        HandOverSockets(transfer->Handle());
         // Starting here rather than from curl's timer keeps the order in which the requests were made.
-        Act(CURL_SOCKET_TIMEOUT, 0);
+        if (Launch(std::move(transfer))) Act(CURL_SOCKET_TIMEOUT, 0);
     }
 
     void Cancel(const HttpExchange& exchange) {
@@ -407,6 +492,17 @@ private:
                 static_cast<Multi*>(self)->CloseSocket(socket);
                 return 0;
             });
+    }
+
+    /// False when curl does not take the transfer; it has then been finished.
+    bool Launch(std::unique_ptr<Transfer> transfer) {
+        CURL* easy = transfer->Handle();
+        if (curl_multi_add_handle(handle, easy) != CURLM_OK) {
+            [[maybe_unused]] const bool goesOn = transfer->Finish(CURLE_FAILED_INIT);
+            return false;
+        }
+        transfers.emplace(easy, std::move(transfer));
+        return true;
     }
 
     std::unique_ptr<Transfer> Remove(CURL* easy) {
@@ -474,7 +570,9 @@ private:
         curl_multi_socket_action(handle, socket, events, &count);
         while (const CURLMsg* message = curl_multi_info_read(handle, &count)) {
             const CURLcode code = message->data.result;
-            Remove(message->easy_handle)->Finish(code);
+            std::unique_ptr<Transfer> transfer = Remove(message->easy_handle);
+            // The next hop starts from curl's timer, as the handle is added.
+            if (transfer->Finish(code)) Launch(std::move(transfer));
         }
     }
 
