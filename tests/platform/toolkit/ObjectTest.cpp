@@ -336,11 +336,12 @@ const RestingCase kRestingCases[] = {
      0,
      {{"panel.slot", {0, 0}, {750 - 400 - 20 + 20, 1040}}}},
 
-    // It never ends, but the reading does.
-    {"ATransitionThatPlaysItself",
+    // The played transition never ends, but the reading does.
+    {"APlayedTransitionThatPlaysItself",
      kPanel + R"(
+      <transition name="t"><play transition="again" at="0.2"/></transition>
       <transition name="again"><tween target="panel" time="0.3" y="> 500"/><play transition="again" at="0.5"/></transition>)",
-     {{"again"}},
+     {{"t"}},
      0.1,
      {{"panel.slot", {0, 0}, {120, 540}}}},
 };
