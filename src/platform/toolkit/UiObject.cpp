@@ -116,7 +116,7 @@ void UiObject::Center() {
     for (UiPins& pin : placement.pins) {
         if (!pin.Stretches()) pin = {};
     }
-    PlaceCorner(placement.CentredCorner(ParentSize().value_or(UiRoot::Get()->Size())));
+    PlaceCorner(placement.CentredCorner(parent ? parent->Size() : UiRoot::Get()->Size()));
     placement.centred = true;
     ApplyPins();
 }
