@@ -100,11 +100,20 @@ void SetLayout(UiObject& object, Value value) {
     EditLayout(object, [&](UiLayout& layout) { Assign(layout.*field, value); });
 }
 
+template <auto pin>
+UiPins WithPin(UiPins pins, Value value) {
+    pins.*pin = value.numbers.x;
+    return pins;
+}
+
+/// Both axes' pins, as an inset gives them.
+std::array<UiPins, 2> InsetPins(Value value) {
+    return {{{value.numbers.x, value.numbers.z, {}}, {value.numbers.y, value.numbers.w, {}}}};
+}
+
 template <UiAxis axis, auto pin>
 void SetPin(UiObject& object, Value value) {
-    UiPins pins = object.Pins(axis);
-    pins.*pin = value.numbers.x;
-    object.SetPins(axis, pins);
+    object.SetPins(axis, WithPin<pin>(object.Pins(axis), value));
 }
 
 template <UiAxis axis>
@@ -113,8 +122,9 @@ void SetAlign(UiObject& object, Value value) {
 }
 
 void SetInset(UiObject& object, Value value) {
-    object.SetPins(kUiHorizontal, {value.numbers.x, value.numbers.z, {}});
-    object.SetPins(kUiVertical, {value.numbers.y, value.numbers.w, {}});
+    const std::array<UiPins, 2> pins = InsetPins(value);
+    object.SetPins(kUiHorizontal, pins[kUiHorizontal]);
+    object.SetPins(kUiVertical, pins[kUiVertical]);
 }
 
 template <bool asOrigin>
@@ -172,6 +182,60 @@ void SetMask(UiObject& object, Value value) {
 void SetMaskReversed(UiObject& object, Value value) {
     auto& component = static_cast<UiComponent&>(object);
     component.SetMask(component.Mask(), As<bool>(value));
+}
+
+template <UiAxis axis>
+void PlaceAlong(UiPlacement& placement, Value value) {
+    placement.MoveAlong(axis, value.numbers.x);
+}
+
+void PlacePosition(UiPlacement& placement, Value value) {
+    placement.MoveAlong(kUiHorizontal, value.numbers.x);
+    placement.MoveAlong(kUiVertical, value.numbers.y);
+}
+
+/// `axes` is 1 for the width, 2 for the height, 3 for both, which `value` then holds in that order.
+template <int axes>
+void PlaceSize(UiPlacement& placement, Value value) {
+    Vec2 wanted = placement.size;
+    if constexpr (axes == 3) wanted = As<Vec2>(value);
+    if constexpr (axes == 1) wanted.x = value.numbers.x;
+    if constexpr (axes == 2) wanted.y = value.numbers.x;
+    placement.LetGoOfStretches(wanted);
+    placement.size = wanted;
+}
+
+template <UiAxis axis, auto pin>
+void PlacePin(UiPlacement& placement, Value value) {
+    placement.SetPins(axis, WithPin<pin>(placement.pins[axis], value));
+}
+
+void PlaceInset(UiPlacement& placement, Value value) {
+    const std::array<UiPins, 2> pins = InsetPins(value);
+    placement.SetPins(kUiHorizontal, pins[kUiHorizontal]);
+    placement.SetPins(kUiVertical, pins[kUiVertical]);
+}
+
+template <bool asOrigin>
+void PlacePivot(UiPlacement& placement, Value value) {
+    placement.SetPivot(As<Vec2>(value), asOrigin);
+}
+
+void PlaceScale(UiPlacement& placement, Value value) {
+    placement.SetScale(As<Vec2>(value));
+}
+
+void PlaceRotation(UiPlacement& placement, Value value) {
+    placement.SetRotation(value.numbers.x);
+}
+
+void PlaceOffset(UiPlacement& placement, Value value) {
+    placement.offset = As<Vec2>(value);
+}
+
+constexpr UiAttribute Placing(UiAttribute attribute, void (*place)(UiPlacement&, Value)) {
+    attribute.place = place;
+    return attribute;
 }
 
 constexpr UiAttribute Choice(std::string_view name, unsigned kinds, void (*set)(UiObject&, Value),
@@ -248,24 +312,27 @@ constexpr UiAttribute kAttributes[] = {
     {"item", kUiList, Type::Item, Set<&UiList::SetItemUrl>},
     {"snap", kUiList, Type::Flag, Set<&UiList::SetSnapping>},
 
-    {"size", kAny, Type::Pair, Set<&UiObject::SetSize>, Get<&UiObject::Size>},
-    {"width", kAny, Type::Number, Set<&UiObject::SetWidth>, Get<&UiObject::Width>},
-    {"height", kAny, Type::Number, Set<&UiObject::SetHeight>, Get<&UiObject::Height>},
-    {"pivot", kAny, Type::Pair, SetPivot<false>},
-    {"origin", kAny, Type::Pair, SetPivot<true>},
-    {"pos", kAny, Type::Pair, Set<&UiObject::SetPosition>, Get<&UiObject::Position>},
-    {"x", kAny, Type::Number, Set<&UiObject::SetX>, Get<&UiObject::X>},
-    {"y", kAny, Type::Number, Set<&UiObject::SetY>, Get<&UiObject::Y>},
-    {"inset", kAny, Type::Quad, SetInset},
-    {"left", kAny, Type::Number, SetPin<kUiHorizontal, &UiPins::start>},
-    {"right", kAny, Type::Number, SetPin<kUiHorizontal, &UiPins::end>},
-    {"cx", kAny, Type::Number, SetPin<kUiHorizontal, &UiPins::centre>},
-    {"top", kAny, Type::Number, SetPin<kUiVertical, &UiPins::start>},
-    {"bottom", kAny, Type::Number, SetPin<kUiVertical, &UiPins::end>},
-    {"cy", kAny, Type::Number, SetPin<kUiVertical, &UiPins::centre>},
-    {"offset", kAny, Type::Pair, Set<&UiObject::SetOffset>, Get<&UiObject::Offset>, "0"},
-    {"scale", kAny, Type::Pair, Set<&UiObject::SetScale>, Get<&UiObject::Scale>, "1"},
-    {"rotation", kAny, Type::Number, Set<&UiObject::SetRotation>, Get<&UiObject::Rotation>, "0"},
+    Placing({"size", kAny, Type::Pair, Set<&UiObject::SetSize>, Get<&UiObject::Size>}, PlaceSize<3>),
+    Placing({"width", kAny, Type::Number, Set<&UiObject::SetWidth>, Get<&UiObject::Width>}, PlaceSize<1>),
+    Placing({"height", kAny, Type::Number, Set<&UiObject::SetHeight>, Get<&UiObject::Height>}, PlaceSize<2>),
+    Placing({"pivot", kAny, Type::Pair, SetPivot<false>}, PlacePivot<false>),
+    Placing({"origin", kAny, Type::Pair, SetPivot<true>}, PlacePivot<true>),
+    Placing({"pos", kAny, Type::Pair, Set<&UiObject::SetPosition>, Get<&UiObject::Position>}, PlacePosition),
+    Placing({"x", kAny, Type::Number, Set<&UiObject::SetX>, Get<&UiObject::X>}, PlaceAlong<kUiHorizontal>),
+    Placing({"y", kAny, Type::Number, Set<&UiObject::SetY>, Get<&UiObject::Y>}, PlaceAlong<kUiVertical>),
+    Placing({"inset", kAny, Type::Quad, SetInset}, PlaceInset),
+    Placing({"left", kAny, Type::Number, SetPin<kUiHorizontal, &UiPins::start>},
+            PlacePin<kUiHorizontal, &UiPins::start>),
+    Placing({"right", kAny, Type::Number, SetPin<kUiHorizontal, &UiPins::end>}, PlacePin<kUiHorizontal, &UiPins::end>),
+    Placing({"cx", kAny, Type::Number, SetPin<kUiHorizontal, &UiPins::centre>},
+            PlacePin<kUiHorizontal, &UiPins::centre>),
+    Placing({"top", kAny, Type::Number, SetPin<kUiVertical, &UiPins::start>}, PlacePin<kUiVertical, &UiPins::start>),
+    Placing({"bottom", kAny, Type::Number, SetPin<kUiVertical, &UiPins::end>}, PlacePin<kUiVertical, &UiPins::end>),
+    Placing({"cy", kAny, Type::Number, SetPin<kUiVertical, &UiPins::centre>}, PlacePin<kUiVertical, &UiPins::centre>),
+    Placing({"offset", kAny, Type::Pair, Set<&UiObject::SetOffset>, Get<&UiObject::Offset>, "0"}, PlaceOffset),
+    Placing({"scale", kAny, Type::Pair, Set<&UiObject::SetScale>, Get<&UiObject::Scale>, "1"}, PlaceScale),
+    Placing({"rotation", kAny, Type::Number, Set<&UiObject::SetRotation>, Get<&UiObject::Rotation>, "0"},
+            PlaceRotation),
     {"alpha", kAny, Type::Number, Set<&UiObject::SetAlpha>, Get<&UiObject::Alpha>, "1"},
     {"visible", kAny, Type::Flag, Set<&UiObject::SetVisible>, nullptr, "true"},
     {"touchable", kAny, Type::Flag, Set<&UiObject::SetTouchable>, nullptr, "true"},

@@ -9,6 +9,7 @@
 namespace Kiln {
 
 class UiObject;
+struct UiPlacement;
 
 /// The tags of objects, as bits.
 enum UiKind : unsigned {
@@ -52,6 +53,11 @@ struct UiAttribute {
     std::string_view fallback{};                    ///< What a controller restores when the object states nothing.
     std::string_view choices{};                     ///< Separated by blanks.
     bool needsChildren = false;
+
+    /// Only for those that move, size, pin, pose or shift an object: what `set` does to its placement before the object
+    /// follows its parent. A size is left as asked for; the holder fits it. Lets a place to come be worked out on a
+    /// copy.
+    void (*place)(UiPlacement& placement, const UiValue& value) = nullptr;
 };
 
 }  // namespace Kiln

@@ -235,8 +235,8 @@ Vec2 UiComponent::PlaceChildren() {
     Vec2 extent{0};
     for (UiObject* child : children) {
         if (!child->IsDisplayed() || dynamic_cast<UiGroup*>(child)) continue;
-        extent = glm::max(extent, child->position - child->OriginInBox() + child->size);
-        if (!child->pins[0].Any() && !child->pins[1].Any()) placed.push_back(child);
+        extent = glm::max(extent, child->Position() - child->OriginInBox() + child->Size());
+        if (!child->placement.IsPinned()) placed.push_back(child);
     }
     if (layout.kind == UiLayout::Kind::None) return extent + layout.padding.Far();
 

@@ -7,22 +7,13 @@
 #include "platform/engine/scene/SceneObject.h"
 #include "platform/toolkit/UiEvent.h"
 #include "platform/toolkit/UiGeometry.h"
+#include "platform/toolkit/UiPlacement.h"
 
 namespace Kiln {
 
 class UiComponent;
 class UiGroup;
 struct UiDrawContext;
-
-/// Distances that an object keeps, along one axis, from its parent's edges or centre.
-struct UiPins {
-    bool Any() const { return start || end || centre; }
-    bool Stretches() const { return start && end; }
-
-    std::optional<float> start;
-    std::optional<float> end;
-    std::optional<float> centre;
-};
 
 /// Anything in the toolkit's tree. Made by a package or with `New`, and ended with `Dispose`, by its parent's disposal
 /// or by the module's shutdown. Lengths are root units; y points down. Main thread only.
@@ -44,34 +35,34 @@ public:
     void RemoveFromParent();
 
     /// Of its top-left corner, or of its pivot when that is its origin. Setting releases the pins of that axis.
-    Vec2 Position() const { return position; }
-    float X() const { return position.x; }
-    float Y() const { return position.y; }
+    Vec2 Position() const { return placement.position; }
+    float X() const { return placement.position.x; }
+    float Y() const { return placement.position.y; }
     void SetPosition(Vec2 value);
     void SetX(float value);
     void SetY(float value);
 
-    Vec2 Size() const { return size; }
-    float Width() const { return size.x; }
-    float Height() const { return size.y; }
+    Vec2 Size() const { return placement.size; }
+    float Width() const { return placement.size.x; }
+    float Height() const { return placement.size.y; }
     void SetSize(Vec2 value);
     void SetWidth(float value);
     void SetHeight(float value);
 
     /// A share of its size, about which it scales and turns; the centre by default.
-    Vec2 Pivot() const { return pivot; }
+    Vec2 Pivot() const { return placement.pivot; }
     void SetPivot(Vec2 value, bool asOrigin = false);
 
-    Vec2 Scale() const { return scale; }
+    Vec2 Scale() const { return placement.scale; }
     void SetScale(Vec2 value);
-    float Rotation() const { return rotation; }  ///< Degrees, clockwise.
+    float Rotation() const { return placement.rotation; }  ///< Degrees, clockwise.
     void SetRotation(float degrees);
 
     /// A shift on top of its position, which pins and layout ignore.
-    Vec2 Offset() const { return offset; }
+    Vec2 Offset() const { return placement.offset; }
     void SetOffset(Vec2 value);
 
-    const UiPins& Pins(UiAxis axis) const { return pins[axis]; }
+    const UiPins& Pins(UiAxis axis) const { return placement.pins[axis]; }
     void SetPins(UiAxis axis, const UiPins& value);
 
     /// In its parent, or without one in the root; it stays centred when that resizes.
@@ -82,20 +73,22 @@ public:
 
     /// Where it is drawn and touched: its top-left corner as (x, -y, z), and a scale about that corner. Setting them
     /// leaves `Position` and `Scale` alone; any change of position, size, pivot, scale or rotation resets both.
-    Vec3 DisplayPosition() const { return {displayCorner.x, -displayCorner.y, displayDepth}; }
+    Vec3 DisplayPosition() const { return {placement.displayCorner.x, -placement.displayCorner.y, displayDepth}; }
     void SetDisplayPosition(Vec3 value);
-    Vec2 DisplayScale() const { return displayScale; }
+    Vec2 DisplayScale() const { return placement.displayScale; }
     void SetDisplayScale(Vec2 value);
 
     /// Local points count from its origin. The stage's are screen pixels from the top left.
     Vec2 LocalToRoot(Vec2 local = {0, 0}) const;
     Vec2 RootToLocal(Vec2 point) const;
-    /// As `LocalToRoot`, but where the point will rest once every transition that is moving it or a component around it
-    /// has ended: a screen that is easing in can be pointed at before it is still. Of two tweens of one attribute the
-    /// one that ends last counts, and a transition still waiting out its delay counts too. Only the tweens of position,
-    /// size, scale, rotation and offset are read, and nothing is set: pins, display positions and layouts stay as they
-    /// are, and nothing is redrawn. A child pinned to a parent that will be resized is placed by its pins; a layout
-    /// that will arrange differently is not foreseen.
+    /// As `LocalToRoot`, but where the point will rest once every transition that is playing on it or a component
+    /// around it has ended: a screen that is easing in can be pointed at before it is still. Every step that will
+    /// still move, size, pin, pose or shift one of them counts, in the order in which it will happen: the end of a
+    /// tween, a `<set>`, and the steps of a transition that a `<play>` will start; a transition still waiting out its
+    /// delay counts too, and a loop counts as it stands. Their values are applied to copies of the placements with the
+    /// setters' own rules, so nothing is set: pins, display positions and layouts stay as they are, and nothing is
+    /// redrawn. A child pinned to a parent that will be resized follows its pins; a layout that will arrange
+    /// differently is not foreseen.
     Vec2 LocalToRootAtRest(Vec2 local = {0, 0}) const;
     Vec2 LocalToStage(Vec2 local = {0, 0}) const;
     Vec2 StageToLocal(Vec2 point) const;
@@ -180,8 +173,8 @@ protected:
 
     /// Changes the size without touching the pins.
     void Resize(Vec2 value);
-    Rect Box() const { return {0, 0, size.x, size.y}; }
-    Vec2 OriginInBox() const { return pivotIsOrigin ? pivot * size : Vec2(0); }
+    Rect Box() const { return {0, 0, placement.size.x, placement.size.y}; }
+    Vec2 OriginInBox() const { return placement.OriginInBox(); }
     void Invalidate() const;
 
 private:
@@ -193,9 +186,11 @@ private:
     friend class UiRoot;
     friend class UiStage;
 
+    class RestingPlaces;
+
+    std::optional<Vec2> ParentSize() const;
     void MoveAlong(UiAxis axis, float value);
     void PlaceCorner(Vec2 corner);
-    void SyncDisplay();
     void ApplyPins();
     void FollowParent();
     void SetOnPage(bool value);
@@ -203,6 +198,7 @@ private:
     void RefreshShown();
     void PropagateShown(std::vector<Ref<UiObject>>& changed);
     void SyncSceneObject();
+    Vec2 GroupShift() const;
     UiMatrix BoxToParent() const;
     UiMatrix BoxToRoot() const;
     float AlphaWithGroups() const;
@@ -215,20 +211,10 @@ private:
     UiComponent* parent = nullptr;
     Ref<UiGroup> group;
     Ref<SceneObject> sceneObject;
-    std::array<UiPins, 2> pins;
-    Vec2 position{0};
-    Vec2 size{0};
-    Vec2 pivot{0.5f};
-    Vec2 scale{1};
-    Vec2 offset{0};
-    Vec2 displayCorner{0};
-    Vec2 displayScale{1};
+    UiPlacement placement;
     float displayDepth = 0;
-    float rotation = 0;
     float alpha = 1;
     int sortingOrder = 0;
-    bool pivotIsOrigin = false;
-    bool centred = false;
     bool visible = true;
     bool onPage = true;
     bool shown = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
@@ -43,23 +44,71 @@ Seconds UiTransition::TotalDuration() const {
     return node->duration;
 }
 
-std::vector<UiTransition::EndValue> UiTransition::EndValues() const {
-    std::vector<EndValue> ends;
-    if (!playing || node->loop) return ends;
-    for (size_t i = 0; i < states.size(); ++i) {
-        const UiStep& step = node->steps[i];
-        const Ref<UiObject>& target = states[i].target;
-        if (step.kind != UiStep::Kind::Tween || !target || step.laterKeys.empty() || (begun && states[i].done))
-            continue;
-        // Of two tweens of one attribute, the one that ends later has the last word; a tie goes to the later one.
-        const Seconds endsIn = std::max(step.at + step.duration - time, 0.0);
-        const auto same = std::ranges::find_if(
-            ends, [&](const EndValue& end) { return end.target == target && end.attribute == step.attribute; });
-        if (same != ends.end() && same->endsIn > endsIn + kTimeTolerance) continue;
-        if (same != ends.end()) ends.erase(same);
-        ends.push_back({target, step.attribute, step.laterKeys.back(), endsIn});
+// Plays the steps still to come in order of time on a queue, without running anything. A `<play>` gives its transition
+// a new run, which drops what the run it gives up had still to write.
+void UiTransition::Foresee(std::span<const Ref<UiTransition>> transitions, Heed heed) {
+    struct Due {
+        Seconds in;      ///< From now.
+        long long tick;  ///< The same, in steps of the tolerance, so that steps at one time compare equal.
+        int rank;        ///< At one time, tweens end before other steps fire, as when it runs.
+        size_t order;
+        const UiTransition* transition;
+        unsigned run;
+        size_t step;
+
+        auto Key() const { return std::tie(tick, rank, order); }
+    };
+    const auto later = [](const Due& a, const Due& b) { return a.Key() > b.Key(); };
+    std::vector<Due> queue;
+    std::map<const UiTransition*, unsigned> runs;
+    size_t order = 0;
+
+    // `from` is how long from now the run began or begins.
+    const auto schedule = [&](const UiTransition& transition, Seconds from, bool fresh) {
+        if (transition.node->loop) return;
+        const unsigned run = runs[&transition];
+        for (size_t i = 0; i < transition.states.size(); ++i) {
+            const UiStep& step = transition.node->steps[i];
+            const bool tween = step.kind == UiStep::Kind::Tween;
+            if (!fresh && transition.begun && transition.states[i].done) continue;
+            if ((tween && step.laterKeys.empty()) || step.kind == UiStep::Kind::Label ||
+                step.kind == UiStep::Kind::Sound)
+                continue;
+            const Seconds in = std::max(from + step.at + (tween ? step.duration : 0), 0.0);
+            queue.push_back({in, std::llround(in / kTimeTolerance), tween ? 0 : 1, order++, &transition, run, i});
+            std::ranges::push_heap(queue, later);
+        }
+    };
+    for (const Ref<UiTransition>& transition : transitions) {
+        if (transition && transition->playing && runs.try_emplace(transition.Get(), 0).second)
+            schedule(*transition, -transition->time, false);
     }
-    return ends;
+
+    int plays = 0;
+    while (!queue.empty()) {
+        std::ranges::pop_heap(queue, later);
+        const Due due = queue.back();
+        queue.pop_back();
+        if (runs[due.transition] != due.run) continue;
+        const UiStep& step = due.transition->node->steps[due.step];
+        const Ref<UiObject>& target = due.transition->states[due.step].target;
+        if (!target) continue;
+        switch (step.kind) {
+            case UiStep::Kind::Tween: heed(*target, *step.attribute, {.numbers = step.laterKeys.back()}); break;
+            case UiStep::Kind::Set:
+                for (const UiSetting& setting : step.settings) heed(*target, *setting.attribute, setting.value);
+                break;
+            case UiStep::Kind::Play: {
+                const Ref<UiComponent> other = target.As<UiComponent>();
+                const Ref<UiTransition> played = other ? other->FindTransition(step.name) : nullptr;
+                if (!played || ++plays > kMostForeseenPlays) break;
+                ++runs[played.Get()];
+                schedule(*played, due.in, true);
+                break;
+            }
+            default: break;
+        }
+    }
 }
 
 bool UiTransition::HasLabel(std::string_view label) const {

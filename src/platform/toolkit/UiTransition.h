@@ -3,10 +3,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/FunctionRef.h"
 #include "platform/base/Object.h"
 #include "platform/engine/scene/Math.h"
 
@@ -18,6 +20,7 @@ class UiResource;
 struct UiAttribute;
 struct UiStep;
 struct UiTransitionNode;
+struct UiValue;
 
 /// A component's keyframed animation. It runs on scaled time, also while the component is hidden, and ends silently
 /// when that is disposed. Hooks and completions may do anything, including pausing it and disposing its owner.
@@ -42,17 +45,18 @@ public:
     /// Shows the last values without running the remaining hooks or sounds. Nothing unless it is playing.
     void JumpToEnd(bool callCompletion = false);
 
-    /// A value that it leaves on a target when it ends.
-    struct EndValue {
-        Ref<UiObject> target;
-        const UiAttribute* attribute;
-        Vec4 value;
-        Seconds endsIn;  ///< From now; the tween that ends last leaves its value.
-    };
+    /// Told a value that a transition will write on a target.
+    using Heed = FunctionRef<void(const UiObject& target, const UiAttribute& attribute, const UiValue& value)>;
 
-    /// What its unfinished tweens will leave behind, one for each target and attribute; empty unless it is playing
-    /// towards an end, which a loop never reaches. A delay still to wait counts.
-    std::vector<EndValue> EndValues() const;
+    /// Tells, in the order in which they will be written, the values that these transitions, and those that their
+    /// `<play>` steps will start, still have to write: a tween's last key when it ends, and a `<set>`'s values. A
+    /// delay still to wait counts. A loop never ends and tells nothing, so what it moves counts as it stands, and so
+    /// does what a transition that is not playing would write. Past `kMostForeseenPlays` plays no further play is
+    /// followed. Changes nothing.
+    static void Foresee(std::span<const Ref<UiTransition>> transitions, Heed heed);
+
+    /// Screens chain a few plays at most; only plays that restart one another, and so never rest, go beyond.
+    static constexpr int kMostForeseenPlays = 64;
 
     /// A label has one hook, which stays over plays; null removes it. An unknown label is reported as a failed lookup.
     void SetHook(std::string_view label, Action hook);

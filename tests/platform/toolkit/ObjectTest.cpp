@@ -223,66 +223,164 @@ TEST_F(UiTransitions, StoppingJumpingAndDisposingSkipWhatRemains) {
     EXPECT_THAT(notes, IsEmpty());
 }
 
-TEST_F(UiTransitions, APointCanBeReadWhereItWillRestWhileItsPageEasesIn) {
-    Show(R"(
-      <component name="panel" size="400 200" x="100" y="1000"><button name="slot" size="80 80" x="20" y="40"/></component>
+/// What reading a resting place must leave as it was, of every object.
+struct Placed {
+    bool operator==(const Placed&) const = default;
+
+    Vec2 position, size, offset, scale, displayScale;
+    Vec3 display;
+    float rotation;
+    std::array<std::optional<float>, 6> pins;
+};
+
+std::vector<Placed> PlacesOf(const UiComponent& component) {
+    std::vector<Placed> places;
+    for (const Ref<UiObject>& child : component.Children()) {
+        const UiPins& across = child->Pins(kUiHorizontal);
+        const UiPins& down = child->Pins(kUiVertical);
+        places.push_back({child->Position(),
+                          child->Size(),
+                          child->Offset(),
+                          child->Scale(),
+                          child->DisplayScale(),
+                          child->DisplayPosition(),
+                          child->Rotation(),
+                          {across.start, across.end, across.centre, down.start, down.end, down.centre}});
+        if (const Ref<UiComponent> inner = child.As<UiComponent>())
+            std::ranges::copy(PlacesOf(*inner), std::back_inserter(places));
+    }
+    return places;
+}
+
+struct RestingCase {
+    struct Play {
+        const char* transition;
+        Seconds delay = 0;
+    };
+    struct Probe {
+        const char* path;
+        Vec2 local;
+        Vec2 rest;
+    };
+
+    const char* name;
+    std::string content;
+    std::vector<Play> plays;
+    Seconds readAfter;
+    std::vector<Probe> probes;
+    std::optional<Vec3> panelDisplay{};  ///< Written directly before the plays.
+};
+
+void PrintTo(const RestingCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const std::string kPanel = R"(
+  <component name="panel" size="400 200" x="100" y="1000"><button name="slot" size="80 80" x="20" y="40"/></component>)";
+
+const RestingCase kRestingCases[] = {
+    {"AnEasedInPage",
+     kPanel + R"(
       <transition name="rise">
         <tween target="panel" time="0.3" offset="0 60 > 0 20" alpha="0 > 1"/>
         <tween target="panel" at="0.3" time="0.3" offset="0 20 > 0 0"/>
         <tween target="panel.slot" at="0.2" time="0.5" scale="0.5 > 1"/>
-      </transition>
-      <transition name="sway" loop="true"><tween target="panel" time="1" offset="0 0 > 30 0 > 0 0"/></transition>)");
-    const Ref<UiObject> panel = page->GetChild("panel");
-    const Ref<UiObject> slot = page->GetChild("panel.slot");
-    const Vec2 rest{120 + 40, 1040 + 40};
+      </transition>)",
+     {{"rise"}},
+     0.1,
+     {{"panel.slot", {40, 40}, {120 + 40, 1040 + 40}}}},
 
-    page->GetTransition("rise")->Play();
-    RunFor(0.1);
-    const Vec2 offset = panel->Offset();
-    const Vec2 now = slot->LocalToRoot(slot->Size() / 2.0f);
-    EXPECT_GT(now.y, rest.y + 20);
-    EXPECT_EQ(slot->LocalToRootAtRest(slot->Size() / 2.0f), rest);
-    EXPECT_EQ(panel->Offset(), offset) << "the screen is left as it was";
-    EXPECT_EQ(slot->LocalToRoot(slot->Size() / 2.0f), now);
-
-    RunFor(1);
-    EXPECT_EQ(slot->LocalToRoot(slot->Size() / 2.0f), rest);
-
-    // A loop has no end to rest at, so it counts as it stands.
-    page->GetTransition("sway")->Play();
-    RunFor(0.25);
-    EXPECT_GT(slot->LocalToRoot(slot->Size() / 2.0f).x, rest.x);
-    EXPECT_EQ(slot->LocalToRootAtRest(slot->Size() / 2.0f), slot->LocalToRoot(slot->Size() / 2.0f));
-}
-
-TEST_F(UiTransitions, ReadingWhereAPointWillRestChangesNothingAndTheTweenThatEndsLastCounts) {
-    Show(R"(
+    // The slide, started first, ends last, so the panel rests at 300 whatever the order of playing; the glance waits
+    // out its delay and still counts. A stretching child follows the new size.
+    {"TheTweenThatEndsLastWins",
+     R"(
       <component name="panel" size="400 200" right="100" y="1000">
         <button name="slot" size="80 80" x="20" y="40"/><graph name="fill" left="0" right="0" height="10"/>
       </component>
       <transition name="slide"><tween target="panel" at="0.2" time="0.6" x="> 300"/></transition>
       <transition name="glance"><tween target="panel" time="0.3" x="> 50"/></transition>
-      <transition name="grow"><tween target="panel" at="0.5" time="0.1" size="> 600 200"/></transition>)");
+      <transition name="grow"><tween target="panel" at="0.5" time="0.1" size="> 600 200"/></transition>)",
+     {{"slide"}, {"glance", 0.1}, {"grow"}},
+     0,
+     {{"panel.slot", {0, 0}, {300 + 20, 1000 + 40}}, {"panel.fill", {600, 0}, {300 + 600, 1000}}},
+     Vec3(5, -7, 0)},
+
+    {"ASetAfterATween",
+     kPanel + R"(
+      <transition name="t"><tween target="panel" time="0.3" y="> 500"/><set target="panel" at="0.5" y="300"/></transition>)",
+     {{"t"}},
+     0.1,
+     {{"panel.slot", {0, 0}, {120, 300 + 40}}}},
+
+    {"APlayOfASecondTransition",
+     kPanel + R"(
+      <transition name="t"><tween target="panel" time="0.3" y="> 500"/><play transition="drop" at="0.4"/></transition>
+      <transition name="drop"><tween target="panel" time="0.3" y="> 200"/></transition>)",
+     {{"t"}},
+     0.1,
+     {{"panel.slot", {0, 0}, {120, 200 + 40}}}},
+
+    // What the played transition writes counts where it falls in time, here before the first one's tween ends.
+    {"AnEarlyPlayGivesWayToALaterTween",
+     kPanel + R"(
+      <transition name="t"><tween target="panel" time="0.6" y="> 500"/><play transition="nudge" at="0.1"/></transition>
+      <transition name="nudge"><tween target="panel" time="0.2" y="> 200"/><tween target="panel" time="0.2" x="> 150"/></transition>)",
+     {{"t"}},
+     0,
+     {{"panel.slot", {0, 0}, {150 + 20, 500 + 40}}}},
+
+    {"APinSetAfterAMove",
+     kPanel + R"(
+      <transition name="t"><tween target="panel" time="0.2" x="> 300"/><set target="panel" at="0.3" right="20"/></transition>)",
+     {{"t"}},
+     0,
+     {{"panel.slot", {0, 0}, {750 - 400 - 20 + 20, 1040}}}},
+
+    // The played transition never ends, but the reading does.
+    {"APlayedTransitionThatPlaysItself",
+     kPanel + R"(
+      <transition name="t"><play transition="again" at="0.2"/></transition>
+      <transition name="again"><tween target="panel" time="0.3" y="> 500"/><play transition="again" at="0.5"/></transition>)",
+     {{"t"}},
+     0.1,
+     {{"panel.slot", {0, 0}, {120, 540}}}},
+};
+
+class RestingPlaces : public ToolkitTest, public testing::WithParamInterface<RestingCase> {};
+
+TEST_P(RestingPlaces, AreReadWhileTransitionsMoveThePageAndChangeNothing) {
+    const RestingCase& row = GetParam();
+    Show(row.content);
     page->MakeFullScreen();
-    const Ref<UiObject> panel = page->GetChild("panel");
+    if (row.panelDisplay) page->GetChild("panel")->SetDisplayPosition(*row.panelDisplay);
+    for (const RestingCase::Play& play : row.plays) page->GetTransition(play.transition)->Play(nullptr, play.delay);
+    RunFor(row.readAfter);
+
+    const std::vector<Placed> before = PlacesOf(*page);
+    for (const RestingCase::Probe& probe : row.probes) {
+        const Ref<UiObject> object = page->GetChild(probe.path);
+        const Vec2 now = object->LocalToRoot(probe.local);
+        EXPECT_EQ(object->LocalToRootAtRest(probe.local), probe.rest) << probe.path;
+        EXPECT_EQ(object->LocalToRoot(probe.local), now) << probe.path;
+    }
+    EXPECT_TRUE(PlacesOf(*page) == before) << "the screen is left as it was";
+
+    RunFor(2);
+    for (const RestingCase::Probe& probe : row.probes)
+        EXPECT_EQ(page->GetChild(probe.path)->LocalToRoot(probe.local), probe.rest) << probe.path << " where it rests";
+}
+
+INSTANTIATE_TEST_SUITE_P(, RestingPlaces, testing::ValuesIn(kRestingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UiTransitions, ALoopHasNoRestAndCountsAsItStands) {
+    Show(kPanel + R"(
+      <transition name="sway" loop="true"><tween target="panel" time="1" offset="0 0 > 30 0 > 0 0"/></transition>)");
     const Ref<UiObject> slot = page->GetChild("panel.slot");
-    const Ref<UiObject> fill = page->GetChild("panel.fill");
-    panel->SetDisplayPosition({5, -7, 0});
-
-    // The slide, started first, ends last, so the panel rests at 300 whatever the order of playing.
-    page->GetTransition("slide")->Play();
-    page->GetTransition("glance")->Play(nullptr, 0.1);
-    page->GetTransition("grow")->Play();
-    EXPECT_EQ(slot->LocalToRootAtRest(), Vec2(300 + 20, 1000 + 40));
-    EXPECT_EQ(fill->LocalToRootAtRest({600, 0}), Vec2(300 + 600, 1000)) << "a stretching child follows the size";
-    EXPECT_EQ(panel->Pins(kUiHorizontal).end, 100.0f) << "the pin waiting out the delay is kept";
-    EXPECT_EQ(panel->DisplayPosition(), Vec3(5, -7, 0)) << "a display position written directly is kept";
-    EXPECT_EQ(panel->Size(), Vec2(400, 200));
-    EXPECT_EQ(fill->Width(), 400);
-
-    RunFor(1);
-    EXPECT_EQ(slot->LocalToRoot(), Vec2(300 + 20, 1000 + 40));
-    EXPECT_EQ(fill->LocalToRoot({600, 0}), Vec2(300 + 600, 1000));
+    page->GetTransition("sway")->Play();
+    RunFor(0.25);
+    EXPECT_GT(slot->LocalToRoot().x, 120);
+    EXPECT_EQ(slot->LocalToRootAtRest(), slot->LocalToRoot());
 }
 
 TEST_F(UiTransitions, AClipPlayedOnceRestsAndSaysSo) {
