@@ -119,8 +119,8 @@ int16_t ToSample(float value) {
 }
 
 /// Takes the samples of one sound as they are decoded: into memory reserved for the length that a header states, and
-/// past it into blocks, so that what it gives holds exactly what was decoded, and no buffer that grows by doubling ever
-/// held twice that.
+/// past it into blocks of a second, never a buffer that doubles as it grows. What it gives holds exactly what was
+/// decoded: the reserved memory itself when the header was right, or else one copy, made at the end.
 class SampleStore {
 public:
     /// Both count samples.
@@ -205,15 +205,16 @@ Mp3Decoder OpenMp3Decoder() {
     return decoder;
 }
 
-/// An MP3 without a table of its frames states only an estimate, which may be many times what it holds or a fraction
-/// of it, and where the library would stop. So it is decoded frame by frame to its real end, within its use's limit,
-/// and reserves nothing in advance.
+/// An MP3 without a table of its frames has only an estimated length, from its first frame's bit rate and its size,
+/// which may be many times what it holds or a fraction of it; sndfile stops reading there. So it is decoded frame by
+/// frame to its real end, within its use's limit, and reserves nothing in advance.
 SoundData DecodeMp3(std::string_view encoded, double longest) {
     constexpr size_t kFedBytes = 64 << 10;
     const Mp3Decoder decoder = OpenMp3Decoder();
     std::optional<SampleStore> store;
     SoundData sound;
-    std::vector<unsigned char> chunk(mpg123_outblock(decoder.get()));
+    std::vector<unsigned char> chunk(
+        std::max(mpg123_outblock(decoder.get()), static_cast<size_t>(kChunkFrames) * 2 * sizeof(int16_t)));
     for (size_t fed = 0;;) {
         size_t bytes = 0;
         const int result = mpg123_read(decoder.get(), chunk.data(), chunk.size(), &bytes);
