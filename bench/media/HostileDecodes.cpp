@@ -96,9 +96,11 @@ std::string EncodeOgg(Seconds seconds, int frequency, int channels, bool silent)
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
-/// `seconds` of silence as a constant-rate MP3 of 44.1 kHz stereo at 32 or 320 kbit/s, without the table of frames that
-/// would state its length, so that a length is estimated from its first frame's rate.
-std::string EncodeMp3(Seconds seconds, bool isFast) {
+enum class FrameTable { Kept, Dropped };
+
+/// `seconds` of silence as a constant-rate MP3 of 44.1 kHz stereo at 32 or 320 kbit/s. Without the table of frames that
+/// states its length, a length is estimated from its first frame's rate.
+std::string EncodeMp3(Seconds seconds, bool isFast, FrameTable table) {
     constexpr int kFrequency = 44100;
     const Path path = std::filesystem::temp_directory_path() / "kiln-bench-sound.mp3";
     SF_INFO info{.samplerate = kFrequency, .channels = 2, .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
@@ -115,7 +117,8 @@ std::string EncodeMp3(Seconds seconds, bool isFast) {
     // The first frame holds the table; an MPEG-1 layer III frame's length follows from its rate.
     const int kilobits = isFast ? 320 : 32;
     const bool isPadded = ((static_cast<unsigned char>(bytes[2]) >> 1) & 1) != 0;
-    if (bytes.find("Info") < 200) bytes.erase(0, 144'000 * kilobits / kFrequency + (isPadded ? 1 : 0));
+    if (table == FrameTable::Dropped && bytes.find("Info") < 200)
+        bytes.erase(0, 144'000 * kilobits / kFrequency + (isPadded ? 1 : 0));
     return bytes;
 }
 
@@ -222,8 +225,8 @@ int main() {
 
     // A minute at 32 kbit/s and 4 s at 320, and the other way round: estimated from the first frame, one states 101 s
     // and the other 10 s.
-    const std::string slow = EncodeMp3(60, false);
-    const std::string fast = EncodeMp3(4, true);
+    const std::string slow = EncodeMp3(60, false, FrameTable::Dropped);
+    const std::string fast = EncodeMp3(4, true, FrameTable::Dropped);
     for (const auto& [name, bytes] : {std::pair("60 s at 32 kbit/s, then 4 s at 320", slow + fast),
                                       std::pair("4 s at 320 kbit/s, then 60 s at 32", fast + slow)}) {
         const SoundData sound = asSong(bytes);
@@ -231,4 +234,7 @@ int main() {
                       static_cast<double>(sound.samples.capacity()) / static_cast<double>(sound.samples.size()), 1.001,
                       "x", fmt::format("{:.1f} s decoded", static_cast<double>(sound.Frames()) / sound.frequency));
     }
+    const std::string mp3Song = EncodeMp3(4 * 60, true, FrameTable::Kept);
+    Bench::AtMost("Peak memory decoding 4 min of MP3 with its frame table / its samples",
+                  PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
 }

@@ -207,8 +207,9 @@ Mp3Decoder OpenMp3Decoder() {
 
 /// An MP3 without a table of its frames has only an estimated length, from its first frame's bit rate and its size,
 /// which may be many times what it holds or a fraction of it; sndfile stops reading there. So it is decoded frame by
-/// frame to its real end, within its use's limit, and reserves nothing in advance.
-SoundData DecodeMp3(std::string_view encoded, double longest) {
+/// frame to its real end, within its use's limit. It reserves for the length that sndfile found, exact where the file
+/// has the table, never past the limit.
+SoundData DecodeMp3(std::string_view encoded, sf_count_t statedFrames, double longest) {
     constexpr size_t kFedBytes = 64 << 10;
     const Mp3Decoder decoder = OpenMp3Decoder();
     std::optional<SampleStore> store;
@@ -227,8 +228,9 @@ SoundData DecodeMp3(std::string_view encoded, double longest) {
             CheckLayout(frequency, channels);
             sound.channels = channels;
             sound.frequency = static_cast<int>(frequency);
-            const size_t mostSamples = LimitFrames(longest, frequency) * static_cast<size_t>(channels);
-            store.emplace(0, mostSamples);
+            const size_t mostFrames = LimitFrames(longest, frequency);
+            const size_t reserved = std::min(static_cast<size_t>(std::max<sf_count_t>(statedFrames, 0)), mostFrames);
+            store.emplace(reserved * static_cast<size_t>(channels), mostFrames * static_cast<size_t>(channels));
         }
         if (bytes > 0 && store &&
             !store->Append({reinterpret_cast<const int16_t*>(chunk.data()), bytes / sizeof(int16_t)})) {
@@ -262,7 +264,7 @@ SoundData DecodeSound(std::string_view encoded, double longest) {
     SoundData sound;
     if (IsMpeg(info)) {
         file.reset();
-        sound = DecodeMp3(encoded, longest);
+        sound = DecodeMp3(encoded, info.frames, longest);
     } else {
         sound = DecodeStatedLength(file.get(), info, longest);
     }
