@@ -96,6 +96,32 @@ std::string EncodeOgg(Seconds seconds, int frequency, int channels, bool silent)
     return std::string(std::istreambuf_iterator<char>(stream), {});
 }
 
+enum class FrameTable { Kept, Dropped };
+
+/// `seconds` of silence as a constant-rate MP3 of 44.1 kHz stereo at 32 or 320 kbit/s. Without the table of frames that
+/// states its length, a length is estimated from its first frame's rate.
+std::string EncodeMp3(Seconds seconds, bool isFast, FrameTable table) {
+    constexpr int kFrequency = 44100;
+    const Path path = std::filesystem::temp_directory_path() / "kiln-bench-sound.mp3";
+    SF_INFO info{.samplerate = kFrequency, .channels = 2, .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    int mode = SF_BITRATE_MODE_CONSTANT;
+    double compression = isFast ? 0 : 1;
+    sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    sf_command(file, SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression);
+    const std::vector<float> second(static_cast<size_t>(kFrequency) * 2);
+    for (int at = 0; at < seconds; ++at) sf_writef_float(file, second.data(), kFrequency);
+    sf_close(file);
+    std::ifstream stream(path, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(stream), {});
+    // The first frame holds the table; an MPEG-1 layer III frame's length follows from its rate.
+    const int kilobits = isFast ? 320 : 32;
+    const bool isPadded = ((static_cast<unsigned char>(bytes[2]) >> 1) & 1) != 0;
+    if (table == FrameTable::Dropped && bytes.find("Info") < 200)
+        bytes.erase(0, 144'000 * kilobits / kFrequency + (isPadded ? 1 : 0));
+    return bytes;
+}
+
 double ThreadCpuSeconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -196,4 +222,19 @@ int main() {
     const double samplesMb = 4 * 60 * 44100 * 2 * sizeof(int16_t) / (1024.0 * 1024.0);
     Bench::AtMost("Peak memory decoding it / its samples", PeakGrowthMb([&] { asSong(song); }) / samplesMb, 1.2, "x",
                   fmt::format("{:.0f} MB of samples", samplesMb));
+
+    // A minute at 32 kbit/s and 4 s at 320, and the other way round: estimated from the first frame, one states 101 s
+    // and the other 10 s.
+    const std::string slow = EncodeMp3(60, false, FrameTable::Dropped);
+    const std::string fast = EncodeMp3(4, true, FrameTable::Dropped);
+    for (const auto& [name, bytes] : {std::pair("60 s at 32 kbit/s, then 4 s at 320", slow + fast),
+                                      std::pair("4 s at 320 kbit/s, then 60 s at 32", fast + slow)}) {
+        const SoundData sound = asSong(bytes);
+        Bench::AtMost(fmt::format("MP3 of {}: kept bytes / its samples", name),
+                      static_cast<double>(sound.samples.capacity()) / static_cast<double>(sound.samples.size()), 1.001,
+                      "x", fmt::format("{:.1f} s decoded", static_cast<double>(sound.Frames()) / sound.frequency));
+    }
+    const std::string mp3Song = EncodeMp3(4 * 60, true, FrameTable::Kept);
+    Bench::AtMost("Peak memory decoding 4 min of MP3 with its frame table / its samples",
+                  PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
 }

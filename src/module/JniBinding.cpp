@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -26,60 +25,27 @@ jclass _androidJavaClass = nullptr;
 std::atomic<kiln_module*> module = nullptr;
 double nextFrameSeconds = 0;
 
-// Texts cross as UTF-16: JNI's own UTF-8 form writes an emoji as two invalid sequences.
-std::string FromJava(JNIEnv* env, jstring text) {
-    if (!text) return {};
+/// A Java text's units, copied out: Java's collector never waits on what is done with them.
+std::u16string UnitsOf(JNIEnv* env, jstring text) {
     const jsize length = env->GetStringLength(text);
     std::u16string units(length, u'\0');
     env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
-    return Kiln::Utf::FromUtf16(units);
+    return units;
 }
 
-/// The bytes of a Java text in UTF-8, counted where it lies.
-std::size_t Utf8Length(JNIEnv* env, jstring text) {
-    const jsize length = env->GetStringLength(text);
-    const jchar* units = env->GetStringCritical(text, nullptr);
-    if (!units) throw std::bad_alloc();
-    const std::size_t bytes = Kiln::Utf::Utf8Length({reinterpret_cast<const char16_t*>(units), std::size_t(length)});
-    env->ReleaseStringCritical(text, units);
-    return bytes;
-}
-
-/// The texts of the "callbackId" members of a Java text, searched for where it lies: each is read from a short stretch
-/// after its key, which holds the longest id that is taken with room for blanks.
-std::vector<std::string> CallbackIds(JNIEnv* env, jstring text) {
-    constexpr std::u16string_view kKey = u"\"callbackId\"";
-    constexpr std::size_t kStretch = 4 * KavriFramework::BridgeJson::kLongestCallbackId;
-    const std::size_t length = env->GetStringLength(text);
-    const jchar* units = env->GetStringCritical(text, nullptr);
-    if (!units) throw std::bad_alloc();
-    const struct Release {
-        ~Release() { env->ReleaseStringCritical(text, units); }
-        JNIEnv* env;
-        jstring text;
-        const jchar* units;
-    } release{env, text, units};
-    const std::u16string_view whole(reinterpret_cast<const char16_t*>(units), length);
-    std::vector<std::string> ids;
-    for (std::size_t at = whole.find(kKey);
-         at != std::u16string_view::npos && ids.size() < KavriFramework::BridgeJson::kMostCallbackIds;
-         at = whole.find(kKey, at + 1)) {
-        const std::string member = Kiln::Utf::FromUtf16(whole.substr(at, kKey.size() + kStretch));
-        std::ranges::move(KavriFramework::BridgeJson::FindCallbackIds(member, 1), std::back_inserter(ids));
-    }
-    return ids;
+// Texts cross as UTF-16: JNI's own UTF-8 form writes an emoji as two invalid sequences.
+std::string FromJava(JNIEnv* env, jstring text) {
+    return text ? Kiln::Utf::FromUtf16(UnitsOf(env, text)) : std::string();
 }
 
 /// What is kept of a Java text that is refused unread: its first and last units, its length in UTF-8, and the ids of
-/// the requests that it may answer.
+/// the requests that it may answer, found in one search of its units.
 Kiln::RefusedHostText Refused(JNIEnv* env, jstring text) {
-    const jsize length = env->GetStringLength(text);
-    const jsize kept = std::min<jsize>(length, static_cast<jsize>(Kiln::RefusedHostText::kKeptBytes));
-    std::u16string start(kept, u'\0');
-    std::u16string end(kept, u'\0');
-    env->GetStringRegion(text, 0, kept, reinterpret_cast<jchar*>(start.data()));
-    env->GetStringRegion(text, length - kept, kept, reinterpret_cast<jchar*>(end.data()));
-    return {Kiln::Utf::FromUtf16(start), Kiln::Utf::FromUtf16(end), Utf8Length(env, text), CallbackIds(env, text)};
+    const std::u16string units = UnitsOf(env, text);
+    const std::u16string_view whole(units);
+    const std::size_t kept = std::min(whole.size(), Kiln::RefusedHostText::kKeptBytes);
+    return {Kiln::Utf::FromUtf16(whole.substr(0, kept)), Kiln::Utf::FromUtf16(whole.substr(whole.size() - kept)),
+            Kiln::Utf::Utf8Length(whole), KavriFramework::BridgeJson::FindCallbackIds(whole)};
 }
 
 jstring ToJava(JNIEnv* env, const char* text) {

@@ -136,7 +136,7 @@ TEST_F(CApi, ARefusedTextCarriesTheIdsOfItsCallbackIdMembersWhereverTheyLie) {
     ASSERT_THAT(inbox->refused, SizeIs(3));
     EXPECT_THAT(inbox->refused[0].callbackIds, ElementsAre("middle"));
     EXPECT_THAT(inbox->refused[1].callbackIds, ElementsAre("nested"));
-    EXPECT_THAT(inbox->refused[2].callbackIds, AllOf(SizeIs(16), Contains("0"), Contains("15")));
+    EXPECT_THAT(inbox->refused[2].callbackIds, AllOf(SizeIs(40), Contains("0"), Contains("39")));
 }
 
 TEST_F(CApi, AFrameReadsAboutHalfAMegabyteOfTextsAndLeavesTheRestInOrderForTheNext) {

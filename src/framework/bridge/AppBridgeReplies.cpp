@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 #include "framework/bridge/AppBridge.h"
@@ -171,10 +170,10 @@ void AppBridge::OnGetIsRoomAdminCallback(const std::string& text) {
 bool AppBridge::OnRefusedHostCall(const std::string& method, const RefusedHostText& text) {
     const std::string error = fmt::format("The host's reply of {} bytes is too long to be read", text.length);
     if (method == "OnHttpRequestCallback") {
-        std::vector<std::string> ids = text.callbackIds;
-        std::ranges::move(FindCallbackIds(text.start), std::back_inserter(ids));
-        std::ranges::move(FindCallbackIds(text.end), std::back_inserter(ids));
-        FailHttpRequest(ids, error);
+        // Where no one searched the whole text, its ends still hold the id of most replies.
+        if (!FailHttpRequest(text.callbackIds, error) && !FailHttpRequest(FindCallbackIds(text.start), error)) {
+            FailHttpRequest(FindCallbackIds(text.end), error);
+        }
     } else if (method == "OnGetUserTokenCallback") {
         Queue(&AppBridge::_onGetTokenComplete, false, error, std::string());
     } else if (method == "OnGetIsRoomAdminCallback") {

@@ -24,12 +24,14 @@ std::string MemberText(const Kiln::Json& object, const char* key);
 /// Hosts send "data" as an object or as a text that holds one.
 Kiln::Json ToObject(const Kiln::Json& value);
 
-/// The texts given to "callbackId" in a piece of a reply that cannot be parsed whole, in their order, for a reply that
-/// must still answer the request it names: a search of the text, not a parse, so a member of a nested object counts too
-/// and the pending requests decide which is real. Only plain texts of up to `kLongestCallbackId` bytes are taken, and
-/// only the first `most`.
+/// The texts given to "callbackId" in a reply that cannot be parsed whole, for a reply that must still answer the
+/// request it names: a search of the text, not a parse, so a member of a nested object counts too, and the pending
+/// requests decide which is real. Only plain texts of up to `kLongestCallbackId` bytes in UTF-8 are taken; each
+/// distinct one once, in the order in which they first appear, however many there are. Linear in the text, whatever it
+/// holds: each member is read from a bounded stretch after its key, and the ids together are shorter than the text.
 inline constexpr std::size_t kLongestCallbackId = 64;
-inline constexpr std::size_t kMostCallbackIds = 16;
-std::vector<std::string> FindCallbackIds(std::string_view piece, std::size_t most = kMostCallbackIds);
+std::vector<std::string> FindCallbackIds(std::string_view text);
+/// The same in UTF-16 text where it lies, for a binding whose texts come so: only the ids are converted.
+std::vector<std::string> FindCallbackIds(std::u16string_view text);
 
 }  // namespace KavriFramework::BridgeJson

@@ -186,7 +186,7 @@ TEST_F(Bridge, HttpRepliesAreMatchedByIdAndCompleteOnce) {
 
 TEST_F(Bridge, ARepliedTextThatIsRefusedOrCannotBeReadFailsTheRequestItNamesOnce) {
     Enable();
-    for (const char* id : {"first", "last", "broken", "never"}) bridge->HttpRequest({}, id, Note());
+    for (const char* id : {"first", "last", "deep", "broken", "never"}) bridge->HttpRequest({}, id, Note());
     bridge->Recharge(Note());
     const std::string filler(3 << 10, 'A');
     const auto refused = [](const char* method, const std::string& text) {
@@ -197,12 +197,18 @@ TEST_F(Bridge, ARepliedTextThatIsRefusedOrCannotBeReadFailsTheRequestItNamesOnce
     refused("OnHttpRequestCallback", R"({"errno":0,"callbackId":"first","data":{"result":")" + filler + R"("}})");
     refused("OnHttpRequestCallback", R"({"errno":0,"data":{"result":")" + filler + filler + R"("}})");
     refused("OnRechargeCallback", filler);
+    // As the module finds them in a whole text: every id, however many name no request.
+    Kiln::RefusedHostText searched = Kiln::RefusedHostText::Of(filler);
+    for (int index = 0; index < 20; ++index) searched.callbackIds.push_back("false" + std::to_string(index));
+    searched.callbackIds.emplace_back("deep");
+    Scenes::DeliverRefusedHostCall("AppBridge", "OnHttpRequestCallback", searched);
     FromHost("OnHttpRequestCallback", R"({"errno":0,"callbackId":"broken","data":{"result":")" + filler);
     FromHost("OnHttpRequestCallback", R"({"errno":0,"callbackId":"broken","data":{}})");
     EXPECT_THAT(TakeErrors(), SizeIs(1));
     EXPECT_THAT(Heard(), ElementsAre("false|first|The host's reply of 3127 bytes is too long to be read|0",
                                      "false|last|The host's reply of 3124 bytes is too long to be read|0",
                                      "false|The host's reply of 3072 bytes is too long to be read",
+                                     "false|deep|The host's reply of 3072 bytes is too long to be read|0",
                                      StartsWith("false|broken|")));
 }
 

@@ -28,10 +28,10 @@ inline constexpr double kLongestSong = 8 * 60;
 /// Sounds of the module's own content packages.
 inline constexpr double kLongestSound = kLongestSong;
 
-/// Decodes MP3, Ogg or WAV, told apart by content, into memory reserved from the length its header states, within
-/// `longest` seconds, and grown as it decodes up to that limit and never past it; a header may only estimate. Any
-/// thread. Throws std::runtime_error for other formats, and for a damaged or empty sound or one that decodes to more
-/// than `longest`.
+/// Decodes MP3, Ogg or WAV, told apart by content, within `longest` seconds; what it gives holds exactly the samples
+/// decoded. An Ogg or WAV header states its exact length, which is reserved once and must lie within the limit; an
+/// MP3's is often an estimate, so an MP3 is decoded to its real end. Any thread. Throws std::runtime_error for other
+/// formats, and for a damaged or empty sound or one that decodes to more than `longest` or than its header states.
 SoundData DecodeSound(std::string_view encoded, double longest = kLongestSound);
 
 /// The seam for tests: told of each sound that `DecodeSound` has decoded, before it is returned, on the thread that

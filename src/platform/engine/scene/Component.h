@@ -28,7 +28,7 @@ struct RefusedHostText {
     std::string end;
     std::size_t length = 0;
     /// The texts of its "callbackId" members, wherever they lie, for a reply that must still answer its request: found
-    /// where the whole text was at hand, by the module. A few at the most; empty when no one looked.
+    /// where the whole text was at hand, by the module, each distinct one once. Empty when no one looked.
     std::vector<std::string> callbackIds;
 };
 

@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/base/FrameLoop.h"
 #include "support/EngineTest.h"
 #include "support/Hearing.h"
@@ -23,12 +26,26 @@ protected:
 
     std::string Encoded(int format) { return Encoded(source->Clip()->Sound(), format); }
 
-    std::string Encoded(const SoundData& sound, int format) {
+    std::string Encoded(const SoundData& sound, int format, std::optional<double> mp3Compression = {}) {
         SF_INFO info{.samplerate = sound.frequency, .channels = sound.channels, .format = format};
         SNDFILE* file = sf_open((folder / "sound").c_str(), SFM_WRITE, &info);
+        if (mp3Compression) {
+            int mode = SF_BITRATE_MODE_CONSTANT;
+            sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+            sf_command(file, SFC_SET_COMPRESSION_LEVEL, &*mp3Compression, sizeof *mp3Compression);
+        }
         sf_write_short(file, sound.samples.data(), std::ssize(sound.samples));
         sf_close(file);
         return Files::Read(folder / "sound");
+    }
+
+    /// The frames that the header of `bytes` states.
+    sf_count_t StatedFrames(const std::string& bytes) {
+        Files::Write(folder / "stated", bytes);
+        SF_INFO info{};
+        SNDFILE* file = sf_open((folder / "stated").c_str(), SFM_READ, &info);
+        sf_close(file);
+        return info.frames;
     }
 
     Heard Listen(Seconds duration = 0.2) {
@@ -74,7 +91,25 @@ TEST_F(Sound, ASoundLongerThanItsUseIsRefusedAndOneWithinItTakesNoMoreThanItsLen
     EXPECT_THROW(DecodeSound(silence, kLongestSnippet), std::runtime_error) << "as a postcard's snippet";
     const SoundData song = DecodeSound(silence, kLongestSong);
     EXPECT_NEAR(static_cast<double>(song.Frames()) / kFrequency, kSilence, 0.05);
-    EXPECT_LE(song.samples.capacity(), song.samples.size() + kFrequency / 10) << "reserved once, from its header";
+    EXPECT_EQ(song.samples.capacity(), song.samples.size()) << "reserved once, from its header";
+}
+
+/// The bit rate of the first frame of an MPEG-1 layer III file.
+int FirstFrameKilobits(const std::string& bytes) {
+    EXPECT_EQ(bytes.substr(0, 2), "\xff\xfb");
+    constexpr int kKilobits[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    return kKilobits[static_cast<unsigned char>(bytes[2]) >> 4];
+}
+
+/// Drops the first frame of an MPEG-1 layer III file where it holds the table of frames, whose length follows from its
+/// bit rate; without it the length is estimated from the first frames.
+std::string WithoutFrameTable(std::string bytes, int frequency) {
+    if (bytes.find("Xing") > 200 && bytes.find("Info") > 200) return bytes;
+    const bool isPadded = ((static_cast<unsigned char>(bytes[2]) >> 1) & 1) != 0;
+    bytes.erase(0, 144'000 * FirstFrameKilobits(bytes) / frequency + (isPadded ? 1 : 0));
+    EXPECT_GT(bytes.find("Xing"), 200U);
+    EXPECT_GT(bytes.find("Info"), 200U);
+    return bytes;
 }
 
 TEST_F(Sound, AVariableRateMp3WithoutAFrameTableIsJudgedByWhatItDecodesTo) {
@@ -93,22 +128,36 @@ TEST_F(Sound, AVariableRateMp3WithoutAFrameTableIsJudgedByWhatItDecodesTo) {
     sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
     sf_write_short(file, made.samples.data(), std::ssize(made.samples));
     sf_close(file);
-    std::string bytes = Files::Read(folder / "vbr");
-
-    // The first frame holds the table; without it the length is estimated. An MPEG-1 layer III frame's length follows
-    // from its bit rate.
-    ASSERT_EQ(bytes.substr(0, 2), "\xff\xfb");
-    constexpr int kKilobits[] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
-    const auto third = static_cast<unsigned char>(bytes[2]);
-    ASSERT_NE(bytes.find("Xing"), std::string::npos);
-    bytes.erase(0, 144'000 * kKilobits[third >> 4] / kFrequency + ((third >> 1) & 1));
-    ASSERT_EQ(bytes.find("Xing"), std::string::npos);
+    ASSERT_NE(Files::Read(folder / "vbr").find("Xing"), std::string::npos);
+    const std::string bytes = WithoutFrameTable(Files::Read(folder / "vbr"), kFrequency);
 
     constexpr Seconds kLimit = 1.5 * kLength;
     const SoundData sound = DecodeSound(bytes, kLimit);
     EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, kLength, 0.05);
-    EXPECT_LE(sound.samples.capacity(), static_cast<size_t>(kLimit * kFrequency)) << "never past the limit";
+    EXPECT_EQ(sound.samples.capacity(), sound.samples.size());
     EXPECT_THROW(DecodeSound(bytes, kLength - 1), std::runtime_error) << "what it decodes to counts";
+}
+
+TEST_F(Sound, AnMp3OfTwoBitRatesDecodesToItsRealLengthAndKeepsNoMoreThanItsSamples) {
+    // A minute at the lowest rate and a few seconds at the highest: a length estimated from the first frame's rate and
+    // the file's size is half again too long one way round, and a sixth of the truth the other.
+    constexpr int kFrequency = 44100;
+    const auto part = [&](Seconds seconds, double compression) {
+        const SoundData silence{.samples = std::vector<int16_t>(static_cast<size_t>(seconds * kFrequency)),
+                                .frequency = kFrequency};
+        return WithoutFrameTable(Encoded(silence, kMp3, compression), kFrequency);
+    };
+    const std::string slow = part(60, 1);
+    const std::string fast = part(4, 0);
+    ASSERT_EQ(std::pair(FirstFrameKilobits(slow), FirstFrameKilobits(fast)), std::pair(32, 320));
+
+    for (const auto& [bytes, statedSeconds] : {std::pair(slow + fast, 101), std::pair(fast + slow, 10)}) {
+        ASSERT_NEAR(static_cast<double>(StatedFrames(bytes)) / kFrequency, statedSeconds, 1);
+        const SoundData sound = DecodeSound(bytes, kLongestSong);
+        EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, 64, 0.1) << statedSeconds;
+        EXPECT_EQ(sound.samples.capacity(), sound.samples.size()) << statedSeconds;
+        EXPECT_THROW(DecodeSound(bytes, kLongestSnippet), std::runtime_error) << statedSeconds;
+    }
 }
 
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {
