@@ -30,7 +30,8 @@ struct HttpRequest {
     double stallTimeout = 0;
     /// The most bytes that the body may have, whether it is kept, streamed to `sink` or an error page. The exchange
     /// fails as `Broken`, marked `HttpResult::isTooLong`, as soon as a longer body is announced or its bytes pass the
-    /// limit, an endless one too.
+    /// limit, an endless one too. The bodies of redirects, which are thrown away, count and fail alike: together they
+    /// may take 16 KB, or this limit where that is less, and the final body takes the whole limit on top of them.
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Takes the body of a successful (2xx) reply piece by piece, in place of `HttpResult::body`. It runs on the I/O
     /// thread, perhaps once more after an abort, so it must own what it uses. An exception fails the exchange.

@@ -1,0 +1,113 @@
+#pragma once
+
+// One exchange as a curl easy handle: its options, its heads, its redirects and the count of its body. Only the
+// engine's multi loop uses it.
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/net/io/CurlEngine.h"
+#include "platform/net/io/HttpExchange.h"
+
+namespace Kiln {
+
+/// One exchange as an easy handle, over every hop of its redirects. I/O thread only.
+///
+/// Curl is not let follow redirects itself: it would read a redirect's body and throw it away unseen, however long,
+/// even endless. Each hop passes the same head and body callbacks instead, and its body counts in the one count of the
+/// bytes that the exchange has read, cut as the final body is.
+class CurlEngine::Transfer {
+public:
+    Transfer(std::shared_ptr<HttpExchange> exchange, std::function<void()> onFinished)
+        : exchange(std::move(exchange)), onFinished(std::move(onFinished)) {}
+
+    CURL* Handle() const { return easy.get(); }
+    bool Serves(const HttpExchange& other) const { return exchange.get() == &other; }
+
+    /// False when the request is invalid; it has then been finished.
+    bool Prepare(const std::filesystem::path& extraCaFile);
+    /// True when the exchange goes on to a redirect's target: the handle is then ready to be added again.
+    [[nodiscard]] bool Finish(CURLcode code);
+
+private:
+    const HttpRequest& Request() const { return exchange->request; }
+    bool IsSuccessStatus() const { return status >= 200 && status < 300; }
+    /// Whether the hop under way is a redirect that is to be followed once its body has been read.
+    bool IsRedirectHop() const { return nextAddress.has_value(); }
+
+    template <class Value>
+    void Set(CURLoption option, Value value);
+    void SetAddress();
+    void SetMethodAndBody();
+    void SetHeaders();
+    void SetTrust(const std::filesystem::path& extraCaFile);
+    void SetCallbacks();
+
+    /// Runs before the request of each hop.
+    void OnConnected();
+    /// False ends the transfer.
+    bool OnHeaderLine(std::string_view line);
+    /// An interim reply is followed by another head; a redirect by another hop, whose head is the one published.
+    void OnHeadEnd();
+    /// Decides at the redirect's head, before any of its body is taken, whether it is followed.
+    void BeginRedirect(const std::string& target, long code);
+    /// After a 303, and after a 301 or 302 of a POST, the next request is a GET without a body, as curl makes it; a
+    /// 307 or 308 repeats the request as it was.
+    void FollowRedirect();
+
+    long ResponseCode() const;
+    std::string ReasonPhrase() const;
+    /// The final reply's head, once.
+    void PublishHead();
+
+    /// The most that `receivedBytes` may reach in the hop under way: the redirects' bodies together take at most
+    /// kMostRedirectBodyBytes, and no more than the request's limit either; the final body takes the limit on top.
+    std::uint64_t MostReceivedBytes() const;
+    /// A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body that
+    /// it does not send.
+    void RefuseIfAnnouncedTooLong(std::optional<std::uint64_t> announced);
+    void FailAsTooLong();
+    /// Ends the transfer at the callback that returns next.
+    void Fail(std::string why, HttpEnding ending = HttpEnding::Broken);
+
+    /// Every body counts against the request's limit, a redirect's, an error page's and one for the sink too, and the
+    /// transfer ends with the piece that passes it, however the body is framed. A redirect's body is not kept.
+    bool OnBody(std::string_view piece);
+
+    void End(HttpEnding ending, std::string error);
+
+    const std::shared_ptr<HttpExchange> exchange;
+    const std::function<void()> onFinished;
+    /// Of the hop under way.
+    std::string address;
+    std::string method;
+    bool sendsBody = false;
+    /// Where the redirect under way leads, and its status.
+    std::optional<std::string> nextAddress;
+    long redirectStatus = 0;
+    int redirects = 0;
+    /// Of the final reply, once its head has arrived.
+    int status = 0;
+    /// Of every hop's body, by the I/O thread, which alone writes the shared count; the final body begins at
+    /// `bodyStart`.
+    std::uint64_t receivedBytes = 0;
+    std::uint64_t bodyStart = 0;
+    std::string statusLine;
+    HttpFields headers;
+    std::string failure;
+    HttpEnding failureEnding = HttpEnding::Broken;
+    bool isTooLong = false;
+    char curlError[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList{nullptr, curl_slist_free_all};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
+};
+
+}  // namespace Kiln
