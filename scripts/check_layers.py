@@ -7,6 +7,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 LAYERS = re.search(r"set\(KILN_LAYERS\s(.*?)\)", (ROOT / "CMakeLists.txt").read_text(), re.S)[1].split()
+# The stand-ins borrow the module's base layer, for its JSON object model, and its sockets; nothing above them.
+STAND_IN_LAYERS = ("src/platform/base", "src/platform/net")
 HEAVY_HEADERS = re.compile(r"#include <(curl/|boost/(asio|beast))")
 
 
@@ -21,7 +23,7 @@ def objection(user, used):
         return "which lies above it"
     if user.startswith("src/games/") and used.startswith("src/games/"):
         return "but games never include one another"
-    if user in ("apps/host", "apps/sandbox") and used.startswith("src/") and used != "src/platform/net":
+    if user in ("apps/host", "apps/sandbox") and used.startswith("src/") and used not in STAND_IN_LAYERS:
         return "but it may know the module only through kiln.h"
     return None
 

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "host/FrameStats.h"
 #include "host/Options.h"
 #include "host/Window.h"
 #include "kiln/kiln.h"
+#include "platform/base/Json.h"
 
 namespace KilnSandbox {
 class Sandbox;
@@ -20,7 +19,7 @@ class Sandbox;
 
 namespace KilnHost {
 
-using Json = nlohmann::ordered_json;
+using Json = Kiln::Json;
 
 class App;
 

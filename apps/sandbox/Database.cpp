@@ -18,7 +18,7 @@ int Bind(sqlite3_stmt* statement, int index, const Json& value) {
     if (value.is_boolean()) return sqlite3_bind_int(statement, index, value.get<bool>() ? 1 : 0);
     if (value.is_number_integer()) return sqlite3_bind_int64(statement, index, value.get<std::int64_t>());
     if (value.is_number()) return sqlite3_bind_double(statement, index, value.get<double>());
-    const std::string text = value.is_string() ? value.get<std::string>() : DumpJson(value);
+    const std::string text = value.is_string() ? value.get<std::string>() : WriteJson(value);
     return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -12,9 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Json.h"
+
 namespace KilnSandbox {
 
-using Json = nlohmann::ordered_json;
+/// The module's object model: objects keep their order and parse in time linear in the text, as the hostile replies of
+/// many keys need.
+using Json = Kiln::Json;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 using UserId = std::int64_t;
 

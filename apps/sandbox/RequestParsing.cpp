@@ -57,7 +57,7 @@ void AddJsonMembers(Pairs& pairs, std::string_view body) {
     const Json object = ParseJson(body);
     if (!object.is_object()) return;
     for (const auto& [key, value] : object.items()) {
-        if (!value.is_null()) pairs.emplace_back(key, value.is_string() ? value.get<std::string>() : DumpJson(value));
+        if (!value.is_null()) pairs.emplace_back(key, value.is_string() ? value.get<std::string>() : WriteJson(value));
     }
 }
 
@@ -99,7 +99,7 @@ Json ParseJson(std::string_view text) {
     return isTooDeep ? Json(Json::value_t::discarded) : std::move(value);
 }
 
-std::string DumpJson(const Json& value) {
+std::string WriteJson(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 

@@ -17,6 +17,6 @@ Pairs ParseQuery(std::string_view query);
 Json ParseJson(std::string_view text);
 
 /// Writes JSON whatever bytes its texts hold.
-std::string DumpJson(const Json& value);
+std::string WriteJson(const Json& value);
 
 }  // namespace KilnSandbox

@@ -178,7 +178,7 @@ Response Server::MakeEnvelope(int errorNumber, std::string_view error, const Jso
                            {"serverTime", nowMs / 1000},
                            {"serverTimeMs", nowMs},
                            {"data", data}};
-    return {.body = DumpJson(envelope), .contentType = "application/json"};
+    return {.body = WriteJson(envelope), .contentType = "application/json"};
 }
 
 Context::TimerId Server::After(double seconds, std::function<void()> action) {

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +25,36 @@ std::string ManyMembers(bool asObject) {
     return text;
 }
 
+/// The median of the time `measured` takes, each run after a `prepare` that is not timed.
+template <class Prepare, class Measured>
+double MedianSecondsAfter(Prepare&& prepare, Measured&& measured) {
+    std::vector<double> samples;
+    for (int run = 0; run < kRuns; ++run) {
+        auto prepared = prepare();
+        samples.push_back(Bench::SecondsOf([&] { measured(prepared); }));
+    }
+    std::ranges::sort(samples);
+    return samples[samples.size() / 2];
+}
+
+/// Erasing every second key of an object by key, from the front: the order in which a vector that closes each gap at
+/// once moves the most members.
+void EraseHalfOfTheKeys() {
+    std::vector<std::string> keys;
+    for (int key = 0; key < kKeys; ++key) keys.push_back(fmt::format("k{}", key));
+    const auto build = [&] {
+        Json object = Json::object();
+        for (const std::string& key : keys) object[key] = 0;
+        return object;
+    };
+    const double buildSeconds = MedianSecondsAfter([] { return 0; }, [&](int) { std::ignore = build(); });
+    const double eraseSeconds = MedianSecondsAfter(build, [&](Json& object) {
+        for (int key = 0; key < kKeys; key += 2) object.erase(keys[key]);
+    });
+    Bench::AtMost("Erasing half of 100,000 keys, every second one / adding them all", eraseSeconds / buildSeconds, 1,
+                  "x", fmt::format("{:.1f} ms / {:.1f} ms", eraseSeconds * 1e3, buildSeconds * 1e3));
+}
+
 }  // namespace
 
 int main() {
@@ -39,4 +71,6 @@ int main() {
         Bench::MedianSeconds(kRuns, [&] { std::ignore = FromJson<OrderedMap<std::string, int>>(parsed); });
     Bench::AtMost("Reading those keys into an OrderedMap / parsing them", mapSeconds / objectSeconds, 2, "x",
                   fmt::format("{:.1f} ms", mapSeconds * 1e3));
+
+    EraseHalfOfTheKeys();
 }

@@ -19,9 +19,10 @@ using Kiln::Path;
 using KilnSandbox::FaultKind;
 
 constexpr const char* kEventPath = "/api/app/event";
+const std::vector<int> kReceived = {101, 102, 103, 201};
 constexpr std::uintmax_t kLargestReportCache = 64 << 10;
-// The address sanitizer makes the journey ten times slower, and one round against each body still fills the report
-// cache; under the thread sanitizer, slower still, the journey is left to the other builds.
+// The rounds of the journey against each body. The address sanitizer makes the journey ten times slower, so it walks
+// one; under the thread sanitizer, slower still, the journey is left to the other builds.
 #if __has_feature(address_sanitizer)
 constexpr int kRounds = 1;
 #elif __has_feature(thread_sanitizer)
@@ -44,22 +45,17 @@ class HostileBodies : public PostcardJourney {
 protected:
     HostileBodies() { options.display = KilnHost::Display::None; }
 
-    struct Hostile {
-        const char* name;
-        std::string path;
-        FaultKind kind;
-        std::optional<int> times;
-    };
-
-    void SetHostile(const Hostile& hostile) {
-        Sandbox().SetFault({.path = hostile.path, .kind = hostile.kind, .times = hostile.times});
-    }
-
-    /// Level 4, the album, and the first card of the received list, unless a hostile reply left that empty.
-    void OpenACard() {
+    /// Level 4, the album with the cards that were received, and the first of them. When the list's own reply is
+    /// refused, the album says that the network failed and takes a tap on the screen to ask again.
+    void OpenACard(bool isListRefused = false) {
         OpenAlbum();
         driver->Wait(2);
-        if (Part<UiList>("receiveList")->ItemCount() > 0) TapCell("receiveList", 0, {}, 3);
+        if (isListRefused) {
+            ASSERT_TRUE(Part("NetworkError")->IsVisible()) << "a refused list offers its retry";
+            Tap("clickScreenPic", 2);
+        }
+        ASSERT_EQ(Part<UiList>("receiveList")->ItemCount(), std::ssize(kReceived)) << "the album shows its cards";
+        TapCell("receiveList", 0, {}, 3);
     }
 
     /// The longest frame since the last look, in milliseconds of the real clock.
@@ -94,43 +90,64 @@ protected:
     }
 };
 
-TEST_F(HostileBodies, TheAlbumAndACardOutliveEachHostileBodyAndTheReportCacheStaysUnderItsBound) {
-    if (kRounds == 0) GTEST_SKIP() << "too slow under the thread sanitizer; the release and address builds walk it";
-    const Hostile hostiles[] = {
-        {"ManyKeys", kApi + "received", FaultKind::Keys, 1},
-        {"ManyScans", kPictures, FaultKind::Scans, 3},
-        {"LongSilence", kPictures, FaultKind::Silence, std::nullopt},
-        {"Huge", kPictures, FaultKind::Huge, 1},
-        {"Endless", kPictures, FaultKind::Endless, 1},
-    };
-    Receive({101, 102, 103, 201});
-    Sandbox().SetFault({.path = kEventPath, .kind = FaultKind::Status});
-    const auto session = [&](const std::string& name) {
-        OpenACard();
+struct Hostile {
+    const char* name;
+    std::string path;
+    FaultKind kind;
+    std::optional<int> times;
+    /// Whether the body answers the album's list rather than a picture or a sound of it.
+    bool isTheList = false;
+
+    friend void PrintTo(const Hostile& hostile, std::ostream* out) { *out << hostile.name; }
+};
+
+class EachHostileBody : public HostileBodies, public WithParamInterface<Hostile> {
+protected:
+    /// Level 4, the album and a card, then back to the lobby, where the reports that could not be sent are put in the
+    /// cache.
+    void Session(const Hostile& hostile) {
+        const std::string name = hostile.name;
+        OpenACard(hostile.isTheList);
         driver->Wait(10);
         RecordProperty("longestFrameMs" + name, std::to_string(LongestFrame()));
         EXPECT_EQ(driver->Scene(), "Start");
         LeaveGame();
         TakeErrors();
-    };
-    session("Normal");
-    // Every session ends with the reports that could not be sent put in the cache.
-    for (int round = 0; round < kRounds; ++round) {
-        for (const Hostile& hostile : hostiles) {
-            SCOPED_TRACE(hostile.name);
-            SetHostile(hostile);
-            session(hostile.name);
-            Sandbox().SetFault({.path = hostile.path});
+    }
 
-            const ReportCache cache = ReadReportCache();
-            EXPECT_LE(cache.bytes, kLargestReportCache);
-            EXPECT_LE(cache.entries, KavriFramework::EventReportManager::kMostCachedReports);
-            EXPECT_EQ(std::set(cache.errors.begin(), cache.errors.end()).size(), cache.errors.size())
-                << "an error that repeats is counted on its cached report";
-            RecordProperty(std::string("reportCacheBytesAfter") + hostile.name, std::to_string(cache.bytes));
-        }
+    void ExpectTheReportCacheWithinItsBound(const std::string& name) {
+        const ReportCache cache = ReadReportCache();
+        EXPECT_LE(cache.bytes, kLargestReportCache);
+        EXPECT_LE(cache.entries, KavriFramework::EventReportManager::kMostCachedReports);
+        EXPECT_EQ(std::set(cache.errors.begin(), cache.errors.end()).size(), cache.errors.size())
+            << "an error that repeats is counted on its cached report";
+        RecordProperty("reportCacheBytesAfter" + name, std::to_string(cache.bytes));
+    }
+};
+
+// Each kind from a fresh module, as many rounds as the build affords; the normal journey is the measure of its frames.
+TEST_P(EachHostileBody, LeavesTheAlbumAndACardUsableAndTheReportCacheUnderItsBound) {
+    if (kRounds == 0) GTEST_SKIP() << "too slow under the thread sanitizer; the release and address builds walk it";
+    const Hostile& hostile = GetParam();
+    Receive(kReceived);
+    Sandbox().SetFault({.path = kEventPath, .kind = FaultKind::Status});
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        Sandbox().SetFault({.path = hostile.path, .kind = hostile.kind, .times = hostile.times});
+        Session(hostile);
+        Sandbox().SetFault({.path = hostile.path});
+        ExpectTheReportCacheWithinItsBound(hostile.name);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(HostileBodies, EachHostileBody,
+                         Values(Hostile{"Normal", "/quillon/postcards/", FaultKind::None, std::nullopt},
+                                Hostile{"ManyKeys", "/v2/api/game/postcard/received", FaultKind::Keys, 1, true},
+                                Hostile{"ManyScans", "/quillon/postcards/", FaultKind::Scans, 3},
+                                Hostile{"LongSilence", "/quillon/postcards/", FaultKind::Silence, std::nullopt},
+                                Hostile{"Huge", "/quillon/postcards/", FaultKind::Huge, 1},
+                                Hostile{"Endless", "/quillon/postcards/", FaultKind::Endless, 1}),
+                         [](const TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
 
 // A refused host text answers its request as a failure of the network would, so the launch offers its retry.
 TEST_F(HostileBodies, ALaunchWhoseReplyIsRefusedAsTooLongOffersItsRetry) {

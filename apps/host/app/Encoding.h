@@ -5,9 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Json.h"
+
 namespace KilnHost {
 
-using Json = nlohmann::ordered_json;
+/// The module's object model, whose objects parse in time linear in the text, as a phone app's would: a server's reply
+/// of many keys passes through the host on its way to the module.
+using Json = Kiln::Json;
 
 /// Invalid UTF-8 is replaced.
 std::string Dump(const Json& value);

@@ -26,8 +26,9 @@ std::size_t HashKeyText(std::string_view text) noexcept;
 /// The object type of `Json`: members in the order of insertion, found through a hash index, so that building an
 /// object of n members costs O(n) and a look-up O(1). Small objects, the usual case, are searched in order and carry no
 /// index. Inserting a key that is present keeps its place and its value; `operator[]` and the parser then replace
-/// the value, so a text that repeats a key keeps the first place and the last value. Erasing moves the members after
-/// it and rebuilds the index. As with any vector, inserting may move every member.
+/// the value, so a text that repeats a key keeps the first place and the last value. Erasing a member of an indexed
+/// object leaves a gap in its place, which iteration steps over; once gaps outnumber members they are closed in one
+/// pass, so an erase costs O(1) amortised in any order. As with a vector, inserting or erasing may move every member.
 ///
 /// The template's shape is the one that nlohmann's `basic_json` asks of an object type; the comparison type is unused.
 template <class Key, class Value, class IgnoredLess = std::less<>,
@@ -38,6 +39,63 @@ class IndexedMap {
     template <class Text>
     static constexpr bool IsKeyText = std::convertible_to<const Text&, std::string_view>;
 
+    /// A vector's iterator that steps over the gaps that erasing left.
+    template <class Base>
+    class Stepper {
+    public:
+        using iterator_concept = std::bidirectional_iterator_tag;
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = typename Container::value_type;
+        using difference_type = typename Container::difference_type;
+        using pointer = typename std::iterator_traits<Base>::pointer;
+        using reference = typename std::iterator_traits<Base>::reference;
+
+        Stepper() = default;
+        /// Implicit, as a vector's iterator becomes its const_iterator.
+        template <class Other>
+            requires std::convertible_to<Other, Base>
+        Stepper(const Stepper<Other>& other) : at(other.at), map(other.map) {}
+
+        reference operator*() const { return *at; }
+        pointer operator->() const { return std::addressof(*at); }
+
+        Stepper& operator++() {
+            ++at;
+            while (map->IsGap(at)) ++at;
+            return *this;
+        }
+        Stepper operator++(int) {
+            Stepper before = *this;
+            ++*this;
+            return before;
+        }
+        Stepper& operator--() {
+            --at;
+            while (map->IsGap(at)) --at;
+            return *this;
+        }
+        Stepper operator--(int) {
+            Stepper before = *this;
+            --*this;
+            return before;
+        }
+
+        template <class Other>
+        bool operator==(const Stepper<Other>& other) const {
+            return at == other.at;
+        }
+
+    private:
+        friend class IndexedMap;
+        template <class>
+        friend class Stepper;
+
+        Stepper(Base at, const IndexedMap* map) : at(at), map(map) {}
+
+        Base at{};
+        const IndexedMap* map = nullptr;
+    };
+
 public:
     using key_type = Key;
     using mapped_type = Value;
@@ -47,8 +105,8 @@ public:
     using difference_type = typename Container::difference_type;
     using reference = value_type&;
     using const_reference = const value_type&;
-    using iterator = typename Container::iterator;
-    using const_iterator = typename Container::const_iterator;
+    using iterator = Stepper<typename Container::iterator>;
+    using const_iterator = Stepper<typename Container::const_iterator>;
     /// Transparent, so that `basic_json` looks members up by any text without making a key first.
     using key_compare = std::equal_to<>;
 
@@ -61,34 +119,47 @@ public:
     IndexedMap(std::initializer_list<value_type> initial, const Allocator& allocator = Allocator()) : items(allocator) {
         insert(initial.begin(), initial.end());
     }
+    IndexedMap(const IndexedMap&) = default;
+    IndexedMap(IndexedMap&& other) noexcept : items(other.items.get_allocator()) { swap(other); }
+    /// The keys are constant, so a copy is made whole and then taken over.
+    IndexedMap& operator=(const IndexedMap& other) {
+        if (this != &other) IndexedMap(other).swap(*this);
+        return *this;
+    }
+    IndexedMap& operator=(IndexedMap&& other) noexcept {
+        IndexedMap(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~IndexedMap() = default;
 
-    iterator begin() noexcept { return items.begin(); }
-    iterator end() noexcept { return items.end(); }
-    const_iterator begin() const noexcept { return items.begin(); }
-    const_iterator end() const noexcept { return items.end(); }
-    const_iterator cbegin() const noexcept { return items.cbegin(); }
-    const_iterator cend() const noexcept { return items.cend(); }
+    iterator begin() noexcept { return At(head); }
+    iterator end() noexcept { return At(items.size()); }
+    const_iterator begin() const noexcept { return At(head); }
+    const_iterator end() const noexcept { return At(items.size()); }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
 
-    bool empty() const noexcept { return items.empty(); }
-    size_type size() const noexcept { return items.size(); }
+    bool empty() const noexcept { return size() == 0; }
+    size_type size() const noexcept { return items.size() - gaps; }
     size_type max_size() const noexcept { return std::min<size_type>(items.max_size(), kMostMembers); }
 
     void clear() noexcept {
         items.clear();
         slots = {};
+        isGap = {};
+        gaps = 0;
+        head = 0;
     }
 
     template <class Text>
         requires IsKeyText<Text>
     iterator find(const Text& key) {
-        const std::optional<std::size_t> at = PositionOf(key);
-        return at ? begin() + static_cast<difference_type>(*at) : end();
+        return At(PositionOf(key).value_or(items.size()));
     }
     template <class Text>
         requires IsKeyText<Text>
     const_iterator find(const Text& key) const {
-        const std::optional<std::size_t> at = PositionOf(key);
-        return at ? begin() + static_cast<difference_type>(*at) : end();
+        return At(PositionOf(key).value_or(items.size()));
     }
     template <class Text>
         requires IsKeyText<Text>
@@ -108,9 +179,10 @@ public:
         const std::string_view text(key);
         const std::uint32_t hash = slots.empty() ? 0 : HashOf(text);
         if (const std::optional<std::size_t> at = slots.empty() ? PositionOf(text) : PositionOf(text, hash)) {
-            return {begin() + static_cast<difference_type>(*at), false};
+            return {At(*at), false};
         }
         if (items.size() >= kMostMembers) throw std::length_error("an object has too many members");
+        if (gaps > 0) isGap.reserve(items.size() + 1);
         items.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Text>(key)),
                            std::forward_as_tuple(std::forward<Arguments>(arguments)...));
         try {
@@ -119,7 +191,8 @@ public:
             items.pop_back();
             throw;
         }
-        return {std::prev(end()), true};
+        if (gaps > 0) isGap.push_back(false);
+        return {At(items.size() - 1), true};
     }
 
     std::pair<iterator, bool> insert(const value_type& member) { return emplace(member.first, member.second); }
@@ -159,29 +232,46 @@ public:
         erase(found);
         return 1;
     }
-    iterator erase(iterator position) { return erase(position, std::next(position)); }
-    iterator erase(iterator first, iterator last) {
-        const difference_type offset = first - begin();
-        const difference_type count = last - first;
-        if (count == 0) return first;
-        // The keys are constant, so the members after the gap are made anew in place rather than assigned.
-        for (iterator to = first; to + count != end(); ++to) {
-            std::destroy_at(std::addressof(*to));
-            std::construct_at(std::addressof(*to), std::move(*(to + count)));
+    /// Gives the member that followed the erased one.
+    iterator erase(const_iterator position) { return erase(position, std::next(position)); }
+    iterator erase(const_iterator from, const_iterator to) {
+        std::size_t next = IndexOf(to);
+        if (from == to) return At(next);
+        if (slots.empty()) {
+            // A small object closes the gap at once, as a vector does.
+            const std::size_t start = IndexOf(from);
+            MoveDown(next, next - start);
+            return At(start);
         }
-        for (difference_type removed = 0; removed < count; ++removed) items.pop_back();
-        Reindex();
-        return begin() + offset;
+        // From the back, so that members erased from the end are simply dropped.
+        for (const_iterator member = to; member != from;) Remove(IndexOf(--member));
+        while (gaps > 0 && isGap.back()) DropLastGap();
+        if (gaps == 0) {
+            isGap = {};
+            head = 0;
+        }
+        while (gaps > 0 && isGap[head]) ++head;
+        if (2 * gaps > items.size() || items.size() <= kScannedMost) next = CloseGaps(next);
+        return At(std::min(next, items.size()));
     }
 
     void swap(IndexedMap& other) noexcept {
         items.swap(other.items);
         slots.swap(other.slots);
+        isGap.swap(other.isGap);
+        std::swap(gaps, other.gaps);
+        std::swap(head, other.head);
     }
 
     friend void swap(IndexedMap& left, IndexedMap& right) noexcept { left.swap(right); }
-    friend bool operator==(const IndexedMap& left, const IndexedMap& right) { return left.items == right.items; }
-    friend auto operator<=>(const IndexedMap& left, const IndexedMap& right) { return left.items <=> right.items; }
+    friend bool operator==(const IndexedMap& left, const IndexedMap& right) {
+        return std::equal(left.begin(), left.end(), right.begin(), right.end());
+    }
+    friend auto operator<=>(const IndexedMap& left, const IndexedMap& right) {
+        return std::lexicographical_compare_three_way(
+            left.begin(), left.end(), right.begin(), right.end(),
+            [](const value_type& one, const value_type& other) { return one <=> other; });
+    }
 
 private:
     /// Objects up to this size are searched member by member, which is quicker than hashing.
@@ -203,6 +293,17 @@ private:
     };
 
     std::size_t Mask() const { return slots.size() - 1; }
+
+    iterator At(std::size_t at) noexcept { return {items.begin() + static_cast<difference_type>(at), this}; }
+    const_iterator At(std::size_t at) const noexcept {
+        return {items.begin() + static_cast<difference_type>(at), this};
+    }
+    std::size_t IndexOf(const_iterator member) const { return static_cast<std::size_t>(member.at - items.cbegin()); }
+
+    template <class Base>
+    bool IsGap(Base at) const noexcept {
+        return gaps > 0 && at != items.cend() && isGap[static_cast<std::size_t>(at - items.cbegin())];
+    }
 
     static std::uint32_t HashOf(std::string_view key) { return static_cast<std::uint32_t>(HashKeyText(key)); }
 
@@ -233,12 +334,82 @@ private:
     }
 
     void Reindex() {
+        std::vector<std::uint32_t> hashes;
+        hashes.reserve(items.size());
+        for (const value_type& member : items) hashes.push_back(HashOf(member.first));
+        Index(hashes);
+    }
+
+    /// Indexes every member, at most half full, by the hashes of their keys in order.
+    void Index(const std::vector<std::uint32_t>& hashes) {
         if (items.size() <= kScannedMost) {
             slots = {};
             return;
         }
         slots.assign(CapacityFor(items.size()), Slot());
-        for (std::size_t at = 0; at < items.size(); ++at) Place(at, HashOf(items[at].first));
+        for (std::size_t at = 0; at < items.size(); ++at) Place(at, hashes[at]);
+    }
+
+    /// Takes the member at `at` out of the index, and drops it when it is the last, else leaves a gap in its place.
+    void Remove(std::size_t at) {
+        Vacate(SlotOf(at));
+        if (at + 1 < items.size()) return MakeGap(at);
+        items.pop_back();
+        if (gaps > 0) isGap.pop_back();
+    }
+
+    /// Leaves an empty member in the place of the one at `at`.
+    void MakeGap(std::size_t at) {
+        if (isGap.empty()) isGap.assign(items.size(), false);
+        std::destroy_at(std::addressof(items[at]));
+        std::construct_at(std::addressof(items[at]));
+        isGap[at] = true;
+        ++gaps;
+    }
+
+    void DropLastGap() {
+        items.pop_back();
+        isGap.pop_back();
+        --gaps;
+    }
+
+    /// Moves the members from `from` on down by `count` places, over those there. The keys are constant, so the
+    /// members are made anew in place rather than assigned.
+    void MoveDown(std::size_t from, std::size_t count) {
+        for (std::size_t to = from - count; to + count < items.size(); ++to) {
+            std::destroy_at(std::addressof(items[to]));
+            std::construct_at(std::addressof(items[to]), std::move(items[to + count]));
+        }
+        for (std::size_t removed = 0; removed < count; ++removed) items.pop_back();
+    }
+
+    /// Closes every gap in one pass and indexes the members again under the hashes the index holds, so that no key is
+    /// hashed again. Gives the new place of the member at `keep`, or of the first after it.
+    std::size_t CloseGaps(std::size_t keep) {
+        std::vector<std::uint32_t> hashes(items.size());
+        for (const Slot& slot : slots) {
+            if (slot.position != 0) hashes[slot.position - 1] = slot.hash;
+        }
+        std::size_t kept = 0;
+        std::size_t moved = 0;
+        for (std::size_t at = 0; at < items.size(); ++at) {
+            if (at == keep) moved = kept;
+            if (gaps > 0 && isGap[at]) continue;
+            if (kept != at) {
+                std::destroy_at(std::addressof(items[kept]));
+                std::construct_at(std::addressof(items[kept]), std::move(items[at]));
+                hashes[kept] = hashes[at];
+            }
+            ++kept;
+        }
+        if (keep >= items.size()) moved = kept;
+        while (items.size() > kept) items.pop_back();
+        hashes.resize(kept);
+        isGap = {};
+        gaps = 0;
+        head = 0;
+        Index(hashes);
+        return moved;
     }
 
     /// Moves the entries to a larger index without hashing their keys again.
@@ -261,9 +432,36 @@ private:
         slots[slot] = {static_cast<std::uint32_t>(at + 1), hash};
     }
 
+    /// The slot of the member at `at`, which the index holds.
+    std::size_t SlotOf(std::size_t at) const {
+        std::size_t slot = HashOf(items[at].first) & Mask();
+        while (slots[slot].position != at + 1) slot = (slot + 1) & Mask();
+        return slot;
+    }
+
+    /// Frees a slot, and moves back into it each later entry of its run that would no longer be found past the free
+    /// slot, so that searches still end at the first free one.
+    void Vacate(std::size_t slot) {
+        std::size_t hole = slot;
+        for (std::size_t next = (hole + 1) & Mask(); slots[next].position != 0; next = (next + 1) & Mask()) {
+            const std::size_t home = slots[next].hash & Mask();
+            if (((next - home) & Mask()) >= ((next - hole) & Mask())) {
+                slots[hole] = slots[next];
+                hole = next;
+            }
+        }
+        slots[hole] = Slot();
+    }
+
     Container items;
-    /// Empty while the object is small, else a power of two of entries.
+    /// Empty while the object is small, else a power of two of entries. It holds the members, not the gaps.
     std::vector<Slot> slots;
+    /// Empty while there are no gaps, else one flag for each place of `items`. Only an indexed object has gaps, and
+    /// never in its last place.
+    std::vector<bool> isGap;
+    std::size_t gaps = 0;
+    /// The place of the first member.
+    std::size_t head = 0;
 };
 
 }  // namespace Kiln

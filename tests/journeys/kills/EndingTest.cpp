@@ -101,24 +101,31 @@ TEST(DrivenScript, RunsItsLastCommandToItsEnd) {
     }
 }
 
-TEST_F(DrivenHost, TheEndOfTheInputEndsALongWaitAtItsNextFrame) {
+/// A way to stop the host from outside while it runs a command.
+struct Stop {
+    const char* name;
+    void (*stop)(Bench::ChildProcess& process);
+
+    friend void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+};
+
+class StoppedHost : public DrivenHost, public testing::WithParamInterface<Stop> {};
+
+TEST_P(StoppedHost, EndsALongWaitAtItsNextFrameAndThenItself) {
     process.Tell(kEndlessWait);
     AwaitBusy(process);
-    process.EndInput();
+    GetParam().stop(process);
     const Json answer = Json::parse(process.Hear());
     EXPECT_EQ(answer.at("ok"), false) << "the wait was cut short";
-    EXPECT_THAT(answer.at("error").get<std::string>(), testing::HasSubstr("stopped"));
-    EXPECT_TRUE(EndsCleanly());
-}
-
-TEST_F(DrivenHost, SigtermEndsALongWaitCleanly) {
-    process.Tell(kEndlessWait);
-    AwaitBusy(process);
-    process.Signal(SIGTERM);
-    const Json answer = Json::parse(process.Hear());
     EXPECT_THAT(answer.at("error").get<std::string>(), testing::HasSubstr("stopped")) << answer;
     EXPECT_TRUE(EndsCleanly());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DrivenHost, StoppedHost,
+    testing::Values(Stop{"TheEndOfTheInput", [](Bench::ChildProcess& process) { process.EndInput(); }},
+                    Stop{"Sigterm", [](Bench::ChildProcess& process) { process.Signal(SIGTERM); }}),
+    [](const testing::TestParamInfo<Stop>& info) { return std::string(info.param.name); });
 
 TEST_F(DrivenHost, CarriesOutWhatWasGivenBeforeTheInputEnded) {
     process.Tell(R"({"do":"wait","seconds":2})");
