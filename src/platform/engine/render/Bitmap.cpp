@@ -541,7 +541,7 @@ private:
                 overBudget = true;
             }
             if (overBudget)
-                Of(common).Jump("its coefficients would take more memory than a picture drawn so small may");
+                Of(common).Jump("its coefficients would take more memory than a file of its size drawn so small may");
             if (!rows) Of(common).Jump("its coefficients cannot be read");
             return rows;
         };
@@ -661,10 +661,12 @@ int JpegScanCount(std::string_view bytes) {
     return scans;
 }
 
-long JpegCoefficientBudget(PictureSize drawn) {
+long JpegCoefficientBudget(PictureSize drawn, size_t fileBytes) {
     if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
-    const long drawnPixels = static_cast<long>(drawn.width) * drawn.height;
-    return std::clamp(drawnPixels * kCoefficientBytesPerDrawnPixel, kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
+    const long drawnShare = static_cast<long>(drawn.width) * drawn.height * kCoefficientBytesPerDrawnPixel;
+    const long fileShare =
+        fileBytes <= kMostJpegBytesCounted ? static_cast<long>(fileBytes) * kCoefficientBytesPerFileByte : 0;
+    return std::clamp(std::max(drawnShare, fileShare), kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
 }
 
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
@@ -675,7 +677,7 @@ Bitmap DecodeImage(std::string_view bytes, PictureSize drawn) {
         if (wanted == picture.Size()) return picture;
         return Shrink(picture, wanted);
     }
-    if (bytes.starts_with(kJpegMagic)) return JpegReader(JpegCoefficientBudget(drawn)).Read(bytes, drawn);
+    if (bytes.starts_with(kJpegMagic)) return JpegReader(JpegCoefficientBudget(drawn, bytes.size())).Read(bytes, drawn);
     throw std::runtime_error("The picture is neither PNG nor JPEG");
 }
 
@@ -714,6 +716,15 @@ std::string EncodePng(const Bitmap& bitmap, bool alpha) {
     const auto file = std::make_unique_for_overwrite<char[]>(size);
     image.Check(png_image_write_to_memory(&image, file.get(), &size, 0, pixels, 0, nullptr));
     return std::string(file.get(), size);
+}
+
+std::string EncodeJpeg(const Bitmap& bitmap, const JpegOptions& options) {
+    if (bitmap.Empty()) throw std::runtime_error("An empty picture cannot be encoded");
+    const JpegPixels pixels{
+        .width = bitmap.Width(), .height = bitmap.Height(), .channels = sizeof(Color32), .row = [&](int y) {
+            return reinterpret_cast<const unsigned char*>(&bitmap.At(0, y));
+        }};
+    return EncodeJpeg(pixels, options);
 }
 
 }  // namespace Kiln
