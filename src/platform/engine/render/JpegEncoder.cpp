@@ -37,6 +37,17 @@ std::vector<jpeg_scan_info> Script(int perScan, int droppedBits) {
     return scans;
 }
 
+/// Empty where the library makes the scans itself.
+std::vector<jpeg_scan_info> ScriptOf(const JpegOptions& options) {
+    switch (options.scans) {
+        case JpegScans::Many: return Script(options.coefficientsPerScan, 0);
+        case JpegScans::WithoutLowestBit: return Script(kLastCoefficient, 1);
+        case JpegScans::One:
+        case JpegScans::Progressive: break;
+    }
+    return {};
+}
+
 void Check(const JpegPixels& pixels, const JpegOptions& options) {
     const auto within = [](int value, int least, int most) { return value >= least && value <= most; };
     if (!within(pixels.width, 1, kLargestSide) || !within(pixels.height, 1, kLargestSide) || !pixels.row)
@@ -65,8 +76,8 @@ struct Compression {
             common->err->format_message(common, self->message);
             std::longjmp(self->escape, 1);
         };
-        jpeg_create_compress(&info);
     }
+    /// Also when the library failed before it was set up, since it frees only what it made.
     ~Compression() {
         jpeg_destroy_compress(&info);
         std::free(file);
@@ -102,6 +113,7 @@ bool Encode(Compression& compression, const JpegPixels& pixels, const JpegOption
             const std::vector<jpeg_scan_info>& script) {
     if (setjmp(compression.escape) != 0) return false;
     jpeg_compress_struct& info = compression.info;
+    jpeg_create_compress(&info);
     SetUp(compression, pixels, options, script);
     jpeg_start_compress(&info, TRUE);
     if (!options.marker.empty()) {
@@ -121,10 +133,7 @@ bool Encode(Compression& compression, const JpegPixels& pixels, const JpegOption
 
 std::string EncodeJpeg(const JpegPixels& pixels, const JpegOptions& options) {
     Check(pixels, options);
-    const std::vector<jpeg_scan_info> script = options.scans == JpegScans::Many ? Script(options.coefficientsPerScan, 0)
-                                               : options.scans == JpegScans::WithoutLowestBit
-                                                   ? Script(kLastCoefficient, 1)
-                                                   : std::vector<jpeg_scan_info>();
+    const std::vector<jpeg_scan_info> script = ScriptOf(options);
     const auto compression = std::make_unique<Compression>();
     if (!Encode(*compression, pixels, options, script))
         throw std::runtime_error(std::string("Cannot write a JPEG file: ") + compression->message);
