@@ -311,32 +311,41 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const std::string dense = EncodeJpeg(
         RepeatedBlock(4096), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
     const std::string smooth = EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour);
+    const std::string manyScans =
+        EncodeJpeg(RepeatedBlock(1024), {.quality = 100, .scans = JpegScans::Many, .coefficientsPerScan = 2});
     ASSERT_GT(photo4.size(), 4'000'000);
     ASSERT_LT(photo4.size(), 4'500'000);
     ASSERT_GT(photo5.size(), 5'000'000);
     ASSERT_LT(photo5.size(), 5'500'000);
     ASSERT_LT(dense.size(), 4'000'000);
 
+    constexpr const char* kDecodes = nullptr;
+    constexpr const char* kTooLarge = "its coefficients would take more memory";
     struct Case {
         const char* what;
         const std::string& file;
         PictureSize drawn;
-        bool decodes;
+        const char* refusal;
     };
     const Case cases[] = {
-        {"a camera's photo of 4 MB, on a card", photo4, card, true},
-        {"a camera's photo of 5 MB, on a card", photo5, card, true},
-        {"a file denser than Huffman coding can be, on a card", dense, card, false},
-        {"the same drawn over a whole large screen", dense, wholeScreen, true},
-        {"a smooth picture of the largest size, as a thumbnail", smooth, thumbnail, true},
+        {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
+        {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
+        {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
+        {"the same drawn over a whole large screen", dense, wholeScreen, kDecodes},
+        {"a smooth picture of the largest size, as a thumbnail", smooth, thumbnail, kDecodes},
+        {"a small file in 97 scans, on a card", manyScans, card, "it has 97 scans"},
     };
     for (const Case& test : cases) {
-        if (test.decodes) {
-            EXPECT_EQ(DecodeImage(test.file, test.drawn).Size(), SizeToDecode(*JpegSize(test.file), test.drawn))
-                << test.what;
+        if (!test.refusal) {
+            try {
+                EXPECT_EQ(DecodeImage(test.file, test.drawn).Size(), SizeToDecode(*JpegSize(test.file), test.drawn))
+                    << test.what;
+            } catch (const std::runtime_error& error) {
+                ADD_FAILURE() << test.what << ": " << error.what();
+            }
         } else {
             EXPECT_THAT([&] { DecodeImage(test.file, test.drawn); },
-                        testing::ThrowsMessage<std::runtime_error>(HasSubstr("its coefficients would take more")))
+                        testing::ThrowsMessage<std::runtime_error>(HasSubstr(test.refusal)))
                 << test.what;
         }
     }
