@@ -256,34 +256,33 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
     }
 }
 
-/// A phone camera's 12-megapixel photo: smooth light and shade, and the sensor's noise of up to `noise` on every
-/// channel of every pixel.
-Bitmap CameraPhoto(int noise) {
-    constexpr int kWidth = 4000, kHeight = 3000;
+/// A phone camera's 12-megapixel photo in scans of coarse and then finer detail: smooth light and shade, and the
+/// sensor's noise of up to `noise` on every channel of every pixel.
+std::string CameraPhoto(int noise, int quality) {
+    constexpr int kWidth = 4000, kHeight = 3000, kChannels = 3;
     // Waves across and down, for each channel.
     const auto waves = [](int length, double frequency, double amplitude) {
-        std::vector<std::array<double, 3>> wave(length);
-        for (int place = 0; place < length; ++place) {
-            for (int channel = 0; channel < 3; ++channel)
-                wave[place][channel] = amplitude * std::sin(place * frequency * (channel + 1));
+        std::vector<int> wave(static_cast<size_t>(length) * kChannels);
+        for (size_t place = 0; place < wave.size(); ++place) {
+            const auto channel = static_cast<int>(place % kChannels) + 1;
+            wave[place] = static_cast<int>(std::lround(amplitude * std::sin(place / kChannels * frequency * channel)));
         }
         return wave;
     };
-    const auto across = waves(kWidth, 0.003, 60), down = waves(kHeight, 0.004, 40);
+    const std::vector<int> across = waves(kWidth, 0.003, 60), down = waves(kHeight, 0.004, 40);
     std::minstd_rand random(3);
-    Bitmap bitmap(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            std::array<uint8_t, 3> channels{};
-            for (int channel = 0; channel < 3; ++channel) {
-                const double shade = 128 + across[x][channel] + down[y][channel];
-                const int grain = static_cast<int>(random() % (2 * noise + 1)) - noise;
-                channels[channel] = static_cast<uint8_t>(std::clamp(std::lround(shade) + grain, 0L, 255L));
-            }
-            bitmap.At(x, y) = {channels[0], channels[1], channels[2], 255};
+    std::vector<unsigned char> row(static_cast<size_t>(kWidth) * kChannels);
+    const auto rowAt = [&](int y) {
+        const int* shadeDown = &down[static_cast<size_t>(y) * kChannels];
+        for (size_t place = 0; place < row.size(); ++place) {
+            const int grain = static_cast<int>(random() % (2 * noise + 1)) - noise;
+            row[place] = static_cast<unsigned char>(
+                std::clamp(128 + across[place] + shadeDown[place % kChannels] + grain, 0, 255));
         }
-    }
-    return bitmap;
+        return row.data();
+    };
+    return EncodeJpeg({.width = kWidth, .height = kHeight, .channels = kChannels, .row = rowAt},
+                      {.quality = quality, .scans = JpegScans::Progressive});
 }
 
 /// One block of faint noise, repeated: every coefficient of every block in play, and all blocks alike, which
@@ -305,11 +304,11 @@ Bitmap RepeatedBlock(int side) {
 
 TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDrawnSizeAllow) {
     const PictureSize thumbnail{322, 322}, card{640, 480}, wholeScreen{2048, 2048};
-    const std::string photo4 = EncodeJpeg(CameraPhoto(19), {.quality = 92, .scans = JpegScans::Progressive});
-    const std::string photo5 = EncodeJpeg(CameraPhoto(20), {.quality = 94, .scans = JpegScans::Progressive});
-    // Packed, its coefficients take some 48 MB, 14 bytes for each of its own.
+    const std::string photo4 = CameraPhoto(19, 92);
+    const std::string photo5 = CameraPhoto(20, 94);
+    // Packed, its coefficients take some 27 MB, over 12 bytes for each of its own.
     const std::string dense = EncodeJpeg(
-        RepeatedBlock(4096), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
+        RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
     const std::string smooth = EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour);
     const std::string manyScans =
         EncodeJpeg(RepeatedBlock(1024), {.quality = 100, .scans = JpegScans::Many, .coefficientsPerScan = 2});
@@ -317,7 +316,7 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     ASSERT_LT(photo4.size(), 4'500'000);
     ASSERT_GT(photo5.size(), 5'000'000);
     ASSERT_LT(photo5.size(), 5'500'000);
-    ASSERT_LT(dense.size(), 4'000'000);
+    ASSERT_LT(dense.size(), 2'500'000);
 
     constexpr const char* kDecodes = nullptr;
     constexpr const char* kTooLarge = "its coefficients would take more memory";
