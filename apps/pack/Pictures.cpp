@@ -6,13 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numeric>
 #include <set>
 
-// Needs FILE and size_t to be declared first.
-#include <jpeglib.h>
+#include "platform/engine/render/JpegEncoder.h"
 
 namespace Kiln::Pack {
 namespace {
@@ -214,28 +212,10 @@ std::string EncodePng(const Picture& picture) {
 }
 
 std::string EncodeJpeg(const Picture& picture) {
-    jpeg_compress_struct encoder{};
-    jpeg_error_mgr errors{};
-    encoder.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&encoder);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&encoder, &buffer, &size);
-    encoder.image_width = picture.width;
-    encoder.image_height = picture.height;
-    encoder.input_components = 4;
-    encoder.in_color_space = JCS_EXT_RGBX;
-    jpeg_set_defaults(&encoder);
-    jpeg_set_quality(&encoder, kJpegQuality, TRUE);
-    jpeg_start_compress(&encoder, TRUE);
-    for (int y = 0; y < picture.height; ++y) {
-        auto* row = const_cast<std::uint8_t*>(picture.At(0, y).data());
-        jpeg_write_scanlines(&encoder, &row, 1);
-    }
-    jpeg_finish_compress(&encoder);
-    jpeg_destroy_compress(&encoder);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owner(buffer, std::free);
-    return {reinterpret_cast<const char*>(buffer), size};
+    const JpegPixels pixels{.width = picture.width, .height = picture.height, .channels = 4, .row = [&](int y) {
+                                return picture.At(0, y).data();
+                            }};
+    return Kiln::EncodeJpeg(pixels, {.quality = kJpegQuality});
 }
 
 std::vector<SpriteSource> ReadSprites(const pugi::xml_document& svg, const std::string& name) {

@@ -12,9 +12,9 @@
 #include <stdexcept>
 #include <vector>
 
-// jpeglib.h relies on <cstdio> having been included.
-#include <jpeglib.h>
 #include <sndfile.h>
+
+#include "platform/engine/render/JpegEncoder.h"
 
 namespace KilnSandbox {
 namespace {
@@ -24,7 +24,6 @@ constexpr int kJpegQuality = 75;
 /// Each scan after the first carries this many coefficients of one component: with three components and 63
 /// coefficients for each, 96 scans in all, where real encoders make about ten.
 constexpr int kCoefficientsPerScan = 2;
-constexpr int kLastCoefficient = 63;
 
 constexpr int kSampleRate = 48'000;
 constexpr int kSoundChannels = 2;
@@ -44,22 +43,6 @@ private:
     std::minstd_rand random{1};
     std::vector<unsigned char> row;
 };
-
-std::vector<jpeg_scan_info> ManyScans() {
-    std::vector<jpeg_scan_info> scans;
-    scans.push_back({.comps_in_scan = kChannels, .component_index = {0, 1, 2}, .Ss = 0, .Se = 0, .Ah = 0, .Al = 0});
-    for (int component = 0; component < kChannels; ++component) {
-        for (int first = 1; first <= kLastCoefficient; first += kCoefficientsPerScan) {
-            scans.push_back({.comps_in_scan = 1,
-                             .component_index = {component},
-                             .Ss = first,
-                             .Se = std::min(first + kCoefficientsPerScan - 1, kLastCoefficient),
-                             .Ah = 0,
-                             .Al = 0});
-        }
-    }
-    return scans;
-}
 
 /// A growing file in memory, for the sound library's writer.
 struct MemoryFile {
@@ -113,32 +96,10 @@ Response Zeros(std::optional<std::uint64_t> length) {
 }  // namespace
 
 std::string ManyScansJpeg(int side) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* file = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &file, &size);
-    info.image_width = static_cast<JDIMENSION>(side);
-    info.image_height = static_cast<JDIMENSION>(side);
-    info.input_components = kChannels;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, kJpegQuality, TRUE);
-    const std::vector<jpeg_scan_info> scans = ManyScans();
-    info.scan_info = scans.data();
-    info.num_scans = static_cast<int>(scans.size());
-    jpeg_start_compress(&info, TRUE);
     NoiseRows noise(side);
-    while (info.next_scanline < info.image_height) {
-        unsigned char* rows[] = {noise.Next()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(file, &std::free);
-    return std::string(reinterpret_cast<const char*>(file), size);
+    return Kiln::EncodeJpeg(
+        {.width = side, .height = side, .channels = kChannels, .row = [&](int) { return noise.Next(); }},
+        {.quality = kJpegQuality, .scans = Kiln::JpegScans::Many, .coefficientsPerScan = kCoefficientsPerScan});
 }
 
 std::string SilentOgg(double seconds) {

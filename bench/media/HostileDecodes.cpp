@@ -1,15 +1,11 @@
 #include <sndfile.h>
 #include <time.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
-
-// jpeglib.h relies on <cstdio> having been included.
-#include <jpeglib.h>
 
 #include "framework/http/PoolDecode.h"
 #include "platform/base/FrameLoop.h"
@@ -32,52 +28,22 @@ constexpr PictureSize kThumbnail{322, 322};
 
 enum class Kind { Smooth, Noise };
 
-/// A picture of `side` x `side`, in `scans` scans of coarse and then finer detail, or in one when `scans` is 1.
-std::string EncodeJpeg(int side, Kind kind, int scans) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* file = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &file, &size);
-    info.image_width = info.image_height = side;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    // The DC coefficients, then each component's AC coefficients in bands of as many as it takes.
-    std::vector<jpeg_scan_info> script{{3, {0, 1, 2}, 0, 0, 0, 0}};
-    const int bands = (scans - 1) / 3;
-    for (int component = 0; component < 3 && scans > 1; ++component) {
-        for (int band = 0; band < bands; ++band) {
-            const int first = 1 + band * (DCTSIZE2 - 1) / bands;
-            const int last = (band + 1) * (DCTSIZE2 - 1) / bands;
-            script.push_back({1, {component}, first, last, 0, 0});
-        }
-    }
-    if (scans > 1) {
-        info.scan_info = script.data();
-        info.num_scans = std::ssize(script);
-    }
-    jpeg_start_compress(&info, TRUE);
+/// A picture of `side` x `side` at quality 90.
+std::string MakeJpeg(int side, Kind kind, JpegOptions options = {}) {
     std::mt19937 chance(5);
-    std::vector<JSAMPLE> row(static_cast<size_t>(side) * 3);
-    for (int y = 0; y < side; ++y) {
+    std::vector<unsigned char> row(static_cast<size_t>(side) * 3);
+    const auto rowAt = [&](int y) {
         for (int x = 0; x < side; ++x) {
             for (int channel = 0; channel < 3; ++channel) {
-                row[x * 3 + channel] = kind == Kind::Noise ? static_cast<JSAMPLE>(chance())
-                                                           : static_cast<JSAMPLE>((x + y * channel) * 255 / (2 * side));
+                row[x * 3 + channel] = kind == Kind::Noise
+                                           ? static_cast<unsigned char>(chance())
+                                           : static_cast<unsigned char>((x + y * channel) * 255 / (2 * side));
             }
         }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(file), size);
-    std::free(file);
-    return bytes;
+        return row.data();
+    };
+    options.quality = 90;
+    return EncodeJpeg({.width = side, .height = side, .channels = 3, .row = rowAt}, options);
 }
 
 /// `seconds` of silence, or of a tone, as an Ogg file.
@@ -179,9 +145,10 @@ int main() {
     const Runtime runtime({});
     const auto thumbnail = [](std::string_view bytes) { return DecodeImage(bytes, kThumbnail); };
 
-    const std::string normal = EncodeJpeg(1024, Kind::Smooth, 1);
-    const std::string manyScans = EncodeJpeg(4096, Kind::Noise, 97);
-    const std::string noise = EncodeJpeg(4096, Kind::Noise, 10);
+    const std::string normal = MakeJpeg(1024, Kind::Smooth);
+    // A DC scan and then 96 or 9 of AC coefficients.
+    const std::string manyScans = MakeJpeg(4096, Kind::Noise, {.scans = JpegScans::Many, .coefficientsPerScan = 2});
+    const std::string noise = MakeJpeg(4096, Kind::Noise, {.scans = JpegScans::Many, .coefficientsPerScan = 21});
     const double normalSeconds = Bench::MedianSeconds(5, [&] { thumbnail(normal); });
     const auto refusal = [&](const std::string& file) {
         return Bench::MedianSeconds(3, [&] {

@@ -13,6 +13,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/engine/render/JpegEncoder.h"
 #include "sandbox/Options.h"
 #include "sandbox/StaticFiles.h"
 
@@ -161,33 +162,13 @@ Size EnlargedSize(const Picture& picture) {
 
 std::string EncodeJpeg(const Picture& picture, bool progressive) {
     const auto [width, height] = EnlargedSize(picture);
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* file = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &file, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = kChannels;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, kQuality, TRUE);
-    if (progressive) jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
     Enlarger enlarger(picture, width, height);
-    for (int y = 0; y < height; ++y) {
-        unsigned char* rows[] = {enlarger.Row(y)};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(file, &std::free);
-    return std::string(reinterpret_cast<const char*>(file), size);
+    return Kiln::EncodeJpeg(
+        {.width = width, .height = height, .channels = kChannels, .row = [&](int y) { return enlarger.Row(y); }},
+        {.quality = kQuality, .scans = progressive ? Kiln::JpegScans::Progressive : Kiln::JpegScans::One});
 }
 
-/// Nothing here fails but for want of memory, which ends the process, as it does in the JPEG encoder.
+/// Nothing here fails but for want of memory, which ends the process.
 std::string EncodeInterlacedPng(const Picture& picture) {
     const auto [width, height] = EnlargedSize(picture);
     std::string file;

@@ -9,6 +9,7 @@
 
 #include "platform/base/Delegate.h"
 #include "platform/engine/render/Color32.h"
+#include "platform/engine/render/JpegEncoder.h"
 
 namespace Kiln {
 
@@ -66,15 +67,21 @@ PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
 /// progressive scripts make 6 for a grey picture, 10 for the usual colour and 14 for RGB.
 inline constexpr int kMaxJpegScans = 16;
 
-/// What the coefficients of a JPEG file in several scans may take, packed, while it decodes: 24 bytes for each pixel it
-/// is drawn at, which is what a picture twice as wide and as tall as drawn takes at full colour with every coefficient
-/// nonzero, but never less than 16 MB, which a smooth picture of the largest size keeps under.
+/// What the coefficients of a JPEG file in several scans may take, packed, while it decodes: the larger of two shares,
+/// but never less than 16 MB, which a smooth picture of the largest size keeps under. One follows the size it is drawn
+/// at: 24 bytes a drawn pixel, which is what a picture twice as wide and as tall as drawn takes at full colour with
+/// every coefficient nonzero. The other follows what the file can hold: 8 bytes for each of its own bytes, since a
+/// nonzero coefficient takes at least two bits of a Huffman-coded file and two bytes packed, where a camera's photo
+/// packs into 3 to 4. Only a file of at most 8 MB, the most that any picture download takes and more than a phone
+/// camera's 12-megapixel photo, has the second share: a larger one comes from no download.
 inline constexpr long kCoefficientBytesPerDrawnPixel = 24;
+inline constexpr long kCoefficientBytesPerFileByte = 8;
+inline constexpr size_t kMostJpegBytesCounted = 8u << 20;
 inline constexpr long kLeastCoefficientBytes = 16L << 20;
 
-/// `kCoefficientBytesPerDrawnPixel` of `drawn`, from `kLeastCoefficientBytes` up to what the largest picture needs;
-/// that largest for an unknown size.
-long JpegCoefficientBudget(PictureSize drawn);
+/// The larger share of `drawn` and of a file of `fileBytes`, from `kLeastCoefficientBytes` up to what the largest
+/// picture needs; that largest for an unknown drawn size.
+long JpegCoefficientBudget(PictureSize drawn, size_t fileBytes = 0);
 
 /// The number of scans of a JPEG file, counted from its markers up to its end or to the first damage. Any thread.
 int JpegScanCount(std::string_view bytes);
@@ -83,8 +90,8 @@ int JpegScanCount(std::string_view bytes);
 /// of its size, a PNG file a row at a time (an interlaced one a row of a pass at a time), and either is shrunk as it is
 /// read, so that no picture is made at a larger size. A JPEG file in several scans, such as a progressive one, is held
 /// whole in the decoder, as the coefficients of its blocks, packed; only one such decode runs at a time in the
-/// process, and the others wait for it; its packed coefficients may take `JpegCoefficientBudget(drawn)`, and it may
-/// have `kMaxJpegScans`. Throws when it is neither, damaged, oversized or past these limits. Any thread.
+/// process, and the others wait for it; its packed coefficients may take `JpegCoefficientBudget(drawn, bytes.size())`,
+/// and it may have `kMaxJpegScans`. Throws when it is neither, damaged, oversized or past these limits. Any thread.
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
 
 /// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that
@@ -107,5 +114,8 @@ std::optional<PictureSize> JpegSize(std::string_view bytes);
 
 /// The bytes of a PNG file: 32-bit, or 24-bit without `alpha`. Throws for an empty bitmap. Any thread.
 std::string EncodePng(const Bitmap& bitmap, bool alpha = true);
+
+/// The bytes of a JPEG file of the bitmap's colour, its alpha ignored. Throws for an empty bitmap. Any thread.
+std::string EncodeJpeg(const Bitmap& bitmap, const JpegOptions& options = {});
 
 }  // namespace Kiln

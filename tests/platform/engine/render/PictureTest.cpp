@@ -1,8 +1,9 @@
 #include <png.h>
 
+#include <array>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -37,73 +38,12 @@ Bitmap TwoBands() {
     return bitmap;
 }
 
-enum class Scans {
-    Baseline,
-    /// In several scans of coarse and then finer detail, with colour at half the resolution, as is usual.
-    Progressive,
-    /// The same with colour at full resolution, which makes for the most coefficients.
-    ProgressiveFullColour,
-    /// In scans that leave the lowest bit of every coefficient out, which the decoder makes up for by smoothing.
-    Unfinished,
-    /// In 64 scans, as no encoder makes them: each component's coefficients three at a time.
-    Many,
-};
-
-/// The scans of `Scans::Many`.
-const std::vector<jpeg_scan_info> kManyScans = [] {
-    std::vector<jpeg_scan_info> scans{{3, {0, 1, 2}, 0, 0, 0, 0}};
-    for (int component = 0; component < 3; ++component) {
-        for (int first = 1; first < DCTSIZE2; first += 3) scans.push_back({1, {component}, first, first + 2, 0, 0});
-    }
-    return scans;
-}();
-
-/// The scans of `Scans::Unfinished`: the DC coefficients of all three components, then each one's AC coefficients.
-constexpr jpeg_scan_info kUnfinishedScans[] = {
-    {3, {0, 1, 2}, 0, 0, 0, 1}, {1, {0}, 1, 63, 0, 1}, {1, {1}, 1, 63, 0, 1}, {1, {2}, 1, 63, 0, 1}};
-
-/// `marker`, when given, goes into an APP1 segment.
-std::string EncodeJpeg(Bitmap bitmap, Scans scans = Scans::Baseline, int quality = 75, std::string_view marker = {}) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* file = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &file, &size);
-    info.image_width = bitmap.Width();
-    info.image_height = bitmap.Height();
-    info.input_components = 4;
-    info.in_color_space = JCS_EXT_RGBA;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    if (scans == Scans::Progressive || scans == Scans::ProgressiveFullColour) jpeg_simple_progression(&info);
-    if (scans == Scans::Many) {
-        info.scan_info = kManyScans.data();
-        info.num_scans = std::ssize(kManyScans);
-    }
-    if (scans == Scans::Unfinished) {
-        info.scan_info = kUnfinishedScans;
-        info.num_scans = std::size(kUnfinishedScans);
-    }
-    if (scans == Scans::ProgressiveFullColour) {
-        for (int component = 0; component < info.num_components; ++component)
-            info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
-    }
-    jpeg_start_compress(&info, TRUE);
-    if (!marker.empty()) {
-        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(marker.data()), marker.size());
-    }
-    for (int y = 0; y < bitmap.Height(); ++y) {
-        auto* row = reinterpret_cast<JSAMPLE*>(&bitmap.At(0, y));
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::string bytes(reinterpret_cast<char*>(file), size);
-    std::free(file);
-    return bytes;
-}
+/// In several scans of coarse and then finer detail, with colour at half the resolution, as is usual.
+constexpr JpegOptions kProgressive{.scans = JpegScans::Progressive};
+/// The same with colour at full resolution, which makes for the most coefficients.
+constexpr JpegOptions kProgressiveFullColour{.scans = JpegScans::Progressive, .fullColour = true};
+/// In scans that leave the lowest bit of every coefficient out, which the decoder makes up for by smoothing.
+constexpr JpegOptions kUnfinished{.scans = JpegScans::WithoutLowestBit};
 
 TEST_F(Pictures, PngAndJpegLoadUprightWithoutAContext) {
     const Ref<Texture> texture = New<Texture>(1, 1);
@@ -134,7 +74,7 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
     const Case cases[] = {
         {"the largest JPEG, in a list cell", EncodeJpeg(TwoHalves(4096, 4096)), {322, 290}, {322, 322}},
         {"the largest JPEG that the decoder holds whole",
-         EncodeJpeg(TwoHalves(4096, 4096), Scans::ProgressiveFullColour),
+         EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour),
          {640, 640},
          {640, 640}},
         {"a wide JPEG, in a square", EncodeJpeg(TwoHalves(1200, 800)), {150, 150}, {225, 150}},
@@ -231,10 +171,11 @@ Bitmap DecodeJpegAlone(const std::string& file) {
 
 TEST_F(Pictures, AJpegInSeveralScansDecodesAsTheLibraryAloneDecodesIt) {
     // Odd sides leave part-filled blocks at the edges; the unfinished scans make the decoder smooth across rows.
-    for (const Scans scans : {Scans::Progressive, Scans::ProgressiveFullColour, Scans::Unfinished}) {
-        const std::string file = EncodeJpeg(Gradients(523, 389), scans);
+    for (const JpegOptions& options : {kProgressive, kProgressiveFullColour, kUnfinished}) {
+        const std::string file = EncodeJpeg(Gradients(523, 389), options);
         const Bitmap decoded = DecodeImage(file);
-        EXPECT_TRUE(std::ranges::equal(decoded.Pixels(), DecodeJpegAlone(file).Pixels())) << static_cast<int>(scans);
+        EXPECT_TRUE(std::ranges::equal(decoded.Pixels(), DecodeJpegAlone(file).Pixels()))
+            << static_cast<int>(options.scans) << options.fullColour;
     }
 }
 
@@ -248,7 +189,7 @@ TEST_F(Pictures, NoPictureIsMadeLargerThanItIsDecoded) {
         {"PNG", EncodePng(pixels)},
         {"interlaced PNG", EncodeInterlacedPng(pixels)},
         {"JPEG", EncodeJpeg(pixels)},
-        {"progressive JPEG", EncodeJpeg(pixels, Scans::Progressive)},
+        {"progressive JPEG", EncodeJpeg(pixels, kProgressive)},
     };
     PictureSize largest;
     SetPictureHook([&](PictureEvent event, PictureSize size) {
@@ -263,7 +204,7 @@ TEST_F(Pictures, NoPictureIsMadeLargerThanItIsDecoded) {
 }
 
 TEST_F(Pictures, ADecoderThatHoldsTheWholeFileWaitsForAnotherToEnd) {
-    const std::string file = EncodeJpeg(Gradients(64, 48), Scans::Progressive);
+    const std::string file = EncodeJpeg(Gradients(64, 48), kProgressive);
     const std::thread::id first = std::this_thread::get_id();
     std::mutex mutex;
     std::condition_variable changed;
@@ -299,11 +240,11 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
     };
     const Case cases[] = {
         {"baseline", EncodeJpeg(picture), 1, true},
-        {"with a segment that holds the bytes of a scan's marker", EncodeJpeg(picture, {}, 75, "\xFF\xDA\xFF\xDA"), 1,
-         true},
-        {"progressive", EncodeJpeg(picture, Scans::Progressive), 10, true},
-        {"unfinished", EncodeJpeg(picture, Scans::Unfinished), 4, true},
-        {"in many scans", EncodeJpeg(picture, Scans::Many), 64, false},
+        {"with a segment that holds the bytes of a scan's marker", EncodeJpeg(picture, {.marker = "\xFF\xDA\xFF\xDA"}),
+         1, true},
+        {"progressive", EncodeJpeg(picture, kProgressive), 10, true},
+        {"unfinished", EncodeJpeg(picture, kUnfinished), 4, true},
+        {"in many scans", EncodeJpeg(picture, {.scans = JpegScans::Many, .coefficientsPerScan = 3}), 64, false},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(JpegScanCount(test.file), test.scans) << test.what;
@@ -315,28 +256,98 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
     }
 }
 
-/// Every pixel a colour of its own, which leaves no coefficient of a JPEG block zero.
-Bitmap Noise(int width, int height) {
+/// A phone camera's 12-megapixel photo in scans of coarse and then finer detail: smooth light and shade, and the
+/// sensor's noise of up to `noise` on every channel of every pixel.
+std::string CameraPhoto(int noise, int quality) {
+    constexpr int kWidth = 4000, kHeight = 3000, kChannels = 3;
+    // Waves across and down, for each channel.
+    const auto waves = [](int length, double frequency, double amplitude) {
+        std::vector<int> wave(static_cast<size_t>(length) * kChannels);
+        for (size_t place = 0; place < wave.size(); ++place) {
+            const auto channel = static_cast<int>(place % kChannels) + 1;
+            wave[place] = static_cast<int>(std::lround(amplitude * std::sin(place / kChannels * frequency * channel)));
+        }
+        return wave;
+    };
+    const std::vector<int> across = waves(kWidth, 0.003, 60), down = waves(kHeight, 0.004, 40);
+    std::minstd_rand random(3);
+    std::vector<unsigned char> row(static_cast<size_t>(kWidth) * kChannels);
+    const auto rowAt = [&](int y) {
+        const int* shadeDown = &down[static_cast<size_t>(y) * kChannels];
+        for (size_t place = 0; place < row.size(); ++place) {
+            const int grain = static_cast<int>(random() % (2 * noise + 1)) - noise;
+            row[place] = static_cast<unsigned char>(
+                std::clamp(128 + across[place] + shadeDown[place % kChannels] + grain, 0, 255));
+        }
+        return row.data();
+    };
+    return EncodeJpeg({.width = kWidth, .height = kHeight, .channels = kChannels, .row = rowAt},
+                      {.quality = quality, .scans = JpegScans::Progressive});
+}
+
+/// One block of faint noise, repeated: every coefficient of every block in play, and all blocks alike, which
+/// arithmetic coding packs into far fewer bytes than the coefficients take.
+Bitmap RepeatedBlock(int side) {
     std::minstd_rand random(7);
-    Bitmap bitmap(width, height);
-    for (Color32& pixel : bitmap.Pixels()) {
+    std::array<Color32, DCTSIZE2> block{};
+    for (Color32& pixel : block) {
         const auto value = random();
-        pixel = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16), 255};
+        pixel = {static_cast<uint8_t>(127 + value % 3), static_cast<uint8_t>(127 + value / 3 % 3),
+                 static_cast<uint8_t>(127 + value / 9 % 3), 255};
+    }
+    Bitmap bitmap(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) bitmap.At(x, y) = block[y % DCTSIZE * DCTSIZE + x % DCTSIZE];
     }
     return bitmap;
 }
 
-TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeOnlyWhatItsDrawnSizeAllows) {
-    // Packed, they take some 27 MB, where a picture drawn this size may take 16.
-    const std::string noise = EncodeJpeg(Noise(2048, 2048), Scans::ProgressiveFullColour, 100);
-    const PictureSize thumbnail{322, 322}, wholeScreen{1500, 1500};
-    ASSERT_LT(JpegCoefficientBudget(thumbnail), 27L << 20);
-    ASSERT_GT(JpegCoefficientBudget(wholeScreen), 30L << 20);
+TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDrawnSizeAllow) {
+    const PictureSize thumbnail{322, 322}, card{640, 480}, wholeScreen{2048, 2048};
+    const std::string photo4 = CameraPhoto(19, 92);
+    const std::string photo5 = CameraPhoto(20, 94);
+    // Packed, its coefficients take some 27 MB, over 12 bytes for each of its own.
+    const std::string dense = EncodeJpeg(
+        RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
+    const std::string smooth = EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour);
+    const std::string manyScans =
+        EncodeJpeg(RepeatedBlock(1024), {.quality = 100, .scans = JpegScans::Many, .coefficientsPerScan = 2});
+    ASSERT_GT(photo4.size(), 4'000'000);
+    ASSERT_LT(photo4.size(), 4'500'000);
+    ASSERT_GT(photo5.size(), 5'000'000);
+    ASSERT_LT(photo5.size(), 5'500'000);
+    ASSERT_LT(dense.size(), 2'500'000);
 
-    EXPECT_THROW(DecodeImage(noise, thumbnail), std::runtime_error);
-    EXPECT_EQ(DecodeImage(noise, wholeScreen).Size(), wholeScreen);
-    EXPECT_EQ(DecodeImage(EncodeJpeg(TwoHalves(4096, 4096), Scans::ProgressiveFullColour), thumbnail).Size(), thumbnail)
-        << "a smooth picture of the largest size keeps under the least budget";
+    constexpr const char* kDecodes = nullptr;
+    constexpr const char* kTooLarge = "its coefficients would take more memory";
+    struct Case {
+        const char* what;
+        const std::string& file;
+        PictureSize drawn;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
+        {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
+        {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
+        {"the same drawn over a whole large screen", dense, wholeScreen, kDecodes},
+        {"a smooth picture of the largest size, as a thumbnail", smooth, thumbnail, kDecodes},
+        {"a small file in 97 scans, on a card", manyScans, card, "it has 97 scans"},
+    };
+    for (const Case& test : cases) {
+        if (!test.refusal) {
+            try {
+                EXPECT_EQ(DecodeImage(test.file, test.drawn).Size(), SizeToDecode(*JpegSize(test.file), test.drawn))
+                    << test.what;
+            } catch (const std::runtime_error& error) {
+                ADD_FAILURE() << test.what << ": " << error.what();
+            }
+        } else {
+            EXPECT_THAT([&] { DecodeImage(test.file, test.drawn); },
+                        testing::ThrowsMessage<std::runtime_error>(HasSubstr(test.refusal)))
+                << test.what;
+        }
+    }
 }
 
 TEST_F(Pictures, ShrinkingAveragesWhatEachPixelCoversAndClearPixelsLendNoColour) {
