@@ -7,6 +7,8 @@ struct WinToastCase {
     int language;
     const char* toast;
     const char* shot;
+
+    friend void PrintTo(const WinToastCase& toastCase, std::ostream* out) { *out << toastCase.shot; }
 };
 
 class WinToast : public DrawnZamboTest, public testing::WithParamInterface<WinToastCase> {
