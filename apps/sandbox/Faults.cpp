@@ -11,7 +11,7 @@ constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
     {"drop", FaultKind::Drop},       {"corrupt", FaultKind::Corrupt}, {"delay", FaultKind::Delay},
     {"local", FaultKind::Local},     {"keys", FaultKind::Keys},       {"scans", FaultKind::Scans},
     {"silence", FaultKind::Silence}, {"huge", FaultKind::Huge},       {"endless", FaultKind::Endless},
-    {"large", FaultKind::Large},
+    {"large", FaultKind::Large},     {"drip", FaultKind::Drip},
 };
 constexpr double kLargestValue = 1e9;
 
@@ -28,6 +28,7 @@ Range RangeOf(FaultKind kind) {
         case FaultKind::Scans: return {16, 8192};
         case FaultKind::Silence: return {1, 3600};
         case FaultKind::Large: return {0, 64 << 20};
+        case FaultKind::Drip: return {0.001, 3600};
         default: return {0, kLargestValue};
     }
 }

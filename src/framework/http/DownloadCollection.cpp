@@ -60,15 +60,15 @@ private:
         };
         switch (item->fileType) {
             case EFileType::File:
-                return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->MaxBodyBytes);
+                return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->Use);
             case EFileType::Text:
-                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes, onError);
+                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->Use, onError);
             case EFileType::Texture2D:
                 return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
-                                           item->DrawnSize, item->MaxBodyBytes);
+                                           item->DrawnSize, item->Use);
             case EFileType::AudioClip:
                 return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath,
-                                           item->LongestSound, item->MaxBodyBytes);
+                                           item->Use);
         }
         return std::nullopt;
     }
@@ -79,16 +79,12 @@ private:
         const auto onResult = [*this](const HttpTaskRecord& record) {
             Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg, record.GetResult()->isUnusable);
         };
+        HttpTaskManager::Options options{
+            .savePath = item->SavePath, .ProgressEvent = Progress(), .drawn = item->DrawnSize, .use = item->Use};
         switch (item->fileType) {
-            case EFileType::File:
-                return http->DownloadFile(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), false, {},
-                                          item->MaxBodyBytes);
-            case EFileType::Text:
-                return http->Get(item->Url, onResult, {}, {}, true, Progress(), true, item->SavePath, false, {},
-                                 item->MaxBodyBytes);
-            case EFileType::Texture2D:
-                return http->DownloadTexture2D(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), {}, false,
-                                               {}, item->DrawnSize, item->MaxBodyBytes);
+            case EFileType::File: return http->DownloadFile(item->Url, onResult, std::move(options));
+            case EFileType::Text: return http->Get(item->Url, onResult, std::move(options));
+            case EFileType::Texture2D: return http->DownloadTexture2D(item->Url, onResult, std::move(options));
             default: return std::nullopt;
         }
     }

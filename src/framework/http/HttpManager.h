@@ -24,8 +24,9 @@ public:
 };
 
 /// The frame-driven HTTP client: app-server requests, whose replies are envelopes, and downloads. Every starting call
-/// gives the request's id. A request fails when no byte has moved for 8 s or, with `isCheckTimeout`, when it has taken
-/// more than 8 s. One that is cancelled, superseded or outlived by a dispose ends without a callback. Main thread only.
+/// gives the request's id. A request fails when no byte has moved for 8 s, and when it has taken more than 8 s with
+/// `isCheckTimeout` or, without it, more than its use allows (`RequestUse::timeout`). One that is cancelled, superseded
+/// or outlived by a dispose ends without a callback. Main thread only.
 class HttpManager : public TreeNodeMono, public INetworkConnectMsg, public INetworkTimeout {
 public:
     using SuccessEvent = Delegate<void(const std::string& body)>;
@@ -64,28 +65,28 @@ public:
                            SuccessEvent onSuccess = {}, ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
                            bool isCheckTimeout = true);
 
-    // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Bytes that do not
-    // decode as a picture or a sound are a failure, and so is a body longer than `maxBodyBytes`: with a success status
-    // either file has arrived unusable (`DownloadFailure::hasArrived`). A reply to one of the
-    // requests above may have `BodyLimit::kServerReply` bytes.
+    // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Each download is
+    // for a use (`RequestUse`), which gives its body limit and its time-outs; it fails as the network does when no
+    // byte has moved for 8 s or when the whole exchange takes longer than its use allows. Bytes that do not decode as a
+    // picture or a sound are a failure, and so is a body over the limit: with a success status either file has
+    // arrived unusable (`DownloadFailure::hasArrived`). The requests above are for `RequestUse::kServerReply`.
     std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
                              HttpProgressEvent onProgress = {}, std::string savePath = {},
-                             std::uint64_t maxBodyBytes = BodyLimit::kFile);
+                             const RequestUse& use = RequestUse::kFile);
     /// `onFailure`, if given, hears a failure in place of `onSuccess`, with whether the text arrived unusable.
     std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
-                             std::string savePath = {}, std::uint64_t maxBodyBytes = BodyLimit::kText,
+                             std::string savePath = {}, const RequestUse& use = RequestUse::kConfigTable,
                              DownloadErrorEvent onFailure = {});
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
-    /// says it is (`DrawnForUse`).
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for its use
+    /// (`DrawnForUse`).
     std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
                               DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
                               DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {},
-                              std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
-    /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
+                              const RequestUse& use = RequestUse::kScreenPicture);
+    /// A sound longer than its use allows fails as a damaged file does (`DecodeSound`).
     std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
                               AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
-                              std::string savePath = {}, Seconds longest = kLongestSong,
-                              std::uint64_t maxBodyBytes = BodyLimit::kAudio);
+                              std::string savePath = {}, const RequestUse& use = RequestUse::kSong);
 
     /// Too late for a request whose reply has been seen already.
     void CancelRequest(const std::string& unique);
@@ -102,7 +103,7 @@ private:
 
     /// A call with a new id.
     Call MakeCall(const std::string& url, HttpProgressEvent onProgress,
-                  std::uint64_t maxBodyBytes = BodyLimit::kServerReply);
+                  const RequestUse& use = RequestUse::kServerReply);
     std::string StartRawRequest(Call call, const HttpTable& headers, ReplyEvents events, bool isCheckTimeout);
     std::string StartDownload(std::string_view operation, const Call& call, const DownloadErrorEvent& onError,
                               FunctionRef<Task<>()> makeRoutine);

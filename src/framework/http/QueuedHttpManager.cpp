@@ -39,8 +39,8 @@ struct QueuedHttpManager::Record {
 
     HttpRequest BuildRequest() const {
         HttpRequest built{.url = url, .method = GetHTTPMethods(), .headers = {headers.begin(), headers.end()}};
+        use.ApplyTo(built);
         if (isCheckTimeout) built.timeout = INetworkTimeoutExtension::CHECK_TIMEOUT_SECOND;
-        built.maxBodyBytes = maxBodyBytes;
         if (type == RequestType::PostForm && !paramDic.empty())
             built.SetMultipartBody({paramDic.begin(), paramDic.end()});
         return built;
@@ -87,7 +87,7 @@ struct QueuedHttpManager::Record {
     std::variant<TextEvent, FileEvent, ImageEvent> FinishEvent;
     HttpProgressEvent ProgressEvent;
     PictureSize drawn;
-    std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
+    RequestUse use = RequestUse::kServerReply;
     std::uint64_t reportedBytes = 0;
 };
 
@@ -139,7 +139,7 @@ std::string QueuedHttpManager::DownloadText(const std::string& url, TextEvent fi
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
                          .ProgressEvent = std::move(progressEvent),
-                         .maxBodyBytes = BodyLimit::kText});
+                         .use = RequestUse::kConfigTable});
 }
 
 std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath,
@@ -153,20 +153,20 @@ std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent fi
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
                          .ProgressEvent = std::move(progressEvent),
-                         .maxBodyBytes = BodyLimit::kFile});
+                         .use = RequestUse::kFile});
 }
 
 std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath,
                                              HttpProgressEvent progressEvent, std::any withObj, PictureSize drawn,
-                                             std::uint64_t maxBodyBytes) {
+                                             const RequestUse& use) {
     return CreateRecord({.withObj = std::move(withObj),
                          .type = RequestType::DownloadImage,
                          .url = url,
                          .savePath = std::move(savePath),
                          .FinishEvent = std::move(finishEvent),
                          .ProgressEvent = std::move(progressEvent),
-                         .drawn = DrawnForUse(drawn, maxBodyBytes),
-                         .maxBodyBytes = maxBodyBytes});
+                         .drawn = DrawnForUse(drawn, use),
+                         .use = use});
 }
 
 std::string QueuedHttpManager::CreateRecord(Record record) {

@@ -46,18 +46,20 @@ public:
                          HttpTable paramDic = {}, HttpProgressEvent progressEvent = {}, std::any withObj = {},
                          bool isCheckTimeout = true);
 
-    // Downloads have no time-out. The body goes to `savePath`, if given, only on success. Texts may have
-    // `BodyLimit::kText` bytes, files `BodyLimit::kFile` and replies to requests `BodyLimit::kServerReply`.
+    // Each download is for a use (`RequestUse`), which gives its body limit and its time-outs: a text is a config
+    // table, a file any file, and a picture by default one of a list, which is what the queue serves. The body goes to
+    // `savePath`, if given, only on success. The requests above are for `RequestUse::kServerReply`, and with
+    // `isCheckTimeout` take 8 s at most.
     std::string DownloadText(const std::string& url, TextEvent finishEvent, std::string savePath = {},
                              HttpProgressEvent progressEvent = {}, std::any withObj = {});
     std::string DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath = {},
                              HttpTable headerDic = {}, HttpTable paramDic = {}, HttpProgressEvent progressEvent = {},
                              std::any withObj = {});
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
-    /// says it is (`DrawnForUse`). The queue serves the pictures of lists.
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for its use
+    /// (`DrawnForUse`).
     std::string DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath = {},
                               HttpProgressEvent progressEvent = {}, std::any withObj = {}, PictureSize drawn = {},
-                              std::uint64_t maxBodyBytes = BodyLimit::kSmallPicture);
+                              const RequestUse& use = RequestUse::kListPicture);
 
     /// Moves waiting requests to the front.
     void ProcessingFirstByUnique(const std::vector<std::string>& uniqueList);

@@ -25,7 +25,8 @@ protected:
     static bool IsUseTask() { return GetParam(); }
 
     std::string Get(const std::string& url, const std::string& savePath = {}, HttpProgressEvent onProgress = {}) {
-        return Client()->Get(url, NoteResult(), {}, {}, true, std::move(onProgress), true, savePath, IsUseTask());
+        return Client()->Get(url, NoteResult(),
+                             {.savePath = savePath, .ProgressEvent = std::move(onProgress), .isUseTask = IsUseTask()});
     }
 };
 INSTANTIATE_TEST_SUITE_P(, TaskClientOnBothPaths, Bool(),
@@ -64,12 +65,13 @@ TEST_P(TaskClientOnBothPaths, TheSavedFileIsReplacedOnlyBySuccess) {
     const auto onPicture = [this](const HttpTaskRecord& record) {
         Note("picture")(record.IsSuccess(), static_cast<bool>(record.GetTexture2D()));
     };
-    Client()->DownloadTexture2D(Https("/other"), saved, onPicture, {}, {}, true, {}, {}, IsUseTask());
+    Client()->DownloadTexture2D(Https("/other"), onPicture, {.savePath = saved, .isUseTask = IsUseTask()});
     EXPECT_THAT(Hear(1), ElementsAre("picture|False|False"));
     EXPECT_THAT(Files::List(folder / "out"), ElementsAre(saved));
     EXPECT_TRUE(Files::Read(saved) == content);
 
-    Client()->DownloadTexture2D(Serve("/picture", Picture(3)), saved, onPicture, {}, {}, true, {}, {}, IsUseTask());
+    Client()->DownloadTexture2D(Serve("/picture", Picture(3)), onPicture,
+                                {.savePath = saved, .isUseTask = IsUseTask()});
     EXPECT_THAT(Hear(1), ElementsAre("picture|True|True"));
     EXPECT_EQ(Files::Read(saved), Picture(3));
 }

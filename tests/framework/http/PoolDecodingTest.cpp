@@ -92,11 +92,11 @@ protected:
     void TaskOnWorker(const std::string& address) { Task(address, true); }
     std::string Task(const std::string& address, bool isUseTask, DownloadTag tag = {}) {
         return HttpTaskManager::Instance()->DownloadTexture2D(
-            address, "",
+            address,
             [this](const HttpTaskRecord& record) {
                 Note("width")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
             },
-            {}, {}, true, {}, std::move(tag), isUseTask);
+            {.isUseTask = isUseTask, .downloadUniqueTag = std::move(tag)});
     }
     void Component(const std::string& address) {
         if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();
