@@ -44,19 +44,25 @@ TEST_F(SlowBodies, ALaunchWhoseConfigTableDripsOffersItsRetryOnceTheTablesTimeOu
     TakeErrors();
 }
 
-TEST_F(SlowBodies, ACardWhosePictureDripsLeavesTheAlbumUsableAndItsDownloadEndsAtItsTimeOut) {
+// The album asks for a card's picture ahead, and the card for its own size of it: each download is asked for again once
+// its time-out has passed, and not before.
+TEST_F(SlowBodies, ACardWhosePictureDripsLeavesTheAlbumUsableAndItsDownloadsEndAtTheirTimeOut) {
+    const Seconds timeout = RequestUse::kScreenPicture.timeout;
     Receive({101, 102});
     Drip(kCardPicture);
+    const Seconds dripFrom = host->Now();
     OpenAlbum();
     driver->Wait(2);
     ASSERT_EQ(Part<UiList>("receiveList")->ItemCount(), 2);
     TapCell("receiveList", 1, {}, 3);
-    EXPECT_EQ(RequestsOf(kCardPicture), 1);
+    const std::size_t downloads = RequestsOf(kCardPicture);
+    EXPECT_GE(downloads, 1u);
+    const Seconds lastAsked = host->Now();
 
-    driver->Wait(RequestUse::kScreenPicture.timeout - kSlack);
-    EXPECT_EQ(RequestsOf(kCardPicture), 0) << "asked for again before its time-out";
-    driver->Wait(2 * kSlack + kPauseBetweenAttempts);
-    EXPECT_EQ(RequestsOf(kCardPicture), 1) << "the first download ended at its time-out, and the next began";
+    driver->Wait(dripFrom + timeout - 1 - host->Now());
+    EXPECT_EQ(RequestsOf(kCardPicture), 0u) << "asked for again before its time-out";
+    driver->Wait(lastAsked + timeout + kPauseBetweenAttempts + kSlack - host->Now());
+    EXPECT_EQ(RequestsOf(kCardPicture), downloads) << "each download ends at its time-out, and is asked for again";
     EXPECT_EQ(driver->Scene(), "Start");
     EXPECT_EQ(Part<UiList>("receiveList")->ItemCount(), 2);
     LeaveGame();

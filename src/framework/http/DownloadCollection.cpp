@@ -58,17 +58,13 @@ private:
         const auto onError = [*this](const DownloadFailure& failure) {
             Report(false, {}, failure.error, failure.hasArrived);
         };
+        HttpDownloadOptions options{
+            .onProgress = Progress(), .savePath = item->SavePath, .use = item->Use, .drawn = item->DrawnSize};
         switch (item->fileType) {
-            case EFileType::File:
-                return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->Use);
-            case EFileType::Text:
-                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->Use, onError);
-            case EFileType::Texture2D:
-                return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
-                                           item->DrawnSize, item->Use);
-            case EFileType::AudioClip:
-                return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath,
-                                           item->Use);
+            case EFileType::File: return http->DownLoadFile(item->Url, onBytes, onError, std::move(options));
+            case EFileType::Text: return http->DownloadText(item->Url, onText, std::move(options), onError);
+            case EFileType::Texture2D: return http->DownloadImage(item->Url, onObject, onError, std::move(options));
+            case EFileType::AudioClip: return http->DownloadAudio(item->Url, onObject, onError, std::move(options));
         }
         return std::nullopt;
     }

@@ -23,6 +23,28 @@ public:
     bool ValidateCertificate(std::string_view certificateData) const;
 };
 
+/// Downloaded pictures by URL. It is shared so that a download may outlast the cache's owner.
+using DownloadedTextures = std::shared_ptr<std::unordered_map<std::string, Ref<Kiln::Texture>>>;
+
+/// How a download of `HttpManager` is made: name only what differs from these.
+struct HttpDownloadOptions {
+    HttpProgressEvent onProgress;
+    /// Receives the body, and is replaced only when the download succeeds.
+    std::string savePath;
+    /// What the download is for, which gives its body limit and its time-outs; by default any file for
+    /// `DownLoadFile`, a config table for `DownloadText`, a picture drawn up to the whole screen for `DownloadImage`
+    /// and a song for `DownloadAudio`.
+    std::optional<RequestUse> use;
+    /// `DownloadImage` only: the size the picture is drawn at, which it is decoded no larger than.
+    PictureSize drawn;
+    /// `DownloadImage` only: the place that the picture is for, whose newest download alone answers.
+    DownloadTag downloadUniqueTag;
+    /// `DownloadImage` only: where the texture is kept under its URL, if anywhere.
+    DownloadedTextures cacheDic;
+    /// `DownloadAudio` only: what the caller expects; the decoder goes by the content.
+    AudioType audioType = AudioType::MPEG;
+};
+
 /// The frame-driven HTTP client: app-server requests, whose replies are envelopes, and downloads. Every starting call
 /// gives the request's id. A request fails when no byte has moved for 8 s, and when it has taken more than 8 s with
 /// `isCheckTimeout` or, without it, more than its use allows (`RequestUse::timeout`). One that is cancelled, superseded
@@ -40,8 +62,7 @@ public:
     using ImageEvent = Delegate<void(const Ref<Texture>&)>;
     using AudioEvent = Delegate<void(const Ref<AudioClip>&)>;
     using DownloadErrorEvent = Delegate<void(const DownloadFailure& error)>;
-    /// By URL. It is shared so that a download may outlast the cache's owner.
-    using TextureCache = std::shared_ptr<std::unordered_map<std::string, Ref<Texture>>>;
+    using TextureCache = DownloadedTextures;
 
     static Ref<HttpManager> Instance() { return RootManager<HttpManager>(); }
 
@@ -71,22 +92,17 @@ public:
     // picture or a sound are a failure, and so is a body over the limit: with a success status either file has
     // arrived unusable (`DownloadFailure::hasArrived`). The requests above are for `RequestUse::kServerReply`.
     std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
-                             HttpProgressEvent onProgress = {}, std::string savePath = {},
-                             const RequestUse& use = RequestUse::kFile);
+                             HttpDownloadOptions options = {});
     /// `onFailure`, if given, hears a failure in place of `onSuccess`, with whether the text arrived unusable.
-    std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
-                             std::string savePath = {}, const RequestUse& use = RequestUse::kConfigTable,
+    std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpDownloadOptions options = {},
                              DownloadErrorEvent onFailure = {});
     /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for its use
     /// (`DrawnForUse`).
-    std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
-                              DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
-                              DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {},
-                              const RequestUse& use = RequestUse::kScreenPicture);
+    std::string DownloadImage(const std::string& url, ImageEvent onSuccess, DownloadErrorEvent onError = {},
+                              HttpDownloadOptions options = {});
     /// A sound longer than its use allows fails as a damaged file does (`DecodeSound`).
     std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
-                              AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
-                              std::string savePath = {}, const RequestUse& use = RequestUse::kSong);
+                              HttpDownloadOptions options = {});
 
     /// Too late for a request whose reply has been seen already.
     void CancelRequest(const std::string& unique);

@@ -86,7 +86,7 @@ protected:
     }
     void FrameDriven(const std::string& address) {
         HttpManager::Instance()->DownloadImage(
-            address, false, nullptr, [this](const Ref<Texture>& texture) { Note("width")(texture->Width()); });
+            address, [this](const Ref<Texture>& texture) { Note("width")(texture->Width()); });
     }
     void TaskOnFrames(const std::string& address) { Task(address, false); }
     void TaskOnWorker(const std::string& address) { Task(address, true); }
