@@ -83,8 +83,6 @@ struct RequestUse {
     /// A request of this use.
     Kiln::HttpRequest Request(std::string url, std::string method = "GET") const;
 
-    bool operator==(const RequestUse&) const = default;
-
     std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
     /// Seconds on `Clock` in which some byte must move.
     Seconds stallTimeout = kShortStall;
