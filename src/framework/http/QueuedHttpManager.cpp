@@ -131,41 +131,40 @@ std::string QueuedHttpManager::PostForm(const std::string& url, TextEvent finish
                          .ProgressEvent = std::move(progressEvent)});
 }
 
-std::string QueuedHttpManager::DownloadText(const std::string& url, TextEvent finishEvent, std::string savePath,
-                                            HttpProgressEvent progressEvent, std::any withObj) {
-    return CreateRecord({.withObj = std::move(withObj),
+std::string QueuedHttpManager::DownloadText(const std::string& url, TextEvent finishEvent,
+                                            QueuedDownloadOptions options) {
+    return CreateRecord({.withObj = std::move(options.withObj),
                          .type = RequestType::DownloadText,
                          .url = url,
-                         .savePath = std::move(savePath),
+                         .savePath = std::move(options.savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent),
-                         .use = RequestUse::kConfigTable});
+                         .ProgressEvent = std::move(options.progressEvent),
+                         .use = options.use.value_or(RequestUse::kConfigTable)});
 }
 
-std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath,
-                                            HttpTable headerDic, HttpTable paramDic, HttpProgressEvent progressEvent,
-                                            std::any withObj) {
-    return CreateRecord({.withObj = std::move(withObj),
+std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent finishEvent,
+                                            QueuedDownloadOptions options) {
+    return CreateRecord({.withObj = std::move(options.withObj),
                          .type = RequestType::DownloadFile,
                          .url = url,
-                         .headers = std::move(headerDic),
-                         .paramDic = std::move(paramDic),
-                         .savePath = std::move(savePath),
+                         .headers = std::move(options.headerDic),
+                         .paramDic = std::move(options.paramDic),
+                         .savePath = std::move(options.savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent),
-                         .use = RequestUse::kFile});
+                         .ProgressEvent = std::move(options.progressEvent),
+                         .use = options.use.value_or(RequestUse::kFile)});
 }
 
-std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath,
-                                             HttpProgressEvent progressEvent, std::any withObj, PictureSize drawn,
-                                             const RequestUse& use) {
-    return CreateRecord({.withObj = std::move(withObj),
+std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent,
+                                             QueuedDownloadOptions options) {
+    const RequestUse use = options.use.value_or(RequestUse::kListPicture);
+    return CreateRecord({.withObj = std::move(options.withObj),
                          .type = RequestType::DownloadImage,
                          .url = url,
-                         .savePath = std::move(savePath),
+                         .savePath = std::move(options.savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent),
-                         .drawn = DrawnForUse(drawn, use),
+                         .ProgressEvent = std::move(options.progressEvent),
+                         .drawn = DrawnForUse(options.drawn, use),
                          .use = use});
 }
 

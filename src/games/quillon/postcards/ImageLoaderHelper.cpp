@@ -58,7 +58,7 @@ void DownloadQueued(const std::string& url, PictureSize drawn, const Delegate<vo
         [done](bool, const Ref<Texture>& texture, const std::string&, const std::any&) {
             done ? done(texture) : DestroyNow(texture);
         },
-        {}, {}, {}, drawn);
+        {.drawn = drawn});
 }
 
 /// Likewise, outside the queue and with retries.
