@@ -22,6 +22,7 @@ constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
     {"large", FaultKind::Large},
     {"huge-redirect", FaultKind::HugeRedirect},
     {"endless-redirect", FaultKind::EndlessRedirect},
+    {"drip", FaultKind::Drip},
 };
 constexpr double kLargestValue = 1e9;
 
@@ -38,6 +39,7 @@ Range RangeOf(FaultKind kind) {
         case FaultKind::Scans: return {16, 8192};
         case FaultKind::Silence: return {1, 3600};
         case FaultKind::Large: return {0, 64 << 20};
+        case FaultKind::Drip: return {0.001, 3600};
         default: return {0, kLargestValue};
     }
 }

@@ -14,6 +14,7 @@ enum class FaultKind {
     Drop,     ///< Hangs up. With a `value`: handles the request and hangs up after that many body bytes.
     Corrupt,  ///< Handles the request and damages the body, whose length stays.
     Delay,    ///< Handles the request after `value` seconds (1).
+    Drip,     ///< Handles the request and sends its body one byte at a time, one every `value` seconds (1).
     Local,    ///< Handles the request, and where the reply names this sandbox it names local files instead.
     // Hostile bodies: each answers 200 without handling the request.
     Keys,     ///< An envelope whose "data" is one object of `value` members (100 000).

@@ -50,6 +50,7 @@ private:
     Service& Keep(std::unique_ptr<Service> service) override;
     Service& Find(const std::type_info& type) override;
     void Dispatch(Request request, bool wantsWebSocket, std::function<void(Reply)> done) override;
+    void Later(double seconds, std::function<void()> action) override { After(seconds, std::move(action)); }
 
     void ListenForHttp();
     int Listen(int port, Kiln::Listener::Handler handler);

@@ -38,12 +38,13 @@ void Example_HttpTaskManager::OnFirstFrame() {
     http.SetGlobalHeaderDic({});
 
     const std::string avatar = Settings::RequireText("samples/avatars") + "7.png?resize=128";
-    http.DownloadTexture2D(avatar, {}, &LogPicture, {}, {}, /*isUseGlobalHeader=*/false, &LogProgress);
+    http.DownloadTexture2D(avatar, &LogPicture, {.isUseGlobalHeader = false, .ProgressEvent = &LogProgress});
     const std::string fontFile = BuildPath::ResourceFolder() + "latin.otf";
-    http.DownloadFile(Settings::RequireText("samples/font"), fontFile, &LogFile, {}, {}, true, &LogProgress);
+    http.DownloadFile(Settings::RequireText("samples/font"), &LogFile,
+                      {.savePath = fontFile, .ProgressEvent = &LogProgress});
 
     const std::string echo = Settings::RequireText("samples/echo");
-    http.Get(echo + "111", &LogResponse, {}, {}, true, &LogProgress);
+    http.Get(echo + "111", &LogResponse, {.ProgressEvent = &LogProgress});
     // The queue refuses an empty form, which shows the path of a failure.
     http.Post(echo + "222", &LogResponse, {});
     http.PostJson(echo + "333", &LogResponse, "json");

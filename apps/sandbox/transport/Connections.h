@@ -19,6 +19,8 @@ struct Reply {
 class Dispatcher {
 public:
     virtual void Dispatch(Request request, bool wantsWebSocket, std::function<void(Reply)> done) = 0;
+    /// Runs `action` once, when `seconds` have passed on the shared clock.
+    virtual void Later(double seconds, std::function<void()> action) = 0;
 
 protected:
     ~Dispatcher() = default;

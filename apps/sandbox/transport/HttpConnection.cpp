@@ -100,6 +100,7 @@ private:
         if (reply.upgrade)
             return std::make_shared<WebSocketPeer>(std::move(socket))->Accept(wire, std::move(reply.upgrade));
         fault = reply.fault.kind;
+        dripPause = reply.fault.value.value_or(1);
         writer.emplace(std::move(reply), wire.method() != http::verb::head, wire.keep_alive());
         WriteNextPiece();
     }
@@ -108,7 +109,9 @@ private:
         const std::string_view piece = writer->NextPiece();
         if (piece.empty()) return OnAnswered();
         socket->Write(piece, [self = shared_from_this()](SocketError error, std::size_t) {
-            if (!error) self->WriteNextPiece();
+            if (error) return;
+            if (self->fault != FaultKind::Drip) return self->WriteNextPiece();
+            self->dispatcher.Later(self->dripPause, [self] { self->WriteNextPiece(); });
         });
     }
 
@@ -132,6 +135,8 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     std::optional<ResponseWriter> writer;
     FaultKind fault = FaultKind::None;
+    /// Seconds between the bytes of a dripping body.
+    double dripPause = 1;
     std::array<char, 256> ignored{};
 };
 

@@ -57,7 +57,7 @@ std::string_view ResponseWriter::NextPiece() {
 }
 
 void ResponseWriter::AppendBody() {
-    const std::uint64_t count = std::min(kPieceBytes, limit - offset);
+    const std::uint64_t count = std::min(reply.fault.kind == FaultKind::Drip ? 1 : kPieceBytes, limit - offset);
     if (isEndless) piece += fmt::format("{:x}\r\n", count);
     const std::size_t start = piece.size();
     if (const auto& made = reply.response.made) {

@@ -15,11 +15,9 @@ Task<bool> PostWithRetries(Delegate<EnvelopePost()> beginAttempt, Delegate<void(
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         if (attempt > 1) co_await Wait(kPauseBetweenAttempts);
         EnvelopePost post = beginAttempt();
-        HttpTransfer transfer({.url = std::move(post.url),
-                               .method = "POST",
-                               .headers = {{"Content-Type", "application/json"}},
-                               .body = std::move(post.json),
-                               .maxBodyBytes = BodyLimit::kServerReply});
+        HttpRequest request = RequestUse::kServerReply.Request(std::move(post.url), "POST");
+        request.SetJsonBody(std::move(post.json));
+        HttpTransfer transfer(std::move(request));
         co_await transfer.Done();
         if (transfer.Result().IsSuccess()) co_return true;
         onFailure(transfer.Result().error);

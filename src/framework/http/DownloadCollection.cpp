@@ -58,17 +58,13 @@ private:
         const auto onError = [*this](const DownloadFailure& failure) {
             Report(false, {}, failure.error, failure.hasArrived);
         };
+        HttpDownloadOptions options{
+            .onProgress = Progress(), .savePath = item->SavePath, .use = item->Use, .drawn = item->DrawnSize};
         switch (item->fileType) {
-            case EFileType::File:
-                return http->DownLoadFile(item->Url, onBytes, onError, Progress(), item->SavePath, item->MaxBodyBytes);
-            case EFileType::Text:
-                return http->DownloadText(item->Url, onText, Progress(), item->SavePath, item->MaxBodyBytes, onError);
-            case EFileType::Texture2D:
-                return http->DownloadImage(item->Url, false, nullptr, onObject, onError, Progress(), {}, item->SavePath,
-                                           item->DrawnSize, item->MaxBodyBytes);
-            case EFileType::AudioClip:
-                return http->DownloadAudio(item->Url, onObject, onError, AudioType::MPEG, Progress(), item->SavePath,
-                                           item->LongestSound, item->MaxBodyBytes);
+            case EFileType::File: return http->DownLoadFile(item->Url, onBytes, onError, std::move(options));
+            case EFileType::Text: return http->DownloadText(item->Url, onText, std::move(options), onError);
+            case EFileType::Texture2D: return http->DownloadImage(item->Url, onObject, onError, std::move(options));
+            case EFileType::AudioClip: return http->DownloadAudio(item->Url, onObject, onError, std::move(options));
         }
         return std::nullopt;
     }
@@ -79,16 +75,12 @@ private:
         const auto onResult = [*this](const HttpTaskRecord& record) {
             Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg, record.GetResult()->isUnusable);
         };
+        HttpTaskManager::Options options{
+            .savePath = item->SavePath, .ProgressEvent = Progress(), .drawn = item->DrawnSize, .use = item->Use};
         switch (item->fileType) {
-            case EFileType::File:
-                return http->DownloadFile(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), false, {},
-                                          item->MaxBodyBytes);
-            case EFileType::Text:
-                return http->Get(item->Url, onResult, {}, {}, true, Progress(), true, item->SavePath, false, {},
-                                 item->MaxBodyBytes);
-            case EFileType::Texture2D:
-                return http->DownloadTexture2D(item->Url, item->SavePath, onResult, {}, {}, true, Progress(), {}, false,
-                                               {}, item->DrawnSize, item->MaxBodyBytes);
+            case EFileType::File: return http->DownloadFile(item->Url, onResult, std::move(options));
+            case EFileType::Text: return http->Get(item->Url, onResult, std::move(options));
+            case EFileType::Texture2D: return http->DownloadTexture2D(item->Url, onResult, std::move(options));
             default: return std::nullopt;
         }
     }

@@ -61,8 +61,8 @@ public:
         /// Drops the file, destroying a texture or clip.
         void Clear();
 
-        /// A text may have `BodyLimit::kText` bytes, a picture `kCardPicture`, a sound `kAudio` and a file `kFile`.
-        static std::uint64_t DefaultBodyLimit(EFileType fileType);
+        /// A text is a config table, a picture one drawn up to the whole screen, a sound a song, and a file any file.
+        static const RequestUse& DefaultUse(EFileType fileType);
 
         std::string GetFileNameByUrl() const { return GetFileNameByUrl(Url); }
         /// The last name of the URL's path. Throws for a URL that is neither empty nor absolute.
@@ -75,10 +75,10 @@ public:
         std::string SavePath;
         /// For a picture: the size it is drawn at, which it is decoded no larger than.
         PictureSize DrawnSize;
-        /// For a sound: the seconds it may last, by what it is for; a longer one fails as a damaged file does.
-        Seconds LongestSound = kLongestSong;
-        /// The longest body that the item may have; by default that of its kind (`DefaultBodyLimit`).
-        std::uint64_t MaxBodyBytes = BodyLimit::kFile;
+        /// What the item is for, by default what its kind mostly is (`DefaultUse`). It gives the longest body, the
+        /// time-outs of each attempt, the size that a picture is decoded for where `DrawnSize` is unknown, and the
+        /// longest that a sound may last; a longer one fails as a damaged file does.
+        RequestUse Use = RequestUse::kFile;
         EConnectType ConnectType = EConnectType::KilnWebRequest;
         EDownloadState State = EDownloadState::Free;
 

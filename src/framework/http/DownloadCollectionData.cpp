@@ -13,18 +13,18 @@ using DownloadItems = DownloadCollection::DownloadItems;
 DownloadData::DownloadData(std::string url, EFileType fileType, std::string name, EConnectType connectType)
     : Name(std::move(name)),
       Url(std::move(url)),
-      MaxBodyBytes(DefaultBodyLimit(fileType)),
+      Use(DefaultUse(fileType)),
       ConnectType(connectType),
       fileType(fileType) {}
 
-std::uint64_t DownloadData::DefaultBodyLimit(EFileType fileType) {
+const RequestUse& DownloadData::DefaultUse(EFileType fileType) {
     switch (fileType) {
-        case EFileType::Text: return BodyLimit::kText;
-        case EFileType::Texture2D: return BodyLimit::kCardPicture;
-        case EFileType::AudioClip: return BodyLimit::kAudio;
+        case EFileType::Text: return RequestUse::kConfigTable;
+        case EFileType::Texture2D: return RequestUse::kScreenPicture;
+        case EFileType::AudioClip: return RequestUse::kSong;
         case EFileType::File: break;
     }
-    return BodyLimit::kFile;
+    return RequestUse::kFile;
 }
 
 void DownloadData::SetResult(bool isSuccess, std::any result, std::string error) {

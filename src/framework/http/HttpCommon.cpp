@@ -3,8 +3,21 @@
 #include "platform/base/Log.h"
 #include "platform/base/Strings.h"
 #include "platform/engine/render/Texture.h"
+#include "platform/net/HttpMessage.h"
 
 namespace KavriFramework {
+
+void RequestUse::ApplyTo(HttpRequest& request) const {
+    request.maxBodyBytes = maxBodyBytes;
+    request.stallTimeout = stallTimeout;
+    request.timeout = timeout;
+}
+
+HttpRequest RequestUse::Request(std::string url, std::string method) const {
+    HttpRequest request{.url = std::move(url), .method = std::move(method)};
+    ApplyTo(request);
+    return request;
+}
 
 void NewestDownloads::Add(const DownloadTag& tag, const std::string& unique) {
     if (!tag || unique.empty()) return;

@@ -10,10 +10,12 @@
 #include "platform/base/OrderedMap.h"
 #include "platform/engine/audio/SoundData.h"
 #include "platform/engine/render/Bitmap.h"
+#include "platform/net/TransferTime.h"
 
 namespace Kiln {
 class Texture;
-}
+struct HttpRequest;
+}  // namespace Kiln
 
 // What the three HTTP clients have in common. Bytes travel as `std::string`; an empty request id or path means none.
 
@@ -43,6 +45,69 @@ inline constexpr std::uint64_t kSnippet = 4u << 20;
 /// Any other file, such as a font.
 inline constexpr std::uint64_t kFile = 32u << 20;
 }  // namespace BodyLimit
+
+/// The sizes that a downloaded picture is decoded for when its caller does not know where it will be drawn (a
+/// rectangle not laid out yet has none): a picture of a list within a thumbnail's size, and one drawn up to the whole
+/// screen. So no download is decoded at full size, with the largest decoder budget, by default.
+inline constexpr PictureSize kListPictureSize{512, 512};
+inline constexpr PictureSize kScreenPictureSize{2048, 2048};
+
+/// What a request is for, named once where it is made. From it follow the longest body that it takes, the time in
+/// which a byte must move and the time for the whole exchange, and, for a picture, the size it is decoded for where its
+/// caller does not know where it is drawn, for a sound the longest it may last. A time-out fails the request as the
+/// network does, so its caller's retry follows. Reasons in docs/network.md.
+struct RequestUse {
+    /// Seconds without a byte, for what a player waits on and for small files.
+    static constexpr Seconds kShortStall = 10;
+    /// Seconds without a byte, for large files: their transfer spans more of a mobile link's pauses, and starting one
+    /// again costs more.
+    static constexpr Seconds kLongStall = 20;
+
+    static const RequestUse kServerReply;
+    static const RequestUse kListPicture;
+    static const RequestUse kScreenPicture;
+    static const RequestUse kConfigTable;
+    static const RequestUse kSong;
+    static const RequestUse kSnippet;
+    static const RequestUse kFile;
+
+    /// A use whose whole exchange may take what the slowest link that is served needs for `maxBodyBytes`
+    /// (`TransferTime::ForBody`).
+    static constexpr RequestUse Of(std::uint64_t maxBodyBytes, Seconds stallTimeout, PictureSize undrawn = {},
+                                   Seconds longestSound = kLongestSound) {
+        return {maxBodyBytes, stallTimeout, Kiln::TransferTime::ForBody(maxBodyBytes), undrawn, longestSound};
+    }
+
+    /// Gives the request this use's body limit and both time-outs.
+    void ApplyTo(Kiln::HttpRequest& request) const;
+    /// A request of this use.
+    Kiln::HttpRequest Request(std::string url, std::string method = "GET") const;
+
+    std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
+    /// Seconds on `Clock` in which some byte must move.
+    Seconds stallTimeout = kShortStall;
+    /// Seconds on `Clock` for the whole exchange.
+    Seconds timeout = Kiln::TransferTime::ForBody(BodyLimit::kServerReply);
+    /// For a picture whose caller does not know where it is drawn: the size it is decoded for.
+    PictureSize undrawn;
+    /// For a sound: the seconds it may last (`DecodeSound`).
+    Seconds longestSound = kLongestSound;
+};
+
+/// Any reply to a request, an envelope of the app server above all.
+inline constexpr RequestUse RequestUse::kServerReply = Of(BodyLimit::kServerReply, kShortStall);
+/// Portraits, rank portraits, album thumbnails and other pictures of lists.
+inline constexpr RequestUse RequestUse::kListPicture = Of(BodyLimit::kSmallPicture, kShortStall, kListPictureSize);
+/// Postcard pictures and series covers, drawn up to the whole screen.
+inline constexpr RequestUse RequestUse::kScreenPicture = Of(BodyLimit::kCardPicture, kLongStall, kScreenPictureSize);
+/// Config tables and song maps, which a launch waits for.
+inline constexpr RequestUse RequestUse::kConfigTable = Of(BodyLimit::kText, kShortStall);
+/// The songs of levels.
+inline constexpr RequestUse RequestUse::kSong = Of(BodyLimit::kAudio, kLongStall, {}, kLongestSong);
+/// Postcard snippets.
+inline constexpr RequestUse RequestUse::kSnippet = Of(BodyLimit::kSnippet, kLongStall, {}, kLongestSnippet);
+/// Any other file, such as a font.
+inline constexpr RequestUse RequestUse::kFile = Of(BodyLimit::kFile, kLongStall);
 
 /// Why a download failed: the text of its error, and whether the file came with a success status but could not be
 /// used (a picture or sound that does not decode, or a body over its limit), so that asking again at once would bring

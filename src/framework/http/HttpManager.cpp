@@ -174,14 +174,13 @@ bool HttpManager::IsCancelByUnique(const std::string& unique, const std::string&
     return true;
 }
 
-HttpManager::Call HttpManager::MakeCall(const std::string& url, HttpProgressEvent onProgress,
-                                        std::uint64_t maxBodyBytes) {
+HttpManager::Call HttpManager::MakeCall(const std::string& url, HttpProgressEvent onProgress, const RequestUse& use) {
     Call call;
     call.manager = this;
     call.disposeCount = disposeCount;
     call.unique = GetConnectUnique(this);
     call.request.url = url;
-    call.request.maxBodyBytes = maxBodyBytes;
+    use.ApplyTo(call.request);
     call.onProgress = std::move(onProgress);
     return call;
 }
@@ -269,16 +268,16 @@ std::string HttpManager::StartDownload(std::string_view operation, const Call& c
 }
 
 std::string HttpManager::DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError,
-                                      HttpProgressEvent onProgress, std::string savePath, std::uint64_t maxBodyBytes) {
-    const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
+                                      HttpDownloadOptions options) {
+    const Call call = MakeCall(url, std::move(options.onProgress), options.use.value_or(RequestUse::kFile));
     return StartDownload("DownLoadFile", call, onError, [&] {
-        return DownloadFileIEnumerator(call, std::move(savePath), std::move(onSuccess), onError);
+        return DownloadFileIEnumerator(call, std::move(options.savePath), std::move(onSuccess), onError);
     });
 }
 
-std::string HttpManager::DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress,
-                                      std::string savePath, std::uint64_t maxBodyBytes, DownloadErrorEvent onFailure) {
-    const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
+std::string HttpManager::DownloadText(const std::string& url, TextEvent onSuccess, HttpDownloadOptions options,
+                                      DownloadErrorEvent onFailure) {
+    const Call call = MakeCall(url, std::move(options.onProgress), options.use.value_or(RequestUse::kConfigTable));
     const FileEvent onBytes = [onSuccess](const std::string& bytes) { onSuccess(true, CleanDownloadedText(bytes)); };
     const DownloadErrorEvent onError = [onSuccess = std::move(onSuccess),
                                         onFailure = std::move(onFailure)](const DownloadFailure& failure) {
@@ -286,28 +285,27 @@ std::string HttpManager::DownloadText(const std::string& url, TextEvent onSucces
         onSuccess(false, failure.error);
     };
     return StartDownload("DownloadText", call, onError,
-                         [&] { return DownloadFileIEnumerator(call, std::move(savePath), onBytes, onError); });
+                         [&] { return DownloadFileIEnumerator(call, std::move(options.savePath), onBytes, onError); });
 }
 
-std::string HttpManager::DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic,
-                                       ImageEvent onSuccess, DownloadErrorEvent onError, HttpProgressEvent onProgress,
-                                       DownloadTag downloadUniqueTag, std::string savePath, PictureSize drawn,
-                                       std::uint64_t maxBodyBytes) {
-    Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
-    call.tag = std::move(downloadUniqueTag);
-    if (!needCache) cacheDic = nullptr;
+std::string HttpManager::DownloadImage(const std::string& url, ImageEvent onSuccess, DownloadErrorEvent onError,
+                                       HttpDownloadOptions options) {
+    const RequestUse use = options.use.value_or(RequestUse::kScreenPicture);
+    Call call = MakeCall(url, std::move(options.onProgress), use);
+    call.tag = std::move(options.downloadUniqueTag);
     return StartDownload("DownloadImage", call, onError, [&] {
-        return DownloadImageRequest(call, std::move(savePath), cacheDic, DrawnForUse(drawn, maxBodyBytes),
-                                    std::move(onSuccess), onError);
+        return DownloadImageRequest(call, std::move(options.savePath), std::move(options.cacheDic),
+                                    DrawnForUse(options.drawn, use), std::move(onSuccess), onError);
     });
 }
 
 std::string HttpManager::DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError,
-                                       AudioType /*audioType*/, HttpProgressEvent onProgress, std::string savePath,
-                                       Seconds longest, std::uint64_t maxBodyBytes) {
-    const Call call = MakeCall(url, std::move(onProgress), maxBodyBytes);
+                                       HttpDownloadOptions options) {
+    const RequestUse use = options.use.value_or(RequestUse::kSong);
+    const Call call = MakeCall(url, std::move(options.onProgress), use);
     return StartDownload("DownloadAudio", call, onError, [&] {
-        return DownloadAudioIEnumerator(call, std::move(savePath), longest, std::move(onSuccess), onError);
+        return DownloadAudioIEnumerator(call, std::move(options.savePath), use.longestSound, std::move(onSuccess),
+                                        onError);
     });
 }
 

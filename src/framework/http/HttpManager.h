@@ -23,9 +23,32 @@ public:
     bool ValidateCertificate(std::string_view certificateData) const;
 };
 
+/// Downloaded pictures by URL. It is shared so that a download may outlast the cache's owner.
+using DownloadedTextures = std::shared_ptr<std::unordered_map<std::string, Ref<Kiln::Texture>>>;
+
+/// How a download of `HttpManager` is made: name only what differs from these.
+struct HttpDownloadOptions {
+    HttpProgressEvent onProgress;
+    /// Receives the body, and is replaced only when the download succeeds.
+    std::string savePath;
+    /// What the download is for, which gives its body limit and its time-outs; by default any file for
+    /// `DownLoadFile`, a config table for `DownloadText`, a picture drawn up to the whole screen for `DownloadImage`
+    /// and a song for `DownloadAudio`.
+    std::optional<RequestUse> use;
+    /// `DownloadImage` only: the size the picture is drawn at, which it is decoded no larger than.
+    PictureSize drawn;
+    /// `DownloadImage` only: the place that the picture is for, whose newest download alone answers.
+    DownloadTag downloadUniqueTag;
+    /// `DownloadImage` only: where the texture is kept under its URL, if anywhere.
+    DownloadedTextures cacheDic;
+    /// `DownloadAudio` only: what the caller expects; the decoder goes by the content.
+    AudioType audioType = AudioType::MPEG;
+};
+
 /// The frame-driven HTTP client: app-server requests, whose replies are envelopes, and downloads. Every starting call
-/// gives the request's id. A request fails when no byte has moved for 8 s or, with `isCheckTimeout`, when it has taken
-/// more than 8 s. One that is cancelled, superseded or outlived by a dispose ends without a callback. Main thread only.
+/// gives the request's id. A request fails when no byte has moved for 8 s, and when it has taken more than 8 s with
+/// `isCheckTimeout` or, without it, more than its use allows (`RequestUse::timeout`). One that is cancelled, superseded
+/// or outlived by a dispose ends without a callback. Main thread only.
 class HttpManager : public TreeNodeMono, public INetworkConnectMsg, public INetworkTimeout {
 public:
     using SuccessEvent = Delegate<void(const std::string& body)>;
@@ -39,8 +62,7 @@ public:
     using ImageEvent = Delegate<void(const Ref<Texture>&)>;
     using AudioEvent = Delegate<void(const Ref<AudioClip>&)>;
     using DownloadErrorEvent = Delegate<void(const DownloadFailure& error)>;
-    /// By URL. It is shared so that a download may outlast the cache's owner.
-    using TextureCache = std::shared_ptr<std::unordered_map<std::string, Ref<Texture>>>;
+    using TextureCache = DownloadedTextures;
 
     static Ref<HttpManager> Instance() { return RootManager<HttpManager>(); }
 
@@ -64,28 +86,23 @@ public:
                            SuccessEvent onSuccess = {}, ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
                            bool isCheckTimeout = true);
 
-    // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Bytes that do not
-    // decode as a picture or a sound are a failure, and so is a body longer than `maxBodyBytes`: with a success status
-    // either file has arrived unusable (`DownloadFailure::hasArrived`). A reply to one of the
-    // requests above may have `BodyLimit::kServerReply` bytes.
+    // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Each download is
+    // for a use (`RequestUse`), which gives its body limit and its time-outs; it fails as the network does when no
+    // byte has moved for 8 s or when the whole exchange takes longer than its use allows. Bytes that do not decode as a
+    // picture or a sound are a failure, and so is a body over the limit: with a success status either file has
+    // arrived unusable (`DownloadFailure::hasArrived`). The requests above are for `RequestUse::kServerReply`.
     std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
-                             HttpProgressEvent onProgress = {}, std::string savePath = {},
-                             std::uint64_t maxBodyBytes = BodyLimit::kFile);
+                             HttpDownloadOptions options = {});
     /// `onFailure`, if given, hears a failure in place of `onSuccess`, with whether the text arrived unusable.
-    std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpProgressEvent onProgress = {},
-                             std::string savePath = {}, std::uint64_t maxBodyBytes = BodyLimit::kText,
+    std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpDownloadOptions options = {},
                              DownloadErrorEvent onFailure = {});
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
-    /// says it is (`DrawnForUse`).
-    std::string DownloadImage(const std::string& url, bool needCache, TextureCache cacheDic, ImageEvent onSuccess,
-                              DownloadErrorEvent onError = {}, HttpProgressEvent onProgress = {},
-                              DownloadTag downloadUniqueTag = {}, std::string savePath = {}, PictureSize drawn = {},
-                              std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
-    /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for its use
+    /// (`DrawnForUse`).
+    std::string DownloadImage(const std::string& url, ImageEvent onSuccess, DownloadErrorEvent onError = {},
+                              HttpDownloadOptions options = {});
+    /// A sound longer than its use allows fails as a damaged file does (`DecodeSound`).
     std::string DownloadAudio(const std::string& url, AudioEvent onSuccess, DownloadErrorEvent onError = {},
-                              AudioType audioType = AudioType::MPEG, HttpProgressEvent onProgress = {},
-                              std::string savePath = {}, Seconds longest = kLongestSong,
-                              std::uint64_t maxBodyBytes = BodyLimit::kAudio);
+                              HttpDownloadOptions options = {});
 
     /// Too late for a request whose reply has been seen already.
     void CancelRequest(const std::string& unique);
@@ -102,7 +119,7 @@ private:
 
     /// A call with a new id.
     Call MakeCall(const std::string& url, HttpProgressEvent onProgress,
-                  std::uint64_t maxBodyBytes = BodyLimit::kServerReply);
+                  const RequestUse& use = RequestUse::kServerReply);
     std::string StartRawRequest(Call call, const HttpTable& headers, ReplyEvents events, bool isCheckTimeout);
     std::string StartDownload(std::string_view operation, const Call& call, const DownloadErrorEvent& onError,
                               FunctionRef<Task<>()> makeRoutine);

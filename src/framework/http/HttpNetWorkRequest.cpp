@@ -77,7 +77,7 @@ void HttpNetWorkRequest::Dispose(const HttpResult& request) {
 }
 
 void HttpNetWorkRequest::Post(const std::string& url, std::string data, const HttpResponseTextEvent& responseEvent) {
-    HttpRequest request{.url = url, .method = "POST", .maxBodyBytes = BodyLimit::kServerReply};
+    HttpRequest request = RequestUse::kServerReply.Request(url, "POST");
     request.SetJsonBody(std::move(data));
     StartRoutine(Fetch(std::move(request), responseEvent.DownloadProgress,
                        [onResult = responseEvent.Result](const HttpResult& reply) {
@@ -88,7 +88,7 @@ void HttpNetWorkRequest::Post(const std::string& url, std::string data, const Ht
 
 void HttpNetWorkRequest::DownloadText(const std::string& url, const HttpResponseTextEvent& action,
                                       const std::string& method) {
-    StartRoutine(Fetch({.url = url, .method = method, .maxBodyBytes = BodyLimit::kText}, action.DownloadProgress,
+    StartRoutine(Fetch(RequestUse::kConfigTable.Request(url, method), action.DownloadProgress,
                        [onResult = action.Result](const HttpResult& reply) {
                            onResult(ResultOf(reply), Utf::Sanitize(reply.body), reply.status);
                        }));
@@ -97,7 +97,7 @@ void HttpNetWorkRequest::DownloadText(const std::string& url, const HttpResponse
 void HttpNetWorkRequest::DownloadFile(const std::string& url, const std::string& savePath,
                                       const HttpResponseFileEvent& action, const std::string& /*method*/) {
     if (savePath.empty()) {
-        StartRoutine(Fetch({.url = url, .maxBodyBytes = BodyLimit::kFile}, action.DownloadProgress, {}));
+        StartRoutine(Fetch(RequestUse::kFile.Request(url), action.DownloadProgress, {}));
         return;
     }
     const std::string folder = GetDirectoryName(savePath);
@@ -105,7 +105,7 @@ void HttpNetWorkRequest::DownloadFile(const std::string& url, const std::string&
         Log::Error("目标路径文件夹不存在:" + savePath);
         return action.failedCreateFile();
     }
-    StartRoutine(Fetch({.url = url, .maxBodyBytes = BodyLimit::kFile}, action.DownloadProgress,
+    StartRoutine(Fetch(RequestUse::kFile.Request(url), action.DownloadProgress,
                        [savePath, onResult = action.Result](const HttpResult& reply) {
                            const std::string error =
                                reply.IsSuccess() ? FailureOf([&] { SaveBytes(savePath, reply.body); }) : reply.error;
@@ -121,26 +121,25 @@ void HttpNetWorkRequest::DownloadFile(const std::string&, const std::string&, co
 }
 
 void HttpNetWorkRequest::FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event,
-                                      std::uint64_t maxBodyBytes, Decode decode) {
+                                      const RequestUse& use, Decode decode) {
     auto deliver = [decode = std::move(decode), onResult = event.Result](const HttpResult& reply) {
         if (!reply.IsSuccess()) return onResult(ResultOf(reply), reply.error, reply.status);
         HandOver(reply, decode, onResult);
     };
-    StartRoutine(Fetch({.url = url, .method = method, .maxBodyBytes = maxBodyBytes}, event.DownloadProgress,
-                       std::move(deliver)));
+    StartRoutine(Fetch(use.Request(url, method), event.DownloadProgress, std::move(deliver)));
 }
 
 void HttpNetWorkRequest::DownloadData(const std::string& url, const HttpResponseDataEvent& action,
                                       const std::string& method) {
     FetchDecoded(
-        url, method, action, BodyLimit::kServerReply,
+        url, method, action, RequestUse::kServerReply,
         [onData = action.action](const std::string& body) -> Action { return [onData, &body] { onData(body); }; });
 }
 
 void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::string& savePath,
                                          const HttpResponseSpriteEvent& action, const std::string& method,
-                                         PictureSize drawn, std::uint64_t maxBodyBytes) {
-    const auto decode = [savePath, drawn = DrawnForUse(drawn, maxBodyBytes),
+                                         PictureSize drawn, const RequestUse& use) {
+    const auto decode = [savePath, drawn = DrawnForUse(drawn, use),
                          onSprite = action.action](std::string_view body) -> Decode {
         auto picture = std::make_shared<Bitmap>(DecodeImage(body, drawn));
         return [savePath, onSprite, picture](const std::string& bytes) -> Action {
@@ -150,25 +149,25 @@ void HttpNetWorkRequest::DownaloadSprite(const std::string& url, const std::stri
             };
         };
     };
-    StartRoutine(FetchDecodedOnPool({.url = url, .method = method, .maxBodyBytes = maxBodyBytes}, action, decode));
+    StartRoutine(FetchDecodedOnPool(use.Request(url, method), action, decode));
 }
 
 void HttpNetWorkRequest::DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
                                               const std::string& method) {
-    FetchDecoded(url, method, action, BodyLimit::kFile, [onBundle = action.action](const std::string& body) -> Action {
+    FetchDecoded(url, method, action, RequestUse::kFile, [onBundle = action.action](const std::string& body) -> Action {
         return [onBundle, bundle = std::make_shared<Bundle>(body)] { onBundle(bundle); };
     });
 }
 
 void HttpNetWorkRequest::DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
-                                           AudioType /*audioType*/, Seconds longest) {
-    const auto decode = [url, longest, onClip = action.action](std::string_view body) -> Decode {
+                                           AudioType /*audioType*/, const RequestUse& use) {
+    const auto decode = [url, longest = use.longestSound, onClip = action.action](std::string_view body) -> Decode {
         auto sound = std::make_shared<SoundData>(DecodeSound(body, longest));
         return [onClip, url, sound](const std::string&) -> Action {
             return [onClip, clip = AudioClip::Create(url, std::move(*sound))] { onClip(clip); };
         };
     };
-    StartRoutine(FetchDecodedOnPool({.url = url, .maxBodyBytes = BodyLimit::kAudio}, action, decode));
+    StartRoutine(FetchDecodedOnPool(use.Request(url), action, decode));
 }
 
 void HttpNetWorkRequest::SaveBytes(const std::string& path, std::string_view bytes) {

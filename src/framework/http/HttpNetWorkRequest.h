@@ -20,8 +20,11 @@ namespace KavriFramework {
 enum class WebRequestResult { InProgress = 0, Success, ConnectionError, ProtocolError, DataProcessingError };
 BOOST_DESCRIBE_ENUM(WebRequestResult, InProgress, Success, ConnectionError, ProtocolError, DataProcessingError)
 
-/// One-off web requests for any screen, outside the object tree and its bookkeeping. They stop with the component, and
-/// have no time-out. A typed `action` runs only on success; `Result` follows it in every case.
+/// One-off web requests for any screen, outside the object tree and its bookkeeping. They stop with the component.
+/// Each is for a use (`RequestUse`), which gives its body limit and its time-outs: a post and data are a server's
+/// reply, a text a config table, a file or a bundle any file, a sprite by default a picture drawn up to the whole
+/// screen and a sound a song. A time-out is a connection error. A typed `action` runs only on success; `Result`
+/// follows it in every case.
 class HttpNetWorkRequest : public Component {
 public:
     struct BaseResponseEvent {
@@ -69,16 +72,16 @@ public:
     /// Not supported: throws `std::logic_error`.
     [[noreturn]] void DownloadFile(const std::string& addressPart, const std::string& savePath,
                                    const Delegate<void(float)>& onDownLoadEvent);
-    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`), or an unknown one for what
-    /// its body limit says it is (`DrawnForUse`). A picture of a list takes `BodyLimit::kSmallPicture`.
+    /// The picture is decoded on the pool, no larger than `drawn` needs (`DecodeImage`), or an unknown one for its
+    /// use (`DrawnForUse`); a picture of a list is `RequestUse::kListPicture`.
     void DownaloadSprite(const std::string& url, const std::string& savePath, const HttpResponseSpriteEvent& action,
                          const std::string& method = "GET", PictureSize drawn = {},
-                         std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
+                         const RequestUse& use = RequestUse::kScreenPicture);
     void DownaloadAssetBundle(const std::string& url, const HttpResponseAssetBundleEvent& action,
                               const std::string& method = "GET");
-    /// A sound longer than `longest` seconds fails as a damaged file does (`DecodeSound`).
+    /// A sound longer than its use allows fails as a damaged file does (`DecodeSound`).
     void DownloadAudioClip(const std::string& url, const HttpResponseAudioClipEvent& action,
-                           AudioType audioType = AudioType::MPEG, Seconds longest = kLongestSong);
+                           AudioType audioType = AudioType::MPEG, const RequestUse& use = RequestUse::kSong);
 
     /// Replaces the file whole, making its folder. Throws when it cannot.
     static void SaveBytes(const std::string& path, std::string_view bytes);
@@ -99,7 +102,7 @@ private:
     /// Pictures and sounds: `decode` runs on the pool, and the call it gives runs on the main thread.
     static Task<> FetchDecodedOnPool(HttpRequest request, BaseResponseEvent event, PoolDecode decode);
     void FetchDecoded(const std::string& url, const std::string& method, const BaseResponseEvent& event,
-                      std::uint64_t maxBodyBytes, Decode decode);
+                      const RequestUse& use, Decode decode);
     static void HandOver(const HttpResult& reply, const Decode& decode, const ResultEvent& onResult);
     /// The closing step of every request: logs how it went.
     static void Dispose(const HttpResult& request);

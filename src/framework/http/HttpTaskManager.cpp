@@ -20,9 +20,6 @@ namespace {
 
 constexpr std::string_view kLogTag = "HttpTaskManager";
 
-/// Keeps a dead connection from holding one of the few places for ever, also when the record has no time-out.
-constexpr Seconds kStallTimeout = 100;
-
 /// The body on its way to a record's save path, where an older file stays until `Commit`.
 class SaveFile {
 public:
@@ -137,7 +134,8 @@ private:
     }
 
     HttpRequest BuildRequest() const {
-        HttpRequest request{.url = record->url, .stallTimeout = kStallTimeout, .maxBodyBytes = record->maxBodyBytes};
+        HttpRequest request{.url = record->url};
+        record->use.ApplyTo(request);
         SetHttpClientHeader(request);
         if (EHttpTaskTypeExtend::IsGet(record->type)) return request;
         if (!EHttpTaskTypeExtend::IsPost(record->type))
@@ -337,21 +335,19 @@ bool HttpTaskManager::Dispose(bool isForceClearAll) {
     return TreeNode::Dispose(isForceClearAll);
 }
 
-std::string HttpTaskManager::DownloadTexture2D(const std::string& url, const std::string& savePath,
+std::string HttpTaskManager::DownloadTexture2D(const std::string& url,
                                                const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
-                                               HttpTable paramDic, HttpTable headerDic, bool isUseGlobalHeader,
-                                               HttpProgressEvent ProgressEvent, DownloadTag downloadUniqueTag,
-                                               bool isUseTask, std::any withObj, PictureSize drawn,
-                                               std::uint64_t maxBodyBytes) {
+                                               Options options) {
     using Result = HttpTaskTexture2DResultDataBase;
-    const auto record = HttpTaskData<Result>::CreateDownloadFile(url, savePath, DoResultEvent, std::move(paramDic),
-                                                                 std::move(headerDic), std::move(ProgressEvent),
-                                                                 std::move(downloadUniqueTag));
+    const auto record = HttpTaskData<Result>::CreateDownloadFile(
+        url, options.savePath, DoResultEvent, std::move(options.paramDic), std::move(options.headerDic),
+        std::move(options.ProgressEvent), std::move(options.downloadUniqueTag));
     if (record) {
-        record->drawnSize = DrawnForUse(drawn, maxBodyBytes);
-        record->maxBodyBytes = maxBodyBytes;
+        record->use = options.use.value_or(RequestUse::kListPicture);
+        record->drawnSize = DrawnForUse(options.drawn, record->use);
     }
-    return Start<Result>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
+    return Start<Result>(record, DoResultEvent,
+                         {options.isUseGlobalHeader, false, options.isUseTask, std::move(options.withObj)});
 }
 
 std::string HttpTaskManager::Queue(const RecordPtr& record, Flags flags) {

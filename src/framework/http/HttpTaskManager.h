@@ -8,6 +8,27 @@
 
 namespace KavriFramework {
 
+/// How a `Get` or a download of `HttpTaskManager` is sent: name only what differs from these.
+struct HttpTaskOptions {
+    /// Receives the body, and is replaced only when the request succeeds.
+    std::string savePath;
+    HttpTable paramDic;
+    HttpTable headerDic;
+    bool isUseGlobalHeader = true;
+    HttpProgressEvent ProgressEvent;
+    /// `Get` only: the whole request fails after 8 s.
+    bool isCheckTimeout = true;
+    bool isUseTask = false;
+    std::any withObj;
+    /// `DownloadTexture2D` only: the place that the picture is for, whose newest download alone answers.
+    DownloadTag downloadUniqueTag;
+    /// `DownloadTexture2D` only: the size the picture is drawn at, which it is decoded no larger than.
+    PictureSize drawn;
+    /// What the request is for, which gives its body limit and its time-outs; by default a server's reply for
+    /// `Get`, any file for `DownloadFile`, and a picture of a list for `DownloadTexture2D`.
+    std::optional<RequestUse> use;
+};
+
 /// The HTTP task queue: typed records, three at a time. A record is read one block a frame on the main thread or, with
 /// `isUseTask`, at full speed beside the frames, its result then being built on a worker. A starting call gives the
 /// request's id; when the record is refused, its callback fails inside the call and the id is empty. Main thread only.
@@ -24,43 +45,43 @@ public:
     /// Drops what waits and cancels what runs, without callbacks.
     bool Dispose(bool isForceClearAll) override;
 
-    /// The body becomes the result's `msg`. A reply to a post may have `BodyLimit::kServerReply` bytes.
+    using Options = HttpTaskOptions;
+
+    // Every request ends: when no byte has moved for its use's stall time-out, and when the whole exchange has taken
+    // longer than its use allows or, with `isCheckTimeout`, 8 s. Either fails as the network does.
+
+    /// The body becomes the result's `msg`.
     template <class ResultType = HttpTaskResultDataBase>
-    std::string Get(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic = {},
-                    HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
-                    bool isCheckTimeout = true, const std::string& savePath = {}, bool isUseTask = false,
-                    std::any withObj = {}, std::uint64_t maxBodyBytes = BodyLimit::kServerReply) {
-        const auto record = HttpTaskData<ResultType>::CreateGet(url, DoResultEvent, std::move(paramDic),
-                                                                std::move(headerDic), std::move(ProgressEvent));
+    std::string Get(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, Options options = {}) {
+        const auto record =
+            HttpTaskData<ResultType>::CreateGet(url, DoResultEvent, std::move(options.paramDic),
+                                                std::move(options.headerDic), std::move(options.ProgressEvent));
         if (record) {
-            record->savePath = savePath;
-            record->maxBodyBytes = maxBodyBytes;
+            record->savePath = options.savePath;
+            record->use = options.use.value_or(RequestUse::kServerReply);
         }
-        return Start<ResultType>(record, DoResultEvent,
-                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+        return Start<ResultType>(
+            record, DoResultEvent,
+            {options.isUseGlobalHeader, options.isCheckTimeout, options.isUseTask, std::move(options.withObj)});
     }
 
-    /// The body becomes the result's `file`. No time-out.
+    /// The body becomes the result's `file`. `isCheckTimeout` does not apply.
     template <class ResultType = HttpTaskResultDataBase>
-    std::string DownloadFile(const std::string& url, const std::string& savePath,
-                             const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic = {},
-                             HttpTable headerDic = {}, bool isUseGlobalHeader = true,
-                             HttpProgressEvent ProgressEvent = {}, bool isUseTask = false, std::any withObj = {},
-                             std::uint64_t maxBodyBytes = BodyLimit::kFile) {
+    std::string DownloadFile(const std::string& url, const ResultEvent<ResultType>& DoResultEvent,
+                             Options options = {}) {
         const auto record = HttpTaskData<ResultType>::CreateDownloadFile(
-            url, savePath, DoResultEvent, std::move(paramDic), std::move(headerDic), std::move(ProgressEvent));
-        if (record) record->maxBodyBytes = maxBodyBytes;
-        return Start<ResultType>(record, DoResultEvent, {isUseGlobalHeader, false, isUseTask, std::move(withObj)});
+            url, options.savePath, DoResultEvent, std::move(options.paramDic), std::move(options.headerDic),
+            std::move(options.ProgressEvent));
+        if (record) record->use = options.use.value_or(RequestUse::kFile);
+        return Start<ResultType>(record, DoResultEvent,
+                                 {options.isUseGlobalHeader, false, options.isUseTask, std::move(options.withObj)});
     }
 
     /// Read the picture with the record's `GetTexture2D`; it is decoded no larger than `drawn` needs, or an unknown
-    /// one for what the body limit says it is (`DrawnForUse`). No time-out.
-    std::string DownloadTexture2D(const std::string& url, const std::string& savePath,
+    /// one for its use (`DrawnForUse`). `isCheckTimeout` does not apply.
+    std::string DownloadTexture2D(const std::string& url,
                                   const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
-                                  HttpTable paramDic = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,
-                                  HttpProgressEvent ProgressEvent = {}, DownloadTag downloadUniqueTag = {},
-                                  bool isUseTask = false, std::any withObj = {}, PictureSize drawn = {},
-                                  std::uint64_t maxBodyBytes = BodyLimit::kSmallPicture);
+                                  Options options = {});
 
     template <class ResultType = HttpTaskResultDataBase>
     std::string Post(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic,

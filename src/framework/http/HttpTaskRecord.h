@@ -70,8 +70,8 @@ public:
     DownloadTag downloadUniqueTag;
     /// For a picture: the size it is drawn at, which it is decoded no larger than.
     PictureSize drawnSize;
-    /// The longest body that the request takes.
-    std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
+    /// What the request is for, which gives its body limit and its time-outs.
+    RequestUse use = RequestUse::kServerReply;
 
 protected:
     virtual bool HasResultEvent() const = 0;

@@ -18,16 +18,11 @@
 
 namespace KavriFramework {
 
-/// The size that a downloaded picture is decoded for when its caller does not know where it will be drawn (a rectangle
-/// not laid out yet has none), by what its body limit says it is: a picture of a list, within a thumbnail's size, or
-/// one drawn up to the whole screen. So no download is decoded at full size, with the largest decoder budget, by
-/// default.
-inline constexpr PictureSize kListPictureSize{512, 512};
-inline constexpr PictureSize kScreenPictureSize{2048, 2048};
-
-inline PictureSize DrawnForUse(PictureSize drawn, std::uint64_t maxBodyBytes) {
+/// The size that a downloaded picture is decoded for: `drawn` where its caller knows it, and otherwise what its use
+/// says (`RequestUse::undrawn`), within the whole screen for a use that says nothing.
+inline PictureSize DrawnForUse(PictureSize drawn, const RequestUse& use) {
     if (drawn.IsKnown()) return drawn;
-    return maxBodyBytes <= BodyLimit::kSmallPicture ? kListPictureSize : kScreenPictureSize;
+    return use.undrawn.IsKnown() ? use.undrawn : kScreenPictureSize;
 }
 
 /// What a body came to: the value, or the decoder's reason for refusing it.

@@ -39,8 +39,8 @@ struct QueuedHttpManager::Record {
 
     HttpRequest BuildRequest() const {
         HttpRequest built{.url = url, .method = GetHTTPMethods(), .headers = {headers.begin(), headers.end()}};
+        use.ApplyTo(built);
         if (isCheckTimeout) built.timeout = INetworkTimeoutExtension::CHECK_TIMEOUT_SECOND;
-        built.maxBodyBytes = maxBodyBytes;
         if (type == RequestType::PostForm && !paramDic.empty())
             built.SetMultipartBody({paramDic.begin(), paramDic.end()});
         return built;
@@ -87,7 +87,7 @@ struct QueuedHttpManager::Record {
     std::variant<TextEvent, FileEvent, ImageEvent> FinishEvent;
     HttpProgressEvent ProgressEvent;
     PictureSize drawn;
-    std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
+    RequestUse use = RequestUse::kServerReply;
     std::uint64_t reportedBytes = 0;
 };
 
@@ -131,42 +131,41 @@ std::string QueuedHttpManager::PostForm(const std::string& url, TextEvent finish
                          .ProgressEvent = std::move(progressEvent)});
 }
 
-std::string QueuedHttpManager::DownloadText(const std::string& url, TextEvent finishEvent, std::string savePath,
-                                            HttpProgressEvent progressEvent, std::any withObj) {
-    return CreateRecord({.withObj = std::move(withObj),
+std::string QueuedHttpManager::DownloadText(const std::string& url, TextEvent finishEvent,
+                                            QueuedDownloadOptions options) {
+    return CreateRecord({.withObj = std::move(options.withObj),
                          .type = RequestType::DownloadText,
                          .url = url,
-                         .savePath = std::move(savePath),
+                         .savePath = std::move(options.savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent),
-                         .maxBodyBytes = BodyLimit::kText});
+                         .ProgressEvent = std::move(options.progressEvent),
+                         .use = options.use.value_or(RequestUse::kConfigTable)});
 }
 
-std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath,
-                                            HttpTable headerDic, HttpTable paramDic, HttpProgressEvent progressEvent,
-                                            std::any withObj) {
-    return CreateRecord({.withObj = std::move(withObj),
+std::string QueuedHttpManager::DownloadFile(const std::string& url, FileEvent finishEvent,
+                                            QueuedDownloadOptions options) {
+    return CreateRecord({.withObj = std::move(options.withObj),
                          .type = RequestType::DownloadFile,
                          .url = url,
-                         .headers = std::move(headerDic),
-                         .paramDic = std::move(paramDic),
-                         .savePath = std::move(savePath),
+                         .headers = std::move(options.headerDic),
+                         .paramDic = std::move(options.paramDic),
+                         .savePath = std::move(options.savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent),
-                         .maxBodyBytes = BodyLimit::kFile});
+                         .ProgressEvent = std::move(options.progressEvent),
+                         .use = options.use.value_or(RequestUse::kFile)});
 }
 
-std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath,
-                                             HttpProgressEvent progressEvent, std::any withObj, PictureSize drawn,
-                                             std::uint64_t maxBodyBytes) {
-    return CreateRecord({.withObj = std::move(withObj),
+std::string QueuedHttpManager::DownloadImage(const std::string& url, ImageEvent finishEvent,
+                                             QueuedDownloadOptions options) {
+    const RequestUse use = options.use.value_or(RequestUse::kListPicture);
+    return CreateRecord({.withObj = std::move(options.withObj),
                          .type = RequestType::DownloadImage,
                          .url = url,
-                         .savePath = std::move(savePath),
+                         .savePath = std::move(options.savePath),
                          .FinishEvent = std::move(finishEvent),
-                         .ProgressEvent = std::move(progressEvent),
-                         .drawn = DrawnForUse(drawn, maxBodyBytes),
-                         .maxBodyBytes = maxBodyBytes});
+                         .ProgressEvent = std::move(options.progressEvent),
+                         .drawn = DrawnForUse(options.drawn, use),
+                         .use = use});
 }
 
 std::string QueuedHttpManager::CreateRecord(Record record) {

@@ -19,6 +19,23 @@ namespace KavriFramework {
 template <class T>
 struct Decoded;
 
+/// How a download of `QueuedHttpManager` is made: name only what differs from these.
+struct QueuedDownloadOptions {
+    /// Receives the body, and is replaced only when the download succeeds.
+    std::string savePath;
+    /// `DownloadFile` only: the headers, and the query parameters added to the address.
+    HttpTable headerDic;
+    HttpTable paramDic;
+    HttpProgressEvent progressEvent;
+    /// Comes back with the finish callback.
+    std::any withObj;
+    /// `DownloadImage` only: the size the picture is drawn at, which it is decoded no larger than.
+    PictureSize drawn;
+    /// What the download is for, which gives its body limit and its time-outs; by default a config table for
+    /// `DownloadText`, any file for `DownloadFile` and a picture of a list for `DownloadImage`.
+    std::optional<RequestUse> use;
+};
+
 /// An HTTP client with a queue in front. A starting call gives the request's id, and the finish callback later brings
 /// `withObj` back; for an empty URL the callback fails inside the call and the id is empty. A cancelled request, and
 /// any at a dispose, ends without a callback. Main thread only.
@@ -46,18 +63,15 @@ public:
                          HttpTable paramDic = {}, HttpProgressEvent progressEvent = {}, std::any withObj = {},
                          bool isCheckTimeout = true);
 
-    // Downloads have no time-out. The body goes to `savePath`, if given, only on success. Texts may have
-    // `BodyLimit::kText` bytes, files `BodyLimit::kFile` and replies to requests `BodyLimit::kServerReply`.
-    std::string DownloadText(const std::string& url, TextEvent finishEvent, std::string savePath = {},
-                             HttpProgressEvent progressEvent = {}, std::any withObj = {});
-    std::string DownloadFile(const std::string& url, FileEvent finishEvent, std::string savePath = {},
-                             HttpTable headerDic = {}, HttpTable paramDic = {}, HttpProgressEvent progressEvent = {},
-                             std::any withObj = {});
-    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for what the body limit
-    /// says it is (`DrawnForUse`). The queue serves the pictures of lists.
-    std::string DownloadImage(const std::string& url, ImageEvent finishEvent, std::string savePath = {},
-                              HttpProgressEvent progressEvent = {}, std::any withObj = {}, PictureSize drawn = {},
-                              std::uint64_t maxBodyBytes = BodyLimit::kSmallPicture);
+    // Each download is for a use (`RequestUse`), which gives its body limit and its time-outs: a text is a config
+    // table, a file any file, and a picture by default one of a list, which is what the queue serves. The body goes to
+    // `savePath`, if given, only on success. The requests above are for `RequestUse::kServerReply`, and with
+    // `isCheckTimeout` take 8 s at most.
+    std::string DownloadText(const std::string& url, TextEvent finishEvent, QueuedDownloadOptions options = {});
+    std::string DownloadFile(const std::string& url, FileEvent finishEvent, QueuedDownloadOptions options = {});
+    /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for its use
+    /// (`DrawnForUse`).
+    std::string DownloadImage(const std::string& url, ImageEvent finishEvent, QueuedDownloadOptions options = {});
 
     /// Moves waiting requests to the front.
     void ProcessingFirstByUnique(const std::vector<std::string>& uniqueList);

@@ -64,7 +64,7 @@ void LoadJsonFromCDN(const std::string& fileName, const DownloadCallback& onDown
 }
 
 Task<> DownloadJsonFromCDN(std::string cdnPath, DownloadCallback onDownloadCallback) {
-    HttpTransfer transfer({.url = std::move(cdnPath), .maxBodyBytes = BodyLimit::kText});
+    HttpTransfer transfer(RequestUse::kConfigTable.Request(std::move(cdnPath)));
     co_await transfer.Done();
     HttpResult& result = transfer.Result();
     onDownloadCallback(result.IsSuccess(), result.IsSuccess() ? std::move(result.body) : Text());

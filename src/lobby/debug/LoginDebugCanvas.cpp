@@ -201,10 +201,8 @@ Task<> LoginDebugCanvas::RequestToken() {
     GeneralLoadingCanvas::Open("模拟登录中 URL" + url);
     SaveChoices();
 
-    HttpRequest request{.url = url,
-                        .method = "POST",
-                        .timeout = kLoginTimeout,
-                        .maxBodyBytes = KavriFramework::BodyLimit::kServerReply};
+    HttpRequest request = KavriFramework::RequestUse::kServerReply.Request(url, "POST");
+    request.timeout = kLoginTimeout;
     request.SetFormBody({{"userId", std::to_string(userId)}});
     HttpTransfer transfer(std::move(request));
     co_await transfer.Done();

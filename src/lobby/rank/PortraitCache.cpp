@@ -15,7 +15,7 @@ Ref<Texture> PortraitCache::Get(const std::string& url) {
         [cache = Ref(this), url](bool, const Ref<Texture>& texture, const std::string&, const std::any&) {
             cache ? cache->OnDownloadFinish(url, texture) : Destroy(texture);
         },
-        {}, {}, {}, drawn);
+        {.drawn = drawn});
     if (const auto pending = DownloadUrlToUniqueDic.find(url); pending != DownloadUrlToUniqueDic.end())
         pending->second = id;
     return nullptr;

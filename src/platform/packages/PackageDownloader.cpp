@@ -3,10 +3,15 @@
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
 #include "platform/net/HttpTransfer.h"
+#include "platform/net/TransferTime.h"
 #include "platform/packages/BundleStore.h"
 #include "platform/packages/PoolWork.h"
 
 namespace Kiln {
+
+Seconds BundleTimeout(const DownloadLimits& limits, std::uint64_t bytes) {
+    return TransferTime::ForBody(bytes * static_cast<std::uint64_t>(std::max(limits.parallelCount, 1)));
+}
 
 PackageDownloader::PackageDownloader(std::shared_ptr<BundleStore> store, std::vector<BundleInfo> missing,
                                      DownloadLimits limits, std::function<void()> commit)
@@ -62,9 +67,11 @@ Task<std::string> PackageDownloader::TryDownload(BundleInfo bundle, int attempt)
     const auto file = std::make_shared<IncomingBundle>(store, bundle);
     incoming.push_back(file);
     ++connections;
+    const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(bundle.size, 0));
     HttpTransfer transfer({.url = store->UrlOf(bundle.FileName(), attempt),
+                           .timeout = BundleTimeout(limits, size),
                            .stallTimeout = limits.timeout,
-                           .maxBodyBytes = static_cast<std::uint64_t>(std::max<std::int64_t>(bundle.size, 0)),
+                           .maxBodyBytes = size,
                            .sink = [file](std::string_view piece) { file->Append(piece); }});
     co_await transfer.Done();
     --connections;

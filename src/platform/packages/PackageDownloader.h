@@ -25,6 +25,10 @@ struct DownloadLimits {
     Seconds timeout = 60;
 };
 
+/// The time for the whole transfer of a bundle of `bytes`, which shares the slowest link that is served with as many
+/// others as `limits` lets run at once, so that a server that drips its bytes cannot hold the patch for ever.
+Seconds BundleTimeout(const DownloadLimits& limits, std::uint64_t bytes);
+
 /// Fetches the bundles that were missing when it was made. Each is verified before it is stored, and stays stored
 /// whatever happens to the others. Main thread only.
 class PackageDownloader final : public Operation, public std::enable_shared_from_this<PackageDownloader> {

@@ -85,7 +85,7 @@ TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAFile
              std::make_shared<Group::DownloadData>(Https("/longer.txt"), Kind::Text),
              std::make_shared<Group::DownloadData>(Https("/longer.txt"), Kind::Text, "", Via::HttpTask),
              std::make_shared<Group::DownloadData>(Https("/large.png"), Kind::Texture2D)};
-    items.back()->MaxBodyBytes = BodyLimit::kSmallPicture;
+    items.back()->Use = RequestUse::kListPicture;
     Group::Instance()->DownloadParallel(OnFinish(), items, 4, {}, 2);
     EXPECT_THAT(Hear(1), ElementsAre("finished"));
     EXPECT_THAT(States(), ElementsAre("Success 1", "Fail 2", "Fail 2", "Fail 2"));

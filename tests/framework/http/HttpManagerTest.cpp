@@ -27,7 +27,7 @@ protected:
         for (int frames = 0; frames < 6; ++frames) {
             Get(url);
             Get(Stalled("/silent"));
-            Client()->DownloadImage(picture, false, nullptr, Note("picture"), Note("error"));
+            Client()->DownloadImage(picture, Note("picture"), Note("error"));
             Frames(frames);
             heard.clear();
             LeaveGame();
@@ -127,8 +127,8 @@ TEST_F(FrameClient, CancelledAndSupersededRequestsEndSilently) {
     const Ref<SceneObject> place = SceneObject::Create("Portrait");
     for (const int width : {3, 4}) {
         const auto onPicture = [this](const Ref<Texture>& texture) { Note("width")(texture->Width()); };
-        Client()->DownloadImage(Serve(fmt::format("/{}.png", width), Picture(width)), true, cache, onPicture,
-                                Note("error"), {}, place);
+        Client()->DownloadImage(Serve(fmt::format("/{}.png", width), Picture(width)), onPicture, Note("error"),
+                                {.downloadUniqueTag = place, .cacheDic = cache});
     }
     EXPECT_THAT(Hear(1), ElementsAre("width|4"));
     EXPECT_THAT(*cache, ElementsAre(Key(Https("/4.png"))));
@@ -137,12 +137,12 @@ TEST_F(FrameClient, CancelledAndSupersededRequestsEndSilently) {
 
 TEST_F(FrameClient, DownloadsAreCleanedOrDecodedAndSavedOnlyWhenGood) {
     const std::string saved = folder / "new" / "saved";
-    Client()->DownloadText(Serve("/text", "\uFEFFa\u200Bb\uFEFF"), Note("text"), {}, saved);
+    Client()->DownloadText(Serve("/text", "\uFEFFa\u200Bb\uFEFF"), Note("text"), {.savePath = saved});
     EXPECT_THAT(Hear(1), ElementsAre("text|True|ab"));
 
-    Client()->DownloadImage(Serve("/junk", "junk"), false, nullptr, Note("picture"), Note("error"), {}, {}, saved);
+    Client()->DownloadImage(Serve("/junk", "junk"), Note("picture"), Note("error"), {.savePath = saved});
     EXPECT_THAT(Hear(1), ElementsAre(StartsWith("error|DownloadImageRequest() url=")));
-    Client()->DownloadAudio(Https("/junk"), Note("clip"), Note("error"), AudioType::MPEG, {}, saved);
+    Client()->DownloadAudio(Https("/junk"), Note("clip"), Note("error"), {.savePath = saved});
     EXPECT_THAT(Hear(1), ElementsAre(StartsWith("error|DownloadAudioIEnumerator() url=")));
     Client()->DownloadText("", Note("text"));
     EXPECT_THAT(std::exchange(heard, {}), ElementsAre("text|False|DownloadText() error: url is empty!"));

@@ -26,7 +26,8 @@ protected:
     static bool IsUseTask() { return GetParam(); }
 
     std::string Get(const std::string& url, const std::string& savePath = {}, HttpProgressEvent onProgress = {}) {
-        return Client()->Get(url, NoteResult(), {}, {}, true, std::move(onProgress), true, savePath, IsUseTask());
+        return Client()->Get(url, NoteResult(),
+                             {.savePath = savePath, .ProgressEvent = std::move(onProgress), .isUseTask = IsUseTask()});
     }
 
     /// Notes the picture's width when it comes.
@@ -34,7 +35,8 @@ protected:
         const auto onPicture = [this](const HttpTaskRecord& record) {
             Note("picture")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
         };
-        return Client()->DownloadTexture2D(url, savePath, onPicture, {}, {}, true, {}, std::move(tag), IsUseTask());
+        return Client()->DownloadTexture2D(
+            url, onPicture, {.savePath = savePath, .isUseTask = IsUseTask(), .downloadUniqueTag = std::move(tag)});
     }
 };
 INSTANTIATE_TEST_SUITE_P(, TaskClientOnBothPaths, Bool(),
@@ -73,12 +75,13 @@ TEST_P(TaskClientOnBothPaths, TheSavedFileIsReplacedOnlyBySuccess) {
     const auto onPicture = [this](const HttpTaskRecord& record) {
         Note("picture")(record.IsSuccess(), static_cast<bool>(record.GetTexture2D()));
     };
-    Client()->DownloadTexture2D(Https("/other"), saved, onPicture, {}, {}, true, {}, {}, IsUseTask());
+    Client()->DownloadTexture2D(Https("/other"), onPicture, {.savePath = saved, .isUseTask = IsUseTask()});
     EXPECT_THAT(Hear(1), ElementsAre("picture|False|False"));
     EXPECT_THAT(Files::List(folder / "out"), ElementsAre(saved));
     EXPECT_TRUE(Files::Read(saved) == content);
 
-    Client()->DownloadTexture2D(Serve("/picture", Picture(3)), saved, onPicture, {}, {}, true, {}, {}, IsUseTask());
+    Client()->DownloadTexture2D(Serve("/picture", Picture(3)), onPicture,
+                                {.savePath = saved, .isUseTask = IsUseTask()});
     EXPECT_THAT(Hear(1), ElementsAre("picture|True|True"));
     EXPECT_EQ(Files::Read(saved), Picture(3));
 }

@@ -46,17 +46,17 @@ protected:
     }
     void FrameDriven(const std::string& address) {
         HttpManager::Instance()->DownloadImage(
-            address, false, nullptr, [this](const Ref<Texture>& texture) { Note("width")(texture->Width()); });
+            address, [this](const Ref<Texture>& texture) { Note("width")(texture->Width()); });
     }
     void TaskOnFrames(const std::string& address) { Task(address, false); }
     void TaskOnWorker(const std::string& address) { Task(address, true); }
     void Task(const std::string& address, bool isUseTask) {
         HttpTaskManager::Instance()->DownloadTexture2D(
-            address, "",
+            address,
             [this](const HttpTaskRecord& record) {
                 Note("width")(record.GetTexture2D() ? record.GetTexture2D()->Width() : 0);
             },
-            {}, {}, true, {}, {}, isUseTask);
+            {.isUseTask = isUseTask});
     }
     void Component(const std::string& address) {
         if (!requests) requests = Kiln::SceneObject::Create("Screen")->AddComponent<HttpNetWorkRequest>();

@@ -18,7 +18,7 @@ TEST_F(QueuedClient, TwentyFivePicturesRunTwentyAtATimeInTheOrderAskedFor) {
             EXPECT_EQ(texture->Width(), std::any_cast<int>(index) + 1);
             heard.push_back(ToLogText(index));
         };
-        ids.push_back(Client()->DownloadImage(Serve(fmt::format("/{}", i), Picture(i + 1)), onFinish, {}, {}, i));
+        ids.push_back(Client()->DownloadImage(Serve(fmt::format("/{}", i), Picture(i + 1)), onFinish, {.withObj = i}));
     }
     RunFor(0.5);
     EXPECT_THAT(TakeRequestedPaths(), SizeIs(20));
@@ -37,11 +37,11 @@ TEST_F(QueuedClient, FailuresAreWordedByHowTheyEndedAndFreeTheirPlace) {
     Client()->maxRequestCount = 1;
     const std::string kept = folder / "kept";
     Files::Write(kept, "old");
-    Client()->DownloadText(Https("/missing"), Note("a"), kept, {}, 7);
+    Client()->DownloadText(Https("/missing"), Note("a"), {.savePath = kept, .withObj = 7});
     Client()->Get(Stalled("/silent"), Note("b"));
     Client()->Get("no url",
                   [](bool, const std::string&, const std::any&) { throw std::runtime_error("broken handler"); });
-    Client()->DownloadImage(Serve("/junk", "junk"), Note("c"), kept);
+    Client()->DownloadImage(Serve("/junk", "junk"), Note("c"), {.savePath = kept});
     Client()->PostForm(
         Route("/form", [](const auto& request) { return KilnSandbox::Response{.body = request.Text("k")}; }), Note("d"),
         {}, {{"k", "v"}}, Note("progress"));

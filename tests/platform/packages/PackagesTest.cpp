@@ -6,6 +6,7 @@
 #include "platform/base/JsonRecord.h"
 #include "platform/engine/assets/TextAsset.h"
 #include "platform/engine/render/Sprite.h"
+#include "platform/net/TransferTime.h"
 #include "platform/packages/BundleScramble.h"
 #include "platform/packages/BundleStore.h"
 #include "sandbox/Sandbox.h"
@@ -239,6 +240,22 @@ TEST_F(ContentPackages, ADownloadRetriesThenReportsOneErrorAndKeepsWhatArrived) 
     sandbox->SetFault({.path = "/Bundles"});
     EXPECT_TRUE(Download());
     EXPECT_THAT(TakeBundleRequests(), SizeIs(1));
+}
+
+// A byte a second never stalls a transfer; the time for a bundle of its size ends it, and the patch offers its retry.
+TEST_F(ContentPackages, ADrippingBundleEndsByTheTimeThatItsSizeAllows) {
+    ASSERT_TRUE(Open() && UpdateManifest());
+    sandbox->SetFault({.path = RemotePath(), .kind = FaultKind::Drip});
+    const DownloadLimits limits{.parallelCount = 1, .retries = 0, .timeout = 2};
+    const auto downloader = package->CreateResourceDownloader(limits);
+    downloader->BeginDownload();
+    RunFor(TransferTime::kAllowance - 1);
+    EXPECT_FALSE(downloader->IsDone()) << "no bundle may end before the allowance for connecting";
+    EXPECT_TRUE(RunUntil([&] { return downloader->IsDone(); },
+                         BundleTimeout(limits, static_cast<std::uint64_t>(downloader->TotalDownloadBytes()))));
+    EXPECT_FALSE(downloader->Succeeded());
+    EXPECT_THAT(downloader->Error(), HasSubstr("Request timeout"));
+    sandbox->SetFault({.path = RemotePath()});
 }
 
 TEST_F(ContentPackages, AHostileManifestIsRefusedAndTheInstalledVersionWorksOn) {

@@ -64,7 +64,7 @@ DownloadCollection::DownloadItems MapStruct::ListFiles() const {
         picture->DrawnSize = kPreloadedPictureSize;
         const auto& snippet =
             items.emplace_back(std::make_shared<Item>(info.beat ? info.beat->snippetUrl : "", FileType::AudioClip));
-        snippet->LongestSound = kLongestSnippet;
+        snippet->Use = RequestUse::kSnippet;
     }
     return items;
 }

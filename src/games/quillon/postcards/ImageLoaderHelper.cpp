@@ -58,11 +58,11 @@ void DownloadQueued(const std::string& url, PictureSize drawn, const Delegate<vo
         [done](bool, const Ref<Texture>& texture, const std::string&, const std::any&) {
             done ? done(texture) : DestroyNow(texture);
         },
-        {}, {}, {}, drawn);
+        {.drawn = drawn});
 }
 
 /// Likewise, outside the queue and with retries.
-void DownloadWithRetries(const std::string& url, PictureSize drawn, std::uint64_t maxBodyBytes,
+void DownloadWithRetries(const std::string& url, PictureSize drawn, const RequestUse& use,
                          const Delegate<void(const Ref<Texture>&)>& done) {
     using Downloads = DownloadCollection;
     const auto finish = [done](const Downloads::CollectionPtr& group) {
@@ -72,7 +72,7 @@ void DownloadWithRetries(const std::string& url, PictureSize drawn, std::uint64_
     };
     const auto item = std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::Texture2D);
     item->DrawnSize = drawn;
-    item->MaxBodyBytes = maxBodyBytes;
+    item->Use = use;
     Downloads::Instance()->DownloadParallel(finish, {item}, 1, nullptr, kPictureAttempts);
 }
 
@@ -111,7 +111,7 @@ PictureSize ImageLoaderHelper::DrawnSizeOf(const UiObject& image) {
 }
 
 void ImageLoaderHelper::LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct,
-                                    std::uint64_t maxBodyBytes) {
+                                    const RequestUse& use) {
     const PictureSize drawn = DrawnSizeOf(*graph);
     const Ref<Texture> cached = pictures.Find(url, drawn);
     Want(graph, url);
@@ -123,9 +123,9 @@ void ImageLoaderHelper::LoadPicture(const Ref<UiImage>& graph, const std::string
     waiting.images.push_back(graph);
     waiting.endAct.push_back(std::move(endAct));
     if (joined) return;
-    DownloadWithRetries(url, drawn, maxBodyBytes, {this, [this, url, drawn](const Ref<Texture>& texture) {
-                                                       OnPictureLoaded(url, drawn, texture);
-                                                   }});
+    DownloadWithRetries(url, drawn, use, {this, [this, url, drawn](const Ref<Texture>& texture) {
+                                              OnPictureLoaded(url, drawn, texture);
+                                          }});
 }
 
 void ImageLoaderHelper::OnPictureLoaded(const std::string& url, PictureSize drawn, const Ref<Texture>& texture) {

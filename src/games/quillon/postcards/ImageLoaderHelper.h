@@ -25,9 +25,9 @@ public:
 
     /// Hides the image until the picture is there. Callers of one address share one download. `endAct` runs once, and
     /// inside the call when the picture is cached.
-    /// A card's picture may have `BodyLimit::kCardPicture` bytes; a thumbnail is given `kSmallPicture`.
+    /// A card's picture is drawn up to the whole screen; a thumbnail is given `RequestUse::kListPicture`.
     void LoadPicture(const Ref<UiImage>& graph, const std::string& url, EndAction endAct = nullptr,
-                     std::uint64_t maxBodyBytes = BodyLimit::kCardPicture);
+                     const RequestUse& use = RequestUse::kScreenPicture);
     void LoadPortrait(const Ref<UiComponent>& portrait, const std::string& url);
 
     /// For the cells of a list: these show only what is cached. Anything else goes to the front of the download queue,

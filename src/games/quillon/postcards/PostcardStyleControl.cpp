@@ -184,8 +184,7 @@ void PostcardStyleControl::LoadSnippet(const std::string& url) {
         self && self->drawNumber == draw ? self->OnLoadPostcardPicAndAudio(clip) : DestroyNow(clip);
     };
     const auto snippet = std::make_shared<Downloads::DownloadData>(url, Downloads::EFileType::AudioClip, "audio");
-    snippet->LongestSound = kLongestSnippet;
-    snippet->MaxBodyBytes = BodyLimit::kSnippet;
+    snippet->Use = RequestUse::kSnippet;
     Downloads::Instance()->DownloadParallel(finish, {snippet}, 1, nullptr, kSnippetAttempts);
 }
 

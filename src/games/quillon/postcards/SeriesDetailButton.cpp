@@ -25,7 +25,7 @@ void SeriesDetailButton::SetBaseData(const Ref<UiComponent>& gCom, const Request
                                            [this, gComp, copies = data.number, draw = drawNumber](bool) {
                                                if (draw == drawNumber) ShowCopies(gComp, copies);
                                            }},
-                                          BodyLimit::kSmallPicture);
+                                          RequestUse::kListPicture);
 }
 
 void SeriesDetailButton::ShowCopies(const Ref<UiComponent>& gComp, std::int64_t copies) {

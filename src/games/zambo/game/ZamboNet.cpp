@@ -66,7 +66,7 @@ void ZamboNet::DownloadPortrait(const std::string& url, const PortraitHandler& o
     const auto handOver = [onComplete](const HttpTaskRecord& download) {
         onComplete ? onComplete(download.IsSuccess(), download.GetTexture2D()) : Destroy(download.GetTexture2D());
     };
-    GetHttpTaskManager()->DownloadTexture2D(url, "", handOver, {}, {}, true, {}, std::move(unique), false, {}, drawn);
+    GetHttpTaskManager()->DownloadTexture2D(url, handOver, {.downloadUniqueTag = std::move(unique), .drawn = drawn});
 }
 
 void ZamboNet::ConnectServer(const std::string& connectToken, const std::string& wsAddress, const std::string& channel,
