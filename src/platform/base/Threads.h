@@ -67,7 +67,8 @@ namespace ThreadPool {
 /// Jobs that have not begun at shutdown are dropped.
 void Run(Action job);
 
-/// Runs `job` on the pool and then, even if it threw, `continuation` on the main thread, in request order.
+/// Runs `job` on the pool and then, even if it threw, `continuation` on the main thread: the continuations that arrive
+/// for one frame run in request order, and one whose job is still running then comes in a later frame.
 void Run(Action job, Action continuation);
 
 /// Blocks a pool job on the `Clock`. False when it was cut short by `cancellation` or by shutdown.

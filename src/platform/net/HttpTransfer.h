@@ -21,7 +21,7 @@ public:
     using Callback = Delegate<void(HttpResult&)>;
 
     /// Never throws for a bad request: that ends as `Invalid`. `onDone` runs in a later frame's `Posted` phase, in
-    /// request order, and may destroy the transfer.
+    /// request order among the transfers that ended for that frame, and may destroy the transfer.
     explicit HttpTransfer(HttpRequest request, Callback onDone = {});
     ~HttpTransfer() override;
 

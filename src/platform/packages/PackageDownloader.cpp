@@ -1,5 +1,7 @@
 #include "platform/packages/PackageDownloader.h"
 
+#include <algorithm>
+
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
 #include "platform/net/HttpTransfer.h"
@@ -9,8 +11,10 @@
 
 namespace Kiln {
 
-Seconds BundleTimeout(const DownloadLimits& limits, std::uint64_t bytes) {
-    return TransferTime::ForBody(bytes * static_cast<std::uint64_t>(std::max(limits.parallelCount, 1)));
+Seconds BundleTimeout(const DownloadLimits& limits, std::size_t bundles, std::uint64_t bytes) {
+    const auto sharing =
+        std::clamp<std::size_t>(bundles, 1, static_cast<std::size_t>(std::max(limits.parallelCount, 1)));
+    return TransferTime::ForBody(bytes * sharing);
 }
 
 PackageDownloader::PackageDownloader(std::shared_ptr<BundleStore> store, std::vector<BundleInfo> missing,
@@ -69,7 +73,7 @@ Task<std::string> PackageDownloader::TryDownload(BundleInfo bundle, int attempt)
     ++connections;
     const auto size = static_cast<std::uint64_t>(std::max<std::int64_t>(bundle.size, 0));
     HttpTransfer transfer({.url = store->UrlOf(bundle.FileName(), attempt),
-                           .timeout = BundleTimeout(limits, size),
+                           .timeout = BundleTimeout(limits, bundles.size(), size),
                            .stallTimeout = limits.timeout,
                            .maxBodyBytes = size,
                            .sink = [file](std::string_view piece) { file->Append(piece); }});

@@ -26,8 +26,9 @@ struct DownloadLimits {
 };
 
 /// The time for the whole transfer of a bundle of `bytes`, which shares the slowest link that is served with as many
-/// others as `limits` lets run at once, so that a server that drips its bytes cannot hold the patch for ever.
-Seconds BundleTimeout(const DownloadLimits& limits, std::uint64_t bytes);
+/// others as run at once: `limits` lets that many, but never more than the `bundles` that are fetched. So a server that
+/// drips its bytes cannot hold the patch for ever, and one missing bundle is not given the time of ten.
+Seconds BundleTimeout(const DownloadLimits& limits, std::size_t bundles, std::uint64_t bytes);
 
 /// Fetches the bundles that were missing when it was made. Each is verified before it is stored, and stays stored
 /// whatever happens to the others. Main thread only.

@@ -252,10 +252,26 @@ TEST_F(ContentPackages, ADrippingBundleEndsByTheTimeThatItsSizeAllows) {
     RunFor(TransferTime::kAllowance - 1);
     EXPECT_FALSE(downloader->IsDone()) << "no bundle may end before the allowance for connecting";
     EXPECT_TRUE(RunUntil([&] { return downloader->IsDone(); },
-                         BundleTimeout(limits, static_cast<std::uint64_t>(downloader->TotalDownloadBytes()))));
+                         BundleTimeout(limits, 1, static_cast<std::uint64_t>(downloader->TotalDownloadBytes()))));
     EXPECT_FALSE(downloader->Succeeded());
     EXPECT_THAT(downloader->Error(), HasSubstr("Request timeout"));
     sandbox->SetFault({.path = RemotePath()});
+}
+
+// The bundles that run at once share the link, so each has the time of its size as many times over; one fetched alone,
+// or a few, are not given the time of as many as the limits would let run.
+TEST(BundleTimeouts, CountTheBundlesThatReallyShareTheLink) {
+    constexpr std::uint64_t kBytes = 1u << 20;
+    const struct {
+        int parallelCount;
+        std::size_t bundles;
+        std::uint64_t sharedBytes;
+    } cases[] = {{10, 1, kBytes}, {10, 4, 4 * kBytes}, {10, 30, 10 * kBytes}, {1, 30, kBytes}, {0, 3, kBytes}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.parallelCount << " at once, " << row.bundles << " bundles");
+        EXPECT_EQ(BundleTimeout({.parallelCount = row.parallelCount}, row.bundles, kBytes),
+                  TransferTime::ForBody(row.sharedBytes));
+    }
 }
 
 TEST_F(ContentPackages, AHostileManifestIsRefusedAndTheInstalledVersionWorksOn) {
