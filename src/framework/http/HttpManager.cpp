@@ -185,49 +185,42 @@ HttpManager::Call HttpManager::MakeCall(const std::string& url, HttpProgressEven
     return call;
 }
 
-std::string HttpManager::GetRequest(const std::string& url, const HttpTable& headers, SuccessEvent onSuccess,
-                                    ErrorEvent onError, FullResponseEvent onFullResponse, HttpProgressEvent onProgress,
-                                    bool isCheckTimeout) {
-    return StartRawRequest(MakeCall(url, std::move(onProgress)), headers,
-                           {std::move(onSuccess), std::move(onError), std::move(onFullResponse)}, isCheckTimeout);
+std::string HttpManager::GetRequest(const std::string& url, const HttpTable& headers, RequestOptions options) {
+    Call call = MakeCall(url, std::move(options.onProgress));
+    return StartRawRequest(std::move(call), headers, std::move(options));
 }
 
 std::string HttpManager::PostRequest(const std::string& url, std::optional<std::string> postData,
-                                     const HttpTable& headers, SuccessEvent onSuccess, ErrorEvent onError,
-                                     FullResponseEvent onFullResponse, bool isCheckTimeout) {
+                                     const HttpTable& headers, RequestOptions options) {
     Call call = MakeCall(url, {});
     call.request.method = "POST";
     if (postData) call.request.SetJsonBody(std::move(*postData));
-    return StartRawRequest(std::move(call), headers,
-                           {std::move(onSuccess), std::move(onError), std::move(onFullResponse)}, isCheckTimeout);
+    return StartRawRequest(std::move(call), headers, std::move(options));
 }
 
 std::string HttpManager::PostFormRequest(const std::string& url, const HttpTable& formDic, const HttpTable& headers,
-                                         SuccessEvent onSuccess, ErrorEvent onError, FullResponseEvent onFullResponse,
-                                         bool isCheckTimeout) {
+                                         RequestOptions options) {
     Call call = MakeCall(url, {});
     call.request.method = "POST";
     if (!formDic.empty()) call.request.SetFormBody({formDic.begin(), formDic.end()});
-    return StartRawRequest(std::move(call), headers,
-                           {std::move(onSuccess), std::move(onError), std::move(onFullResponse)}, isCheckTimeout);
+    return StartRawRequest(std::move(call), headers, std::move(options));
 }
 
 std::string HttpManager::PutRequest(const std::string& url, std::optional<std::string> postData,
-                                    const HttpTable& headers, SuccessEvent onSuccess, ErrorEvent onError,
-                                    FullResponseEvent onFullResponse, bool isCheckTimeout) {
+                                    const HttpTable& headers, RequestOptions options) {
     Call call = MakeCall(url, {});
     call.request.method = "PUT";
     if (postData) call.request.SetJsonBody(std::move(*postData));
-    return StartRawRequest(std::move(call), headers,
-                           {std::move(onSuccess), std::move(onError), std::move(onFullResponse)}, isCheckTimeout);
+    return StartRawRequest(std::move(call), headers, std::move(options));
 }
 
-std::string HttpManager::StartRawRequest(Call call, const HttpTable& headers, ReplyEvents events, bool isCheckTimeout) {
+std::string HttpManager::StartRawRequest(Call call, const HttpTable& headers, RequestOptions options) {
     for (const auto& [name, value] : headers) {
         if (!name.empty() && !value.empty()) call.request.SetHeader(name, value);
     }
-    call.isCheckTimeout = isCheckTimeout;
+    call.isCheckTimeout = options.isCheckTimeout;
     std::string unique = call.unique;
+    ReplyEvents events{std::move(options.onSuccess), std::move(options.onError), std::move(options.onFullResponse)};
     FrameTaskRunner::Instance()->StartRoutine(SendRawRequest(std::move(call), std::move(events)));
     return unique;
 }

@@ -45,17 +45,32 @@ struct HttpDownloadOptions {
     AudioType audioType = AudioType::MPEG;
 };
 
+/// What an app-server request of `HttpManager` hears and how long it may take: name only what differs from these.
+struct HttpRequestOptions {
+    using SuccessEvent = Delegate<void(const std::string& body)>;
+    /// `code` is the envelope's errno, the HTTP status, or -1.
+    using ErrorEvent = Delegate<void(int code, const std::string& error)>;
+    /// Follows the success or error callback.
+    using FullResponseEvent = Delegate<void(const HttpResponse&)>;
+
+    SuccessEvent onSuccess;
+    ErrorEvent onError;
+    FullResponseEvent onFullResponse;
+    /// `GetRequest` only.
+    HttpProgressEvent onProgress;
+    bool isCheckTimeout = true;
+};
+
 /// The frame-driven HTTP client: app-server requests, whose replies are envelopes, and downloads. Every starting call
 /// gives the request's id. A request fails when no byte has moved for 8 s, and when it has taken more than 8 s with
 /// `isCheckTimeout` or, without it, more than its use allows (`RequestUse::timeout`). One that is cancelled, superseded
 /// or outlived by a dispose ends without a callback. Main thread only.
 class HttpManager : public TreeNodeMono, public INetworkConnectMsg, public INetworkTimeout {
 public:
-    using SuccessEvent = Delegate<void(const std::string& body)>;
-    /// `code` is the envelope's errno, the HTTP status, or -1.
-    using ErrorEvent = Delegate<void(int code, const std::string& error)>;
-    /// Follows the success or error callback.
-    using FullResponseEvent = Delegate<void(const HttpResponse&)>;
+    using RequestOptions = HttpRequestOptions;
+    using SuccessEvent = RequestOptions::SuccessEvent;
+    using ErrorEvent = RequestOptions::ErrorEvent;
+    using FullResponseEvent = RequestOptions::FullResponseEvent;
     using FileEvent = Delegate<void(const std::string& bytes)>;
     /// On failure the text is the error.
     using TextEvent = Delegate<void(bool ok, const std::string& text)>;
@@ -72,19 +87,14 @@ public:
     bool Dispose(bool isForceClearAll) override;
     void InitSelf();
 
-    std::string GetRequest(const std::string& url, const HttpTable& headers = {}, SuccessEvent onSuccess = {},
-                           ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
-                           HttpProgressEvent onProgress = {}, bool isCheckTimeout = true);
+    std::string GetRequest(const std::string& url, const HttpTable& headers = {}, RequestOptions options = {});
     /// `postData` is JSON text; without it there is neither a body nor a content type.
     std::string PostRequest(const std::string& url, std::optional<std::string> postData, const HttpTable& headers = {},
-                            SuccessEvent onSuccess = {}, ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
-                            bool isCheckTimeout = true);
+                            RequestOptions options = {});
     std::string PostFormRequest(const std::string& url, const HttpTable& formDic, const HttpTable& headers = {},
-                                SuccessEvent onSuccess = {}, ErrorEvent onError = {},
-                                FullResponseEvent onFullResponse = {}, bool isCheckTimeout = true);
+                                RequestOptions options = {});
     std::string PutRequest(const std::string& url, std::optional<std::string> postData, const HttpTable& headers = {},
-                           SuccessEvent onSuccess = {}, ErrorEvent onError = {}, FullResponseEvent onFullResponse = {},
-                           bool isCheckTimeout = true);
+                           RequestOptions options = {});
 
     // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Each download is
     // for a use (`RequestUse`), which gives its body limit and its time-outs; it fails as the network does when no
@@ -120,7 +130,7 @@ private:
     /// A call with a new id.
     Call MakeCall(const std::string& url, HttpProgressEvent onProgress,
                   const RequestUse& use = RequestUse::kServerReply);
-    std::string StartRawRequest(Call call, const HttpTable& headers, ReplyEvents events, bool isCheckTimeout);
+    std::string StartRawRequest(Call call, const HttpTable& headers, RequestOptions options);
     std::string StartDownload(std::string_view operation, const Call& call, const DownloadErrorEvent& onError,
                               FunctionRef<Task<>()> makeRoutine);
 

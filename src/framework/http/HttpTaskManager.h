@@ -29,6 +29,18 @@ struct HttpTaskOptions {
     std::optional<RequestUse> use;
 };
 
+/// How a `Post` or `PostJson` of `HttpTaskManager` is sent: name only what differs from these. A post carries its body
+/// in its own parameter and is always a server's reply, so it has neither a form, a save path, a picture nor a use.
+struct HttpTaskPostOptions {
+    HttpTable headerDic;
+    bool isUseGlobalHeader = true;
+    HttpProgressEvent ProgressEvent;
+    /// The whole request fails after 8 s.
+    bool isCheckTimeout = true;
+    bool isUseTask = false;
+    std::any withObj;
+};
+
 /// The HTTP task queue: typed records, three at a time. A record is read one block a frame on the main thread or, with
 /// `isUseTask`, at full speed beside the frames, its result then being built on a worker. A starting call gives the
 /// request's id; when the record is refused, its callback fails inside the call and the id is empty. Main thread only.
@@ -46,6 +58,7 @@ public:
     bool Dispose(bool isForceClearAll) override;
 
     using Options = HttpTaskOptions;
+    using PostOptions = HttpTaskPostOptions;
 
     // Every request ends: when no byte has moved for its use's stall time-out, and when the whole exchange has taken
     // longer than its use allows or, with `isCheckTimeout`, 8 s. Either fails as the network does.
@@ -83,36 +96,32 @@ public:
                                   const ResultEvent<HttpTaskTexture2DResultDataBase>& DoResultEvent,
                                   Options options = {});
 
+    /// The form is the body.
     template <class ResultType = HttpTaskResultDataBase>
     std::string Post(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, HttpTable paramDic,
-                     HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
-                     bool isCheckTimeout = true, bool isUseTask = false, std::any withObj = {}) {
-        const auto record = HttpTaskData<ResultType>::CreatePost(url, DoResultEvent, std::move(paramDic),
-                                                                 std::move(headerDic), std::move(ProgressEvent));
-        return Start<ResultType>(record, DoResultEvent,
-                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+                     PostOptions options = {}) {
+        const auto record = HttpTaskData<ResultType>::CreatePost(
+            url, DoResultEvent, std::move(paramDic), std::move(options.headerDic), std::move(options.ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent, FlagsOf(std::move(options)));
     }
 
+    /// `json` is the body as it is sent.
     template <class ResultType = HttpTaskResultDataBase>
     std::string PostJson(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, const std::string& json,
-                         HttpTable headerDic = {}, bool isUseGlobalHeader = true, HttpProgressEvent ProgressEvent = {},
-                         bool isCheckTimeout = true, bool isUseTask = false, std::any withObj = {}) {
-        const auto record = HttpTaskData<ResultType>::CreatePostJson(url, DoResultEvent, json, std::move(headerDic),
-                                                                     std::move(ProgressEvent));
-        return Start<ResultType>(record, DoResultEvent,
-                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+                         PostOptions options = {}) {
+        const auto record = HttpTaskData<ResultType>::CreatePostJson(
+            url, DoResultEvent, json, std::move(options.headerDic), std::move(options.ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent, FlagsOf(std::move(options)));
     }
 
+    /// The body is `jsonPrefix` followed by the object's JSON.
     template <class ResultType = HttpTaskResultDataBase, class Record>
         requires(!std::is_convertible_v<const Record&, std::string_view> || std::same_as<Record, Json>)
     std::string PostJson(const std::string& url, const ResultEvent<ResultType>& DoResultEvent, const Record& jsonObject,
-                         const std::string& jsonPrefix = {}, HttpTable headerDic = {}, bool isUseGlobalHeader = true,
-                         HttpProgressEvent ProgressEvent = {}, bool isCheckTimeout = true, bool isUseTask = false,
-                         std::any withObj = {}) {
-        const auto record = HttpTaskData<ResultType>::CreatePostJson(url, DoResultEvent, jsonObject, jsonPrefix,
-                                                                     std::move(headerDic), std::move(ProgressEvent));
-        return Start<ResultType>(record, DoResultEvent,
-                                 {isUseGlobalHeader, isCheckTimeout, isUseTask, std::move(withObj)});
+                         const std::string& jsonPrefix = {}, PostOptions options = {}) {
+        const auto record = HttpTaskData<ResultType>::CreatePostJson(
+            url, DoResultEvent, jsonObject, jsonPrefix, std::move(options.headerDic), std::move(options.ProgressEvent));
+        return Start<ResultType>(record, DoResultEvent, FlagsOf(std::move(options)));
     }
 
     /// Queues a record that a factory has made.
@@ -147,6 +156,10 @@ private:
         bool isUseTask;
         std::any withObj;
     };
+
+    static Flags FlagsOf(HttpTaskPostOptions options) {
+        return {options.isUseGlobalHeader, options.isCheckTimeout, options.isUseTask, std::move(options.withObj)};
+    }
 
     template <class ResultType>
     std::string Start(const RecordPtr& record, const ResultEvent<ResultType>& onResult, Flags flags) {

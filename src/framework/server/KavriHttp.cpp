@@ -142,21 +142,20 @@ void KavriHttp::SendThroughHost(const RequestPtr& request) {
 void KavriHttp::SendDirectly(const RequestPtr& request) {
     const std::int64_t seconds = ServerTime::Instance()->GetLocalUniversalTimestamp(false);
     const HttpTable headers = GetAllHeaders(request->headers);
-    const HttpManager::SuccessEvent onSuccess{
-        this, [this, request](const std::string& body) { OnDirectSuccess(request, body); }};
-    const HttpManager::ErrorEvent onError{
-        this, [this, request](int, const std::string&) { Complete(request, false, "", 0); }};
+    const HttpManager::RequestOptions options{
+        .onSuccess = {this, [this, request](const std::string& body) { OnDirectSuccess(request, body); }},
+        .onError = {this, [this, request](int, const std::string&) { Complete(request, false, "", 0); }}};
 
     if (request->type == ERequestType::Get) {
         const std::string query = KavriCommonTool::GetHttpGetParamStr(request->paramDic, seconds, KavriEnvType);
         HttpManager::Instance()->GetRequest(query.empty() ? request->url : request->url + "?" + query, headers,
-                                            onSuccess, onError);
+                                            options);
         return;
     }
     KavriCommonTool::AppendSignParamToForm(request->paramDic, seconds, KavriEnvType);
     HttpTable form;
     for (const auto& [key, value] : request->paramDic) form[key] = value.ToString();
-    HttpManager::Instance()->PostFormRequest(request->url, form, headers, onSuccess, onError);
+    HttpManager::Instance()->PostFormRequest(request->url, form, headers, options);
 }
 
 void KavriHttp::OnDirectSuccess(const RequestPtr& request, const std::string& body) {

@@ -60,9 +60,10 @@ void AskDirectly(const std::string& host, HttpParams parameters, const VersionHa
     const std::string query = KavriCommonTool::GetHttpGetParamStr(parameters, now, lobby.AppEnvType());
     const HttpTable headers{
         {kTokenHeader, lobby.UserToken()}, {"App-Version", "3.0.0"}, {"Cli-App-Lang", "zh-TW"}, {"Cli-Os", "web"}};
-    HttpManager::Instance()->GetRequest(
-        host + kResourcePath + "?" + query, headers, {}, {},
-        [onComplete](const HttpResponse& reply) { Complete(onComplete, reply.errno_ == 0 ? reply.data.text : ""); });
+    HttpManager::Instance()->GetRequest(host + kResourcePath + "?" + query, headers,
+                                        {.onFullResponse = [onComplete](const HttpResponse& reply) {
+                                            Complete(onComplete, reply.errno_ == 0 ? reply.data.text : "");
+                                        }});
 }
 
 }  // namespace
@@ -88,14 +89,14 @@ void HttpRequestHelper::SendRequest(RequestMethod method, const std::string& url
     headers[kTokenHeader] = LobbyAppManager::Instance()->UserToken();
     DebugManager::LogOrgange("■(" + EnumName(method) + ")发送请求:" + LoggedAddress(url));
     HttpManager& http = *GetHttpManager();
+    HttpManager::RequestOptions options{
+        .onSuccess = std::move(onSuccess), .onError = std::move(onError), .onFullResponse = std::move(onHttpResponse)};
     if (method == RequestMethod::Get) {
-        http.GetRequest(url, headers, std::move(onSuccess), std::move(onError), std::move(onHttpResponse));
+        http.GetRequest(url, headers, std::move(options));
     } else if (method == RequestMethod::Post) {
-        http.PostRequest(url, std::move(postData), headers, std::move(onSuccess), std::move(onError),
-                         std::move(onHttpResponse));
+        http.PostRequest(url, std::move(postData), headers, std::move(options));
     } else if (method == RequestMethod::Put) {
-        http.PutRequest(url, std::move(postData), headers, std::move(onSuccess), std::move(onError),
-                        std::move(onHttpResponse));
+        http.PutRequest(url, std::move(postData), headers, std::move(options));
     }
 }
 

@@ -17,7 +17,11 @@ protected:
         const auto onFull = [this](const HttpResponse& reply) {
             heard.push_back(fmt::format("full|{}|{}", reply.errno_, reply.data.text));
         };
-        return Client()->GetRequest(url, {}, Note("success"), Note("error"), onFull, {}, isCheckTimeout);
+        return Client()->GetRequest(url, {},
+                                    {.onSuccess = Note("success"),
+                                     .onError = Note("error"),
+                                     .onFullResponse = onFull,
+                                     .isCheckTimeout = isCheckTimeout});
     }
 
     void ExpectSilenceAfterADispose() {

@@ -140,8 +140,8 @@ TEST_F(TaskClient, PostsCarryTheirBodiesAndBothHeaderTables) {
                                          fmt::format("{} {} {}", notes, *request.Header("Content-Type"), request.body)};
     });
     Client()->SetGlobalHeaderDic({{"X-Note", "global"}});
-    Client()->Post(url, NoteResult(), {{"a", "b"}}, {{"X-Note", "own"}});
-    Client()->PostJson(url, NoteResult(), std::vector{1, 2}, "list=", {}, false);
+    Client()->Post(url, NoteResult(), {{"a", "b"}}, {.headerDic = {{"X-Note", "own"}}});
+    Client()->PostJson(url, NoteResult(), std::vector{1, 2}, "list=", {.isUseGlobalHeader = false});
     EXPECT_THAT(Hear(2), ElementsAre("success|200|2 application/x-www-form-urlencoded a=b",
                                      "success|200|0 application/json list=[1,2]"));
 

@@ -51,7 +51,7 @@ protected:
         HttpManager::Instance()->DownloadText(address, [this](bool ok, const std::string& text) { Failed(ok, text); });
     }
     void FrameRequestWithoutTheCheck(const std::string& address) {
-        HttpManager::Instance()->GetRequest(address, {}, {}, Note("failed"), {}, {}, false);
+        HttpManager::Instance()->GetRequest(address, {}, {.onError = Note("failed"), .isCheckTimeout = false});
     }
     void QueuedPicture(const std::string& address) {
         QueuedHttpManager::Instance()->DownloadImage(
