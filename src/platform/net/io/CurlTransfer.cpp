@@ -93,6 +93,7 @@ bool CurlEngine::Transfer::Prepare(const std::filesystem::path& extraCaFile) {
     }
     if (!IsFetchedScheme(url->scheme)) {
         LogRefusedScheme(url->scheme);
+        isRefusedTarget = true;
         End(HttpEnding::Refused,
             fmt::format("Only http and https addresses are fetched, not {}", Strings::Excerpt(url->scheme)));
         return false;
@@ -234,12 +235,12 @@ void CurlEngine::Transfer::BeginRedirect(const std::string& target, long code) {
     if (++redirects > kMostRedirects) return Fail(fmt::format("Gave up after {} redirects", kMostRedirects));
     if (!IsFetchedScheme(scheme) || (scheme == "http" && address.starts_with("https:"))) {
         LogRefusedScheme(scheme);
-        return Fail(fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(scheme)),
-                    HttpEnding::Refused);
+        return FailAsRefusedTarget(
+            fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(scheme)));
     }
     // The request's headers, such as a login token, would go with it.
     if (!Request().headers.empty() && next->host != Url::Parse(Request().url).value_or(Url{}).host)
-        return Fail("Refused to follow a redirect to another host with the request's own headers");
+        return FailAsRefusedTarget("Refused to follow a redirect to another host with the request's own headers");
     nextAddress = target;
     redirectStatus = code;
     RefuseIfAnnouncedTooLong(AnnouncedLength(headers));
@@ -296,6 +297,11 @@ void CurlEngine::Transfer::FailAsTooLong() {
                          : fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes));
 }
 
+void CurlEngine::Transfer::FailAsRefusedTarget(std::string why) {
+    isRefusedTarget = true;
+    Fail(std::move(why), HttpEnding::Refused);
+}
+
 void CurlEngine::Transfer::Fail(std::string why, HttpEnding ending) {
     failure = std::move(why);
     failureEnding = ending;
@@ -330,6 +336,7 @@ void CurlEngine::Transfer::End(HttpEnding ending, std::string error) {
         exchange->result.ending = ending;
         exchange->result.error = std::move(error);
         exchange->result.isTooLong = isTooLong && ending == HttpEnding::Broken;
+        exchange->result.isRefusedTarget = isRefusedTarget && ending == HttpEnding::Refused;
     }
     onFinished();
 }

@@ -75,6 +75,8 @@ private:
     /// it does not send.
     void RefuseIfAnnouncedTooLong(std::optional<std::uint64_t> announced);
     void FailAsTooLong();
+    /// Refuses a target that is never fetched; see `HttpResult::isRefusedTarget`.
+    void FailAsRefusedTarget(std::string why);
     /// Ends the transfer at the callback that returns next.
     void Fail(std::string why, HttpEnding ending = HttpEnding::Broken);
 
@@ -105,6 +107,7 @@ private:
     std::string failure;
     HttpEnding failureEnding = HttpEnding::Broken;
     bool isTooLong = false;
+    bool isRefusedTarget = false;
     char curlError[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
