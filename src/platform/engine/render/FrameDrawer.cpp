@@ -90,13 +90,18 @@ void FrameDrawer::DrawOffScreen(const Camera& camera) {
 }
 
 void FrameDrawer::DrawScreenCameras(Vec2 size) {
+    // The screen starts black. A first camera that fills it with samples starts them black and resolves them over all
+    // of it, so the screen is not cleared for it: a software driver would hand the clear to its threads when the
+    // framebuffers change, while this thread goes on.
     std::optional<Color> beneath = Color::Black();
-    Clear(AreaOf(kWhole, size), *beneath);
     for (const Camera* camera : BaseCameras()) {
         if (camera->TargetTexture()) continue;
+        if (beneath && (SamplesFor(*camera) == 1 || camera->Viewport() != kWhole))
+            Clear(AreaOf(kWhole, size), *beneath);
         DrawStack(*camera, size, true, beneath);
         beneath.reset();
     }
+    if (beneath) Clear(AreaOf(kWhole, size), *beneath);
 }
 
 void FrameDrawer::DrawScaled(Vec2 size) {
@@ -164,6 +169,9 @@ void FrameDrawer::DrawMultisampled(const Camera& base, Vec2 size, int samples, s
 void FrameDrawer::Resolve(unsigned destination, PixelArea viewport) {
     const Stopwatch stopwatch(glSeconds);
     multisampled->ResolveInto(destination, viewport);
+    // A software driver resolves on threads of its own, which would take the processor from the passes that follow;
+    // on a graphics processor, the wait costs only the overlap with those light passes.
+    FinishDrawing();
 }
 
 void FrameDrawer::DrawPicture(RenderTarget& picture, const Rect& share, Vec2 size, PixelArea viewport) {

@@ -202,6 +202,9 @@ TEST_F(World, AMultisampledCameraKeepsWhatLiesBeneathAndSmoothsTheOverlaysOfItsS
     EXPECT_GT(blendedOver("#00f"), 150);
     camera->SetEnabled(false);
     EXPECT_GT(blendedOver("#000"), 150);
+    upper->SetViewport({0.25f, 0, 0.75f, 1});
+    EXPECT_THAT(Screenshot().At(10, 10), IsColor("#000"));
+    upper->SetViewport({0, 0, 1, 1});
 
     camera->SetEnabled(true);
     camera->allowMsaa = true;
