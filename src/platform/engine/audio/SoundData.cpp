@@ -144,6 +144,9 @@ public:
         return true;
     }
 
+    /// Samples taken so far.
+    size_t Size() const { return size; }
+
     /// Exactly what was decoded: the reserved memory itself when the header was right.
     std::vector<int16_t> Take() && {
         if (blocks.empty() && first.capacity() == size) return std::move(first);
@@ -168,20 +171,32 @@ private:
     size_t most;
 };
 
-/// An Ogg or WAV file states its exact length: one longer than the use allows is refused before it is decoded, and one
-/// that decodes to more fails. The library stops where the header says, so what is reserved is all there can be.
-SoundData DecodeStatedLength(SNDFILE* file, const SF_INFO& info, double longest) {
-    const size_t limitFrames = LimitFrames(longest, info.samplerate);
-    const size_t stated = static_cast<size_t>(std::max<sf_count_t>(info.frames, 0));
-    if (stated > limitFrames) RefuseAsTooLong(longest);
-    const auto channels = static_cast<size_t>(info.channels);
-    SampleStore store(stated * channels, stated * channels);
+/// What sndfile decodes of `file` from where it stands, into a store that reserves `reservedFrames` and takes no more.
+SampleStore ReadSamples(SNDFILE* file, size_t channels, size_t reservedFrames) {
+    SampleStore store(reservedFrames * channels, reservedFrames * channels);
     std::vector<float> chunk(kChunkFrames * channels);
     std::vector<int16_t> converted(chunk.size());
     for (sf_count_t frames; (frames = sf_readf_float(file, chunk.data(), kChunkFrames)) > 0;) {
         const size_t count = static_cast<size_t>(frames) * channels;
         std::transform(chunk.data(), chunk.data() + count, converted.data(), ToSample);
         if (!store.Append(std::span(converted).first(count))) Refuse("it decodes to more than its header says");
+    }
+    return store;
+}
+
+/// An Ogg or WAV file states its exact length: one longer than the use allows is refused before it is decoded, and one
+/// that decodes to more fails. The library stops where the header says, so what is reserved is all there can be. A
+/// header that states more than the file holds (an Ogg's last page can say anything) leaves the reservation part
+/// unused, which a copy would trim at twice the samples; the file is read again into exactly what it held instead.
+SoundData DecodeStatedLength(SNDFILE* file, const SF_INFO& info, double longest) {
+    const size_t limitFrames = LimitFrames(longest, info.samplerate);
+    const size_t stated = static_cast<size_t>(std::max<sf_count_t>(info.frames, 0));
+    if (stated > limitFrames) RefuseAsTooLong(longest);
+    const auto channels = static_cast<size_t>(info.channels);
+    SampleStore store = ReadSamples(file, channels, stated);
+    if (const size_t held = store.Size() / channels; held < stated && sf_seek(file, 0, SEEK_SET) == 0) {
+        store = SampleStore(0, 0);  // freed before the second reading
+        store = ReadSamples(file, channels, held);
     }
     return {std::move(store).Take(), info.channels, info.samplerate};
 }

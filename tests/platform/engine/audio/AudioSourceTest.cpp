@@ -44,7 +44,12 @@ protected:
             sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
             sf_command(file, SFC_SET_COMPRESSION_LEVEL, &*mp3Compression, sizeof *mp3Compression);
         }
-        sf_write_short(file, sound.samples.data(), std::ssize(sound.samples));
+        // In pieces: the Ogg encoder fails on long ones.
+        constexpr size_t kPiece = 1 << 14;
+        for (size_t at = 0; at < sound.samples.size(); at += kPiece) {
+            sf_write_short(file, sound.samples.data() + at,
+                           static_cast<sf_count_t>(std::min(kPiece, sound.samples.size() - at)));
+        }
         sf_close(file);
         return Files::Read(folder / "sound");
     }
@@ -218,6 +223,26 @@ std::string ErrorOutputOf(const Path& file, const std::function<void()>& action)
     return Files::Read(file);
 }
 
+/// The Ogg `bytes` whose last page says that the sound ends at `frames`. A page's checksum covers the page with the
+/// checksum's own place zeroed.
+std::string EndingAt(std::string bytes, uint64_t frames) {
+    const size_t page = bytes.rfind("OggS");
+    for (int at = 0; at < 8; ++at) bytes[page + 6 + at] = static_cast<char>(frames >> (8 * at));
+    const auto segments = static_cast<unsigned char>(bytes[page + 26]);
+    size_t length = 27 + segments;
+    for (size_t segment = 0; segment < segments; ++segment) {
+        length += static_cast<unsigned char>(bytes[page + 27 + segment]);
+    }
+    bytes.replace(page + 22, 4, 4, '\0');
+    uint32_t checksum = 0;
+    for (const char byte : std::string_view(bytes).substr(page, length)) {
+        checksum ^= uint32_t{static_cast<unsigned char>(byte)} << 24;
+        for (int bit = 0; bit < 8; ++bit) checksum = (checksum << 1) ^ ((checksum >> 31) != 0 ? 0x04c11db7 : 0);
+    }
+    for (int at = 0; at < 4; ++at) bytes[page + 22 + at] = static_cast<char>(checksum >> (8 * at));
+    return bytes;
+}
+
 TEST_F(Sound, AnMp3AfterALargeTagDecodesWithoutHoldingTheTag) {
     const std::string tagged = Id3Tag(15 << 20) + Encoded(kMp3);
     SoundData sound;
@@ -248,6 +273,23 @@ TEST_F(Sound, AnMp3WhoseTableMisstatesItEitherWayPeaksAtItsSamples) {
         EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)))
             << seconds;
     }
+}
+
+TEST_F(Sound, AnOggWhoseHeaderOverstatesItPeaksAtItsSamples) {
+    constexpr int kFrequency = 44100;
+    constexpr Seconds kLength = 60;
+    SoundData tone{.samples = std::vector<int16_t>(static_cast<size_t>(kLength * kFrequency)), .frequency = kFrequency};
+    for (size_t i = 0; i < tone.samples.size(); ++i) {
+        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05));
+    }
+    const std::string overstated = EndingAt(Encoded(tone, kOgg), 4 * kLength * kFrequency);
+    ASSERT_EQ(StatedFrames(overstated), 4 * kLength * kFrequency);
+
+    SoundData sound;
+    const size_t peak = PeakGrowthOf([&] { sound = DecodeSound(overstated, kLongestSong); });
+    EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, kLength, 0.05);
+    EXPECT_EQ(sound.samples.capacity(), sound.samples.size());
+    EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)));
 }
 
 TEST_F(Sound, AnMp3WhoseTableStatesMoreThanItsUseAllowsIsRefusedFromTheTable) {
