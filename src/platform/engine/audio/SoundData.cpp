@@ -218,7 +218,7 @@ Mp3Decoder OpenMp3Decoder(MemoryFile& input) {
     int error = MPG123_OK;
     Mp3Decoder decoder(mpg123_new(nullptr, &error), &mpg123_delete);
     if (!decoder) Refuse(mpg123_plain_strerror(error));
-    // ID3v2 tags are skipped unread: the decoder would otherwise keep each whole.
+    // ID3v2 tags are skipped: the decoder would otherwise keep each whole.
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
     // Every rate in 16 bits, which the decoder clips rather than wraps.
     mpg123_format_none(decoder.get());
@@ -255,7 +255,7 @@ Mp3Format FormatOf(mpg123_handle* decoder) {
 
 uint32_t BigEndian32(std::string_view bytes) {
     uint32_t value = 0;
-    for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<unsigned char>(byte);
+    for (const char digit : bytes.substr(0, 4)) value = value << 8 | static_cast<unsigned char>(digit);
     return value;
 }
 
@@ -265,7 +265,7 @@ size_t FirstFrameAt(std::string_view bytes) {
     size_t at = 0;
     while (bytes.size() - at >= kTagHead && bytes.substr(at, 3) == "ID3") {
         size_t size = 0;
-        for (const char byte : bytes.substr(at + 6, 4)) size = size << 7 | (static_cast<unsigned char>(byte) & 0x7f);
+        for (const char digit : bytes.substr(at + 6, 4)) size = size << 7 | (static_cast<unsigned char>(digit) & 0x7f);
         const bool hasFooter = (static_cast<unsigned char>(bytes[at + 5]) & 0x10) != 0;
         at = std::min(bytes.size(), at + kTagHead + size + (hasFooter ? kTagHead : 0));
     }
@@ -277,12 +277,12 @@ size_t FirstFrameAt(std::string_view bytes) {
 bool StatesItsFrames(std::string_view bytes) {
     const std::string_view frame = bytes.substr(FirstFrameAt(bytes));
     if (frame.size() < 4) return false;
-    const auto byte = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(frame[at])); };
-    const bool isLayerThree = byte(0) == 0xff && (byte(1) & 0xe6) == 0xe2;
+    const auto header = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(frame[at])); };
+    const bool isLayerThree = header(0) == 0xff && (header(1) & 0xe6) == 0xe2;
     if (!isLayerThree) return false;
-    const bool isMpeg1 = (byte(1) & 0x18) == 0x18;
-    const bool isMono = (byte(3) >> 6) == 3;
-    const bool hasChecksum = (byte(1) & 1) == 0;
+    const bool isMpeg1 = (header(1) & 0x18) == 0x18;
+    const bool isMono = (header(3) >> 6) == 3;
+    const bool hasChecksum = (header(1) & 1) == 0;
     const size_t sideInfo = isMpeg1 ? (isMono ? 17 : 32) : (isMono ? 9 : 17);
     const std::string_view table = frame.substr(std::min(frame.size(), 4 + (hasChecksum ? 2 : 0) + sideInfo));
     constexpr uint32_t kHasFrameCount = 1;
@@ -290,8 +290,8 @@ bool StatesItsFrames(std::string_view bytes) {
            (BigEndian32(table.substr(4)) & kHasFrameCount) != 0;
 }
 
-/// The frames (of all channels) that the decoder will give, counted from the file's frame headers without decoding
-/// them, whatever a table says. Refuses more than `mostFrames`; nullopt when they cannot be counted.
+/// The frames (a sample of each channel) that the decoder will give, counted from the file's frame headers without
+/// decoding them, whatever a table says. Refuses more than `mostFrames`; nullopt when they cannot be counted.
 std::optional<size_t> CountFrames(mpg123_handle* decoder, size_t mostFrames, double longest) {
     if (mpg123_scan(decoder) != MPG123_OK) return std::nullopt;
     const off_t frames = mpg123_length(decoder);

@@ -199,6 +199,14 @@ long StatusKb(std::string_view field) {
     return 0;
 }
 
+// The address sanitizer keeps freed memory for a while, so that a peak of what frees and takes again is seen only in
+// other builds.
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryStays = true;
+#else
+constexpr bool kFreedMemoryStays = false;
+#endif
+
 /// The growth of the peak resident memory while `work` runs, in bytes. Free heap goes back to the system first, so
 /// that what the work takes counts even where it reuses freed memory.
 size_t PeakGrowthOf(const std::function<void()>& work) {
@@ -289,7 +297,9 @@ TEST_F(Sound, AnOggWhoseHeaderOverstatesItPeaksAtItsSamples) {
     const size_t peak = PeakGrowthOf([&] { sound = DecodeSound(overstated, kLongestSong); });
     EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, kLength, 0.05);
     EXPECT_EQ(sound.samples.capacity(), sound.samples.size());
-    EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)));
+    if (!kFreedMemoryStays) {
+        EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)));
+    }
 }
 
 TEST_F(Sound, AnMp3WhoseTableStatesMoreThanItsUseAllowsIsRefusedFromTheTable) {
