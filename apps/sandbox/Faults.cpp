@@ -23,6 +23,7 @@ constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
     {"huge-redirect", FaultKind::HugeRedirect},
     {"endless-redirect", FaultKind::EndlessRedirect},
     {"drip", FaultKind::Drip},
+    {"throttle", FaultKind::Throttle},
 };
 constexpr double kLargestValue = 1e9;
 
@@ -40,6 +41,7 @@ Range RangeOf(FaultKind kind) {
         case FaultKind::Silence: return {1, 3600};
         case FaultKind::Large: return {0, 64 << 20};
         case FaultKind::Drip: return {0.001, 3600};
+        case FaultKind::Throttle: return {1, 256 << 10};
         default: return {0, kLargestValue};
     }
 }

@@ -16,6 +16,8 @@ enum class FaultKind {
     Delay,    ///< Handles the request after `value` seconds (1).
     Drip,     ///< Handles the request and sends its body one byte at a time, one every `value` seconds (1).
     Local,    ///< Handles the request, and where the reply names this sandbox it names local files instead.
+    /// Handles the request and sends its body at `value` bytes a second (1024; 256 KB at most), a second's at once.
+    Throttle,
     // Hostile bodies: each answers 200 without handling the request.
     Keys,     ///< An envelope whose "data" is one object of `value` members (100 000).
     Scans,    ///< A progressive JPEG file of noise, `value` pixels on a side (4096), in about a hundred scans.
