@@ -24,7 +24,9 @@ struct HttpRequest {
     std::string method = "GET";
     HttpFields headers;
     std::string body;
-    /// Seconds on `Clock` for the whole exchange; 0 for no limit.
+    /// Seconds on `Clock` for the whole exchange; 0 for no limit. Whatever the two time-outs are, an exchange that
+    /// moves fewer bytes over a window than the floor on the rate asks ends as `TimedOut`
+    /// (`TransferTime::kFloorBytes`).
     double timeout = 0;
     /// Seconds on `Clock` in which no byte moves; 0 for no limit.
     double stallTimeout = 0;
