@@ -90,7 +90,8 @@ struct RequestUse {
     std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
     /// Seconds on `Clock` in which some byte must move.
     Seconds stallTimeout = kShortStall;
-    /// Seconds on `Clock` for the whole exchange.
+    /// Seconds on `Clock` for the whole exchange. One that moves less than the floor on the rate ends after 20 s,
+    /// whatever this is (`TransferTime::kFloorBytes`).
     Seconds timeout = Kiln::TransferTime::ForBody(BodyLimit::kServerReply);
     /// For a picture whose caller does not know where it is drawn: the size it is decoded for.
     PictureSize undrawn;
