@@ -80,8 +80,8 @@ struct HttpResult {
     /// passed 300 KB, and the exchange ended `Broken`.
     bool isTooLong = false;
     /// The address, or a redirect's target, is one that is never fetched (a scheme other than http and https, a step
-    /// down from https to http, another origin than the request's own headers are for), and the exchange ended
-    /// `Refused`. Asking again would meet the same refusal.
+    /// down from https to http, another origin than the request's own headers or body are for), and the exchange
+    /// ended `Refused`. Asking again would meet the same refusal.
     bool isRefusedTarget = false;
 
     bool HasSuccessStatus() const { return status >= 200 && status < 300; }

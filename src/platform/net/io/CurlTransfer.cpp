@@ -143,7 +143,7 @@ void CurlEngine::Transfer::SetAddress() {
     Set(CURLOPT_URL, address.c_str());
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     const std::string host = Url::Parse(address).value_or(Url{}).host;
-    const bool isLoopback = host == "127.0.0.1" || host == "::1" || host == "localhost";
+    const bool isLoopback = host == "127.0.0.1" || host == "::1" || Strings::EqualsIgnoringCase(host, "localhost");
     // Without a proxy of its own, curl takes the one that the environment names.
     Set(CURLOPT_PROXY, isLoopback ? "" : static_cast<const char*>(nullptr));
 }
