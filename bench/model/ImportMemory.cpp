@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "pack/GlbWriter.h"
+#include "platform/base/Device.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Runtime.h"
 #include "platform/engine/Engine.h"
@@ -32,8 +33,11 @@ double StatusMb(std::string_view name) {
     return 0;
 }
 
-/// In the child: sets up as the viewer does, then shows the model and prints "peak MB" or "refused: why".
+/// In the child: sets up as the viewer does, then shows the model and prints "peak MB" or "refused after peak MB: why".
 int Measure(const Path& file) {
+    // As the module sets the heap while a game runs.
+    Device::ReturnLargeBlocksAtOnce();
+    Device::KeepHeapTopForDrawing(true);
     const Runtime runtime({.seed = 1});
     RegisterEngine();
     Testing::UseGraphics();
@@ -42,23 +46,26 @@ int Measure(const Path& file) {
     camera->GetTransform()->SetLocalPosition({0, 0, 14});
     camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
     // The viewer has its programs once it has shown a model.
-    const auto show = [](Ref<ModelPackage> package) {
+    // Behind the camera, the meshes are uploaded as for drawing, but not drawn: the desktop's software rasterizer bins
+    // every triangle that it draws, up to about 60 MB for a large mesh over the screen, which a phone's GPU does not.
+    const auto show = [](Ref<ModelPackage> package, Vec3 place) {
         const Ref<SceneObject> model = Instantiate(package->LoadTemplate("orvik"));
+        model->GetTransform()->SetLocalPosition(place);
         Screen::BeginFrame(Screen::DrawPolicy::Always);
         FrameLoop::RunFrame();
         DestroyNow(model);
         Destroy(package);
         FrameLoop::RunFrame();
     };
-    show(New<ModelPackage>(ImportGltf(Testing::SquareModel().Finish())));
+    show(New<ModelPackage>(ImportGltf(Testing::SquareModel().Finish())), Vec3(0));
 
     // Forgets the high-water mark of the set-up.
     std::ofstream("/proc/self/clear_refs") << "5";
     const double level = StatusMb("VmRSS:");
     try {
-        show(ModelPackage::LoadFromFile(file));
+        show(ModelPackage::LoadFromFile(file), Vec3(0, 0, 100));
     } catch (const ModelError& error) {
-        fmt::print("refused: {}\n", error.what());
+        fmt::print("refused after {:.1f} MB: {}\n", StatusMb("VmHWM:") - level, error.what());
         return 0;
     }
     fmt::print("{:.1f}\n", StatusMb("VmHWM:") - level);
@@ -78,16 +85,21 @@ std::string MeasureInChild(const Path& file) {
     return answer;
 }
 
+/// A file that is refused shows the peak until it was, without a bound.
 void Row(const Path& folder, std::string_view what, const std::string& bytes) {
     const Path file = folder / "model";
     std::ofstream(file, std::ios::binary) << bytes;
     const std::string answer = MeasureInChild(file);
     const std::string size = fmt::format("a file of {:.1f} MB", static_cast<double>(bytes.size()) / (1 << 20));
-    if (answer.starts_with("refused") || answer.empty()) {
-        Bench::PrintRow(what, 0, "MB", "", "MISS", fmt::format("{}, {}", size, answer.empty() ? "no answer" : answer));
-        return;
+    if (answer.empty()) {
+        Bench::PrintRow(what, 0, "MB", "", "MISS", fmt::format("{}, no answer", size));
+    } else if (answer.starts_with("refused after ")) {
+        const std::size_t colon = answer.find(':');
+        Bench::Figure(what, std::stod(answer.substr(14)), "MB",
+                      fmt::format("{}, refused:{}", size, answer.substr(colon + 1)));
+    } else {
+        Bench::AtMost(what, std::stod(answer), kBoundMb, "MB", size);
     }
-    Bench::AtMost(what, std::stod(answer), kBoundMb, "MB", size);
 }
 
 /// The square, with `count` copies of `item` in the list `list` of its description.
@@ -97,7 +109,8 @@ GlbWriter WithMany(const char* list, const nlohmann::json& item, std::size_t cou
     return glb;
 }
 
-GlbWriter WithExtraNumbers(std::size_t count) {
+/// `count` numbers at the JSON pointer.
+GlbWriter WithExtraNumbers(std::size_t count, const std::string& pointer) {
     GlbWriter glb = Testing::SquareModel();
     // In lists that each stay within the length that a list may have.
     constexpr std::size_t kListLength = 50'000;
@@ -106,7 +119,7 @@ GlbWriter WithExtraNumbers(std::size_t count) {
         if (index % kListLength == 0) lists.push_back(nlohmann::json::array());
         lists.back().push_back(index % 10);
     }
-    glb.description["extras"] = {{"numbers", std::move(lists)}};
+    glb.description[nlohmann::json::json_pointer(pointer)] = std::move(lists);
     return glb;
 }
 
@@ -152,6 +165,27 @@ GlbWriter WithGrid(std::uint32_t side) {
     return glb;
 }
 
+/// The square, drawn again by `count` primitives of as many materials.
+GlbWriter WithUsedMaterials(int count) {
+    GlbWriter glb = Testing::SquareModel();
+    for (int material = 1; material < count; ++material) {
+        glb.Add("materials", nlohmann::json::object());
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", material}});
+    }
+    return glb;
+}
+
+/// The square's mesh with `count` triangles, each of the first corner thrice.
+GlbWriter WithTriangles(std::size_t count) {
+    GlbWriter glb = Testing::SquareModel();
+    glb.description["accessors"][1] = {{"bufferView", glb.AddView(std::string(3 * count, '\0'))},
+                                       {"componentType", 5121},
+                                       {"count", 3 * count},
+                                       {"type", "SCALAR"}};
+    return glb;
+}
+
 /// An animator that plays a clip of `channels` channels, which all read the keys of one pair of accessors.
 GlbWriter WithKeys(std::size_t channels, std::size_t keys) {
     GlbWriter glb = Testing::With(Testing::SquareModel(), "/scenes/0/extras/animator", R"({
@@ -190,14 +224,24 @@ int main(int argc, char** argv) {
          {{"count", 1}, {"indices", {{"bufferView", 1}, {"componentType", 5121}}}, {"values", {{"bufferView", 0}}}}}};
     const nlohmann::json plain = {{"componentType", 5126}, {"count", 1}, {"type", "SCALAR"}};
 
+    // The largest files that the import's budget admits, each of one kind.
     Row(folder, "Peak above the viewer's level: the sample model", ReadSample());
-    Row(folder, "  a square", Testing::SquareModel().Finish());
-    Row(folder, "  3.9 million numbers in extras", WithExtraNumbers(3'900'000).Finish());
+    Row(folder, "  61 meshes of 20,000 vertices", WithSharedVertices(61, 20'000).Finish());
+    Row(folder, "  a grid of 630 x 630 vertices", WithGrid(630).Finish());
+    Row(folder, "  1.7 million triangles", WithTriangles(1'700'000).Finish());
+    Row(folder, "  1,600 channels of 1,000 keys", WithKeys(1600, 1000).Finish());
+    Row(folder, "  3.5 million numbers in extras", WithExtraNumbers(3'500'000, "/extras/numbers").Finish());
+    Row(folder, "  1.8 million numbers in the asset", WithExtraNumbers(1'800'000, "/asset/numbers").Finish());
+    Row(folder, "  20,000 unused materials", WithMany("materials", nlohmann::json::object(), 20'000).Finish());
+    Row(folder, "  20,000 sparse accessors", WithMany("accessors", sparse, 20'000).Finish());
+    Row(folder, "  45,000 unread accessors", WithMany("accessors", plain, 45'000).Finish());
+    Row(folder, "  10,000 materials, each of a primitive", WithUsedMaterials(10'000).Finish());
+    // Files that were admitted before the budget, and are refused now.
+    Row(folder, "Refused: 4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
     Row(folder, "  62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
     Row(folder, "  65,000 unread accessors", WithMany("accessors", plain, 65'000).Finish());
     Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
     Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
-    Row(folder, "  1,000 channels of 1,000 keys", WithKeys(1000, 1000).Finish());
     std::filesystem::remove_all(folder);
 }
