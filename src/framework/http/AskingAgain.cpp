@@ -1,0 +1,20 @@
+#include "framework/http/AskingAgain.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace KavriFramework {
+
+std::optional<Seconds> AskingAgain::AfterFailure(const DownloadCollection::CollectionPtr& group) {
+    const auto isRefusedItem = [](const DownloadCollection::DownloadPtr& item) { return item->IsRefused(); };
+    return AfterFailure(group && std::ranges::any_of(group->DownloadList(), isRefusedItem));
+}
+
+std::optional<Seconds> AskingAgain::AfterFailure(bool isRefusal) {
+    ++failures;
+    isRefused |= isRefusal;
+    if (!MayTry()) return std::nullopt;
+    return std::min(firstPause * std::exp2(failures), kLongestPause);
+}
+
+}  // namespace KavriFramework
