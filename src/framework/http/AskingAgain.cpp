@@ -14,7 +14,18 @@ std::optional<Seconds> AskingAgain::AfterFailure(bool isRefusal) {
     ++failures;
     isRefused |= isRefusal;
     if (!MayTry()) return std::nullopt;
-    return std::min(firstPause * std::exp2(failures), kLongestPause);
+    const Seconds pause = std::min(firstPause * std::exp2(failures), kLongestPause);
+    nextTry = Clock::Now() + pause;
+    return pause;
+}
+
+bool AskingAgain::IsDue() const {
+    return MayTry() && Clock::Now() >= nextTry;
+}
+
+bool AskingAgainByAddress::IsDue(const std::string& url) const {
+    const auto asking = askings.find(url);
+    return asking == askings.end() || asking->second.IsDue();
 }
 
 }  // namespace KavriFramework

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "framework/http/DownloadCollection.h"
 
@@ -29,6 +31,8 @@ public:
 
     /// No refusal has come, and tries are left.
     bool MayTry() const { return !isRefused && failures < kMostTries; }
+    /// `MayTry`, and the pause after the last failure is over, on `Clock`.
+    bool IsDue() const;
     int Failures() const { return failures; }
     /// The player is back, or has asked to retry.
     void Reset() { *this = AskingAgain(firstPause); }
@@ -37,6 +41,22 @@ private:
     Seconds firstPause;
     int failures = 0;
     bool isRefused = false;
+    Seconds nextTry = 0;
+};
+
+/// The `AskingAgain` of each address, for a screen that asks for a picture whenever it draws it, so that a picture
+/// that failed is not asked for again at every redraw. Main thread only.
+class AskingAgainByAddress {
+public:
+    /// Whether the screen may download the address now.
+    bool IsDue(const std::string& url) const;
+    void AfterFailure(const std::string& url, bool isRefused = false) { askings[url].AfterFailure(isRefused); }
+    void AfterSuccess(const std::string& url) { askings.erase(url); }
+    /// The player is back, or has asked to retry: every address may be asked for anew.
+    void Reset() { askings.clear(); }
+
+private:
+    std::map<std::string, AskingAgain, std::less<>> askings;
 };
 
 }  // namespace KavriFramework
