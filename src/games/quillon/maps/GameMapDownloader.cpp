@@ -271,7 +271,7 @@ std::vector<std::string> GameMapDownloader::Cached(StyleType style, std::string 
 }
 
 void GameMapDownloader::Dispose() {
-    for (const auto& [level, preload] : std::exchange(preloads, {})) preload.again.Stop();
+    for (const auto& [key, preload] : std::exchange(preloads, {})) preload.again.Stop();
     for (const auto& [style, levels] : std::exchange(mapInfos, {})) {
         for (const auto& [level, map] : levels) map->Release();
     }
