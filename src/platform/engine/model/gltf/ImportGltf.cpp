@@ -48,24 +48,35 @@ void CheckHierarchy(const std::vector<tinygltf::Node>& nodes) {
 
 class Importer {
 public:
-    Importer(std::string_view bytes, std::string_view name) : file(bytes), root(file.Root()), name(name) {}
+    Importer(std::string_view bytes, std::string_view name) : file(bytes, budget), root(file.Root()), name(name) {}
 
     ModelData Run() && {
         CheckHierarchy(root.nodes);
-        for (const tinygltf::Material& material : root.materials) model.surfaces.push_back(ReadSurface(material));
-        const std::size_t defaultSurface = model.surfaces.size();
-        model.surfaces.emplace_back();
-        ChargeShapes(file, builtVertices, builtTriangles);
+        ChargeShapes(file, budget);
+        const std::map<int, std::size_t> surfaces = ReadSurfaces();
         LeftOut leftOut;
-        for (const tinygltf::Mesh& mesh : root.meshes) {
-            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, leftOut));
-        }
-        for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
+        for (const tinygltf::Mesh& mesh : root.meshes) model.shapes.push_back(ReadShape(file, mesh, surfaces, leftOut));
+        for (int scene = 0; scene < std::ssize(root.scenes); ++scene) model.scenes.push_back(ReadScene(scene));
         Report(leftOut);
         return std::move(model);
     }
 
 private:
+    /// Only the materials that primitives use, in the file's order, and last the one of those that name none.
+    std::map<int, std::size_t> ReadSurfaces() {
+        const std::set<int> used = UsedMaterials(root);
+        budget.Spend(used.size() + (used.contains(-1) ? 0 : 1), kSurfaceCost, "the model has too many materials");
+        std::map<int, std::size_t> surfaces;
+        for (const int material : used) {
+            if (material == -1) continue;
+            surfaces[material] = model.surfaces.size();
+            model.surfaces.push_back(ReadSurface(root.materials[material]));
+        }
+        surfaces[-1] = model.surfaces.size();
+        model.surfaces.emplace_back();
+        return surfaces;
+    }
+
     ModelData::Surface ReadSurface(const tinygltf::Material& material) {
         const tinygltf::PbrMetallicRoughness& base = material.pbrMetallicRoughness;
         ModelData::Surface surface{.name = material.name,
@@ -113,10 +124,11 @@ private:
         return known->second;
     }
 
-    ModelData::Scene ReadScene(const tinygltf::Scene& source) {
+    ModelData::Scene ReadScene(int index) {
+        const tinygltf::Scene& source = root.scenes[index];
         NodePlaces places;
         ModelData::Scene scene{source.name, ReadNodes(source.nodes, {}, places)};
-        scene.animator = ReadAnimator(file, source, places, tracks, keys);
+        scene.animator = ReadAnimator(file, index, places, tracks, budget);
         return scene;
     }
 
@@ -143,6 +155,8 @@ private:
         return node.mesh;
     }
 
+    /// Before the file, which spends of it.
+    MemoryBudget budget{kImportBudget};
     GltfFile file;
     const tinygltf::Model& root;
     std::string_view name;
@@ -151,11 +165,7 @@ private:
     Allowance nodes{kMaxNodes, "nodes"};
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
     Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
-    /// Also those of meshes that no node shows, as they are built and searched all the same.
-    Allowance builtTriangles{kMaxDrawnTriangles, "triangles"};
-    Allowance builtVertices{kMaxBuiltVertices, "vertices"};
     Allowance tracks{kMaxTracks, "animation channels"};
-    Allowance keys{kMaxKeys, "animation keys"};
     Allowance pixels{kMaxPixels, "texture pixels"};
 };
 
