@@ -38,6 +38,7 @@ TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenT
         {kCardPicture, FaultKind::Status, {}, 9},
         {kSnippet, FaultKind::Status, 404, 9},
         {kCardPicture, FaultKind::HugeRedirect, {}, 3},
+        {kSongText, FaultKind::EmptyRedirect, {}, 9},
         {kSnippet, FaultKind::EndlessRedirect, {}, 3},
     };
     for (const Failing& failing : failures) {

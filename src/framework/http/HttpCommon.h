@@ -116,10 +116,10 @@ inline constexpr RequestUse RequestUse::kSnippet = Of(BodyLimit::kSnippet, kLong
 inline constexpr RequestUse RequestUse::kFile = Of(BodyLimit::kFile, kLongStall);
 
 /// Whether an exchange that failed refused the file itself, so that asking again would meet the same refusal: a body
-/// over its limit (the file's, an error page's or a redirect's), an address or a redirect's target that is never
-/// fetched (`HttpResult::isRefusedTarget`), or a file that came with a success status and yet failed, which is one
-/// that does not decode. Any other failure is the network's: a status such as 404 or 500, too many redirects, a
-/// connection refused or broken, a time-out.
+/// over its limit (the file's, an error page's or a redirect's) or heads over theirs (`HttpResult::isTooLong`), an
+/// address or a redirect's target that is never fetched (`HttpResult::isRefusedTarget`), or a file that came with a
+/// success status and yet failed, which is one that does not decode. Any other failure is the network's: a status such
+/// as 404 or 500, too many redirects, a connection refused or broken, a time-out.
 bool IsRefusal(const Kiln::HttpResult& failed);
 
 /// Why a download failed: the text of its error, and whether the file itself was refused (`IsRefusal`), so that

@@ -16,10 +16,12 @@ enum class Failure {
     Status500,
     Missing,
     EndlessHops,
+    EmptyLocation,
     ClosedPort,
     Huge,
     HugeRedirect,
     EndlessRedirect,
+    FatHeads,
     Downgrade,
     Junk
 };
@@ -76,10 +78,12 @@ protected:
             case Failure::Missing: return Https("/missing");
             case Failure::EndlessHops:
                 return redirect("/hops/", [this](const std::string& path) { return Https(path + "0"); }) + "0";
+            case Failure::EmptyLocation: return faulty("/empty", FaultKind::EmptyRedirect);
             case Failure::ClosedPort: return ClosedUrl() + "file";
             case Failure::Huge: return faulty("/huge", FaultKind::Huge);
             case Failure::HugeRedirect: return faulty("/huge-redirect", FaultKind::HugeRedirect);
             case Failure::EndlessRedirect: return faulty("/endless-redirect", FaultKind::EndlessRedirect);
+            case Failure::FatHeads: return faulty("/fat", FaultKind::FatRedirect);
             case Failure::Downgrade: return redirect("/down", [this](const std::string&) { return Http("/plain"); });
             case Failure::Junk: Serve("/junk.png", "junk"); return Https("/junk.png");
         }
@@ -95,10 +99,12 @@ TEST_F(AskingAgainForAFile, AfterAFailureOfTheNetworkAFewTimesAMinuteAndOnceRefu
         {"status 500", Failure::Status500},
         {"status 404", Failure::Missing},
         {"too many redirects", Failure::EndlessHops},
+        {"a redirect with an empty Location", Failure::EmptyLocation},
         {"a closed port", Failure::ClosedPort},
         {"a body over its limit", Failure::Huge, Kind::Text, true},
         {"a redirect's huge body", Failure::HugeRedirect, Kind::Text, true},
         {"a redirect's endless body", Failure::EndlessRedirect, Kind::Text, true},
+        {"redirects whose heads are over their limit", Failure::FatHeads, Kind::Text, true},
         {"a redirect from https to http", Failure::Downgrade, Kind::Text, true},
         {"a picture that does not decode", Failure::Junk, Kind::Texture2D, true},
     };

@@ -107,9 +107,15 @@ TEST_F(Maps, APreloadAsksAgainAFewTimesAMinuteAfterTheNetworkFailsAndNotOnceAFil
     };
     // Three tries of three attempts; a refusal ends the first try. Each try fetches the files before the failing one.
     const Row rows[] = {
-        {0, FaultKind::Status, {}, {9, 0, 0, 0}},       {1, FaultKind::Status, 404, {3, 9, 0, 0}},
-        {2, FaultKind::Status, {}, {3, 3, 9, 0}},       {3, FaultKind::Status, 404, {3, 3, 3, 9}},
-        {2, FaultKind::HugeRedirect, {}, {1, 1, 3, 0}}, {3, FaultKind::EndlessRedirect, {}, {1, 1, 1, 3}},
+        {0, FaultKind::Status, {}, {9, 0, 0, 0}},
+        {1, FaultKind::Status, 404, {3, 9, 0, 0}},
+        {2, FaultKind::Status, {}, {3, 3, 9, 0}},
+        {3, FaultKind::Status, 404, {3, 3, 3, 9}},
+        {2, FaultKind::HugeRedirect, {}, {1, 1, 3, 0}},
+        {3, FaultKind::EndlessRedirect, {}, {1, 1, 1, 3}},
+        {1, FaultKind::EmptyRedirect, {}, {3, 9, 0, 0}},
+        // Each attempt follows the redirect to itself once before its heads are too long.
+        {0, FaultKind::FatRedirect, {}, {6, 0, 0, 0}},
     };
     const auto store = GameMapDownloader::Ins();
     for (const Row& row : rows) {
