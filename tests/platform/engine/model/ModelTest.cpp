@@ -523,7 +523,9 @@ TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedN
     nlohmann::json& primitives = glb.description["meshes"][0]["primitives"];
     primitives[0].erase("material");
     primitives.push_back({{"attributes", {{"POSITION", nearer}}}, {"indices", 1}});
-    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 0}});
+    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 1}});
+    // Materials that no primitive uses are not built.
+    glb.description["materials"] = {{{"name", "unused"}}, {{"name", "enamel"}}, {{"name", "unused"}}};
 
     const ModelData model = ImportGltf(glb.Finish());
     const MeshData& mesh = *model.shapes.at(0).mesh;
@@ -531,6 +533,8 @@ TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedN
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 2, 1, 0, 3, 2}));
     for (const MeshVertex& vertex : mesh.vertices) EXPECT_THAT(vertex.normal, IsAbout(Vec3(0, 0, 1)));
     EXPECT_EQ(model.shapes[0].surfaces, (std::vector<std::size_t>{1, 1, 0}));
+    ASSERT_EQ(model.surfaces.size(), 2);
+    EXPECT_EQ(model.surfaces[0].name, "enamel");
 }
 
 TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
