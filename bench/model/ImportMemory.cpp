@@ -11,6 +11,7 @@
 #include "platform/base/Runtime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/model/ModelPackage.h"
+#include "platform/engine/render/Bitmap.h"
 #include "platform/engine/render/Camera.h"
 #include "support/Report.h"
 #include "support/TestModel.h"
@@ -187,6 +188,18 @@ GlbWriter WithUsedMaterials(int count) {
     return glb;
 }
 
+/// The square with a texture of `side` x `side` pixels.
+GlbWriter WithTexture(int side) {
+    GlbWriter glb =
+        Testing::With(Testing::SquareModel(), "/materials/0/pbrMetallicRoughness/baseColorTexture/index", "0");
+    glb.description["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+        glb.AddFloats(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}, 2);
+    glb.Add("images", {{"bufferView", glb.AddView(EncodePng(Bitmap(side, side, {200, 100, 50, 255})))},
+                       {"mimeType", "image/png"}});
+    glb.Add("textures", {{"source", 0}});
+    return glb;
+}
+
 /// The square's mesh with `count` triangles, each of the first corner thrice.
 GlbWriter WithTriangles(std::size_t count) {
     GlbWriter glb = Testing::SquareModel();
@@ -247,6 +260,7 @@ int main(int argc, char** argv) {
     Row(folder, "  22,000 sparse accessors", WithMany("accessors", sparse, 22'000).Finish());
     Row(folder, "  50,000 unread accessors", WithMany("accessors", plain, 50'000).Finish());
     Row(folder, "  10,000 materials, each of a primitive", WithUsedMaterials(10'000).Finish());
+    Row(folder, "  a texture of 3,000 x 3,000", WithTexture(3000).Finish());
     // Files that were admitted before the budget, and are refused now.
     Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
@@ -254,5 +268,6 @@ int main(int argc, char** argv) {
     Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
     Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
     Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
+    Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
     std::filesystem::remove_all(folder);
 }

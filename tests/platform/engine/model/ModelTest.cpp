@@ -494,6 +494,9 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
                                              {"count", 6'600'000},
                                              {"type", "SCALAR"}};
 
+    GlbWriter largePicture = TexturedModel();
+    largePicture.description["images"][0]["bufferView"] = largePicture.AddView(EncodePng(Bitmap(3300, 3300)));
+
     const std::pair<std::string, std::string> cases[] = {
         {WithText(plain, "/extras/numbers", Lists("1", 4'000'000)), square},
         {WithText(plain, "/extras/lists", Lists("[]", 2'000'000)),
@@ -511,6 +514,7 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {SharedPositions(1, 60).Finish(), "1220000 vertices, 122 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
         {SharedPositions(1, 199).Finish(), "the model has too many vertices"},
         {triangles.Finish(), "the model has too many triangles"},
+        {largePicture.Finish(), "the model has too many texture pixels"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
