@@ -27,6 +27,10 @@ enum class FaultKind {
     // which is served as if there were no fault.
     HugeRedirect,     ///< `value` bytes (300 MB) of zeros, with their length.
     EndlessRedirect,  ///< A chunked body of zeros that never ends.
+    // Redirects that lead elsewhere or nowhere, with a short page.
+    PortRedirect,   ///< To the same target below "/redirected" on the other https port of this host.
+    FatRedirect,    ///< To the very same target again, with `value` bytes (285 KB) of header lines of 95 KB at most.
+    EmptyRedirect,  ///< With an empty `Location`.
 };
 
 /// Reads the lower-case name of a kind; throws `std::invalid_argument` for any other text.
