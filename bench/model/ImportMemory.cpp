@@ -11,6 +11,7 @@
 #include "platform/base/Runtime.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/model/ModelPackage.h"
+#include "platform/engine/render/Bitmap.h"
 #include "platform/engine/render/Camera.h"
 #include "support/Report.h"
 #include "support/TestModel.h"
@@ -123,6 +124,17 @@ GlbWriter WithExtraNumbers(std::size_t count, const std::string& pointer) {
     return glb;
 }
 
+/// `count` empty lists in the extras, in lists of 50,000.
+GlbWriter WithExtraLists(std::size_t count) {
+    GlbWriter glb = Testing::SquareModel();
+    glb.description["extras"] = nlohmann::json::array();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index % 50'000 == 0) glb.description["extras"].push_back(nlohmann::json::array());
+        glb.description["extras"].back().push_back(nlohmann::json::array());
+    }
+    return glb;
+}
+
 /// `meshes` meshes, each of `vertices` vertices from one shared accessor and shown by a node of its own.
 GlbWriter WithSharedVertices(std::size_t meshes, std::size_t vertices) {
     GlbWriter glb = Testing::SquareModel();
@@ -176,6 +188,18 @@ GlbWriter WithUsedMaterials(int count) {
     return glb;
 }
 
+/// The square with a texture of `side` x `side` pixels.
+GlbWriter WithTexture(int side) {
+    GlbWriter glb =
+        Testing::With(Testing::SquareModel(), "/materials/0/pbrMetallicRoughness/baseColorTexture/index", "0");
+    glb.description["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+        glb.AddFloats(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}, 2);
+    glb.Add("images", {{"bufferView", glb.AddView(EncodePng(Bitmap(side, side, {200, 100, 50, 255})))},
+                       {"mimeType", "image/png"}});
+    glb.Add("textures", {{"source", 0}});
+    return glb;
+}
+
 /// The square's mesh with `count` triangles, each of the first corner thrice.
 GlbWriter WithTriangles(std::size_t count) {
     GlbWriter glb = Testing::SquareModel();
@@ -226,22 +250,24 @@ int main(int argc, char** argv) {
 
     // The largest files that the import's budget admits, each of one kind.
     Row(folder, "Peak above the viewer's level: the sample model", ReadSample());
-    Row(folder, "  61 meshes of 20,000 vertices", WithSharedVertices(61, 20'000).Finish());
-    Row(folder, "  a grid of 630 x 630 vertices", WithGrid(630).Finish());
-    Row(folder, "  1.7 million triangles", WithTriangles(1'700'000).Finish());
-    Row(folder, "  1,600 channels of 1,000 keys", WithKeys(1600, 1000).Finish());
-    Row(folder, "  3.5 million numbers in extras", WithExtraNumbers(3'500'000, "/extras/numbers").Finish());
-    Row(folder, "  1.8 million numbers in the asset", WithExtraNumbers(1'800'000, "/asset/numbers").Finish());
-    Row(folder, "  20,000 unused materials", WithMany("materials", nlohmann::json::object(), 20'000).Finish());
-    Row(folder, "  20,000 sparse accessors", WithMany("accessors", sparse, 20'000).Finish());
-    Row(folder, "  45,000 unread accessors", WithMany("accessors", plain, 45'000).Finish());
+    Row(folder, "  69 meshes of 20,000 vertices", WithSharedVertices(69, 20'000).Finish());
+    Row(folder, "  a grid of 670 x 670 vertices", WithGrid(670).Finish());
+    Row(folder, "  2 million triangles", WithTriangles(2'000'000).Finish());
+    Row(folder, "  1,750 channels of 1,000 keys", WithKeys(1750, 1000).Finish());
+    Row(folder, "  4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
+    Row(folder, "  2.1 million numbers in the asset", WithExtraNumbers(2'100'000, "/asset/numbers").Finish());
+    Row(folder, "  21,000 unused materials", WithMany("materials", nlohmann::json::object(), 21'000).Finish());
+    Row(folder, "  22,000 sparse accessors", WithMany("accessors", sparse, 22'000).Finish());
+    Row(folder, "  50,000 unread accessors", WithMany("accessors", plain, 50'000).Finish());
     Row(folder, "  10,000 materials, each of a primitive", WithUsedMaterials(10'000).Finish());
+    Row(folder, "  a texture of 3,000 x 3,000", WithTexture(3000).Finish());
     // Files that were admitted before the budget, and are refused now.
-    Row(folder, "Refused: 4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
-    Row(folder, "  62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
+    Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
     Row(folder, "  65,000 unread accessors", WithMany("accessors", plain, 65'000).Finish());
     Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
     Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
+    Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
+    Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
     std::filesystem::remove_all(folder);
 }

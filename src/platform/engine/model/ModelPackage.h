@@ -14,7 +14,7 @@ class Mesh;
 /// shows only until the package is destroyed. Main thread only.
 class ModelPackage final : public Object {
 public:
-    /// The file's bytes are held while it is imported, and count against the import's budget of 90 MB, so a larger
+    /// The file's bytes are held while it is imported, and count against the import's budget of 96 MB, so a larger
     /// file would leave too little for what is built of it.
     static constexpr std::uint64_t kMaxFileSize = 64U << 20;
 

@@ -325,7 +325,7 @@ std::string WithText(GlbWriter glb, const std::string& pointer, std::string_view
     return Assembled(text.replace(text.find(kPlaceholder), kPlaceholder.size(), json), BinaryOf(glb));
 }
 
-/// `count` copies of `item`, separated by commas; `count` numbers in lists of 50,000 as one JSON list for "numbers".
+/// `count` copies of `item`, separated by commas.
 std::string Repeated(std::string_view item, std::size_t count) {
     std::string text;
     text.reserve(count * (item.size() + 1));
@@ -333,10 +333,11 @@ std::string Repeated(std::string_view item, std::size_t count) {
     text.pop_back();
     return text;
 }
-std::string Numbers(std::size_t count) {
+/// `count` copies of `item` in lists of 50,000, within one list.
+std::string Lists(std::string_view item, std::size_t count) {
     std::vector<std::string> lists;
     for (std::size_t first = 0; first < count; first += 50'000) {
-        lists.push_back("[" + Repeated("1", std::min<std::size_t>(50'000, count - first)) + "]");
+        lists.push_back("[" + Repeated(item, std::min<std::size_t>(50'000, count - first)) + "]");
     }
     return "[" + fmt::format("{}", fmt::join(lists, ",")) + "]";
 }
@@ -488,17 +489,20 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
     const std::string sparse = R"({"componentType": 5126, "count": 1, "type": "SCALAR", "sparse": {"count": 1,
         "indices": {"bufferView": 1, "componentType": 5121}, "values": {"bufferView": 0}}})";
     GlbWriter triangles = plain;
-    triangles.description["accessors"][1] = {{"bufferView", triangles.AddView(std::string(5'400'000, '\0'))},
+    triangles.description["accessors"][1] = {{"bufferView", triangles.AddView(std::string(6'600'000, '\0'))},
                                              {"componentType", 5121},
-                                             {"count", 5'400'000},
+                                             {"count", 6'600'000},
                                              {"type", "SCALAR"}};
 
+    GlbWriter largePicture = TexturedModel();
+    largePicture.description["images"][0]["bufferView"] = largePicture.AddView(EncodePng(Bitmap(3300, 3300)));
+
     const std::pair<std::string, std::string> cases[] = {
-        {WithText(plain, "/extras/numbers", Numbers(3'500'000)), square},
-        {WithText(plain, "/extras/numbers", Numbers(4'000'000)),
+        {WithText(plain, "/extras/numbers", Lists("1", 4'000'000)), square},
+        {WithText(plain, "/extras/lists", Lists("[]", 2'000'000)),
          "the model's description holds too much in extras and extensions"},
-        {WithText(plain, "/asset/numbers", Numbers(1'800'000)), square},
-        {WithText(plain, "/asset/numbers", Numbers(2'200'000)), "the model's description holds too many numbers"},
+        {WithText(plain, "/asset/numbers", Lists("1", 1'800'000)), square},
+        {WithText(plain, "/asset/numbers", Lists("1", 2'400'000)), "the model's description holds too many numbers"},
         {WithText(plain, "/materials/1", Repeated("{}", 20'000)), square},
         {WithText(plain, "/materials/1", Repeated("{}", 62'000)),
          "the model's description holds too much in its materials"},
@@ -510,6 +514,7 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {SharedPositions(1, 60).Finish(), "1220000 vertices, 122 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
         {SharedPositions(1, 199).Finish(), "the model has too many vertices"},
         {triangles.Finish(), "the model has too many triangles"},
+        {largePicture.Finish(), "the model has too many texture pixels"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
@@ -523,7 +528,9 @@ TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedN
     nlohmann::json& primitives = glb.description["meshes"][0]["primitives"];
     primitives[0].erase("material");
     primitives.push_back({{"attributes", {{"POSITION", nearer}}}, {"indices", 1}});
-    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 0}});
+    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 1}});
+    // Materials that no primitive uses are not built.
+    glb.description["materials"] = {{{"name", "unused"}}, {{"name", "enamel"}}, {{"name", "unused"}}};
 
     const ModelData model = ImportGltf(glb.Finish());
     const MeshData& mesh = *model.shapes.at(0).mesh;
@@ -531,6 +538,8 @@ TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedN
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 2, 1, 0, 3, 2}));
     for (const MeshVertex& vertex : mesh.vertices) EXPECT_THAT(vertex.normal, IsAbout(Vec3(0, 0, 1)));
     EXPECT_EQ(model.shapes[0].surfaces, (std::vector<std::size_t>{1, 1, 0}));
+    ASSERT_EQ(model.surfaces.size(), 2);
+    EXPECT_EQ(model.surfaces[0].name, "enamel");
 }
 
 TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {

@@ -14,7 +14,7 @@ constexpr std::size_t kMaxItems = 65536;
 /// tree, the text written of it for the parser, and the parser's own tree; for text, also the bytes that a `data:`
 /// address decodes to. Extras and extensions reach only the first, and cost half as much; a scene's extras, whose
 /// animator is read again from their text, cost as much as the rest.
-constexpr std::size_t kNumberCost = 48;
+constexpr std::size_t kNumberCost = 44;
 constexpr std::size_t kLiteralCost = 56;
 constexpr std::size_t kTextCost = 132;
 constexpr std::size_t kTextByteCost = 5;

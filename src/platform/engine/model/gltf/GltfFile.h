@@ -49,21 +49,26 @@ inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
 /// The bytes that importing a file may take beyond what the program holds without it, until it has been drawn once. A
 /// phone ends an app at 300 to 500 MB, of which the app itself takes a part. What grows with what a file holds is
 /// charged to one budget of this before it is built, so that no share can take what another has been granted: the file
-/// itself, the trees of its description, its meshes and the keys of its animations.
-inline constexpr std::size_t kImportBudget = 90U << 20;
+/// itself, the trees of its description, its meshes, its textures and the keys of its animations.
+inline constexpr std::size_t kImportBudget = 96U << 20;
 
 /// What a vertex costs on its way through the import, in bytes, as measured in the release build: its attributes as
 /// read, the vertex that is built of them (which stays for the ray tree), the sums of a derived normal, and the GL
 /// context's copy.
-inline constexpr std::size_t kVertexCost = 76;
+inline constexpr std::size_t kVertexCost = 72;
 
 /// What a triangle costs: its corners as read and as built (which stay), its share of the ray tree and what builds it,
 /// and the GL context's copy.
-inline constexpr std::size_t kTriangleCost = 52;
+inline constexpr std::size_t kTriangleCost = 46;
 
 /// What a material that a primitive uses costs: its surface, and the engine's material made of it. The others are not
 /// built.
 inline constexpr std::size_t kSurfaceCost = 1200;
+
+/// What a texture's pixel costs: the decoded picture, and the GL context's copy with its smaller levels, which are held
+/// together while it is uploaded. A picture is charged once it is decoded, within the decoder's own limits, and before
+/// it reaches the GL context.
+inline constexpr std::size_t kPixelCost = 10;
 
 /// What an animation key costs: its time and value as read, and the key that is built of them.
 inline constexpr std::size_t kKeyCost = 56;

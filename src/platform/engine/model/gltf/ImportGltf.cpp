@@ -10,7 +10,6 @@ constexpr std::size_t kMaxNodeDepth = 64;
 constexpr std::size_t kMaxNameLength = 1024;
 constexpr std::size_t kMaxDrawnParts = 16384;
 constexpr std::size_t kMaxTracks = 16384;
-constexpr std::size_t kMaxPixels = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
 
 Pose PoseOf(const tinygltf::Node& node) {
     if (!node.matrix.empty()) {
@@ -115,7 +114,7 @@ private:
 
         const std::string_view bytes = file.ImageBytes(texture.source);
         ModelData::Picture& picture = model.pictures.emplace_back(ModelData::Picture{DecodeImage(bytes)});
-        pixels.Spend(std::max(picture.pixels.Pixels().size(), bytes.size()));
+        budget.Spend(picture.pixels.Pixels().size(), kPixelCost, "the model has too many texture pixels");
         if (texture.sampler != -1) {
             const tinygltf::Sampler& sampler = At(root.samplers, texture.sampler, "sampler");
             if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.filter = TextureFilter::Point;
@@ -166,7 +165,6 @@ private:
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
     Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
     Allowance tracks{kMaxTracks, "animation channels"};
-    Allowance pixels{kMaxPixels, "texture pixels"};
 };
 
 }  // namespace
