@@ -2,6 +2,7 @@
 #include <sndfile.h>
 #include <time.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/bridge/PendingHttpRequests.h"
 #include "framework/http/PoolDecode.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Runtime.h"
@@ -225,6 +227,81 @@ const std::string& Verdict(bool refused) {
     return refused ? kRefused : kDecoded;
 }
 
+// Bounds that follow what a file holds, not its length: a picture padded with bytes that hold no coefficients, and a
+// refused text of many ids.
+
+/// Where a card draws its picture.
+constexpr PictureSize kCard{640, 480};
+
+/// One block of faint noise repeated over 4096 x 4096, at full colour, coded arithmetically: every coefficient of every
+/// block in play, packed into far fewer bytes than they take.
+std::string RepeatedNoiseBlock() {
+    constexpr int kSide = 4096;
+    std::mt19937 chance(7);
+    std::array<std::array<unsigned char, 3>, 64> block{};
+    for (auto& pixel : block) {
+        for (unsigned char& channel : pixel) channel = static_cast<unsigned char>(127 + chance() % 3);
+    }
+    std::vector<unsigned char> row(static_cast<size_t>(kSide) * 3);
+    const auto rowAt = [&](int y) {
+        for (int x = 0; x < kSide; ++x) std::ranges::copy(block[y % 8 * 8 + x % 8], &row[x * 3]);
+        return row.data();
+    };
+    return EncodeJpeg({.width = kSide, .height = kSide, .channels = 3, .row = rowAt},
+                      {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
+}
+
+/// The growth of the peak memory while `file` decodes for a card, and whether it was refused.
+std::pair<double, bool> CardDecode(const std::string& file) {
+    // What an earlier decode freed goes back to the system, so that this one's growth shows.
+    malloc_trim(0);
+    bool refused = false;
+    const double grown = PeakGrowthMb([&] {
+        try {
+            DecodeImage(file, kCard);
+        } catch (const std::exception&) {
+            refused = true;
+        }
+    });
+    return {grown, refused};
+}
+
+void PaddedPictures() {
+    const std::string picture = RepeatedNoiseBlock();
+    // Zeros after its end, up to the largest file whose bytes count.
+    const std::string padded = picture + std::string(kMostJpegBytesCounted - picture.size(), '\0');
+    // The first decode also makes what every later one reuses.
+    CardDecode(picture);
+    const auto [paddedMb, paddedRefused] = CardDecode(padded);
+    const auto [twinMb, twinRefused] = CardDecode(picture);
+    Bench::AtMost("Card of 4096² noise padded to 8 MB: decode memory / unpadded", paddedMb / twinMb, 1.2, "x",
+                  fmt::format("{:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", picture.size() / 1048576.0, paddedMb,
+                              twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+}
+
+void RefusedTextOfManyIds() {
+    constexpr int kIds = 2'000'000;
+    std::string text = "{";
+    text.reserve(64u << 20);
+    for (int id = 0; id < kIds; ++id) text += fmt::format(R"("callbackId":"{:016x}",)", id);
+    text += R"("callbackId":"awaited"})";
+    KavriFramework::PendingHttpRequests pending;
+    pending.emplace("awaited", {});
+    std::vector<std::string> found;
+    double heldMb = 0;
+    const double searchSeconds = Bench::MedianSeconds(
+        3, [&] { heldMb = PeakGrowthMb([&] { found = KavriFramework::PendingHttpRequests::FindAwaitedIn(text); }); });
+    // What any search must do: read every byte once.
+    const double scanSeconds = Bench::MedianSeconds(3, [&] {
+        volatile size_t at = std::string_view(text).find('\x01');
+        (void)at;
+    });
+    Bench::AtMost("Refused text of 64 MB, 2 million ids: search / a plain scan", searchSeconds / scanSeconds, 60, "x",
+                  fmt::format("{:.0f} MB, {:.0f} ms, found {}", text.size() / 1048576.0, searchSeconds * 1000,
+                              found.size() == 1 ? found.front() : "?"));
+    Bench::AtMost("Memory that its search holds", heldMb, 1, "MB");
+}
+
 }  // namespace
 
 int main() {
@@ -292,4 +369,6 @@ int main() {
                   PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
 
     Mp3sThatMisstate();
+    PaddedPictures();
+    RefusedTextOfManyIds();
 }
