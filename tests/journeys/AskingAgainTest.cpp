@@ -24,6 +24,7 @@ protected:
 };
 
 struct Failing {
+    const char* how;
     const char* path;
     FaultKind kind;
     std::optional<double> value;
@@ -33,22 +34,25 @@ struct Failing {
 
 TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenThePlayerTapsStart) {
     const Failing failures[] = {
-        {kSong, FaultKind::Status, {}, 9},
-        {kSongText, FaultKind::Status, 404, 9},
-        {kCardPicture, FaultKind::Status, {}, 9},
-        {kSnippet, FaultKind::Status, 404, 9},
-        {kCardPicture, FaultKind::HugeRedirect, {}, 3},
-        {kSongText, FaultKind::EmptyRedirect, {}, 9},
-        {kSnippet, FaultKind::EndlessRedirect, {}, 3},
+        {"500", kSong, FaultKind::Status, {}, 9},
+        {"404", kSongText, FaultKind::Status, 404, 9},
+        {"500", kCardPicture, FaultKind::Status, {}, 9},
+        {"404", kSnippet, FaultKind::Status, 404, 9},
+        {"huge redirect", kCardPicture, FaultKind::HugeRedirect, {}, 3},
+        {"empty redirect", kSongText, FaultKind::EmptyRedirect, {}, 9},
+        {"endless redirect", kSnippet, FaultKind::EndlessRedirect, {}, 3},
     };
     for (const Failing& failing : failures) {
-        SCOPED_TRACE(fmt::format("{} {}", failing.path, EnumName(failing.kind)));
+        const std::string row = fmt::format("{} {}", failing.path, failing.how);
+        SCOPED_TRACE(row);
         Fault(failing.path, failing.kind, failing.value);
         Sandbox().TakeRequests();
+        const std::uint64_t madeBefore = Sandbox().RedirectBodyBytes();
         Launch({});
         driver->Wait(20);
         const std::size_t requests = RequestsOf(failing.path);
-        RecordProperty(fmt::format("{} {}", failing.path, EnumName(failing.kind)), std::to_string(requests));
+        RecordProperty("requests " + row, std::to_string(requests));
+        RecordProperty("redirectBodyBytes " + row, std::to_string(Sandbox().RedirectBodyBytes() - madeBefore));
         EXPECT_EQ(requests, failing.requests);
         driver->Wait(40);
         EXPECT_EQ(RequestsOf(failing.path), 0u) << "asked for again in the rest of the minute";
