@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -135,6 +136,90 @@ double PeakGrowthMb(Work work) {
     const long before = StatusKb("VmRSS:");
     work();
     return static_cast<double>(StatusKb("VmHWM:") - before) / 1024;
+}
+
+/// `seconds` of a tone as a variable-rate MP3 of 44.1 kHz with its table of frames.
+std::string EncodeMp3Tone(Seconds seconds, int channels) {
+    constexpr int kFrequency = 44100;
+    const Path path = std::filesystem::temp_directory_path() / "kiln-bench-tone.mp3";
+    SF_INFO info{.samplerate = kFrequency, .channels = channels, .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<float> chunk(static_cast<size_t>(kFrequency) * channels);
+    for (size_t frame = 0; frame < chunk.size() / channels; ++frame) {
+        for (int channel = 0; channel < channels; ++channel) {
+            chunk[frame * channels + channel] = 0.3f * std::sin(static_cast<float>(frame) * 0.05f);
+        }
+    }
+    for (Seconds left = seconds; left > 0; left -= 1) {
+        sf_writef_float(file, chunk.data(), static_cast<sf_count_t>(std::min<Seconds>(left, 1) * kFrequency));
+    }
+    sf_close(file);
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+/// An ID3v2.4 tag of `bytes` of padding.
+std::string Id3Tag(size_t bytes) {
+    std::string tag = "ID3\x04";
+    tag += std::string(2, '\0');
+    for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((bytes >> shift) & 0x7f);
+    return tag + std::string(bytes, '\0');
+}
+
+/// The MP3 whose table of frames states one frame fewer than it holds.
+std::string OneFrameShort(std::string bytes) {
+    const size_t table = std::min(bytes.find("Xing"), bytes.find("Info"));
+    auto* count = reinterpret_cast<unsigned char*>(bytes.data() + table + 8);
+    uint32_t frames = (uint32_t{count[0]} << 24) | (uint32_t{count[1]} << 16) | (uint32_t{count[2]} << 8) | count[3];
+    --frames;
+    for (int at = 0; at < 4; ++at) count[at] = static_cast<unsigned char>(frames >> (24 - 8 * at));
+    return bytes;
+}
+
+double SamplesMb(const SoundData& sound) {
+    return static_cast<double>(sound.samples.size() * sizeof(int16_t)) / (1024.0 * 1024.0);
+}
+
+/// MP3s whose tags or tables say other than what they hold: each decodes within about its samples.
+void Mp3sThatMisstate() {
+    const auto asSong = [](std::string_view bytes) { return DecodeSound(bytes, kLongestSong); };
+    const auto peakPerSamples = [](const std::string& bytes, double longest) {
+        double samplesMb = 0;
+        // Heap that earlier rows freed would otherwise hide what this decode takes.
+        malloc_trim(0);
+        const double peakMb = PeakGrowthMb([&] { samplesMb = SamplesMb(DecodeSound(bytes, longest)); });
+        return std::pair(peakMb / samplesMb, samplesMb);
+    };
+
+    const std::string tagged = Id3Tag(15 << 20) + EncodeMp3Tone(6, 2);
+    const auto [taggedPeak, taggedMb] = peakPerSamples(tagged, kLongestSnippet);
+    Bench::AtMost("MP3 of 6 s after a 15 MB tag: peak above the file / its samples", taggedPeak, 1.5, "x",
+                  fmt::format("{:.1f} MB of samples", taggedMb));
+
+    // The same file 38 times over: its first table states a 38th of what it holds.
+    const std::string part = EncodeMp3Tone(784.0 / 38, 1);
+    std::string repeated;
+    for (int copy = 0; copy < 38; ++copy) repeated += part;
+    const auto [understatedPeak, understatedMb] = peakPerSamples(repeated, 15 * 60);
+    Bench::AtMost("MP3 of 784 s whose table states a 38th: peak / its samples", understatedPeak, 1.25, "x",
+                  fmt::format("{:.0f} MB of samples", understatedMb));
+
+    const std::string song = OneFrameShort(EncodeMp3(470, false, FrameTable::Kept));
+    const auto [songPeak, songMb] = peakPerSamples(song, kLongestSong);
+    Bench::AtMost("MP3 of 470 s whose table is a frame short: peak / its samples", songPeak, 1.25, "x",
+                  fmt::format("{:.0f} MB of samples", songMb));
+
+    // Nine minutes stated and held, as a song of at most eight: refused from its table.
+    const std::string nine = EncodeMp3(9 * 60, false, FrameTable::Kept);
+    const double normalSeconds = Bench::MedianSeconds(3, [&] { asSong(song); });
+    const double refusalSeconds = Bench::MedianSeconds(3, [&] {
+        try {
+            asSong(nine);
+        } catch (const std::exception&) {
+        }
+    });
+    Bench::AtMost("MP3 whose table states 9 min, as a song: its refusal / 470 s decoded",
+                  refusalSeconds / normalSeconds, 0.05);
 }
 
 const std::string& Verdict(bool refused) {
@@ -283,6 +368,7 @@ int main() {
     Bench::AtMost("Peak memory decoding 4 min of MP3 with its frame table / its samples",
                   PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
 
+    Mp3sThatMisstate();
     PaddedPictures();
     RefusedTextOfManyIds();
 }

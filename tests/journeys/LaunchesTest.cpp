@@ -110,5 +110,21 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
     }
 }
 
+/// The close cover stays up for as long as a game's return asks (0.6 s, and none for the viewer); the return adds only
+/// its own few frames, however slowly the idle lobby draws.
+TEST_F(Launches, TheLobbyIsBackWithinTheTimeThatTheGamesCoverAsks) {
+    const std::pair<Game, double> longestReturns[] = {{kGames[0], 0.7}, {kGames[1], 0.1}, {kGames[2], 0.7}};
+    for (const auto& [game, longest] : longestReturns) {
+        SCOPED_TRACE(game.name);
+        EnterGame({.game = game.name});
+        AwaitVisible(game.firstSight, 60);
+        driver->Wait(1);
+        const double closed = host->Now();
+        LeaveGame();
+        EXPECT_LE(host->Now() - closed, longest);
+        driver->Wait(1);
+    }
+}
+
 }  // namespace
 }  // namespace Kiln::Testing

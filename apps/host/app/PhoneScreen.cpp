@@ -415,12 +415,15 @@ void PhoneScreen::DrawPrompt(const Prompt& prompt) {
     if (accepted || declined) app.GetOverlays().Answer(!declined, accepted);
 }
 
+/// The games keep their controls in the lower half of the screen (the card game's bets and the close button of its
+/// settlement, the lyric game's props, the viewer's panel), and show their own toasts at its middle; so the toast ends
+/// at the middle, and a longer one grows upwards.
 void PhoneScreen::DrawToast(const std::string& text) {
     if (text.empty()) return;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float wrapWidth = screen.x - 4 * Px(kMargin);
     const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrapWidth);
-    const ImVec2 corner{(screen.x - size.x) / 2, screen.y * 0.8f - size.y};
+    const ImVec2 corner{(screen.x - size.x) / 2, screen.y / 2 - Px(kGap) - size.y};
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     list.AddRectFilled({corner.x - Px(kMargin), corner.y - Px(kGap)},
                        {corner.x + size.x + Px(kMargin), corner.y + size.y + Px(kGap)}, kQuiet, Px(kCorner));

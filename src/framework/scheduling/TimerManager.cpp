@@ -35,7 +35,7 @@ struct Timers {
 PerModule<Timers> timers;
 
 void TimerItem::Run(Seconds now) {
-    const Seconds elapsed = now - currentTime;
+    const Seconds elapsed = now - currentTime + kTimeRounding;
     if (elapsed < delayTime) return;
     if (isAutoUnRegister) isRegistered = false;
     const double periods = std::floor(elapsed / delayTime);

@@ -16,9 +16,6 @@
 namespace Kiln {
 namespace {
 
-/// A stepped clock sums frame lengths, so it can fall short of a round time by a rounding error.
-constexpr Seconds kTolerance = 1e-7;
-
 Seconds ReadMonotonic() {
     if (const TimeSource* source = Runtime::Options().timeSource) return source->Monotonic();
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -63,14 +60,14 @@ public:
 
     std::optional<Action> TakeDue(Seconds now, std::uint64_t newestId) {
         const std::scoped_lock lock(mutex);
-        for (auto next = schedule.begin(); next != schedule.end() && next->first <= now + kTolerance; ++next) {
+        for (auto next = schedule.begin(); next != schedule.end() && next->first <= now + kTimeRounding; ++next) {
             const std::uint64_t id = next->second;
             if (id > newestId) continue;
             schedule.erase(next);
             Entry& entry = byId.at(id);
             Action callback = entry.callback;
             if (entry.period > 0 && callback) {
-                entry.due += (std::floor((now + 2 * kTolerance - entry.due) / entry.period) + 1) * entry.period;
+                entry.due += (std::floor((now + 2 * kTimeRounding - entry.due) / entry.period) + 1) * entry.period;
                 schedule.emplace(entry.due, id);
             } else {
                 byId.erase(id);

@@ -8,6 +8,10 @@ namespace Kiln {
 
 using Seconds = double;
 
+/// Times are sums of frame lengths, which can fall short of a round time by a rounding error: whatever waits for a
+/// moment takes one this close to it as reached, lest it slip by a whole frame (a fifth of a second in the lobby).
+inline constexpr Seconds kTimeRounding = 1e-7;
+
 /// A clock that the host supplies in place of the real one. It must be readable from any thread.
 class TimeSource {
 public:

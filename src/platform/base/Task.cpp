@@ -10,8 +10,6 @@
 namespace Kiln {
 namespace {
 
-constexpr Seconds kTolerance = 1e-7;
-
 struct PendingWait {
     Resumer resumer;
     FrameWait wait;
@@ -184,8 +182,8 @@ bool IsOver(const PendingWait& pending) {
     const std::int64_t frames = FrameTime::FrameCount() - pending.sinceFrame;
     switch (pending.wait.kind) {
         case FrameWait::Kind::Frames: return static_cast<double>(frames) >= pending.wait.until;
-        case FrameWait::Kind::ScaledTime: return frames > 0 && FrameTime::Now() + kTolerance >= pending.wait.until;
-        case FrameWait::Kind::RealTime: return frames > 0 && Clock::Now() + kTolerance >= pending.wait.until;
+        case FrameWait::Kind::ScaledTime: return frames > 0 && FrameTime::Now() + kTimeRounding >= pending.wait.until;
+        case FrameWait::Kind::RealTime: return frames > 0 && Clock::Now() + kTimeRounding >= pending.wait.until;
         case FrameWait::Kind::Condition: return pending.wait.condition();
         case FrameWait::Kind::EndOfFrame: return true;
     }

@@ -2,6 +2,7 @@
 #include "framework/scheduling/FrameTaskRunner.h"
 #include "framework/scheduling/ServerTime.h"
 #include "framework/scheduling/TimerManager.h"
+#include "platform/base/FrameLoop.h"
 #include "platform/base/Scope.h"
 
 namespace KavriFramework {
@@ -54,6 +55,21 @@ TEST_F(Timers, AOneShotFiresOnceEvenWhenLateOrThrowingAndMayRegisterItsKeyAgain)
     FrameAfter(0.35);
     EXPECT_EQ(fired, 1);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(".Run() error:boom\n")));
+}
+
+/// As the lobby's cover waits at five frames a second, where a slip would cost a fifth of a second.
+TEST_F(Timers, AOneShotFiresInTheFrameThatReachesItsTimeThoughTheFramesSumToAHairLess) {
+    for (int start = 0; start < 20; ++start) {
+        FrameLoop::SetTargetFrameRate(60);
+        Frames(start);
+        FrameLoop::SetTargetFrameRate(5);
+        fired = 0;
+        TimerManager::Register("cover", 0.6, count, true);
+        Frames(2);
+        EXPECT_EQ(fired, 0);
+        Frame();
+        EXPECT_EQ(fired, 1) << "after " << start << " frames";
+    }
 }
 
 TEST_F(Timers, ATimerEndsWithItsOwnerOrWithTheGame) {

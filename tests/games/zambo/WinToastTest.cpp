@@ -41,6 +41,8 @@ TEST_P(WinToast, ComesWithTheSettlementPanelsResult) {
     EXPECT_TRUE(wasBannerSeen) << "the host's toast counts its longest wait from the pattern's banner";
     driver->Wait(0.4);
     EXPECT_EQ(Toast(), GetParam().toast);
+    AwaitVisible("UISettlementPanel/Btn_Close", 2);
+    EXPECT_EQ(Toast(), GetParam().toast) << "the toast lasts until the close button shows";
     Shot(GetParam().shot);
 }
 

@@ -2,6 +2,7 @@
 #include <set>
 
 #include <GLES3/gl3.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -378,6 +379,36 @@ TEST_F(Phone, NothingOfTheScreensIsKeptWhileNoneShowsAndTheNextDialogLooksTheSam
     ASSERT_NE(ImGui::GetCurrentContext(), nullptr);
     EXPECT_TRUE(again.bytes == first.bytes) << "built again, the dialog looks as it did";
     EXPECT_NE(again.At(375, 812), (Picture::Pixel{0, 0, 0}));
+}
+
+/// The games keep their controls in the lower half: the card game's bets begin 881 design pixels down, and the close
+/// button of its settlement 1304.
+TEST_F(Phone, AToastEndsAtTheMiddleOfTheScreenHoweverLongAndAtAnyScale) {
+    const Window window(true);
+    PhoneScreen screen(app, {}, false);
+    EnterGame();
+    const std::string longToast(120, 'w');
+    for (const std::string& toast : {std::string("You won 300 coins. Balance: 10200"), longToast}) {
+        for (const int width : {750, 375}) {
+            SCOPED_TRACE(fmt::format("{} characters at width {}", toast.size(), width));
+            const int height = width * 1624 / 750;
+            Ask("toast", {{"msg", toast}});
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            screen.Invalidate();
+            while (screen.NeedsRedraw()) screen.Draw(width, height);
+            // The surface fills the lower left of the window's picture.
+            const Picture picture = window.Read();
+            const int top = picture.height - height;
+            std::vector<int> rows;
+            for (int y = 0; y < height; ++y) {
+                if (picture.At(width / 2, top + y) != Picture::Pixel{0, 0, 0}) rows.push_back(y);
+            }
+            ASSERT_FALSE(rows.empty());
+            EXPECT_LE(rows.back(), height / 2);
+            EXPECT_GE(rows.back(), height / 2 - 2);
+        }
+    }
 }
 
 TEST_F(Phone, TheHomeScreenAndADialogAreWorkedByPointer) {

@@ -1,6 +1,7 @@
 #include "ToolkitTest.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/scene/Inspector.h"
+#include "platform/engine/scene/Screen.h"
 
 namespace Kiln {
 namespace {
@@ -85,6 +86,33 @@ TEST_F(ToolkitTest, TheGalleryDrawsEveryWidgetAndAnswersTheFinger) {
     for (const VisibleObject& object : Inspector::VisibleObjects()) texts.push_back(object.path + "=" + object.text);
     EXPECT_THAT(texts, testing::IsSupersetOf({"Stage/page/progress/title=5/10", "Stage/page/grid/cell/title=Item 8"}));
     EXPECT_THAT(texts, testing::Not(testing::Contains("Stage/page/grid/cell/title=Item 9"))) << "scrolled out of view";
+}
+
+/// A window shows the module at its own scale, and a clip must cut there too: at the marquee's edge, 176 units in.
+TEST_F(ToolkitTest, AClipCutsAtItsEdgeAtEveryScaleOfTheScreen) {
+    Show(R"(<graph inset="0" color="#404040"/>
+      <component size="400 48" x="100" y="200">
+        <component size="300 48" x="76" y="0" clip="true">
+          <graph pos="-200 0" size="260 20" color="#f00"/>
+          <text x="-40" y="22" fontSize="24" color="#f00" text="MMMMMMMMMMMMMMMM"/>
+        </component>
+      </component>)");
+    for (const int width : {750, 425, 375, 1125}) {
+        SCOPED_TRACE(width);
+        const float scale = static_cast<float>(width) / 750;
+        Screen::Resize(width, width * 1624 / 750);
+        Frame();
+        const Testing::Screenshot shot = Shot("toolkit-clip");
+        const auto redIn = [&](float from, float to) {
+            int red = 0;
+            for (float y = 200 * scale; y < 248 * scale; ++y) {
+                for (float x = from * scale; x < to * scale; ++x) red += shot.At(x, y).r > 0x50;
+            }
+            return red;
+        };
+        EXPECT_EQ(redIn(80, 175), 0) << "left of the edge";
+        EXPECT_GT(redIn(177, 300), 100) << "inside";
+    }
 }
 
 }  // namespace
