@@ -279,8 +279,8 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
 }
 
 /// A phone camera's 12-megapixel photo in scans of coarse and then finer detail: smooth light and shade, and the
-/// sensor's noise of up to `noise` on every channel of every pixel.
-std::string CameraPhoto(int noise, int quality) {
+/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically.
+std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
     constexpr int kWidth = 4000, kHeight = 3000, kChannels = 3;
     // Waves across and down, for each channel.
     const auto waves = [](int length, double frequency, double amplitude) {
@@ -304,7 +304,7 @@ std::string CameraPhoto(int noise, int quality) {
         return row.data();
     };
     return EncodeJpeg({.width = kWidth, .height = kHeight, .channels = kChannels, .row = rowAt},
-                      {.quality = quality, .scans = JpegScans::Progressive});
+                      {.quality = quality, .scans = JpegScans::Progressive, .arithmetic = arithmetic});
 }
 
 /// One block of faint noise, repeated: every coefficient of every block in play, and all blocks alike, which
@@ -328,6 +328,8 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const PictureSize thumbnail{322, 322}, card{640, 480}, wholeScreen{2048, 2048};
     const std::string photo4 = CameraPhoto(19, 92);
     const std::string photo5 = CameraPhoto(20, 94);
+    // Coded so, it packs into more bytes for each of its own than a camera's file, but no more than its share allows.
+    const std::string arithmeticPhoto5 = CameraPhoto(20, 94, true);
     // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
@@ -354,6 +356,7 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const Case cases[] = {
         {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
+        {"the same coded arithmetically, on a card", arithmeticPhoto5, card, kDecodes},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
