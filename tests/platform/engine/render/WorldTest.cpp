@@ -1,6 +1,7 @@
 #include "platform/base/FrameLoop.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/render/Camera.h"
+#include "platform/engine/render/GlName.h"
 #include "platform/engine/render/LineRenderer.h"
 #include "platform/engine/render/QualitySettings.h"
 #include "platform/engine/render/SpriteRenderer.h"
@@ -180,6 +181,28 @@ TEST_F(World, ASlantedEdgeBlendsOnlyWhereTheCameraAllowsMultisamplingAndTheQuali
         EXPECT_THAT(shot.At(10, 10), IsColor("#00f"));
         EXPECT_EQ(BlendedPixels(shot, "#f00", "#00f") > 150, blends);
         if (!blends) EXPECT_EQ(BlendedPixels(shot, "#f00", "#00f"), 0);
+    }
+}
+
+// Four samples of colour and four of depth take 8 bytes a pixel each: they are kept only while a camera draws with
+// them.
+TEST_F(World, TheSamplesAreLetGoAtTheFirstFrameThatDrawsWithNone) {
+    AddSlantedSquare("#f00");
+    camera->allowMsaa = true;
+    const int before = GlName::Count(GlName::Kind::Renderbuffer);
+    const std::function<void()> withoutSamples[] = {
+        [] { QualitySettings::SetLevel(0); },
+        [&] { camera->SetEnabled(false); },
+    };
+    for (const auto& change : withoutSamples) {
+        SCOPED_TRACE(&change - withoutSamples);
+        camera->SetEnabled(true);
+        QualitySettings::SetLevel(3);
+        EXPECT_TRUE(FrameDraws());
+        EXPECT_EQ(GlName::Count(GlName::Kind::Renderbuffer), before + 2) << "colour, and depth with stencil";
+        change();
+        EXPECT_TRUE(FrameDraws());
+        EXPECT_EQ(GlName::Count(GlName::Kind::Renderbuffer), before);
     }
 }
 
