@@ -135,7 +135,8 @@ void FrameDrawer::DrawPasses(const Camera& base, PixelArea viewport) {
 
 int FrameDrawer::SamplesFor(const Camera& base) const {
     if (!base.allowMsaa) return 1;
-    return std::min(QualitySettings::CurrentPipeline()->MsaaSamples(), mostSamples);
+    // A context without multisampling gives 0 as its most, which is still one sample to a pixel.
+    return std::clamp(mostSamples, 1, QualitySettings::CurrentPipeline()->MsaaSamples());
 }
 
 void FrameDrawer::DrawMultisampled(const Camera& base, Vec2 size, int samples, std::optional<Color> start) {

@@ -43,6 +43,7 @@ private:
     /// Draws the stack into `multisampled` and resolves it into the bound framebuffer. Without `start` the samples
     /// start clear and the result is blended over what the framebuffer holds.
     void DrawMultisampled(const Camera& base, Vec2 size, int samples, std::optional<Color> start);
+    /// The samples to a pixel that `base` draws with: 1 when it draws as any other camera, never less.
     int SamplesFor(const Camera& base) const;
     void Resolve(unsigned destination, PixelArea viewport);
     /// Blends the `share` of a picture over `viewport` of the bound framebuffer.
