@@ -56,15 +56,15 @@ struct QueuedHttpManager::Record {
     }
 
     /// An empty `error` means success.
-    void CallFinishEvent(const std::string& error, const std::string& body = {},
+    void CallFinishEvent(const DownloadFailure& error, const std::string& body = {},
                          const Ref<Texture>& texture = {}) const {
-        const bool isSuccess = error.empty();
+        const bool isSuccess = error.error.empty();
         if (const auto* onImage = std::get_if<ImageEvent>(&FinishEvent))
             return (*onImage)(isSuccess, texture, error, withObj);
         if (const auto* onFile = std::get_if<FileEvent>(&FinishEvent))
             return (*onFile)(isSuccess, body, error, withObj);
         const std::string text = type == RequestType::DownloadText ? CleanDownloadedText(body) : Utf::Sanitize(body);
-        std::get<TextEvent>(FinishEvent)(isSuccess, isSuccess ? text : error, withObj);
+        std::get<TextEvent>(FinishEvent)(isSuccess, isSuccess ? text : error.error, withObj);
     }
 
     void Guarded(FunctionRef<void()> callback) const {
@@ -255,7 +255,7 @@ void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpR
     } else {
         const std::string error = "url:" + LoggedAddress(record->url) + " " + EndingText(response);
         DebugManager::LogError(error, kLogTag);
-        record->Guarded([&] { record->CallFinishEvent(error); });
+        record->Guarded([&] { record->CallFinishEvent({error, IsRefusal(response)}); });
     }
     record->Clear();
     ProcessWaitList();

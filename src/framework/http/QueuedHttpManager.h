@@ -48,8 +48,10 @@ public:
     using TextEvent = Delegate<void(bool isSuccess, const std::string& text, const std::any& withObj)>;
     using FileEvent =
         Delegate<void(bool isSuccess, const std::string& bytes, const std::string& error, const std::any& withObj)>;
-    using ImageEvent =
-        Delegate<void(bool isSuccess, const Ref<Texture>& texture, const std::string& error, const std::any& withObj)>;
+    /// On failure `error` also tells whether the picture itself was refused (`IsRefusal`), which asking again would
+    /// only meet again.
+    using ImageEvent = Delegate<void(bool isSuccess, const Ref<Texture>& texture, const DownloadFailure& error,
+                                     const std::any& withObj)>;
 
     static Ref<QueuedHttpManager> Instance() { return RootManager<QueuedHttpManager>(); }
 
