@@ -241,11 +241,11 @@ void QueuedHttpManager::OnPictureDecoded(const RecordPtr& record, HttpResult& re
         response.error = picture.error;
     }
     RecordDownloadAsset(this, record->url, texture);
-    ProcessRecordFinish(record, response, texture);
+    ProcessRecordFinish(record, response, texture, !picture.value);
 }
 
 void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpResult& response,
-                                            const Ref<Texture>& texture) {
+                                            const Ref<Texture>& texture, bool isUndecodable) {
     std::erase(requestList, record);
     SendRemoeConnectMsg(this, record->unique);
     if (response.IsSuccess()) {
@@ -255,7 +255,7 @@ void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpR
     } else {
         const std::string error = "url:" + LoggedAddress(record->url) + " " + EndingText(response);
         DebugManager::LogError(error, kLogTag);
-        record->Guarded([&] { record->CallFinishEvent({error, IsRefusal(response)}); });
+        record->Guarded([&] { record->CallFinishEvent({error, isUndecodable || IsRefusal(response)}); });
     }
     record->Clear();
     ProcessWaitList();

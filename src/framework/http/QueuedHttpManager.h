@@ -100,7 +100,9 @@ private:
     void OnRequestFinished(const RecordPtr& record, HttpResult& response);
     /// A picture is decoded on the pool; a request cancelled or disposed of meanwhile ends without a callback.
     void OnPictureDecoded(const RecordPtr& record, HttpResult& response, Decoded<Bitmap>& picture);
-    void ProcessRecordFinish(const RecordPtr& record, const HttpResult& response, const Ref<Texture>& texture);
+    /// `isUndecodable`: the picture arrived whole and does not decode, a refusal of it as `IsRefusal` gives others.
+    void ProcessRecordFinish(const RecordPtr& record, const HttpResult& response, const Ref<Texture>& texture,
+                             bool isUndecodable = false);
     void Abort(Record& record);
 
     std::deque<RecordPtr> waitList;
