@@ -22,7 +22,11 @@ constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
     {"large", FaultKind::Large},
     {"huge-redirect", FaultKind::HugeRedirect},
     {"endless-redirect", FaultKind::EndlessRedirect},
+    {"port-redirect", FaultKind::PortRedirect},
+    {"fat-redirect", FaultKind::FatRedirect},
+    {"empty-redirect", FaultKind::EmptyRedirect},
     {"drip", FaultKind::Drip},
+    {"throttle", FaultKind::Throttle},
 };
 constexpr double kLargestValue = 1e9;
 
@@ -40,6 +44,8 @@ Range RangeOf(FaultKind kind) {
         case FaultKind::Silence: return {1, 3600};
         case FaultKind::Large: return {0, 64 << 20};
         case FaultKind::Drip: return {0.001, 3600};
+        case FaultKind::Throttle: return {1, 256 << 10};
+        case FaultKind::FatRedirect: return {0, 16 << 20};
         default: return {0, kLargestValue};
     }
 }

@@ -16,6 +16,8 @@ enum class FaultKind {
     Delay,    ///< Handles the request after `value` seconds (1).
     Drip,     ///< Handles the request and sends its body one byte at a time, one every `value` seconds (1).
     Local,    ///< Handles the request, and where the reply names this sandbox it names local files instead.
+    /// Handles the request and sends its body at `value` bytes a second (1024; 256 KB at most), a second's at once.
+    Throttle,
     // Hostile bodies: each answers 200 without handling the request.
     Keys,     ///< An envelope whose "data" is one object of `value` members (100 000).
     Scans,    ///< A progressive JPEG file of noise, `value` pixels on a side (4096), in about a hundred scans.
@@ -27,6 +29,10 @@ enum class FaultKind {
     // which is served as if there were no fault.
     HugeRedirect,     ///< `value` bytes (300 MB) of zeros, with their length.
     EndlessRedirect,  ///< A chunked body of zeros that never ends.
+    // Redirects that lead elsewhere or nowhere, with a short page.
+    PortRedirect,   ///< To the same target below "/redirected" on the other https port of this host.
+    FatRedirect,    ///< To the very same target again, with `value` bytes (285 KB) of header lines of 95 KB at most.
+    EmptyRedirect,  ///< With an empty `Location`.
 };
 
 /// Reads the lower-case name of a kind; throws `std::invalid_argument` for any other text.

@@ -87,6 +87,17 @@ Response JsonReply(MadeBody body) {
     return {.contentType = "application/json", .made = std::move(body)};
 }
 
+/// Header lines of `bytes` in all, each with its name and line end, none longer than kFatHeaderLineBytes.
+void AddPadding(Response& response, std::uint64_t bytes) {
+    constexpr std::size_t kFramingBytes = std::string_view("X-Padding-00: \r\n").size();
+    for (std::uint64_t left = bytes; left > kFramingBytes;) {
+        const std::uint64_t line = std::min<std::uint64_t>(left, HostileBodies::kFatHeaderLineBytes);
+        response.headers.emplace_back(fmt::format("X-Padding-{:02}", response.headers.size() % 100),
+                                      std::string(line - kFramingBytes, 'p'));
+        left -= line;
+    }
+}
+
 Response Zeros(std::optional<std::uint64_t> length) {
     return {.contentType = "application/octet-stream",
             .made = MadeBody{.length = length,
@@ -256,15 +267,26 @@ Response HostileBodies::Make(const Fault& fault) {
 }
 
 bool HostileBodies::Redirects(FaultKind kind) {
-    return kind == FaultKind::HugeRedirect || kind == FaultKind::EndlessRedirect;
+    constexpr FaultKind kRedirecting[] = {FaultKind::HugeRedirect, FaultKind::EndlessRedirect, FaultKind::PortRedirect,
+                                          FaultKind::FatRedirect, FaultKind::EmptyRedirect};
+    return std::ranges::find(kRedirecting, kind) != std::end(kRedirecting);
 }
 
 Response HostileBodies::Redirect(const Fault& fault, std::string location) const {
+    Response response = fault.kind == FaultKind::HugeRedirect || fault.kind == FaultKind::EndlessRedirect
+                            ? CountedZeros(fault)
+                            : Response{.body = "moved"};
+    response.status = 302;
+    response.headers.emplace_back("Location", std::move(location));
+    if (fault.kind == FaultKind::FatRedirect)
+        AddPadding(response, fault.value ? static_cast<std::uint64_t>(*fault.value) : kFatHeadBytes);
+    return response;
+}
+
+Response HostileBodies::CountedZeros(const Fault& fault) const {
     const bool isHuge = fault.kind == FaultKind::HugeRedirect;
     Response response =
         Zeros(isHuge ? std::optional(static_cast<std::uint64_t>(fault.value.value_or(kHugeBytes))) : std::nullopt);
-    response.status = 302;
-    response.headers.emplace_back("Location", std::move(location));
     response.made->fill = [fill = std::move(response.made->fill), made = redirectBodyBytes](std::uint64_t offset,
                                                                                             std::span<char> out) {
         *made += out.size();

@@ -24,6 +24,9 @@ public:
     static constexpr double kSilenceSeconds = 15 * 60;
     static constexpr std::uint64_t kHugeBytes = 300ULL << 20;
     static constexpr std::uint64_t kLargeBytes = 7 << 20;
+    /// Three lines of a head, each within the 100 KB that curl takes of one line.
+    static constexpr std::uint64_t kFatHeaderLineBytes = 95 << 10;
+    static constexpr std::uint64_t kFatHeadBytes = 3 * kFatHeaderLineBytes;
 
     /// Whether `kind` is one of these.
     static bool Makes(FaultKind kind);
@@ -31,15 +34,17 @@ public:
     /// The reply for a fault of one of these kinds.
     Response Make(const Fault& fault);
 
-    /// Whether `kind` answers with a redirect whose own body is one of these.
+    /// Whether `kind` answers with a redirect of its own making.
     static bool Redirects(FaultKind kind);
-    /// A 302 to `location`, with the body that the fault's kind names.
+    /// A 302 to `location`, with the body and the head that the fault's kind names.
     Response Redirect(const Fault& fault, std::string location) const;
     /// The bytes of those redirects' bodies made so far, each piece as it is about to be sent: no more than a piece of
     /// 256 KB a reply ahead of what has been written to its socket. From any thread.
     std::uint64_t RedirectBodyBytes() const { return *redirectBodyBytes; }
 
 private:
+    /// The zeros of a huge or an endless redirect's body, counted as they are made.
+    Response CountedZeros(const Fault& fault) const;
     std::filesystem::path Kept(const std::string& name, const std::function<std::string()>& make) const;
 
     std::filesystem::path folder;

@@ -89,7 +89,12 @@ void Server::ListenForHttp() {
     };
     const std::string secure = listen("https", options.httpsPort, identity.tls);
     const std::string plain = listen("http", options.httpPort, nullptr);
-    addresses = {.https = "https" + secure, .http = "http" + plain, .wss = "wss" + secure, .ws = "ws" + plain};
+    const std::string other = listen("other https", 0, identity.tls);
+    addresses = {.https = "https" + secure,
+                 .otherHttps = "https" + other,
+                 .http = "http" + plain,
+                 .wss = "wss" + secure,
+                 .ws = "ws" + plain};
     WritePrivateFile(CaFile(), identity.caCertificate);
 }
 
@@ -208,9 +213,8 @@ void Server::Dispatch(Request request, bool wantsWebSocket, std::function<void(R
 
     const Fault fault = isRedirected ? Fault{} : faults.Take(entry->path);
     auto answer = [this, entry, wantsWebSocket, fault, target, done = std::move(done)] {
-        Reply reply = HostileBodies::Redirects(fault.kind)
-                          ? Reply{.response = hostileBodies.Redirect(fault, std::string(kRedirected) + target)}
-                          : Decide(*entry, wantsWebSocket, fault);
+        Reply reply = HostileBodies::Redirects(fault.kind) ? Reply{.response = Redirect(fault, target)}
+                                                           : Decide(*entry, wantsWebSocket, fault);
         if (!GoesUnanswered(reply.fault)) entry->status = reply.response.status;
         done(std::move(reply));
     };
@@ -219,6 +223,16 @@ void Server::Dispatch(Request request, bool wantsWebSocket, std::function<void(R
         After(wait, std::move(answer));
     } else {
         answer();
+    }
+}
+
+Response Server::Redirect(const Fault& fault, const std::string& target) const {
+    const std::string redirected = std::string(kRedirected) + target;
+    switch (fault.kind) {
+        case FaultKind::PortRedirect: return hostileBodies.Redirect(fault, addresses.otherHttps + redirected);
+        case FaultKind::FatRedirect: return hostileBodies.Redirect(fault, target);
+        case FaultKind::EmptyRedirect: return hostileBodies.Redirect(fault, "");
+        default: return hostileBodies.Redirect(fault, redirected);
     }
 }
 

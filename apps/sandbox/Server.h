@@ -56,6 +56,8 @@ private:
     int Listen(int port, Kiln::Listener::Handler handler);
     /// On the port that the last start took, or on a free one when there was none or it is in use.
     int ListenAsBefore(const std::string& scheme, const Kiln::Listener::Handler& handler);
+    /// The reply of a redirecting fault to a request for `target` (its path and query, as it came).
+    Response Redirect(const Fault& fault, const std::string& target) const;
     Reply Decide(const Request& request, bool wantsWebSocket, const Fault& fault);
     Response Handle(const Request& request);
     Response NamingLocalFiles(Response response) const;

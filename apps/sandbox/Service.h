@@ -23,6 +23,8 @@ public:
 /// Where the sandbox listens, as base addresses without a trailing slash.
 struct Addresses {
     std::string https;
+    /// Another https port of the same host, which serves the same, as another server of that host would.
+    std::string otherHttps;
     std::string http;
     std::string wss;
     std::string ws;

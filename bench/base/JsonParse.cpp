@@ -53,6 +53,13 @@ void EraseHalfOfTheKeys() {
     });
     Bench::AtMost("Erasing half of 100,000 keys, every second one / adding them all", eraseSeconds / buildSeconds, 1,
                   "x", fmt::format("{:.1f} ms / {:.1f} ms", eraseSeconds * 1e3, buildSeconds * 1e3));
+
+    // Each erase steps from the first member over the run of gaps that the ones before left.
+    const double secondSeconds = MedianSecondsAfter(build, [&](Json& object) {
+        while (object.size() > 1) object.erase(std::next(object.begin()));
+    });
+    Bench::AtMost("Erasing the second of 100,000 keys till one is left / adding all", secondSeconds / buildSeconds, 2,
+                  "x", fmt::format("{:.1f} ms", secondSeconds * 1e3));
 }
 
 }  // namespace

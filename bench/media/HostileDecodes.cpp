@@ -1,12 +1,16 @@
+#include <malloc.h>
 #include <sndfile.h>
 #include <time.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "framework/bridge/PendingHttpRequests.h"
 #include "framework/http/PoolDecode.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Runtime.h"
@@ -134,9 +138,168 @@ double PeakGrowthMb(Work work) {
     return static_cast<double>(StatusKb("VmHWM:") - before) / 1024;
 }
 
+/// `seconds` of a tone as a variable-rate MP3 of 44.1 kHz with its table of frames.
+std::string EncodeMp3Tone(Seconds seconds, int channels) {
+    constexpr int kFrequency = 44100;
+    const Path path = std::filesystem::temp_directory_path() / "kiln-bench-tone.mp3";
+    SF_INFO info{.samplerate = kFrequency, .channels = channels, .format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III};
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    std::vector<float> chunk(static_cast<size_t>(kFrequency) * channels);
+    for (size_t frame = 0; frame < chunk.size() / channels; ++frame) {
+        for (int channel = 0; channel < channels; ++channel) {
+            chunk[frame * channels + channel] = 0.3f * std::sin(static_cast<float>(frame) * 0.05f);
+        }
+    }
+    for (Seconds left = seconds; left > 0; left -= 1) {
+        sf_writef_float(file, chunk.data(), static_cast<sf_count_t>(std::min<Seconds>(left, 1) * kFrequency));
+    }
+    sf_close(file);
+    std::ifstream stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+}
+
+/// An ID3v2.4 tag of `bytes` of padding.
+std::string Id3Tag(size_t bytes) {
+    std::string tag = "ID3\x04";
+    tag += std::string(2, '\0');
+    for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((bytes >> shift) & 0x7f);
+    return tag + std::string(bytes, '\0');
+}
+
+/// The MP3 whose table of frames states one frame fewer than it holds.
+std::string OneFrameShort(std::string bytes) {
+    const size_t table = std::min(bytes.find("Xing"), bytes.find("Info"));
+    auto* count = reinterpret_cast<unsigned char*>(bytes.data() + table + 8);
+    uint32_t frames = (uint32_t{count[0]} << 24) | (uint32_t{count[1]} << 16) | (uint32_t{count[2]} << 8) | count[3];
+    --frames;
+    for (int at = 0; at < 4; ++at) count[at] = static_cast<unsigned char>(frames >> (24 - 8 * at));
+    return bytes;
+}
+
+double SamplesMb(const SoundData& sound) {
+    return static_cast<double>(sound.samples.size() * sizeof(int16_t)) / (1024.0 * 1024.0);
+}
+
+/// MP3s whose tags or tables say other than what they hold: each decodes within about its samples.
+void Mp3sThatMisstate() {
+    const auto asSong = [](std::string_view bytes) { return DecodeSound(bytes, kLongestSong); };
+    const auto peakPerSamples = [](const std::string& bytes, double longest) {
+        double samplesMb = 0;
+        // Heap that earlier rows freed would otherwise hide what this decode takes.
+        malloc_trim(0);
+        const double peakMb = PeakGrowthMb([&] { samplesMb = SamplesMb(DecodeSound(bytes, longest)); });
+        return std::pair(peakMb / samplesMb, samplesMb);
+    };
+
+    const std::string tagged = Id3Tag(15 << 20) + EncodeMp3Tone(6, 2);
+    const auto [taggedPeak, taggedMb] = peakPerSamples(tagged, kLongestSnippet);
+    Bench::AtMost("MP3 of 6 s after a 15 MB tag: peak above the file / its samples", taggedPeak, 1.5, "x",
+                  fmt::format("{:.1f} MB of samples", taggedMb));
+
+    // The same file 38 times over: its first table states a 38th of what it holds.
+    const std::string part = EncodeMp3Tone(784.0 / 38, 1);
+    std::string repeated;
+    for (int copy = 0; copy < 38; ++copy) repeated += part;
+    const auto [understatedPeak, understatedMb] = peakPerSamples(repeated, 15 * 60);
+    Bench::AtMost("MP3 of 784 s whose table states a 38th: peak / its samples", understatedPeak, 1.25, "x",
+                  fmt::format("{:.0f} MB of samples", understatedMb));
+
+    const std::string song = OneFrameShort(EncodeMp3(470, false, FrameTable::Kept));
+    const auto [songPeak, songMb] = peakPerSamples(song, kLongestSong);
+    Bench::AtMost("MP3 of 470 s whose table is a frame short: peak / its samples", songPeak, 1.25, "x",
+                  fmt::format("{:.0f} MB of samples", songMb));
+
+    // Nine minutes stated and held, as a song of at most eight: refused from its table.
+    const std::string nine = EncodeMp3(9 * 60, false, FrameTable::Kept);
+    const double normalSeconds = Bench::MedianSeconds(3, [&] { asSong(song); });
+    const double refusalSeconds = Bench::MedianSeconds(3, [&] {
+        try {
+            asSong(nine);
+        } catch (const std::exception&) {
+        }
+    });
+    Bench::AtMost("MP3 whose table states 9 min, as a song: its refusal / 470 s decoded",
+                  refusalSeconds / normalSeconds, 0.05);
+}
+
 const std::string& Verdict(bool refused) {
     static const std::string kRefused = "refused", kDecoded = "decoded";
     return refused ? kRefused : kDecoded;
+}
+
+// Bounds that follow what a file holds, not its length: a picture padded with bytes that hold no coefficients, and a
+// refused text of many ids.
+
+/// Where a card draws its picture.
+constexpr PictureSize kCard{640, 480};
+
+/// One block of faint noise repeated over 4096 x 4096, at full colour, coded arithmetically: every coefficient of every
+/// block in play, packed into far fewer bytes than they take.
+std::string RepeatedNoiseBlock() {
+    constexpr int kSide = 4096;
+    std::mt19937 chance(7);
+    std::array<std::array<unsigned char, 3>, 64> block{};
+    for (auto& pixel : block) {
+        for (unsigned char& channel : pixel) channel = static_cast<unsigned char>(127 + chance() % 3);
+    }
+    std::vector<unsigned char> row(static_cast<size_t>(kSide) * 3);
+    const auto rowAt = [&](int y) {
+        for (int x = 0; x < kSide; ++x) std::ranges::copy(block[y % 8 * 8 + x % 8], &row[x * 3]);
+        return row.data();
+    };
+    return EncodeJpeg({.width = kSide, .height = kSide, .channels = 3, .row = rowAt},
+                      {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
+}
+
+/// The growth of the peak memory while `file` decodes for a card, and whether it was refused.
+std::pair<double, bool> CardDecode(const std::string& file) {
+    // What an earlier decode freed goes back to the system, so that this one's growth shows.
+    malloc_trim(0);
+    bool refused = false;
+    const double grown = PeakGrowthMb([&] {
+        try {
+            DecodeImage(file, kCard);
+        } catch (const std::exception&) {
+            refused = true;
+        }
+    });
+    return {grown, refused};
+}
+
+void PaddedPictures() {
+    const std::string picture = RepeatedNoiseBlock();
+    // Zeros after its end, up to the largest file whose bytes count.
+    const std::string padded = picture + std::string(kMostJpegBytesCounted - picture.size(), '\0');
+    // The first decode also makes what every later one reuses.
+    CardDecode(picture);
+    const auto [paddedMb, paddedRefused] = CardDecode(padded);
+    const auto [twinMb, twinRefused] = CardDecode(picture);
+    Bench::AtMost("Card of 4096² noise padded to 8 MB: decode memory / unpadded", paddedMb / twinMb, 1.2, "x",
+                  fmt::format("{:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", picture.size() / 1048576.0, paddedMb,
+                              twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+}
+
+void RefusedTextOfManyIds() {
+    constexpr int kIds = 2'000'000;
+    std::string text = "{";
+    text.reserve(64u << 20);
+    for (int id = 0; id < kIds; ++id) text += fmt::format(R"("callbackId":"{:016x}",)", id);
+    text += R"("callbackId":"awaited"})";
+    KavriFramework::PendingHttpRequests pending;
+    pending.emplace("awaited", {});
+    std::vector<std::string> found;
+    double heldMb = 0;
+    const double searchSeconds = Bench::MedianSeconds(
+        3, [&] { heldMb = PeakGrowthMb([&] { found = KavriFramework::PendingHttpRequests::FindAwaitedIn(text); }); });
+    // What any search must do: read every byte once.
+    const double scanSeconds = Bench::MedianSeconds(3, [&] {
+        volatile size_t at = std::string_view(text).find('\x01');
+        (void)at;
+    });
+    Bench::AtMost("Refused text of 64 MB, 2 million ids: search / a plain scan", searchSeconds / scanSeconds, 60, "x",
+                  fmt::format("{:.0f} MB, {:.0f} ms, found {}", text.size() / 1048576.0, searchSeconds * 1000,
+                              found.size() == 1 ? found.front() : "?"));
+    Bench::AtMost("Memory that its search holds", heldMb, 1, "MB");
 }
 
 }  // namespace
@@ -204,4 +367,8 @@ int main() {
     const std::string mp3Song = EncodeMp3(4 * 60, true, FrameTable::Kept);
     Bench::AtMost("Peak memory decoding 4 min of MP3 with its frame table / its samples",
                   PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
+
+    Mp3sThatMisstate();
+    PaddedPictures();
+    RefusedTextOfManyIds();
 }

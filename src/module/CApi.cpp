@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "framework/bridge/BridgeJson.h"
+#include "framework/bridge/PendingHttpRequests.h"
 #include "kiln/kiln.h"
 #include "module/Module.h"
 #include "platform/base/FrameLoop.h"
@@ -219,7 +219,7 @@ kiln_result kiln_deliver(kiln_module* module, const char* object, const char* me
         RefusedHostText refused = RefusedHostText::Of({text, length});
         // Only here is the whole text at hand, and a reply's id may lie anywhere in it: our host writes the server's
         // error text, of any length, before it.
-        refused.callbackIds = KavriFramework::BridgeJson::FindCallbackIds({text, length});
+        refused.callbackIds = KavriFramework::PendingHttpRequests::FindAwaitedIn({text, length});
         return DeliverTooLong(module, object, method, std::move(refused));
     }
     return Queue(module, [&] { return kiln_module::Delivery{object, method, text}; });

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/bridge/BridgeJson.h"
+#include "framework/bridge/PendingHttpRequests.h"
 #include "kiln/kiln.h"
 #include "module/Module.h"
 #include "platform/base/Strings.h"
@@ -45,7 +45,7 @@ Kiln::RefusedHostText Refused(JNIEnv* env, jstring text) {
     const std::u16string_view whole(units);
     const std::size_t kept = std::min(whole.size(), Kiln::RefusedHostText::kKeptBytes);
     return {Kiln::Utf::FromUtf16(whole.substr(0, kept)), Kiln::Utf::FromUtf16(whole.substr(whole.size() - kept)),
-            Kiln::Utf::Utf8Length(whole), KavriFramework::BridgeJson::FindCallbackIds(whole)};
+            Kiln::Utf::Utf8Length(whole), KavriFramework::PendingHttpRequests::FindAwaitedIn(whole)};
 }
 
 jstring ToJava(JNIEnv* env, const char* text) {

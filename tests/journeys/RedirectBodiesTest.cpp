@@ -113,5 +113,86 @@ TEST_F(RedirectBodies, EndEachRequestAsTooLongCutTheServerOffAndTheScreenGoesOn)
     EXPECT_EQ(driver->Scene(), "Start");
 }
 
+/// The statuses of the requests whose path begins so.
+std::vector<int> StatusesOf(const std::vector<KilnSandbox::LoggedRequest>& requests, const std::string& path,
+                            int* withToken = nullptr) {
+    std::vector<int> statuses;
+    for (const KilnSandbox::LoggedRequest& request : requests) {
+        if (!request.path.starts_with(path)) continue;
+        statuses.push_back(request.status);
+        if (withToken && request.user != 0) ++*withToken;
+    }
+    return statuses;
+}
+
+std::size_t CountLines(const std::vector<std::string>& lines, const std::string& path, const std::string& text) {
+    return static_cast<std::size_t>(std::ranges::count_if(lines, [&](const std::string& line) {
+        return line.find(path) != std::string::npos && line.find(text) != std::string::npos;
+    }));
+}
+
+// Through the redirects of a server in the wrong hands. The album's list of received cards, a request with the
+// player's login token, answers with a redirect to another port of its host, as if to another server there; the cards'
+// thumbnails with a chain of redirects whose heads are fat; the senders' portraits with a redirect that names no
+// address.
+TEST_F(RedirectBodies, ATokenStaysWithItsOriginFatHeadsAreCutAndAnEmptyLocationIsTheReply) {
+    const std::string received = kApi + "received";
+    const std::string thumbnail = kPictures + "101_small";
+    const std::string portraits = "/static/portraits/";
+    Receive({101, 102});
+    StoreOnServer(PlayerState{}.ToUserData());
+
+    Fault(received, FaultKind::PortRedirect);
+    Relaunch();
+    Sandbox().TakeRequests();
+    Tap("postcardButton");
+    driver->Wait(kAttemptsSeconds);
+    int withToken = 0;
+    const std::vector<int> lists = StatusesOf(Sandbox().TakeRequests(), received, &withToken);
+    EXPECT_THAT(lists, AllOf(Not(IsEmpty()), Each(302))) << "nothing reached the other port";
+    EXPECT_EQ(withToken, static_cast<int>(lists.size()));
+    Fault(received, FaultKind::None);
+    TakeErrors();
+    TakeLog();
+
+    LeaveGame();
+    Fault(thumbnail, FaultKind::FatRedirect);
+    Fault(portraits, FaultKind::EmptyRedirect);
+    Relaunch();
+    Sandbox().TakeRequests();
+    OpenTheAlbum();
+    const std::vector<std::string> lines = TakeLog();
+    const std::vector<KilnSandbox::LoggedRequest> requests = Sandbox().TakeRequests();
+    Sandbox().SetFault({.path = thumbnail});
+    Sandbox().SetFault({.path = portraits});
+
+    const std::vector<int> thumbnails = StatusesOf(requests, thumbnail);
+    const std::size_t cut = CountLines(lines, thumbnail, "heads of the reply and its redirects are longer than");
+    EXPECT_GE(cut, 1U);
+    EXPECT_THAT(thumbnails, Each(302));
+    EXPECT_EQ(thumbnails.size(), 2 * cut) << "each fetch cut in its second head, within 300 KB of heads";
+
+    const std::vector<int> portraitStatuses = StatusesOf(requests, portraits);
+    const std::size_t refusedPortraits = CountLines(lines, portraits, "302");
+    EXPECT_GE(refusedPortraits, 1U);
+    EXPECT_THAT(portraitStatuses, Each(302));
+    EXPECT_EQ(portraitStatuses.size(), refusedPortraits) << "one request for each fetch";
+    TakeErrors();
+    RecordProperty("thumbnailFetches", std::to_string(cut));
+    RecordProperty("thumbnailRequests", std::to_string(thumbnails.size()));
+    RecordProperty("portraitFetches", std::to_string(refusedPortraits));
+    RecordProperty("portraitRequests", std::to_string(portraitStatuses.size()));
+}
+
+// A redirect's page is thrown away beside the body's limit, so that a bundle, whose limit is its exact size, arrives
+// behind one longer than itself.
+TEST_F(RedirectBodies, ABundleArrivesBehindARedirectWhosePageIsLongerThanItself) {
+    const std::string configBundle =
+        "/Bundles/Android/AssetsLobbyCorePackage/1.0.0/assetslobbycorepackage_gameres_config_";
+    Sandbox().SetFault({.path = configBundle, .kind = FaultKind::HugeRedirect, .value = 1024});
+    Launch(PlayerState{});
+    EXPECT_THAT(StatusesOf(Sandbox().TakeRequests(), configBundle), ElementsAre(302, 200));
+}
+
 }  // namespace
 }  // namespace QuillonApp::Testing

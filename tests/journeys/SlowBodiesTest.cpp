@@ -1,7 +1,9 @@
 #include <algorithm>
 
 #include "framework/http/HttpCommon.h"
+#include "framework/http/INetworkTimeout.h"
 #include "games/quillon/postcards/PostcardJourney.h"
+#include "platform/net/TransferTime.h"
 
 namespace QuillonApp::Testing {
 namespace {
@@ -11,34 +13,64 @@ using KavriFramework::RequestUse;
 
 constexpr const char* kStableTable = "/quillon/config/stable.json";
 constexpr const char* kCardPicture = "/quillon/postcards/101.jpg";
-/// The attempts of each file of the launch, and the pause after a failure of the network.
-constexpr int kLaunchAttempts = 3;
+/// The largest bundle of the lyric game, 1.7 MB, whose size and the six bundles beside it give it more than 3 minutes.
+constexpr const char* kUiBundle = "/Bundles/Android/QuillonPackage/1.0.0/quillonpackage_gameres_ui_";
+/// The pause after a failure of the network of a file of the launch; a bundle is asked for again at once.
 constexpr Seconds kPauseBetweenAttempts = 1;
-/// For the frames around the time-outs and the steps of the launch before and after the table.
+/// A byte every 9 s, which never trips a stall time-out of 10 s.
+constexpr Seconds kUnderTheStall = 9;
+/// For the frames around the time-outs and the steps of the launch before and after the file.
 constexpr Seconds kSlack = 5;
 
-/// A server that sends its bodies at a byte a second, which never stalls a request: each download must still end by
-/// its use's time-out, as a failure of the network does.
+/// A server that drips its bodies, which never stalls a request: each download must still end by its use's time-out
+/// or by the floor on the rate, whichever comes first, as a failure of the network does.
 class SlowBodies : public PostcardJourney {
 protected:
     SlowBodies() { options.display = KilnHost::Display::None; }
 
-    void Drip(const std::string& path) { Sandbox().SetFault({.path = path, .kind = FaultKind::Drip}); }
+    void Drip(const std::string& path, Seconds pause = 1) {
+        Sandbox().SetFault({.path = path, .kind = FaultKind::Drip, .value = pause});
+    }
 
-    std::size_t RequestsOf(const std::string& path) { return std::ranges::count(TakeRequestPaths(), path); }
+    std::size_t RequestsOf(const std::string& path) {
+        return std::ranges::count_if(TakeRequestPaths(),
+                                     [&](const std::string& taken) { return taken.starts_with(path); });
+    }
 };
 
-TEST_F(SlowBodies, ALaunchWhoseConfigTableDripsOffersItsRetryOnceTheTablesTimeOutsHavePassed) {
-    const Seconds timeout = RequestUse::kConfigTable.timeout;
+// Each attempt at a bundle ends after the floor's window, not after the time of its size, and so the patch offers its
+// retry after about a minute and a half in place of 13. Then a config table drips, which the frame-driven client that
+// fetches it ends sooner still, as soon as no byte has come for 8 s.
+TEST_F(SlowBodies, ALaunchWhoseBundleOrConfigTableDripsOffersItsRetryOnceEachRequestHasEnded) {
+    const struct {
+        const char* path;
+        int attempts;
+        /// What each attempt may take, and the pause after it.
+        Seconds each;
+        Seconds pause;
+    } files[] = {
+        {kUiBundle, 4, Kiln::TransferTime::kFloorWindow, 0},
+        {kStableTable, 3, KavriFramework::INetworkTimeoutExtension::CHECK_TIMEOUT_SECOND, kPauseBetweenAttempts},
+    };
     StoreOnServer(PlayerState{}.ToUserData());
-    Drip(kStableTable);
-    driver->Start({.game = "Quillon"});
-    driver->Wait(timeout - 1);
-    EXPECT_FALSE(IsVisible("RetryButton")) << "the first attempt ended before its time-out";
+    for (const auto& [path, attempts, each, pause] : files) {
+        SCOPED_TRACE(path);
+        Drip(path, kUnderTheStall);
+        const Seconds start = host->Now();
+        if (IsVisible("RetryButton")) {
+            driver->Tap("RetryButton");
+        } else {
+            driver->Start({.game = "Quillon"});
+        }
+        driver->Wait(each - 1);
+        EXPECT_FALSE(IsVisible("RetryButton")) << "the first attempt ended before its time";
+        EXPECT_EQ(RequestsOf(path), 1u);
 
-    AwaitVisible("RetryButton", (kLaunchAttempts - 1) * (timeout + kPauseBetweenAttempts) + kSlack);
-    EXPECT_EQ(RequestsOf(kStableTable), kLaunchAttempts);
-    Sandbox().SetFault({.path = kStableTable});
+        AwaitVisible("RetryButton", (attempts - 1) * (each + pause) + kSlack);
+        EXPECT_EQ(RequestsOf(path), attempts - 1);
+        RecordProperty(std::string("retryAfterSeconds ") + path, std::to_string(host->Now() - start));
+        Sandbox().SetFault({.path = path});
+    }
     driver->Tap("RetryButton");
     AwaitEntry();
     TakeErrors();
@@ -47,7 +79,7 @@ TEST_F(SlowBodies, ALaunchWhoseConfigTableDripsOffersItsRetryOnceTheTablesTimeOu
 // The album asks for a card's picture ahead, and the card for its own size of it: each download is asked for again once
 // its time-out has passed, and not before.
 TEST_F(SlowBodies, ACardWhosePictureDripsLeavesTheAlbumUsableAndItsDownloadsEndAtTheirTimeOut) {
-    const Seconds timeout = RequestUse::kScreenPicture.timeout;
+    const Seconds timeout = std::min(RequestUse::kScreenPicture.timeout, Kiln::TransferTime::kFloorWindow);
     Receive({101, 102});
     Drip(kCardPicture);
     const Seconds dripFrom = host->Now();

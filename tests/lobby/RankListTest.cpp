@@ -113,6 +113,27 @@ TEST_F(RankList, AFailureStopsTheChainAndATapStartsItOver) {
     TakeErrors();
 }
 
+// The rows draw their portraits again whenever one arrives, and so ask again for one that failed.
+TEST_F(RankList, APortraitThatFailsIsAskedForAFewTimesWhileTheListStaysAndAgainWhenItOpensAgain) {
+    Open();
+    const std::vector<std::string> portraits = TakeRequestPaths("/static/portraits/");
+    ASSERT_THAT(portraits, Not(IsEmpty()));
+    const std::string failing = portraits.front();
+    driver->Tap("Btn_Close");
+    driver->Wait(1);
+
+    Sandbox().SetFault({.path = failing, .kind = FaultKind::Status});
+    Open();
+    for (const float distance : {-400.0F, -400.0F, -400.0F, 400.0F, 400.0F, 400.0F}) Swipe(distance);
+    driver->Wait(60);
+    EXPECT_THAT(TakeRequestPaths(failing), SizeIs(Le(3)));
+    driver->Tap("Btn_Close");
+    driver->Wait(1);
+    Open();
+    EXPECT_THAT(TakeRequestPaths(failing), Not(IsEmpty()));
+    TakeErrors();
+}
+
 TEST_F(RankList, TheSweepKeepsOwnPicturesAndClosingReleasesTheRest) {
     std::string leader = "3";
     Sandbox().With([&](KilnSandbox::Context& context) {

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "framework/bridge/PendingHttpRequests.h"
 #include "kiln/kiln.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Log.h"
@@ -118,11 +119,14 @@ TEST_F(CApi, ATextOfMoreThanHalfAMegabyteIsRefusedUnreadWithOneErrorLine) {
     EXPECT_EQ(inbox->refused[0].end, std::string(1023, 'x') + "y");
 }
 
-// An error text of any length may come before a reply's id, and members of its data after it.
-TEST_F(CApi, ARefusedTextCarriesTheIdsOfItsCallbackIdMembersWhereverTheyLie) {
+// An error text of any length may come before a reply's id, and members of its data after it; of the ids, those of
+// the requests that wait for replies are kept, and no others.
+TEST_F(CApi, ARefusedTextCarriesTheIdsOfItsCallbackIdMembersThatNameAwaitedRequestsWhereverTheyLie) {
     ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
     const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
     inbox->Host().MakePersistent();
+    KavriFramework::PendingHttpRequests pending;
+    for (const char* id : {"middle", "nested", "39", "never named"}) pending.emplace(id, {});
     const std::string third(300 << 10, 'x');
     std::string many;
     for (int id = 0; id < 40; ++id) many += fmt::format(R"("callbackId":"{}",)", id);
@@ -136,7 +140,7 @@ TEST_F(CApi, ARefusedTextCarriesTheIdsOfItsCallbackIdMembersWhereverTheyLie) {
     ASSERT_THAT(inbox->refused, SizeIs(3));
     EXPECT_THAT(inbox->refused[0].callbackIds, ElementsAre("middle"));
     EXPECT_THAT(inbox->refused[1].callbackIds, ElementsAre("nested"));
-    EXPECT_THAT(inbox->refused[2].callbackIds, AllOf(SizeIs(40), Contains("0"), Contains("39")));
+    EXPECT_THAT(inbox->refused[2].callbackIds, ElementsAre("39"));
 }
 
 TEST_F(CApi, AFrameReadsAboutHalfAMegabyteOfTextsAndLeavesTheRestInOrderForTheNext) {

@@ -20,6 +20,12 @@ using WireRequest = http::request<http::string_body>;
 constexpr std::size_t kLargestMessage = 32 << 20;
 constexpr std::uint32_t kLargestHead = 64 << 10;
 
+/// Seconds after each piece of a dripping or throttled body; 0 for a body that goes as fast as it can.
+double PauseAfterPiece(const Fault& fault) {
+    if (fault.kind == FaultKind::Drip) return fault.value.value_or(1);
+    return fault.kind == FaultKind::Throttle ? 1 : 0;
+}
+
 class WebSocketPeer : public QueuedPeer {
 public:
     explicit WebSocketPeer(std::unique_ptr<Kiln::Socket> accepted) : QueuedPeer(std::move(accepted)), stream(*socket) {
@@ -100,7 +106,7 @@ private:
         if (reply.upgrade)
             return std::make_shared<WebSocketPeer>(std::move(socket))->Accept(wire, std::move(reply.upgrade));
         fault = reply.fault.kind;
-        dripPause = reply.fault.value.value_or(1);
+        piecePause = PauseAfterPiece(reply.fault);
         writer.emplace(std::move(reply), wire.method() != http::verb::head, wire.keep_alive());
         WriteNextPiece();
     }
@@ -110,8 +116,8 @@ private:
         if (piece.empty()) return OnAnswered();
         socket->Write(piece, [self = shared_from_this()](SocketError error, std::size_t) {
             if (error) return;
-            if (self->fault != FaultKind::Drip) return self->WriteNextPiece();
-            self->dispatcher.Later(self->dripPause, [self] { self->WriteNextPiece(); });
+            if (self->piecePause <= 0) return self->WriteNextPiece();
+            self->dispatcher.Later(self->piecePause, [self] { self->WriteNextPiece(); });
         });
     }
 
@@ -135,8 +141,7 @@ private:
     std::optional<http::request_parser<http::string_body>> parser;
     std::optional<ResponseWriter> writer;
     FaultKind fault = FaultKind::None;
-    /// Seconds between the bytes of a dripping body.
-    double dripPause = 1;
+    double piecePause = 0;
     std::array<char, 256> ignored{};
 };
 

@@ -4,12 +4,22 @@
 
 #include <boost/beast/http/status.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace KilnSandbox {
 namespace {
 
 constexpr std::uint64_t kPieceBytes = 256 << 10;
+constexpr double kThrottledBytesPerSecond = 1024;
+
+/// How much of the body one write sends. A dripping or throttled body waits after each piece (`PauseAfterPiece`).
+std::uint64_t PieceBytes(const Fault& fault) {
+    if (fault.kind == FaultKind::Drip) return 1;
+    if (fault.kind == FaultKind::Throttle)
+        return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(fault.value.value_or(kThrottledBytesPerSecond)));
+    return kPieceBytes;
+}
 
 /// Clients quietly repeat a request when a reused connection dies in total silence, which would hide the fault.
 constexpr std::string_view kLastWords = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -57,7 +67,7 @@ std::string_view ResponseWriter::NextPiece() {
 }
 
 void ResponseWriter::AppendBody() {
-    const std::uint64_t count = std::min(reply.fault.kind == FaultKind::Drip ? 1 : kPieceBytes, limit - offset);
+    const std::uint64_t count = std::min(PieceBytes(reply.fault), limit - offset);
     if (isEndless) piece += fmt::format("{:x}\r\n", count);
     const std::size_t start = piece.size();
     if (const auto& made = reply.response.made) {

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
+#include "framework/bridge/PendingHttpRequests.h"
 #include "platform/base/Json.h"
 #include "platform/engine/scene/SceneObject.h"
 
@@ -37,8 +37,7 @@ public:
     using ReplyHandler = Kiln::Delegate<void(bool success, const std::string& text)>;
     using TokenHandler = Kiln::Delegate<void(bool success, const std::string& token, const std::string& userId)>;
     using RoomAdminHandler = Kiln::Delegate<void(bool success, bool isRoomAdmin, const std::string& error)>;
-    using HttpHandler = Kiln::Delegate<void(bool success, const std::string& requestId, const std::string& body,
-                                            std::int64_t serverTimeMs)>;
+    using HttpHandler = BridgedHttpHandler;
     using TextHandler = Kiln::Delegate<void(const std::string& text)>;
 
     /// Made on first use, on the persistent object "AppBridge" to which the host addresses its calls.
@@ -145,6 +144,8 @@ private:
     void OnGetUserTokenCallback(const std::string& text);
     void OnGetIsRoomAdminCallback(const std::string& text);
     void OnHttpRequestCallback(const std::string& text);
+    /// The ids of pending requests that `text` names, as `BridgeJson::FindCallbackIds` finds them.
+    std::vector<std::string> FindPendingIds(std::string_view text) const;
     /// Fails the pending request that the first of `ids` names, if any does. True when one did.
     bool FailHttpRequest(const std::vector<std::string>& ids, const std::string& error);
 
@@ -182,7 +183,7 @@ private:
     ReplyHandler _onConvertTextS2TComplete;
     ReplyHandler _onZamboInvestComplete;
     ReplyHandler _onZamboIncreaseComplete;
-    std::unordered_map<std::string, HttpHandler> _httpRequestCompleteCallback;
+    PendingHttpRequests _httpRequestCompleteCallback;
 };
 
 }  // namespace KavriFramework

@@ -171,8 +171,8 @@ bool AppBridge::OnRefusedHostCall(const std::string& method, const RefusedHostTe
     const std::string error = fmt::format("The host's reply of {} bytes is too long to be read", text.length);
     if (method == "OnHttpRequestCallback") {
         // Where no one searched the whole text, its ends still hold the id of most replies.
-        if (!FailHttpRequest(text.callbackIds, error) && !FailHttpRequest(FindCallbackIds(text.start), error)) {
-            FailHttpRequest(FindCallbackIds(text.end), error);
+        if (!FailHttpRequest(text.callbackIds, error) && !FailHttpRequest(FindPendingIds(text.start), error)) {
+            FailHttpRequest(FindPendingIds(text.end), error);
         }
     } else if (method == "OnGetUserTokenCallback") {
         Queue(&AppBridge::_onGetTokenComplete, false, error, std::string());
@@ -186,11 +186,15 @@ bool AppBridge::OnRefusedHostCall(const std::string& method, const RefusedHostTe
     return true;
 }
 
+std::vector<std::string> AppBridge::FindPendingIds(std::string_view text) const {
+    return FindCallbackIds(text, [this](std::string_view id) { return _httpRequestCompleteCallback.contains(id); });
+}
+
 bool AppBridge::FailHttpRequest(const std::vector<std::string>& ids, const std::string& error) {
     for (const std::string& id : ids) {
-        auto pending = _httpRequestCompleteCallback.extract(id);
+        std::optional<HttpHandler> pending = _httpRequestCompleteCallback.extract(id);
         if (!pending) continue;
-        InvokeAndClearEvent([handler = std::move(pending.mapped()), id, error] { handler(false, id, error, 0); });
+        InvokeAndClearEvent([handler = std::move(*pending), id, error] { handler(false, id, error, 0); });
         return true;
     }
     return false;
@@ -203,16 +207,16 @@ void AppBridge::OnHttpRequestCallback(const std::string& text) {
         reply = ParseObject(text);
     } catch (const std::exception& error) {
         // The request that it names still gets its answer, wherever in the text its id lies.
-        FailHttpRequest(FindCallbackIds(text), error.what());
+        FailHttpRequest(FindPendingIds(text), error.what());
         throw;
     }
-    const auto pending = _httpRequestCompleteCallback.extract(ToText(Require(reply, "callbackId")));
+    const std::string id = ToText(Require(reply, "callbackId"));
+    const std::optional<HttpHandler> pending = _httpRequestCompleteCallback.extract(id);
     if (!pending) return;
 
     const auto complete = [&](bool success, const std::string& body, std::int64_t serverTimeMs) {
-        InvokeAndClearEvent([handler = pending.mapped(), id = pending.key(), success, body, serverTimeMs] {
-            handler(success, id, body, serverTimeMs);
-        });
+        InvokeAndClearEvent(
+            [handler = *pending, id, success, body, serverTimeMs] { handler(success, id, body, serverTimeMs); });
     };
     const auto fail = [&](const std::string& error) { complete(false, error, 0); };
     const auto succeed = [&](const Json* data) {

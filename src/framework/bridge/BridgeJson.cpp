@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 
 #include "platform/base/Strings.h"
 
@@ -50,37 +49,39 @@ bool IsBlank(Char unit) {
     return unit == ' ' || unit == '\t' || unit == '\r' || unit == '\n';
 }
 
-std::string ToUtf8(std::string_view id) {
-    return std::string(id);
-}
-
-std::string ToUtf8(std::u16string_view id) {
-    const bool isAscii = std::ranges::all_of(id, [](char16_t unit) { return unit < 0x80; });
-    return isAscii ? std::string(id.begin(), id.end()) : Utf::FromUtf16(id);
-}
-
-/// The distinct ones of `views`, in the order of their first appearance: a table of twice their count, open addressed,
-/// so that many ids cost a few cache misses each rather than a node each.
-template <class View>
-std::vector<View> Distinct(const std::vector<View>& views) {
-    std::size_t slots = 1;
-    while (slots < 2 * views.size()) slots *= 2;
-    std::vector<const View*> table(slots, nullptr);
-    std::vector<View> distinct;
-    for (const View& view : views) {
-        std::size_t at = std::hash<View>{}(view) & (slots - 1);
-        while (table[at] && *table[at] != view) at = (at + 1) & (slots - 1);
-        if (table[at]) continue;
-        table[at] = &view;
-        distinct.push_back(view);
+/// An id as it is asked about: in UTF-8, and too long when it takes more than `kLongestCallbackId` bytes.
+class Utf8Id {
+public:
+    explicit Utf8Id(std::string_view id) : text(id) {}
+    /// Plain ASCII is copied into the object itself; anything else is converted. Each unit takes a byte at least, so
+    /// more units than `kLongestCallbackId` are too long unconverted.
+    explicit Utf8Id(std::u16string_view id) : tooLong(id.size() > kLongestCallbackId) {
+        if (tooLong) return;
+        if (std::ranges::all_of(id, [](char16_t unit) { return unit < 0x80; })) {
+            std::ranges::transform(id, ascii.begin(), [](char16_t unit) { return static_cast<char>(unit); });
+            text = std::string_view(ascii.data(), id.size());
+        } else {
+            converted = Utf::FromUtf16(id);
+            text = converted;
+        }
     }
-    return distinct;
-}
+    Utf8Id(const Utf8Id&) = delete;
+    Utf8Id& operator=(const Utf8Id&) = delete;
+
+    bool IsTaken() const { return !tooLong && text.size() <= kLongestCallbackId; }
+    std::string_view Text() const { return text; }
+
+private:
+    std::array<char, kLongestCallbackId> ascii{};
+    std::string converted;
+    std::string_view text;
+    bool tooLong = false;
+};
 
 /// The same search in text of either width. The next key is looked for from the last one's closing quote, which may
 /// open it.
 template <class Char>
-std::vector<std::string> SearchCallbackIds(std::basic_string_view<Char> text) {
+std::vector<std::string> SearchCallbackIds(std::basic_string_view<Char> text, IsAwaited isAwaited) {
     using View = std::basic_string_view<Char>;
     static constexpr std::array<Char, 12> kKey = [] {
         std::array<Char, 12> key{};
@@ -95,7 +96,8 @@ std::vector<std::string> SearchCallbackIds(std::basic_string_view<Char> text) {
         return at;
     };
 
-    std::vector<View> found;
+    // At most as many as are awaited, so a search of them stays short.
+    std::vector<std::string> found;
     for (std::size_t at = text.find(key); at != View::npos; at = text.find(key, at + key.size() - 1)) {
         const std::size_t colon = skipBlanks(at + key.size());
         if (colon == text.size() || text[colon] != ':') continue;
@@ -105,24 +107,21 @@ std::vector<std::string> SearchCallbackIds(std::basic_string_view<Char> text) {
         const View stretch = text.substr(open + 1, kLongestCallbackId + 1);
         const std::size_t close = stretch.find_first_of(idEnds);
         if (close == View::npos || stretch[close] != '"') continue;
-        found.push_back(stretch.substr(0, close));
+        const Utf8Id id(stretch.substr(0, close));
+        if (id.IsTaken() && isAwaited(id.Text()) && std::ranges::find(found, id.Text()) == found.end())
+            found.emplace_back(id.Text());
     }
-    std::vector<std::string> ids;
-    for (const View id : Distinct(found)) {
-        std::string converted = ToUtf8(id);
-        if (converted.size() <= kLongestCallbackId) ids.push_back(std::move(converted));
-    }
-    return ids;
+    return found;
 }
 
 }  // namespace
 
-std::vector<std::string> FindCallbackIds(std::string_view text) {
-    return SearchCallbackIds(text);
+std::vector<std::string> FindCallbackIds(std::string_view text, IsAwaited isAwaited) {
+    return SearchCallbackIds(text, isAwaited);
 }
 
-std::vector<std::string> FindCallbackIds(std::u16string_view text) {
-    return SearchCallbackIds(text);
+std::vector<std::string> FindCallbackIds(std::u16string_view text, IsAwaited isAwaited) {
+    return SearchCallbackIds(text, isAwaited);
 }
 
 }  // namespace KavriFramework::BridgeJson

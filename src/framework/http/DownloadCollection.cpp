@@ -39,8 +39,8 @@ public:
     EDownloadState stateBefore = EDownloadState::Free;
 
 private:
-    void Report(bool isSuccess, std::any file, const std::string& error, bool isUnusable = false) const {
-        if (IsCurrent()) node->DoDownloadResult(*this, isSuccess, std::move(file), isSuccess ? "" : error, isUnusable);
+    void Report(bool isSuccess, std::any file, const std::string& error, bool isRefused = false) const {
+        if (IsCurrent()) node->DoDownloadResult(*this, isSuccess, std::move(file), isSuccess ? "" : error, isRefused);
     }
 
     HttpProgressEvent Progress() const {
@@ -56,7 +56,7 @@ private:
         const auto onText = [*this](bool ok, const std::string& text) { Report(ok, ok ? text : std::any(), text); };
         const auto onObject = [*this](const Ref<Object>& object) { Report(true, object, ""); };
         const auto onError = [*this](const DownloadFailure& failure) {
-            Report(false, {}, failure.error, failure.hasArrived);
+            Report(false, {}, failure.error, failure.isRefused);
         };
         HttpDownloadOptions options{
             .onProgress = Progress(), .savePath = item->SavePath, .use = item->Use, .drawn = item->DrawnSize};
@@ -73,7 +73,7 @@ private:
         if (item->ConnectType != EConnectType::HttpTask) return std::nullopt;
         const Ref<HttpTaskManager> http = HttpTaskManager::Instance();
         const auto onResult = [*this](const HttpTaskRecord& record) {
-            Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg, record.GetResult()->isUnusable);
+            Report(record.IsSuccess(), FileOf(record), record.GetResult()->msg, record.GetResult()->isRefused);
         };
         HttpTaskManager::Options options{
             .savePath = item->SavePath, .ProgressEvent = Progress(), .drawn = item->DrawnSize, .use = item->Use};
@@ -132,17 +132,17 @@ void DownloadCollection::DonwloadOne(const CollectionPtr& data, const DownloadPt
     download->unique = attempt.Send();
 }
 
-Seconds DownloadCollection::PauseAfterUnusableFile(int arrivals) {
-    return kFirstPauseAfterUnusableFile * std::exp2(std::max(arrivals, 1) - 1);
+Seconds DownloadCollection::PauseAfterRefusal(int refusals) {
+    return kFirstPauseAfterRefusal * std::exp2(std::max(refusals, 1) - 1);
 }
 
 void DownloadCollection::DoDownloadResult(const Attempt& attempt, bool isSuccess, std::any file, std::string error,
-                                          bool isUnusable) {
+                                          bool isRefused) {
     CollectionData& data = *attempt.group;
     DownloadData& download = *attempt.item;
     download.SetResult(isSuccess, std::move(file), std::move(error));
-    download.isLastUnusable = isUnusable;
-    download.unusableArrivals += isUnusable ? 1 : 0;
+    download.isLastRefused = isRefused;
+    download.refusals += isRefused ? 1 : 0;
 
     // The retry is settled first: the progress handler may cancel items, and must find this one's place still taken.
     const bool isRetried = data.SetReconnect(download);
@@ -150,9 +150,8 @@ void DownloadCollection::DoDownloadResult(const Attempt& attempt, bool isSuccess
         const auto retry = [attempt] {
             if (attempt.IsCurrent()) attempt.node->DonwloadOne(attempt.group, attempt.item);
         };
-        // The same bytes would come again at once, and from a server in trouble perhaps ever more often.
-        const Seconds pause =
-            isUnusable ? PauseAfterUnusableFile(download.unusableArrivals) : _FAIL_RECONNECT_INTERVAL_SECONDS;
+        // The same refusal would come again at once, and from a server in trouble perhaps ever more often.
+        const Seconds pause = isRefused ? PauseAfterRefusal(download.refusals) : _FAIL_RECONNECT_INTERVAL_SECONDS;
         const std::string key = fmt::format("DownloadCollection {} {}", fmt::ptr(&download), download.connectCount);
         TimerManager::Register(key, pause, retry, true);
     }

@@ -13,12 +13,12 @@ namespace KavriFramework {
 class DownloadCollection : public TreeNode<DownloadCollection> {
 public:
     static constexpr Seconds _FAIL_RECONNECT_INTERVAL_SECONDS = 1;
-    /// A file that arrived whole but could not be used is asked for again after this, and then after twice the
+    /// A file refused for itself (`DownloadData::IsRefused`) is asked for again after this, and then after twice the
     /// pause before, within the same attempts.
-    static constexpr Seconds kFirstPauseAfterUnusableFile = 2;
+    static constexpr Seconds kFirstPauseAfterRefusal = 2;
 
-    /// The pause before asking again for a file that has arrived unusable `arrivals` times (1 or more).
-    static Seconds PauseAfterUnusableFile(int arrivals);
+    /// The pause before asking again for a file that has been refused `refusals` times (1 or more).
+    static Seconds PauseAfterRefusal(int refusals);
 
     enum class EFileType { File = 0, Text, Texture2D, AudioClip };
     BOOST_DESCRIBE_NESTED_ENUM(EFileType, File, Text, Texture2D, AudioClip)
@@ -41,8 +41,9 @@ public:
         const std::string& ErrorMsg() const { return errorMsg; }
         /// Attempts so far.
         int ConnectCount() const { return connectCount; }
-        /// The last attempt brought the whole file, which could not be used.
-        bool HasArrivedUnusable() const { return isLastUnusable; }
+        /// The last attempt refused the file itself (`IsRefusal`): it came too long or does not decode, or its address
+        /// or a redirect's target is never fetched. Asking again would meet the same refusal.
+        bool IsRefused() const { return isLastRefused; }
 
         /// `GetFile<std::string>()` points to the bytes or the text; `GetFile<Texture>()` and `GetFile<AudioClip>()`
         /// give a `Ref`. Null when the file is no `T`.
@@ -90,9 +91,9 @@ public:
         std::string unique;
         EFileType fileType = EFileType::File;
         int connectCount = 0;
-        /// Attempts that brought a whole file that could not be used.
-        int unusableArrivals = 0;
-        bool isLastUnusable = false;
+        /// Attempts that refused the file itself.
+        int refusals = 0;
+        bool isLastRefused = false;
         int progress = 0;
         std::any file;
         std::string errorMsg;
@@ -197,7 +198,7 @@ private:
     CollectionPtr Open(CollectionData group, FinishHandler finishEvent, ProgressHandler progressEvent);
     void DonwloadOne(const CollectionPtr& data, const DownloadPtr& download);
     void DoDownloadResult(const Attempt& attempt, bool isSuccess, std::any file, std::string error,
-                          bool isUnusable = false);
+                          bool isRefused = false);
     /// Fills the free places with `Free` items, and finishes the group when nothing is left to do.
     void Advance(const CollectionPtr& data);
     void Finish(const CollectionPtr& data);

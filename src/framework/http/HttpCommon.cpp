@@ -19,6 +19,10 @@ HttpRequest RequestUse::Request(std::string url, std::string method) const {
     return request;
 }
 
+bool IsRefusal(const HttpResult& failed) {
+    return failed.isTooLong || failed.isRefusedTarget || failed.HasArrived();
+}
+
 void NewestDownloads::Add(const DownloadTag& tag, const std::string& unique) {
     if (!tag || unique.empty()) return;
     std::erase_if(newest, [&](const auto& entry) { return !entry.first || entry.first == tag; });

@@ -15,6 +15,7 @@
 namespace Kiln {
 class Texture;
 struct HttpRequest;
+struct HttpResult;
 }  // namespace Kiln
 
 // What the three HTTP clients have in common. Bytes travel as `std::string`; an empty request id or path means none.
@@ -27,7 +28,7 @@ using HttpTable = OrderedMap<std::string, std::string>;
 using HttpProgressEvent = Delegate<void(int)>;
 
 /// The longest body, in bytes, that each kind of download may have: it is cut as soon as it is longer, and with a
-/// success status the file has arrived unusable. Reasons in docs/network.md.
+/// file is refused (`IsRefusal`), whatever the status. Reasons in docs/network.md.
 namespace BodyLimit {
 /// An envelope of the app server, or any other reply to a request: what a host text can carry once Base64 has grown
 /// it by a third, so that a reply fails alike whether it comes directly or through the host.
@@ -90,7 +91,8 @@ struct RequestUse {
     std::uint64_t maxBodyBytes = BodyLimit::kServerReply;
     /// Seconds on `Clock` in which some byte must move.
     Seconds stallTimeout = kShortStall;
-    /// Seconds on `Clock` for the whole exchange.
+    /// Seconds on `Clock` for the whole exchange. One that moves less than the floor on the rate ends after 20 s,
+    /// whatever this is (`TransferTime::kFloorBytes`).
     Seconds timeout = Kiln::TransferTime::ForBody(BodyLimit::kServerReply);
     /// For a picture whose caller does not know where it is drawn: the size it is decoded for.
     PictureSize undrawn;
@@ -113,18 +115,24 @@ inline constexpr RequestUse RequestUse::kSnippet = Of(BodyLimit::kSnippet, kLong
 /// Any other file, such as a font.
 inline constexpr RequestUse RequestUse::kFile = Of(BodyLimit::kFile, kLongStall);
 
-/// Why a download failed: the text of its error, and whether the file came with a success status but could not be
-/// used (a picture or sound that does not decode, or a body over its limit), so that asking again at once would bring
-/// the same bytes.
+/// Whether an exchange that failed refused the file itself, so that asking again would meet the same refusal: a body
+/// over its limit (the file's, an error page's or a redirect's) or heads over theirs (`HttpResult::isTooLong`), an
+/// address or a redirect's target that is never fetched (`HttpResult::isRefusedTarget`), or a file that came with a
+/// success status and yet failed, which is one that does not decode. Any other failure is the network's: a status such
+/// as 404 or 500, too many redirects, a connection refused or broken, a time-out.
+bool IsRefusal(const Kiln::HttpResult& failed);
+
+/// Why a download failed: the text of its error, and whether the file itself was refused (`IsRefusal`), so that
+/// asking again would bring the same refusal.
 struct DownloadFailure {
-    DownloadFailure(std::string error, bool hasArrived = false) : error(std::move(error)), hasArrived(hasArrived) {}
+    DownloadFailure(std::string error, bool isRefused = false) : error(std::move(error)), isRefused(isRefused) {}
     DownloadFailure(const char* error) : error(error) {}
 
     operator const std::string&() const { return error; }
     const std::string& ToString() const { return error; }
 
     std::string error;
-    bool hasArrived = false;
+    bool isRefused = false;
 };
 
 /// The encoding that a caller expects of a sound. The decoder goes by the content.

@@ -308,7 +308,7 @@ Task<> HttpManager::DownloadFileIEnumerator(Call call, std::string savePath, Fil
     if (!call.reply->IsSuccess()) {
         const std::string error = call.FailureTextWithBody("DownloadFileIEnumerator");
         DebugManager::LogError(error);
-        co_return onError({error, call.reply->HasArrived()});
+        co_return onError({error, IsRefusal(*call.reply)});
     }
     FilesExtension::WriteFile(savePath, call.reply->body);
     onSuccess(call.reply->body);
@@ -317,14 +317,14 @@ Task<> HttpManager::DownloadFileIEnumerator(Call call, std::string savePath, Fil
 Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, TextureCache cacheDic, PictureSize drawn,
                                          ImageEvent onSuccess, DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
-    const bool hasArrived = call.reply->HasArrived();
+    const bool isRefused = IsRefusal(*call.reply);
     std::optional<Bitmap> picture =
         co_await DecodeBody<Bitmap>(call.reply, [drawn](std::string_view bytes) { return DecodeImage(bytes, drawn); });
     if (call.IsDisposed()) co_return;
     if (!picture) {
         const std::string error = call.FailureTextWithBody("DownloadImageRequest");
         Log::Error(error);
-        co_return onError({error, hasArrived});
+        co_return onError({error, isRefused});
     }
     FilesExtension::WriteFile(savePath, call.reply->body);
     const Ref<Texture> texture = NewDownloadedTexture(std::move(*picture));
@@ -336,7 +336,7 @@ Task<> HttpManager::DownloadImageRequest(Call call, std::string savePath, Textur
 Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Seconds longest, AudioEvent onSuccess,
                                              DownloadErrorEvent onError) {
     if (!co_await call.Perform()) co_return;
-    const bool hasArrived = call.reply->HasArrived();
+    const bool isRefused = IsRefusal(*call.reply);
     std::optional<SoundData> sound = co_await DecodeBody<SoundData>(
         call.reply, [longest](std::string_view bytes) { return DecodeSound(bytes, longest); });
     if (call.IsDisposed()) co_return;
@@ -346,7 +346,7 @@ Task<> HttpManager::DownloadAudioIEnumerator(Call call, std::string savePath, Se
         if (!sound) {
             const std::string error = call.FailureText("DownloadAudioIEnumerator");
             Log::Error(error);
-            co_return onError({error, hasArrived});
+            co_return onError({error, isRefused});
         }
         FilesExtension::WriteFile(savePath, call.reply->body);
         const Ref<AudioClip> clip = AudioClip::Create(url, std::move(*sound));

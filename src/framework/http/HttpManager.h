@@ -99,11 +99,12 @@ public:
     // An empty URL fails inside the call. The body goes to `savePath`, if given, only on success. Each download is
     // for a use (`RequestUse`), which gives its body limit and its time-outs; it fails as the network does when no
     // byte has moved for 8 s or when the whole exchange takes longer than its use allows. Bytes that do not decode as a
-    // picture or a sound are a failure, and so is a body over the limit: with a success status either file has
-    // arrived unusable (`DownloadFailure::hasArrived`). The requests above are for `RequestUse::kServerReply`.
+    // picture or a sound are a failure, and so is a body over the limit: either refuses the file itself
+    // (`DownloadFailure::isRefused`), as does an address or a redirect's target that is never fetched. The requests
+    // above are for `RequestUse::kServerReply`.
     std::string DownLoadFile(const std::string& url, FileEvent onSuccess, DownloadErrorEvent onError = {},
                              HttpDownloadOptions options = {});
-    /// `onFailure`, if given, hears a failure in place of `onSuccess`, with whether the text arrived unusable.
+    /// `onFailure`, if given, hears a failure in place of `onSuccess`, with whether the text was refused.
     std::string DownloadText(const std::string& url, TextEvent onSuccess, HttpDownloadOptions options = {},
                              DownloadErrorEvent onFailure = {});
     /// The picture is decoded no larger than `drawn` needs (`DecodeImage`), or an unknown one for its use

@@ -80,7 +80,7 @@ void StoreBody(HttpTaskRecord& record, const std::string& bytes) {
     if (result.OnDeserializeObjectFinish(record)) return;
     HttpTaskManager::Log(head + " OnDeserializeObjectFinish() fail!");
     result.SetStatus(false);
-    result.isUnusable = true;
+    result.isRefused = true;
 }
 
 void DoResultData(HttpTaskRecord& record, const std::string& bytes, int statusCode, bool isTimeout) {
@@ -291,7 +291,7 @@ private:
             transfer->IsDone() ? transfer->Result().error : fmt::format("HTTP status {}", status);
         HttpTaskResultDataBase& result = record->Fail("Sendout() error:" + WithStackTrace(message));
         result.code = status;
-        result.isUnusable = transfer->IsDone() && transfer->Result().HasArrived();
+        result.isRefused = transfer->IsDone() && IsRefusal(transfer->Result());
         Finish();
     }
 

@@ -62,9 +62,9 @@ public:
     std::string msg;
     /// The body of a file download.
     std::string file;
-    /// The file came with a success status but cannot be used: its body is over its limit, or it does not decode.
-    /// Asking again at once would bring the same bytes.
-    bool isUnusable = false;
+    /// The file itself was refused (`IsRefusal`): its body is over its limit, it does not decode, or its address or a
+    /// redirect's target is never fetched. Asking again would meet the same refusal.
+    bool isRefused = false;
 
     BOOST_DESCRIBE_CLASS(HttpTaskResultDataBase, (), (status, code, msg), (), ())
 };

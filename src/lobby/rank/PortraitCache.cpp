@@ -8,7 +8,8 @@ namespace AssetsLobbyCoreApp {
 Ref<Texture> PortraitCache::Get(const std::string& url) {
     if (url.empty()) return nullptr;
     if (const Ref<Texture> cached = UrlAndPortraitCache.Find(url, drawn)) return cached;
-    if (!DownloadUrlToUniqueDic.emplace(url, "").second) return nullptr;
+    // The rows ask at every redraw, which every portrait's arrival brings.
+    if (!asking.IsDue(url) || !DownloadUrlToUniqueDic.emplace(url, "").second) return nullptr;
 
     const std::string id = QueuedHttpManager::Instance()->DownloadImage(
         url,
@@ -23,7 +24,8 @@ Ref<Texture> PortraitCache::Get(const std::string& url) {
 
 void PortraitCache::OnDownloadFinish(const std::string& url, const Ref<Texture>& texture) {
     DownloadUrlToUniqueDic.erase(url);
-    if (!texture) return;
+    if (!texture) return asking.AfterFailure(url);
+    asking.AfterSuccess(url);
     UrlAndPortraitCache.Keep(url, texture, drawn);
     onArrived();
 }
@@ -35,6 +37,7 @@ void PortraitCache::ReleaseUnused(FunctionRef<bool(const std::string& url)> isIn
 void PortraitCache::Clear() {
     RenewLife();
     UrlAndPortraitCache.Clear();
+    asking.Reset();
     const auto client = ITreeNodeExtend::FindNode<QueuedHttpManager>();
     for (const auto& [url, id] : std::exchange(DownloadUrlToUniqueDic, {})) {
         if (client) client->CancelRequest(id);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "framework/http/AskingAgain.h"
 #include "framework/resources/PictureCache.h"
 #include "lobby/Namespaces.h"
 #include "platform/base/Delegate.h"
@@ -20,12 +21,13 @@ public:
     /// The size in pixels at which the rows draw a portrait, which no portrait is decoded larger than.
     void SetDrawnSize(PictureSize size) { drawn = size; }
 
-    /// Empty until it has arrived; asking starts the download, also again after a failure.
+    /// Empty until it has arrived; asking starts the download. After a failure, asking downloads it again only as
+    /// `AskingAgain` allows, until `Clear`.
     Ref<Texture> Get(const std::string& url);
 
     void ReleaseUnused(FunctionRef<bool(const std::string& url)> isInUse);
 
-    /// Releases every texture and cancels every download.
+    /// Releases every texture, cancels every download and forgets the failures.
     void Clear();
 
     Action onArrived;
@@ -35,6 +37,7 @@ private:
 
     PictureCache UrlAndPortraitCache;
     std::map<std::string, std::string> DownloadUrlToUniqueDic;  ///< To the request's id, once that is known.
+    AskingAgainByAddress asking;
     PictureSize drawn;
 };
 

@@ -27,8 +27,9 @@ std::size_t HashKeyText(std::string_view text) noexcept;
 /// object of n members costs O(n) and a look-up O(1). Small objects, the usual case, are searched in order and carry no
 /// index. Inserting a key that is present keeps its place and its value; `operator[]` and the parser then replace
 /// the value, so a text that repeats a key keeps the first place and the last value. Erasing a member of an indexed
-/// object leaves a gap in its place, which iteration steps over; once gaps outnumber members they are closed in one
-/// pass, so an erase costs O(1) amortised in any order. As with a vector, inserting or erasing may move every member.
+/// object leaves a gap in its place, which iteration steps over, a whole run of gaps in one step; once gaps outnumber
+/// members they are closed in one pass, so an erase, and a step, cost O(1) amortised in any order. As with a vector,
+/// inserting or erasing may move every member.
 ///
 /// The template's shape is the one that nlohmann's `basic_json` asks of an object type; the comparison type is unused.
 template <class Key, class Value, class IgnoredLess = std::less<>,
@@ -61,7 +62,7 @@ class IndexedMap {
 
         Stepper& operator++() {
             ++at;
-            while (map->IsGap(at)) ++at;
+            if (map->IsGap(at)) at += map->RunLength(at);
             return *this;
         }
         Stepper operator++(int) {
@@ -71,7 +72,7 @@ class IndexedMap {
         }
         Stepper& operator--() {
             --at;
-            while (map->IsGap(at)) --at;
+            if (map->IsGap(at)) at -= map->RunLength(at);
             return *this;
         }
         Stepper operator--(int) {
@@ -146,7 +147,7 @@ public:
     void clear() noexcept {
         items.clear();
         slots = {};
-        isGap = {};
+        runs = {};
         gaps = 0;
         head = 0;
     }
@@ -182,7 +183,7 @@ public:
             return {At(*at), false};
         }
         if (items.size() >= kMostMembers) throw std::length_error("an object has too many members");
-        if (gaps > 0) isGap.reserve(items.size() + 1);
+        if (gaps > 0) runs.reserve(items.size() + 1);
         items.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<Text>(key)),
                            std::forward_as_tuple(std::forward<Arguments>(arguments)...));
         try {
@@ -191,7 +192,7 @@ public:
             items.pop_back();
             throw;
         }
-        if (gaps > 0) isGap.push_back(false);
+        if (gaps > 0) runs.push_back(kMember);
         return {At(items.size() - 1), true};
     }
 
@@ -243,14 +244,23 @@ public:
             MoveDown(next, next - start);
             return At(start);
         }
-        // From the back, so that members erased from the end are simply dropped.
-        for (const_iterator member = to; member != from;) Remove(IndexOf(--member));
-        while (gaps > 0 && isGap.back()) DropLastGap();
+        // From the back, so that members erased from the end are simply dropped; each step is taken from a member,
+        // before it is erased, since a step from a gap would not cross its run whole.
+        const_iterator member = to;
+        --member;
+        for (bool more = true; more;) {
+            more = member != from;
+            const std::size_t at = IndexOf(member);
+            if (more) --member;
+            Remove(at);
+        }
+        DropLastRun();
         if (gaps == 0) {
-            isGap = {};
+            runs = {};
             head = 0;
         }
-        while (gaps > 0 && isGap[head]) ++head;
+        // Every place before the first member is a gap, so when that member was erased, one run begins at 0.
+        if (IsGapAt(head)) head = runs[0] + 1;
         if (2 * gaps > items.size() || items.size() <= kScannedMost) next = CloseGaps(next);
         return At(std::min(next, items.size()));
     }
@@ -258,7 +268,7 @@ public:
     void swap(IndexedMap& other) noexcept {
         items.swap(other.items);
         slots.swap(other.slots);
-        isGap.swap(other.isGap);
+        runs.swap(other.runs);
         std::swap(gaps, other.gaps);
         std::swap(head, other.head);
     }
@@ -278,6 +288,8 @@ private:
     static constexpr std::size_t kScannedMost = 8;
     /// Positions are kept in 32 bits; no outside text comes near this.
     static constexpr std::size_t kMostMembers = UINT32_MAX - 1;
+    /// The mark in `runs` of a place that holds a member.
+    static constexpr std::uint32_t kMember = UINT32_MAX;
 
     template <class Iterator>
     static Iterator Found(Iterator found, Iterator end) {
@@ -302,7 +314,15 @@ private:
 
     template <class Base>
     bool IsGap(Base at) const noexcept {
-        return gaps > 0 && at != items.cend() && isGap[static_cast<std::size_t>(at - items.cbegin())];
+        return IsGapAt(static_cast<std::size_t>(at - items.cbegin()));
+    }
+    bool IsGapAt(std::size_t at) const noexcept { return gaps > 0 && at < items.size() && runs[at] != kMember; }
+
+    /// The places of the run of gaps that begins or ends at `at`, a step that crosses it whole.
+    template <class Base>
+    difference_type RunLength(Base at) const noexcept {
+        const auto place = static_cast<std::uint32_t>(at - items.cbegin());
+        return static_cast<difference_type>(std::max(place, runs[place]) - std::min(place, runs[place])) + 1;
     }
 
     static std::uint32_t HashOf(std::string_view key) { return static_cast<std::uint32_t>(HashKeyText(key)); }
@@ -355,22 +375,29 @@ private:
         Vacate(SlotOf(at));
         if (at + 1 < items.size()) return MakeGap(at);
         items.pop_back();
-        if (gaps > 0) isGap.pop_back();
+        if (gaps > 0) runs.pop_back();
     }
 
-    /// Leaves an empty member in the place of the one at `at`.
+    /// Leaves an empty member in the place of the one at `at`, joined to the runs of gaps on either side.
     void MakeGap(std::size_t at) {
-        if (isGap.empty()) isGap.assign(items.size(), false);
+        if (runs.empty()) runs.assign(items.size(), kMember);
         std::destroy_at(std::addressof(items[at]));
         std::construct_at(std::addressof(items[at]));
-        isGap[at] = true;
+        const std::size_t first = IsGapAt(at - 1) ? runs[at - 1] : at;
+        const std::size_t last = IsGapAt(at + 1) ? runs[at + 1] : at;
+        runs[at] = static_cast<std::uint32_t>(first);
+        runs[first] = static_cast<std::uint32_t>(last);
+        runs[last] = static_cast<std::uint32_t>(first);
         ++gaps;
     }
 
-    void DropLastGap() {
-        items.pop_back();
-        isGap.pop_back();
-        --gaps;
+    /// Drops the run of gaps that erasing the last members may have left at the end.
+    void DropLastRun() {
+        if (!IsGapAt(items.size() - 1)) return;
+        const std::size_t first = runs.back();
+        gaps -= items.size() - first;
+        while (items.size() > first) items.pop_back();
+        runs.resize(first);
     }
 
     /// Moves the members from `from` on down by `count` places, over those there. The keys are constant, so the
@@ -394,7 +421,7 @@ private:
         std::size_t moved = 0;
         for (std::size_t at = 0; at < items.size(); ++at) {
             if (at == keep) moved = kept;
-            if (gaps > 0 && isGap[at]) continue;
+            if (IsGapAt(at)) continue;
             if (kept != at) {
                 std::destroy_at(std::addressof(items[kept]));
                 std::construct_at(std::addressof(items[kept]), std::move(items[at]));
@@ -405,7 +432,7 @@ private:
         if (keep >= items.size()) moved = kept;
         while (items.size() > kept) items.pop_back();
         hashes.resize(kept);
-        isGap = {};
+        runs = {};
         gaps = 0;
         head = 0;
         Index(hashes);
@@ -456,9 +483,11 @@ private:
     Container items;
     /// Empty while the object is small, else a power of two of entries. It holds the members, not the gaps.
     std::vector<Slot> slots;
-    /// Empty while there are no gaps, else one flag for each place of `items`. Only an indexed object has gaps, and
-    /// never in its last place.
-    std::vector<bool> isGap;
+    /// Empty while there are no gaps, else one entry for each place of `items`: `kMember` for a member; for a gap, at
+    /// the first place of its run the run's last place, and at the last its first, so that a step crosses the run
+    /// whole (the places between hold other positions, never `kMember`). Only an indexed object has gaps, and never in
+    /// its last place once an erase returns.
+    std::vector<std::uint32_t> runs;
     std::size_t gaps = 0;
     /// The place of the first member.
     std::size_t head = 0;

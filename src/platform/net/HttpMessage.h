@@ -24,14 +24,16 @@ struct HttpRequest {
     std::string method = "GET";
     HttpFields headers;
     std::string body;
-    /// Seconds on `Clock` for the whole exchange; 0 for no limit.
+    /// Seconds on `Clock` for the whole exchange; 0 for no limit. Whatever the two time-outs are, an exchange that
+    /// moves fewer bytes over a window than the floor on the rate asks ends as `TimedOut`
+    /// (`TransferTime::kFloorBytes`).
     double timeout = 0;
     /// Seconds on `Clock` in which no byte moves; 0 for no limit.
     double stallTimeout = 0;
     /// The most bytes that the body may have, whether it is kept, streamed to `sink` or an error page. The exchange
     /// fails as `Broken`, marked `HttpResult::isTooLong`, as soon as a longer body is announced or its bytes pass the
     /// limit, an endless one too. The bodies of redirects, which are thrown away, count and fail alike: together they
-    /// may take 16 KB, or this limit where that is less, and the final body takes the whole limit on top of them.
+    /// may take 16 KB on top of this limit, whatever it is, and the final body takes the whole limit.
     std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
     /// Takes the body of a successful (2xx) reply piece by piece, in place of `HttpResult::body`. It runs on the I/O
     /// thread, perhaps once more after an abort, so it must own what it uses. An exception fails the exchange.
@@ -76,11 +78,12 @@ struct HttpResult {
     std::string body;
     /// Empty on success; "HTTP/1.1 404 Not Found" for such a status; otherwise what went wrong.
     std::string error;
-    /// The body passed `HttpRequest::maxBodyBytes`, as announced or as it came, and the exchange ended `Broken`.
+    /// The body passed `HttpRequest::maxBodyBytes`, as announced or as it came, or the heads of all hops together
+    /// passed 300 KB, and the exchange ended `Broken`.
     bool isTooLong = false;
     /// The address, or a redirect's target, is one that is never fetched (a scheme other than http and https, a step
-    /// down from https to http, another origin than the request's own headers are for), and the exchange ended
-    /// `Refused`. Asking again would meet the same refusal.
+    /// down from https to http, another origin than the request's own headers or body are for), and the exchange
+    /// ended `Refused`. Asking again would meet the same refusal.
     bool isRefusedTarget = false;
 
     bool HasSuccessStatus() const { return status >= 200 && status < 300; }

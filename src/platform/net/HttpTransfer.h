@@ -41,7 +41,9 @@ public:
     std::string Read(std::size_t most);
 
 private:
+    /// Both time-outs of the request, and the floor on the rate that every transfer has (`TransferTime::kFloorBytes`).
     void WatchTime(const HttpRequest& request);
+    void WatchRate();
     void TimeOut();
     void OnExchangeFinished();
     void CutShort(HttpEnding ending, std::string error);
@@ -54,6 +56,7 @@ private:
     Completion<> done;
     ClockTimer deadline;
     ClockTimer stallWatch;
+    ClockTimer rateWatch;
     std::size_t readOffset = 0;
     bool isDone = false;
 };

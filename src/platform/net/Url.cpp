@@ -67,6 +67,15 @@ std::optional<Url> Url::Parse(std::string_view text) {
     return url;
 }
 
+bool Origin::operator==(const Origin& other) const {
+    return scheme == other.scheme && Strings::EqualsIgnoringCase(host, other.host) && port == other.port;
+}
+
+Origin Url::GetOrigin() const {
+    const int defaultPort = scheme == "https" || scheme == "wss" ? 443 : scheme == "http" || scheme == "ws" ? 80 : 0;
+    return {.scheme = scheme, .host = host, .port = port.value_or(defaultPort)};
+}
+
 std::string Url::Authority() const {
     const std::string name = host.find(':') == std::string::npos ? host : "[" + host + "]";
     return port ? fmt::format("{}:{}", name, *port) : name;
@@ -94,6 +103,10 @@ std::string DecodeUrlComponent(std::string_view text) {
 
 bool IsFetchedScheme(std::string_view scheme) {
     return scheme == "http" || scheme == "https";
+}
+
+bool IsDowngrade(const Url& from, const Url& to) {
+    return from.scheme == "https" && to.scheme == "http";
 }
 
 std::string LoggedAddress(std::string_view url) {

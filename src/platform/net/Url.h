@@ -6,6 +6,18 @@
 
 namespace Kiln {
 
+/// Where requests go: the scheme, the host and the port, the scheme's default port filled in. What a request carries of
+/// its own, its headers and its body, is for its origin alone.
+struct Origin {
+    std::string scheme;  ///< In lower case.
+    std::string host;
+    /// 0 for a scheme without a default port, when the URL names none.
+    int port = 0;
+
+    /// Hosts compare in any letter case, as host names do.
+    bool operator==(const Origin& other) const;
+};
+
 /// The pieces of an absolute URL. Path and query stay percent-encoded.
 struct Url {
     std::string scheme;  ///< In lower case.
@@ -19,11 +31,15 @@ struct Url {
 
     /// The host, and the port if the URL names one, as they stand in a URL.
     std::string Authority() const;
+    /// As parsed: "HTTPS://Host:443" and "https://host" have one origin.
+    Origin GetOrigin() const;
 };
 
 /// Only web addresses are fetched: an address from a server must not make us read a local file or speak another
 /// protocol.
 bool IsFetchedScheme(std::string_view scheme);
+/// A step from https down to plain http, which a redirect never takes, whatever it carries.
+bool IsDowngrade(const Url& from, const Url& to);
 
 /// An address as a log line may quote it: one that is fetched or connected to (http, https, ws, wss, tcp) cut to its
 /// start and length (`Strings::Excerpt`), any other by its scheme alone, since its path may name a local file, and one

@@ -21,13 +21,15 @@ struct DownloadLimits {
     int parallelCount = 10;
     /// How often a file is tried again after its first failure.
     int retries = 3;
-    /// A transfer fails when nothing has arrived for this long.
+    /// A transfer fails when nothing has arrived for this long. Whatever this is, one that falls silent, or drips, ends
+    /// after the window of the floor on the rate (`TransferTime::kFloorWindow`).
     Seconds timeout = 60;
 };
 
 /// The time for the whole transfer of a bundle of `bytes`, which shares the slowest link that is served with as many
-/// others as run at once: `limits` lets that many, but never more than the `bundles` that are fetched. So a server that
-/// drips its bytes cannot hold the patch for ever, and one missing bundle is not given the time of ten.
+/// others as run at once: `limits` lets that many, but never more than the `bundles` that are fetched. So a link that
+/// moves above the floor on the rate, but too slowly for the bundle, cannot hold the patch for ever, and one missing
+/// bundle is not given the time of ten.
 Seconds BundleTimeout(const DownloadLimits& limits, std::size_t bundles, std::uint64_t bytes);
 
 /// Fetches the bundles that were missing when it was made. Each is verified before it is stored, and stays stored

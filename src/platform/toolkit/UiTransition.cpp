@@ -1,11 +1,13 @@
 #include "platform/toolkit/UiTransition.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <tuple>
 
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
+#include "platform/base/PerModule.h"
 #include "platform/engine/audio/AudioClip.h"
 #include "platform/toolkit/UiDescription.h"
 #include "platform/toolkit/UiPackage.h"
@@ -15,6 +17,14 @@ namespace Kiln {
 namespace {
 
 constexpr Seconds kTimeTolerance = 1e-5;
+
+/// The starts of transitions so far, which give each its place in the frames.
+PerModule<std::uint64_t> starts;
+
+/// A time in steps of the tolerance, so that times that the frames take for one compare equal.
+long long TickOf(Seconds in) {
+    return std::llround(in / kTimeTolerance);
+}
 
 /// Beyond 0 and 1, where an ease overshoots, the first and last stretch go on straight.
 Vec4 ValueAt(const UiStep& step, Vec4 start, float fraction) {
@@ -48,40 +58,58 @@ Seconds UiTransition::TotalDuration() const {
 // a new run, which drops what the run it gives up had still to write.
 void UiTransition::Foresee(std::span<const Ref<UiTransition>> transitions, Heed heed) {
     struct Due {
-        Seconds in;      ///< From now.
-        long long tick;  ///< The same, in steps of the tolerance, so that steps at one time compare equal.
-        int rank;        ///< At one time, tweens end before other steps fire, as when it runs.
+        Seconds in;           ///< From now.
+        long long tick;       ///< The same, in steps of the tolerance.
+        std::uint64_t place;  ///< At one time, the frames run one transition's steps after another's.
+        int rank;             ///< Within a transition's steps at one time, tweens end before other steps fire.
         size_t order;
+        size_t within;  ///< After a `<play>` at `order`, the values that the played transition writes as it starts.
         const UiTransition* transition;
         unsigned run;
         size_t step;
 
-        auto Key() const { return std::tie(tick, rank, order); }
+        auto Key() const { return std::tie(tick, place, rank, order, within); }
+    };
+    /// A transition as the frames will find it.
+    struct Run {
+        unsigned number = 0;
+        std::uint64_t place = 0;
+        long long endTick = 0;
     };
     const auto later = [](const Due& a, const Due& b) { return a.Key() > b.Key(); };
     std::vector<Due> queue;
-    std::map<const UiTransition*, unsigned> runs;
+    std::map<const UiTransition*, Run> runs;
+    std::uint64_t nextPlace = *starts;
     size_t order = 0;
 
-    // `from` is how long from now the run began or begins.
-    const auto schedule = [&](const UiTransition& transition, Seconds from, bool fresh) {
+    // `from` is how long from now the run began or begins; a fresh one begins inside the step `starter`.
+    const auto schedule = [&](const UiTransition& transition, Seconds from, const Due* starter) {
         if (transition.node->loop) return;
-        const unsigned run = runs[&transition];
+        const Run& run = runs[&transition];
         for (size_t i = 0; i < transition.states.size(); ++i) {
             const UiStep& step = transition.node->steps[i];
             const bool tween = step.kind == UiStep::Kind::Tween;
-            if (!fresh && transition.begun && transition.states[i].done) continue;
+            if (!starter && transition.begun && transition.states[i].done) continue;
             if ((tween && step.laterKeys.empty()) || step.kind == UiStep::Kind::Label ||
                 step.kind == UiStep::Kind::Sound)
                 continue;
             const Seconds in = std::max(from + step.at + (tween ? step.duration : 0), 0.0);
-            queue.push_back({in, std::llround(in / kTimeTolerance), tween ? 0 : 1, order++, &transition, run, i});
+            Due due{in, TickOf(in), run.place, tween ? 0 : 1, order++, 0, &transition, run.number, i};
+            if (starter && step.kind == UiStep::Kind::Set && step.at <= 0) {
+                due.place = starter->place;
+                due.order = starter->order;
+                due.within = i + 1;
+            }
+            queue.push_back(due);
             std::ranges::push_heap(queue, later);
         }
     };
     for (const Ref<UiTransition>& transition : transitions) {
-        if (transition && transition->playing && runs.try_emplace(transition.Get(), 0).second)
-            schedule(*transition, -transition->time, false);
+        if (!transition || !transition->playing) continue;
+        const long long endTick =
+            transition->node->loop ? LLONG_MAX : TickOf(transition->node->duration - transition->time);
+        if (runs.try_emplace(transition.Get(), Run{0, transition->startOrder, endTick}).second)
+            schedule(*transition, -transition->time, nullptr);
     }
 
     int plays = 0;
@@ -89,7 +117,7 @@ void UiTransition::Foresee(std::span<const Ref<UiTransition>> transitions, Heed 
         std::ranges::pop_heap(queue, later);
         const Due due = queue.back();
         queue.pop_back();
-        if (runs[due.transition] != due.run) continue;
+        if (runs[due.transition].number != due.run) continue;
         const UiStep& step = due.transition->node->steps[due.step];
         const Ref<UiObject>& target = due.transition->states[due.step].target;
         if (!target) continue;
@@ -102,8 +130,15 @@ void UiTransition::Foresee(std::span<const Ref<UiTransition>> transitions, Heed 
                 const Ref<UiComponent> other = target.As<UiComponent>();
                 const Ref<UiTransition> played = other ? other->FindTransition(step.name) : nullptr;
                 if (!played || ++plays > kMostForeseenPlays) break;
-                ++runs[played.Get()];
-                schedule(*played, due.in, true);
+                const auto [found, isNew] = runs.try_emplace(played.Get());
+                Run& run = found->second;
+                // One that has ended by then, or ends later in the same frame, starts again last.
+                const bool stillPlaying =
+                    !isNew && (run.endTick > due.tick || (run.endTick == due.tick && run.place > due.place));
+                if (!stillPlaying) run.place = ++nextPlace;
+                ++run.number;
+                run.endTick = played->node->loop ? LLONG_MAX : TickOf(due.in + played->node->duration);
+                schedule(*played, due.in, &due);
                 break;
             }
             default: break;
@@ -130,6 +165,7 @@ void UiTransition::OwnerShownChanged() {
 }
 
 void UiTransition::Play(Action onComplete, Seconds delay) {
+    if (!playing) startOrder = ++*starts;
     ++run;
     completion = std::move(onComplete);
     time = -std::max(delay, 0.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,9 +51,15 @@ public:
 
     /// Tells, in the order in which they will be written, the values that these transitions, and those that their
     /// `<play>` steps will start, still have to write: a tween's last key when it ends, and a `<set>`'s values. A
-    /// delay still to wait counts. A loop never ends and tells nothing, so what it moves counts as it stands, and so
-    /// does what a transition that is not playing would write. Past `kMostForeseenPlays` plays no further play is
-    /// followed. Changes nothing.
+    /// delay still to wait counts. Values due at one moment come in the order in which the frames run their
+    /// transitions, which is the order those started in (a play of one still playing keeps its place, and the values
+    /// that a `<play>` writes as it starts come where the step that starts it stands). A loop never ends and tells
+    /// nothing, so what it moves counts as it stands, and so does what a transition that is not playing would write.
+    /// Past `kMostForeseenPlays` plays no further play is followed. Changes nothing.
+    ///
+    /// What it cannot know: the frames' times. A frame runs each transition's steps up to its end before the next
+    /// transition's, so two values of different transitions due less than a frame apart may be written against the
+    /// order of their times. Nor does it know what hooks, completions or other code will do on the way.
     static void Foresee(std::span<const Ref<UiTransition>> transitions, Heed heed);
 
     /// Screens chain a few plays at most; only plays that restart one another, and so never rest, go beyond.
@@ -92,6 +99,9 @@ private:
     Action completion;
     Seconds time = 0;  ///< Negative during the delay.
     unsigned run = 0;  ///< Changes with every start and stop, so that a step in progress notices.
+    /// Greater for a later start; the frames run playing transitions in this order, since a play of one that plays
+    /// already keeps its place in them.
+    std::uint64_t startOrder = 0;
     bool playing = false;
     bool begun = false;
     bool paused = false;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct Case {
     const char* name;
     std::string text;
     std::vector<std::string> ids;
+    /// The ids of the requests that wait for replies; every id when none are given.
+    std::vector<std::string> awaited{};
 };
 
 std::vector<Case> Cases() {
@@ -46,6 +49,14 @@ std::vector<Case> Cases() {
          R"({"errno":7,"error":")" + filler + R"(","callbackId" : "middle","data":{"pad":")" + filler + R"("}})",
          {"middle"}},
         {"after many false ones", "{" + falseOnes + R"("error":")" + filler + "\"," + Member("real") + "}", many},
+        {"only the awaited one among many false ones",
+         "{" + falseOnes + R"("error":")" + filler + "\"," + Member("real") + "}",
+         {"real"},
+         {"real", "absent"}},
+        {"each awaited one once, in the order of the text",
+         Member("b") + Member("false") + Member("a") + Member("b"),
+         {"b", "a"},
+         {"a", "b"}},
         {"at both ends, with blanks", Member("first") + filler + "\"callbackId\"\t:\r\n \"last\"", {"first", "last"}},
         {"nested, and each once",
          R"({"callbackId":7,"data":{"callbackId":"nested","x":{"callbackId":"nested"}}})",
@@ -64,8 +75,11 @@ std::vector<Case> Cases() {
 
 TEST(CallbackIds, AreFoundInUtf8AndUtf16AlikeWhereverTheyLieAndHoweverManyComeFirst) {
     for (const Case& test : Cases()) {
-        EXPECT_THAT(FindCallbackIds(test.text), ElementsAreArray(test.ids)) << test.name;
-        EXPECT_THAT(FindCallbackIds(Kiln::Utf::ToUtf16(test.text)), ElementsAreArray(test.ids)) << test.name;
+        const auto isAwaited = [&](std::string_view id) {
+            return test.awaited.empty() || std::ranges::find(test.awaited, id) != test.awaited.end();
+        };
+        EXPECT_THAT(FindCallbackIds(test.text, isAwaited), ElementsAreArray(test.ids)) << test.name;
+        EXPECT_THAT(FindCallbackIds(Kiln::Utf::ToUtf16(test.text), isAwaited), ElementsAreArray(test.ids)) << test.name;
     }
 }
 

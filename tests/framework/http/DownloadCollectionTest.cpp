@@ -71,7 +71,7 @@ TEST_F(GroupedDownloads, AFileThatArrivesUnusableIsAskedForAgainAfterGrowingPaus
         // Two pauses of 2 s and 4 s, where a failure of the network waits 1 s each time.
         EXPECT_NEAR(Clock::Now() - start, 6.2, 0.3) << path;
         EXPECT_THAT(States(), ElementsAre("Fail 3")) << path;
-        EXPECT_TRUE(items[0]->HasArrivedUnusable()) << path;
+        EXPECT_TRUE(items[0]->IsRefused()) << path;
         EXPECT_THAT(TakeRequestedPaths(), ElementsAre(path, path, path));
     }
 }
@@ -92,7 +92,7 @@ TEST_F(GroupedDownloads, EachItemIsCutPastTheBodyLimitOfItsKindAndRetriedAsAFile
     EXPECT_THAT(finished->GetAllErrorMsg(), ElementsAre("", HasSubstr("longer than the 524288 bytes allowed"),
                                                         HasSubstr("longer than the 524288 bytes allowed"),
                                                         HasSubstr("longer than the 1048576 bytes allowed")));
-    for (const auto& item : {items[1], items[2], items[3]}) EXPECT_TRUE(item->HasArrivedUnusable()) << item->Url;
+    for (const auto& item : {items[1], items[2], items[3]}) EXPECT_TRUE(item->IsRefused()) << item->Url;
 }
 
 TEST_F(GroupedDownloads, AParallelGroupKeepsItsLimitAndDeliversEveryKindThroughBothClients) {

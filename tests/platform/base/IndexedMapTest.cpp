@@ -107,6 +107,12 @@ const ErasePattern kErasePatterns[] = {
          for (int number = 0; number < static_cast<int>(twin.Size()); number += 2) twin.EraseKey(KeyOf(number));
          twin.EraseKey("absent");
      }},
+    {"TheSecondAgainAndAgain",
+     [](Twin& twin) {
+         // Every step from the first member crosses the run of gaps that grows behind it.
+         while (twin.Size() > 1) twin.EraseAt(1);
+         twin.EraseAt(0);
+     }},
     {"AllAtOnce", [](Twin& twin) { twin.EraseAt(0, twin.Size()); }},
     {"ARangeThenTheRest",
      [](Twin& twin) {

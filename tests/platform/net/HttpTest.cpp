@@ -361,19 +361,109 @@ TEST(Addresses,
     for (const auto& [address, logged] : cases) EXPECT_EQ(LoggedAddress(address), logged);
 }
 
-TEST_F(NetTest, IsNeverRedirectedWithItsHeadersToAnotherHost) {
-    const auto redirect = [this](const std::string& target) {
-        Route("/moved",
-              [target](const Request&) { return Response{.status = 302, .headers = {{"Location", target}}}; });
-        return Http("/moved");
-    };
+TEST(Addresses, AnOriginIsTheSchemeHostAndPortAsParsedWithTheDefaultPortFilledIn) {
+    const auto origin = [](const std::string& url) { return Url::Parse(url)->GetOrigin(); };
+    EXPECT_EQ(origin("HTTPS://Example.TEST/a"), origin("https://example.test:443/b?c"));
+    EXPECT_EQ(origin("http://example.test:80"), origin("http://EXAMPLE.test/"));
+    EXPECT_EQ(origin("http://[::1]:8080/"), (Origin{.scheme = "http", .host = "::1", .port = 8080}));
+    EXPECT_NE(origin("https://example.test:8443/"), origin("https://example.test/"));
+    EXPECT_NE(origin("http://example.test/"), origin("https://example.test/"));
+    EXPECT_NE(origin("https://example.test/"), origin("https://www.example.test/"));
+}
+
+/// What comes of a request whose route "/moved" redirects.
+struct Outcome {
+    /// The paths that reach the sandbox, in order.
+    std::vector<std::string> reached;
+    HttpEnding ending = HttpEnding::Completed;
+    int status = 200;
+    std::string body;
+    bool isRefusedTarget = false;
+    bool isTooLong = false;
+};
+
+struct RedirectCase {
+    const char* name;
+    /// Of the route's server.
+    std::string from;
+    Response redirect;
+    HttpRequest request;
+    Outcome outcome;
+};
+
+Response RedirectTo(std::string location, int status = 302, KilnSandbox::Pairs more = {}) {
+    more.emplace(more.begin(), "Location", std::move(location));
+    return Response{.status = status, .body = "moved", .headers = std::move(more)};
+}
+
+/// Three lines that curl takes, each of 95 KB: a head of 285 KB.
+KilnSandbox::Pairs FatLines() {
+    KilnSandbox::Pairs lines;
+    for (const char* name : {"X-A", "X-B", "X-C"}) lines.emplace_back(name, std::string(95 << 10, 'x'));
+    return lines;
+}
+
+// What a request carries of its own, its headers (a login token) and its body (a form with a password), is for its
+// origin alone: its scheme, host and port, however they are written.
+TEST_F(NetTest, FollowsARedirectOnlyWhereWhatTheRequestCarriesMayGo) {
+    using enum HttpEnding;
+    Route("/echo", [](const Request& request) {
+        return Response{.body = fmt::format("{} {} {}", request.method, request.body,
+                                            request.Header("authorize-token").value_or(""))};
+    });
+    const std::string bundle = std::string(202, 'b');
+    Serve("/bundle", bundle);
     const HttpFields token = {{"authorize-token", "secret"}};
-    EXPECT_EQ(Fetch({.url = redirect(Serve("/target", "remote")), .headers = token}).body, "remote");
-    const std::string elsewhere = redirect(fmt::format("https://localhost:{}/target", *Url::Parse(Https(""))->port));
-    EXPECT_EQ(Fetch({.url = elsewhere}).body, "remote");
-    sandbox->TakeRequests();
-    EXPECT_FALSE(Fetch({.url = elsewhere, .headers = token}).IsSuccess());
-    EXPECT_THAT(TakeRequestedPaths(), ElementsAre("/moved"));
+    const HttpRequest form = {.method = "POST", .body = "password=x"};
+    const int httpPort = *Url::Parse(Http(""))->port;
+    const int httpsPort = *Url::Parse(Https(""))->port;
+    const std::string https = Https(""), http = Http(""), other = sandbox->GetAddresses().otherHttps;
+    const std::string localhost = fmt::format("https://localhost:{}", httpsPort);
+    const std::string capitalHttps = fmt::format("HTTPS://127.0.0.1:{}", httpsPort);
+
+    const Outcome refused = {.reached = {"/moved"}, .ending = Refused, .status = 0, .isRefusedTarget = true};
+    const Outcome finalReply = {.reached = {"/moved"}, .status = 302, .body = "moved"};
+    const auto echoed = [](std::string body) {
+        return Outcome{.reached = {"/moved", "/echo"}, .body = std::move(body)};
+    };
+    const Outcome cutAtTheSecondHead = {
+        .reached = {"/moved", "/moved"}, .ending = Broken, .status = 0, .isTooLong = true};
+    const Outcome bundleArrives = {.reached = {"/moved", "/bundle"}, .body = bundle};
+    const Response bundlePage = {.status = 302, .body = std::string(1024, 'p'), .headers = {{"Location", "/bundle"}}};
+
+    const RedirectCase cases[] = {
+        {"the same origin written otherwise",
+         fmt::format("HTTP://LocalHost:{}", httpPort),
+         RedirectTo(fmt::format("http://localhost:{}/echo", httpPort), 307),
+         {.method = "POST", .headers = token, .body = "pw"},
+         echoed("POST pw secret")},
+        {"headers to another port", https, RedirectTo(other + "/echo"), {.headers = token}, refused},
+        {"headers to another scheme", http, RedirectTo(https + "/echo"), {.headers = token}, refused},
+        {"headers to another host", https, RedirectTo(localhost + "/echo"), {.headers = token}, refused},
+        {"nothing of its own to another port", https, RedirectTo(other + "/echo"), {}, echoed("GET  ")},
+        {"a body by 307 to another origin", https, RedirectTo(other + "/echo", 307), form, refused},
+        {"a POST by 302 to another origin, as a GET", https, RedirectTo(other + "/echo"), form, echoed("GET  ")},
+        {"down from https in capitals", capitalHttps, RedirectTo(http + "/echo"), {}, refused},
+        {"an empty Location", https, RedirectTo(""), {}, finalReply},
+        {"a Location that is no address", https, RedirectTo("http://127.0.0.1:99999/echo"), {}, finalReply},
+        {"one fat head", https, RedirectTo("/echo", 302, FatLines()), {}, echoed("GET  ")},
+        {"fat heads over hops", https, RedirectTo("/moved", 302, FatLines()), {}, cutAtTheSecondHead},
+        {"a small limit behind a larger page", https, bundlePage, {.maxBodyBytes = bundle.size()}, bundleArrives},
+    };
+    for (const auto& [name, from, redirect, given, outcome] : cases) {
+        SCOPED_TRACE(name);
+        Route("/moved", [reply = redirect](const Request&) { return reply; });
+        sandbox->TakeRequests();
+        HttpRequest request = given;
+        request.url = from + "/moved";
+        const HttpResult result = Fetch(request);
+        EXPECT_EQ(std::tie(result.ending, result.status, result.body),
+                  std::tie(outcome.ending, outcome.status, outcome.body));
+        EXPECT_EQ(std::tie(result.isRefusedTarget, result.isTooLong),
+                  std::tie(outcome.isRefusedTarget, outcome.isTooLong));
+        EXPECT_EQ(TakeRequestedPaths(), outcome.reached);
+    }
+    TakeLog();
 }
 
 std::string ServerCertificate(const KilnSandbox::Sandbox& threaded) {

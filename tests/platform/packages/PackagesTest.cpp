@@ -242,19 +242,65 @@ TEST_F(ContentPackages, ADownloadRetriesThenReportsOneErrorAndKeepsWhatArrived) 
     EXPECT_THAT(TakeBundleRequests(), SizeIs(1));
 }
 
-// A byte a second never stalls a transfer; the time for a bundle of its size ends it, and the patch offers its retry.
-TEST_F(ContentPackages, ADrippingBundleEndsByTheTimeThatItsSizeAllows) {
-    ASSERT_TRUE(Open() && UpdateManifest());
-    sandbox->SetFault({.path = RemotePath(), .kind = FaultKind::Drip});
-    const DownloadLimits limits{.parallelCount = 1, .retries = 0, .timeout = 2};
-    const auto downloader = package->CreateResourceDownloader(limits);
-    downloader->BeginDownload();
-    RunFor(TransferTime::kAllowance - 1);
-    EXPECT_FALSE(downloader->IsDone()) << "no bundle may end before the allowance for connecting";
-    EXPECT_TRUE(RunUntil([&] { return downloader->IsDone(); },
-                         BundleTimeout(limits, 1, static_cast<std::uint64_t>(downloader->TotalDownloadBytes()))));
-    EXPECT_FALSE(downloader->Succeeded());
-    EXPECT_THAT(downloader->Error(), HasSubstr("Request timeout"));
+/// A bundle "noise" of about 1 MB, since random letters do not compress, beside the package's other small ones.
+class LargeBundles : public ContentPackages {
+protected:
+    LargeBundles() {
+        std::mt19937 random(7);
+        std::string noise(3 << 19, ' ');
+        for (char& letter : noise) letter = static_cast<char>('a' + random() % 26);
+        content.Build({{"Game/Noise/Noise.txt", noise}});
+        Publish(version);
+        for (const auto& entry : std::filesystem::directory_iterator(content.Served() / RemotePath().substr(1))) {
+            if (entry.path().filename().string().starts_with(kNoise)) noiseBytes = entry.file_size();
+        }
+    }
+
+    /// Begins the download of every bundle, none of which is stored yet, and gives how many those are.
+    std::size_t BeginDownload(DownloadLimits limits) {
+        Files::Remove(folder / "game");
+        EXPECT_TRUE(Open() && UpdateManifest());
+        downloader = package->CreateResourceDownloader(limits);
+        downloader->BeginDownload();
+        return static_cast<std::size_t>(downloader->TotalDownloadCount());
+    }
+
+    /// Whether the download ends, as a failure of time, between `least` and `most` seconds from now.
+    void ExpectTimedOutBetween(Seconds least, Seconds most) {
+        const Seconds start = Clock::Now();
+        ASSERT_TRUE(RunUntil([&] { return downloader->IsDone(); }, most + 10));
+        EXPECT_THAT(Clock::Now() - start, testing::AllOf(testing::Ge(least), testing::Lt(most)));
+        EXPECT_FALSE(downloader->Succeeded());
+        EXPECT_THAT(downloader->Error(), HasSubstr("Request timeout"));
+    }
+
+    static constexpr std::string_view kNoise = "game_gameres_noise";
+    std::uint64_t noiseBytes = 0;
+    std::shared_ptr<PackageDownloader> downloader;
+};
+
+// 4 KB/s is above the floor on the rate, but far too slow for 1 MB: the time that the bundle's size allows ends it. The
+// bundles that run at once share the link, so each is given its size's time as many times over.
+TEST_F(LargeBundles, ABundleOnASlowLinkEndsByTheTimeOfItsSizeAndOfTheBundlesSharingTheLink) {
+    ASSERT_GT(noiseBytes, 900'000u);
+    sandbox->SetFault({.path = RemotePath() + std::string(kNoise), .kind = FaultKind::Throttle, .value = 4096});
+    for (const int parallelCount : {1, 10}) {
+        SCOPED_TRACE(testing::Message() << parallelCount << " at once");
+        const std::size_t bundles = BeginDownload({.parallelCount = parallelCount, .retries = 0, .timeout = 60});
+        ASSERT_GT(bundles, 2u);
+        const double sharing = parallelCount == 1 ? 1 : static_cast<double>(bundles);
+        const Seconds allowed = 10 + sharing * static_cast<double>(noiseBytes) / (64 << 10);
+        ExpectTimedOutBetween(allowed - 0.5, allowed + 1);
+    }
+    sandbox->SetFault({.path = RemotePath()});
+}
+
+// A byte every 9 s never stalls a transfer, and the bundle's size would give it more than a minute: the floor on the
+// rate ends it after its window, and the patch offers its retry.
+TEST_F(LargeBundles, ADrippingBundleEndsAfterTheFloorsWindowWhateverItsSize) {
+    sandbox->SetFault({.path = RemotePath() + std::string(kNoise), .kind = FaultKind::Drip, .value = 9});
+    ASSERT_GT(BeginDownload({.parallelCount = 10, .retries = 0, .timeout = 60}), 2u);
+    ExpectTimedOutBetween(TransferTime::kFloorWindow - 0.5, TransferTime::kFloorWindow + 1.5);
     sandbox->SetFault({.path = RemotePath()});
 }
 

@@ -305,6 +305,23 @@ const RestingCase kRestingCases[] = {
      {{"panel.slot", {0, 0}, {300 + 20, 1000 + 40}}, {"panel.fill", {600, 0}, {300 + 600, 1000}}},
      Vec3(5, -7, 0)},
 
+    // Two tweens that end together: the frames run the one started last last, whatever the order of declaring, and
+    // one played again while it plays keeps its place.
+    {"OfTweensThatEndTogetherTheOneStartedLastWins",
+     kPanel + R"(
+      <transition name="home"><tween target="panel" time="0.3" x="> 120"/></transition>
+      <transition name="away"><tween target="panel" time="0.3" x="> 320"/></transition>)",
+     {{"away"}, {"home"}},
+     0.1,
+     {{"panel.slot", {0, 0}, {120 + 20, 1000 + 40}}}},
+    {"APlayAgainWhileItPlaysKeepsItsPlace",
+     kPanel + R"(
+      <transition name="home"><tween target="panel" time="0.3" x="> 120"/></transition>
+      <transition name="away"><tween target="panel" time="0.3" x="> 320"/></transition>)",
+     {{"away"}, {"home"}, {"away"}},
+     0,
+     {{"panel.slot", {0, 0}, {120 + 20, 1000 + 40}}}},
+
     {"ASetAfterATween",
      kPanel + R"(
       <transition name="t"><tween target="panel" time="0.3" y="> 500"/><set target="panel" at="0.5" y="300"/></transition>)",

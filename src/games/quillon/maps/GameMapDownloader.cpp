@@ -79,11 +79,22 @@ void GameMapDownloader::InitMapsFinish(const std::vector<MapPtr>& maps, const Co
 }
 
 void GameMapDownloader::PreloadingPostcard(StyleType style, int levelId, int mapid) {
+    AskAnew(style, levelId);
+    PreloadPostcardAndMap(style, levelId, mapid);
+}
+
+void GameMapDownloader::AskAnew(StyleType style, int level) {
+    Preload& preload = preloads[{style, level}];
+    preload.asking.Reset();
+    preload.again.Stop();
+}
+
+void GameMapDownloader::PreloadPostcardAndMap(StyleType style, int levelId, int mapid) {
     const LevelConfigle* row = LevelConfigHelper::Ins()->GetLevelConfigle(style, levelId);
     if (!row) return;
     MapPtr map = GetLevel(style, levelId);
     if (!map) map = Store(style, levelId, mapid, row->RewardPostcard);
-    if (!map->pcInfo.NeedRequest()) return PreloadingMap(style, levelId, mapid);
+    if (!map->pcInfo.NeedRequest()) return DownloadMapRound(style, levelId, mapid, 1);
 
     QuilloHttpHelper::Ins()->GetPostcardInfo(
         map->rewardPostcard,
@@ -105,10 +116,11 @@ void GameMapDownloader::OnPreLoadPostcardInfoComplete(StyleType style, int level
                                       Strings::Excerpt(reply.data), reply.serverTime));
     }
     // Even after a failure, another request may have brought the info.
-    if (!map->pcInfo.NeedRequest()) PreloadingMap(style, level, map->mapid);
+    if (!map->pcInfo.NeedRequest()) DownloadMapRound(style, level, map->mapid, 1);
 }
 
 void GameMapDownloader::PreloadingMap(StyleType style, int levelId, int mapId) {
+    AskAnew(style, levelId);
     DownloadMapRound(style, levelId, mapId, 1);
 }
 
@@ -131,22 +143,35 @@ void GameMapDownloader::LoadNextMapFinish(StyleType style, int level, int mapId,
         DebugManager::LogError(
             fmt::format("LoadNextMapFinish, style = {}, level = {}, mapid = {}", EnumName(style), level, mapId));
         collection->Clear();
-        return PreloadingPostcard(style, level, mapId);
+        return PreloadPostcardAndMap(style, level, mapId);
     }
     const bool hasArrived = collection->IsAllSuccess(false);
-    const bool hasUnusableFile =
-        std::ranges::any_of(collection->DownloadList(), &DownloadCollection::DownloadData::HasArrivedUnusable);
-    if (map->FillFrom(collection)) return;
-    if (hasUnusableFile) return GiveUpPreload(*map, "a file that cannot be used");
-    if (!hasArrived) return PreloadingMap(style, level, mapId);
+    const bool hasRefusedFile =
+        std::ranges::any_of(collection->DownloadList(), &DownloadCollection::DownloadData::IsRefused);
+    if (map->FillFrom(collection)) return preloads[{style, level}].asking.Reset();
+    if (hasRefusedFile) return GiveUpPreload(*map, "a file that was refused");
+    if (!hasArrived) return AskAgainLater(*map, collection);
     if (round >= kSongReadings) return GiveUpPreload(*map, "a song text that cannot be read");
-    StartRoutine(PreloadAgainSoon(style, level, mapId, round));
+    // A bad song text arrives without the pauses that space out the attempts of a failing download.
+    DownloadMapRoundAfter(DownloadCollection::PauseAfterRefusal(round), style, level, mapId, round + 1);
 }
 
-/// A bad song text arrives without the pauses that space out the attempts of a failing download.
-Task<> GameMapDownloader::PreloadAgainSoon(StyleType style, int level, int mapId, int round) {
-    co_await WaitRealtime(DownloadCollection::PauseAfterUnusableFile(round));
-    DownloadMapRound(style, level, mapId, round + 1);
+void GameMapDownloader::AskAgainLater(const MapStruct& map, const CollectionPtr& collection) {
+    const std::optional<Seconds> pause = preloads[{map.style, map.level}].asking.AfterFailure(collection);
+    if (pause) return DownloadMapRoundAfter(*pause, map.style, map.level, map.mapid, 1);
+    DebugManager::Log(
+        fmt::format("The map of style {} level {} failed {} times as the network does: it is not "
+                    "preloaded again until a page asks for it",
+                    EnumName(map.style), map.level, AskingAgain::kMostTries));
+}
+
+void GameMapDownloader::DownloadMapRoundAfter(Seconds pause, StyleType style, int level, int mapId, int round) {
+    preloads[{style, level}].again = StartRoutine(DownloadMapRoundLater(pause, style, level, mapId, round));
+}
+
+Task<> GameMapDownloader::DownloadMapRoundLater(Seconds pause, StyleType style, int level, int mapId, int round) {
+    co_await WaitRealtime(pause);
+    DownloadMapRound(style, level, mapId, round);
 }
 
 bool GameMapDownloader::SettleMapId(MapStruct& ms, bool isChangeMusic) {
@@ -246,6 +271,7 @@ std::vector<std::string> GameMapDownloader::Cached(StyleType style, std::string 
 }
 
 void GameMapDownloader::Dispose() {
+    for (const auto& [key, preload] : std::exchange(preloads, {})) preload.again.Stop();
     for (const auto& [style, levels] : std::exchange(mapInfos, {})) {
         for (const auto& [level, map] : levels) map->Release();
     }

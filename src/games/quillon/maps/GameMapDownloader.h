@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/http/AskingAgain.h"
 #include "games/quillon/maps/MapStruct.h"
 #include "games/quillon/server/HttpReply.h"
 #include "games/quillon/view/MonoSingle.h"
@@ -19,10 +20,12 @@ public:
     /// Whether that step has downloaded guide maps.
     bool IsInitSuccess() const { return initSuccess; }
 
-    /// Loads a level in the background, its postcard's info first. The record is stored inside the call.
+    /// Loads a level in the background, its postcard's info first. The record is stored inside the call. A screen
+    /// calls it when the player comes to it, which lets the level's files be asked for anew (`PreloadingMap`).
     void PreloadingPostcard(StyleType style, int levelId, int mapid);
-    /// Downloads a level's files again and again while the network fails them. A file that arrives but cannot be used
-    /// ends the preload once it has been asked for as often as a group asks for a file, with the same growing pauses.
+    /// Downloads a level's files. While the network fails them, they are asked for again as `AskingAgain` allows, and
+    /// then not until the next call. A file refused for itself ends the preload at once; a song text that arrives but
+    /// cannot be read, once it has been read as often as a group asks for a file, with the same growing pauses.
     void PreloadingMap(StyleType style, int levelId, int mapId);
 
     /// Gives the record a map of the style's table, unless it has one. False, with an error line, when none is left.
@@ -54,6 +57,15 @@ public:
     void Dispose() override;
 
 private:
+    /// How one level's preload asks again, and its wait for that.
+    struct Preload {
+        AskingAgain asking;
+        Routine again;
+    };
+
+    /// Forgets the level's failures, as a screen that asks for it anew.
+    void AskAnew(StyleType style, int level);
+    void PreloadPostcardAndMap(StyleType style, int levelId, int mapid);
     MapPtr Store(StyleType style, int level, int mapId, std::int64_t rewardPostcard);
     void InitMapsFinish(const std::vector<MapPtr>& maps, const DownloadCollection::CollectionPtr& collection);
     void OnPreLoadPostcardInfoComplete(StyleType style, int level, const HttpReply& reply);
@@ -61,11 +73,15 @@ private:
     void DownloadMapRound(StyleType style, int levelId, int mapId, int round);
     void LoadNextMapFinish(StyleType style, int level, int mapId, int round,
                            const DownloadCollection::CollectionPtr& collection);
-    Task<> PreloadAgainSoon(StyleType style, int level, int mapId, int round);
+    /// After a failure of the network, as the level's `AskingAgain` allows.
+    void AskAgainLater(const MapStruct& map, const DownloadCollection::CollectionPtr& collection);
+    void DownloadMapRoundAfter(Seconds pause, StyleType style, int level, int mapId, int round);
+    Task<> DownloadMapRoundLater(Seconds pause, StyleType style, int level, int mapId, int round);
     void ChangeMusicFinish(const MapPtr& map, const DownloadCollection::CollectionPtr& collection);
     std::vector<std::string> Cached(StyleType style, std::string MapStruct::* text) const;
 
     std::map<StyleType, std::map<int, MapPtr>> mapInfos;
+    std::map<std::pair<StyleType, int>, Preload> preloads;
     bool initSuccess = false;
     MapPtr changeMusicMap;
     std::vector<MapPtr> earlierChanges;  ///< Kept, since the level may still be playing one of them.

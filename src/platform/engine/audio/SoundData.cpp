@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "platform/base/Log.h"
 #include "platform/base/PerModule.h"
 
 namespace Kiln {
@@ -81,13 +84,9 @@ SoundFile Open(MemoryFile& memory, SF_INFO& info) {
     return file;
 }
 
-bool IsMpeg(const SF_INFO& info) {
-    return (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-}
-
 void CheckFormat(const SF_INFO& info) {
     const int type = info.format & SF_FORMAT_TYPEMASK;
-    if (type != SF_FORMAT_MPEG && type != SF_FORMAT_OGG && type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) {
+    if (type != SF_FORMAT_OGG && type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX) {
         Refuse("it is not MP3, Ogg or WAV");
     }
 }
@@ -118,9 +117,10 @@ int16_t ToSample(float value) {
     return static_cast<int16_t>((value < 1.0f ? value : 1.0f) * 32767.0f);
 }
 
-/// Takes the samples of one sound as they are decoded: into memory reserved for the length that a header states, and
-/// past it into blocks of a second, never a buffer that doubles as it grows. What it gives holds exactly what was
-/// decoded: the reserved memory itself when the header was right, or else one copy, made at the end.
+/// Takes the samples of one sound as they are decoded: into memory reserved for the length that a header states or
+/// that the frames were counted to, and past it into blocks of a second, never a buffer that doubles as it grows. What
+/// it gives holds exactly what was decoded: the reserved memory itself when the reservation was right, or else one
+/// copy, made at the end.
 class SampleStore {
 public:
     /// Both count samples.
@@ -143,6 +143,9 @@ public:
         }
         return true;
     }
+
+    /// Samples taken so far.
+    size_t Size() const { return size; }
 
     /// Exactly what was decoded: the reserved memory itself when the header was right.
     std::vector<int16_t> Take() && {
@@ -168,14 +171,9 @@ private:
     size_t most;
 };
 
-/// An Ogg or WAV file states its exact length: one longer than the use allows is refused before it is decoded, and one
-/// that decodes to more fails. The library stops where the header says, so what is reserved is all there can be.
-SoundData DecodeStatedLength(SNDFILE* file, const SF_INFO& info, double longest) {
-    const size_t limitFrames = LimitFrames(longest, info.samplerate);
-    const size_t stated = static_cast<size_t>(std::max<sf_count_t>(info.frames, 0));
-    if (stated > limitFrames) RefuseAsTooLong(longest);
-    const auto channels = static_cast<size_t>(info.channels);
-    SampleStore store(stated * channels, stated * channels);
+/// What sndfile decodes of `file` from where it stands, into a store that reserves `reservedFrames` and takes no more.
+SampleStore ReadSamples(SNDFILE* file, size_t channels, size_t reservedFrames) {
+    SampleStore store(reservedFrames * channels, reservedFrames * channels);
     std::vector<float> chunk(kChunkFrames * channels);
     std::vector<int16_t> converted(chunk.size());
     for (sf_count_t frames; (frames = sf_readf_float(file, chunk.data(), kChunkFrames)) > 0;) {
@@ -183,16 +181,45 @@ SoundData DecodeStatedLength(SNDFILE* file, const SF_INFO& info, double longest)
         std::transform(chunk.data(), chunk.data() + count, converted.data(), ToSample);
         if (!store.Append(std::span(converted).first(count))) Refuse("it decodes to more than its header says");
     }
+    return store;
+}
+
+/// An Ogg or WAV file states its exact length: one longer than the use allows is refused before it is decoded, and one
+/// that decodes to more fails. The library stops where the header says, so what is reserved is all there can be. A
+/// header that states more than the file holds (an Ogg's last page can say anything) leaves the reservation part
+/// unused, which a copy would trim at twice the samples; the file is read again into exactly what it held instead.
+SoundData DecodeStatedLength(SNDFILE* file, const SF_INFO& info, double longest) {
+    const size_t limitFrames = LimitFrames(longest, info.samplerate);
+    const size_t stated = static_cast<size_t>(std::max<sf_count_t>(info.frames, 0));
+    if (stated > limitFrames) RefuseAsTooLong(longest);
+    const auto channels = static_cast<size_t>(info.channels);
+    SampleStore store = ReadSamples(file, channels, stated);
+    if (const size_t held = store.Size() / channels; held < stated && sf_seek(file, 0, SEEK_SET) == 0) {
+        store = SampleStore(0, 0);  // freed before the second reading
+        store = ReadSamples(file, channels, held);
+    }
     return {std::move(store).Take(), info.channels, info.samplerate};
 }
 
 using Mp3Decoder = std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)>;
 
-Mp3Decoder OpenMp3Decoder() {
+/// mpg123 reads frames straight from the bytes in memory, which it can seek in: it holds no copy of the file, skips
+/// tags by seeking, and can count the frames before it decodes them.
+ssize_t ReadMp3Input(void* user, void* target, size_t wanted) {
+    return static_cast<ssize_t>(MemoryFile::Read(target, static_cast<sf_count_t>(wanted), user));
+}
+
+off_t SeekMp3Input(void* user, off_t offset, int whence) {
+    return static_cast<off_t>(MemoryFile::Seek(offset, whence, user));
+}
+
+/// A decoder of `input`, which must outlive it. Quiet: what it would print is in what it returns.
+Mp3Decoder OpenMp3Decoder(MemoryFile& input) {
     int error = MPG123_OK;
     Mp3Decoder decoder(mpg123_new(nullptr, &error), &mpg123_delete);
     if (!decoder) Refuse(mpg123_plain_strerror(error));
-    mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    // ID3v2 tags are skipped: the decoder would otherwise keep each whole.
+    mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
     // Every rate in 16 bits, which the decoder clips rather than wraps.
     mpg123_format_none(decoder.get());
     const long* rates = nullptr;
@@ -201,72 +228,136 @@ Mp3Decoder OpenMp3Decoder() {
     for (const long rate : std::span(rates, rateCount)) {
         mpg123_format(decoder.get(), rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     }
-    if (mpg123_open_feed(decoder.get()) != MPG123_OK) Refuse(mpg123_strerror(decoder.get()));
+    if (mpg123_replace_reader_handle(decoder.get(), &ReadMp3Input, &SeekMp3Input, nullptr) != MPG123_OK ||
+        mpg123_open_handle(decoder.get(), &input) != MPG123_OK) {
+        Refuse(mpg123_strerror(decoder.get()));
+    }
     return decoder;
 }
 
-/// An MP3 without a table of its frames has only an estimated length, from its first frame's bit rate and its size,
-/// which may be many times what it holds or a fraction of it; sndfile stops reading there. So it is decoded frame by
-/// frame to its real end, within its use's limit. It reserves for the length that sndfile found, exact where the file
-/// has the table, never past the limit.
-SoundData DecodeMp3(std::string_view encoded, sf_count_t statedFrames, double longest) {
-    constexpr size_t kFedBytes = 64 << 10;
-    const Mp3Decoder decoder = OpenMp3Decoder();
-    std::optional<SampleStore> store;
-    SoundData sound;
+struct Mp3Format {
+    long frequency = 0;
+    int channels = 0;
+
+    bool operator==(const Mp3Format&) const = default;
+};
+
+/// The format of the frame that the decoder has just found. Refuses a file in which it finds none.
+Mp3Format FormatOf(mpg123_handle* decoder) {
+    Mp3Format format;
+    int encoding = 0;
+    if (mpg123_getformat(decoder, &format.frequency, &format.channels, &encoding) != MPG123_OK) {
+        Refuse("it is not MP3, Ogg or WAV");
+    }
+    CheckLayout(format.frequency, format.channels);
+    return format;
+}
+
+uint32_t BigEndian32(std::string_view bytes) {
+    uint32_t value = 0;
+    for (const char digit : bytes.substr(0, 4)) value = value << 8 | static_cast<unsigned char>(digit);
+    return value;
+}
+
+/// Where the first frame begins: after the ID3v2 tags at the start, each of which gives its size in 7-bit bytes.
+size_t FirstFrameAt(std::string_view bytes) {
+    constexpr size_t kTagHead = 10;
+    size_t at = 0;
+    while (bytes.size() - at >= kTagHead && bytes.substr(at, 3) == "ID3") {
+        size_t size = 0;
+        for (const char digit : bytes.substr(at + 6, 4)) size = size << 7 | (static_cast<unsigned char>(digit) & 0x7f);
+        const bool hasFooter = (static_cast<unsigned char>(bytes[at + 5]) & 0x10) != 0;
+        at = std::min(bytes.size(), at + kTagHead + size + (hasFooter ? kTagHead : 0));
+    }
+    return at;
+}
+
+/// Whether the file begins with a table of its frames that gives their count (a Xing or Info header in a layer III
+/// frame of its own), so that its length is stated rather than estimated from the file's size.
+bool StatesItsFrames(std::string_view bytes) {
+    const std::string_view frame = bytes.substr(FirstFrameAt(bytes));
+    if (frame.size() < 4) return false;
+    const auto header = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(frame[at])); };
+    const bool isLayerThree = header(0) == 0xff && (header(1) & 0xe6) == 0xe2;
+    if (!isLayerThree) return false;
+    const bool isMpeg1 = (header(1) & 0x18) == 0x18;
+    const bool isMono = (header(3) >> 6) == 3;
+    const bool hasChecksum = (header(1) & 1) == 0;
+    const size_t sideInfo = isMpeg1 ? (isMono ? 17 : 32) : (isMono ? 9 : 17);
+    const std::string_view table = frame.substr(std::min(frame.size(), 4 + (hasChecksum ? 2 : 0) + sideInfo));
+    constexpr uint32_t kHasFrameCount = 1;
+    return (table.starts_with("Xing") || table.starts_with("Info")) && table.size() >= 12 &&
+           (BigEndian32(table.substr(4)) & kHasFrameCount) != 0;
+}
+
+/// The frames (a sample of each channel) that the decoder will give, counted from the file's frame headers without
+/// decoding them, whatever a table says. Refuses more than `mostFrames`; nullopt when they cannot be counted.
+std::optional<size_t> CountFrames(mpg123_handle* decoder, size_t mostFrames, double longest) {
+    if (mpg123_scan(decoder) != MPG123_OK) return std::nullopt;
+    const off_t frames = mpg123_length(decoder);
+    if (frames < 0) return std::nullopt;
+    if (static_cast<size_t>(frames) > mostFrames) RefuseAsTooLong(longest);
+    return static_cast<size_t>(frames);
+}
+
+/// An MP3's length is stated only where it has a table of its frames; without one it can merely be estimated from the
+/// first frame's bit rate and the file's size, which may be many times what it holds or a fraction of it. A stated
+/// length longer than the use allows is refused at once, as for Ogg and WAV; then the frame headers are counted (a
+/// table may be wrong either way), which reserves exactly the samples that decoding gives, frame by frame to the real
+/// end, within the use's limit.
+SoundData DecodeMp3(std::string_view encoded, double longest) {
+    MemoryFile input{encoded};
+    const Mp3Decoder decoder = OpenMp3Decoder(input);
+    const Mp3Format format = FormatOf(decoder.get());
+    const size_t mostFrames = LimitFrames(longest, format.frequency);
+    const bool isStated = StatesItsFrames(encoded);
+    const off_t statedFrames = isStated ? mpg123_length(decoder.get()) : -1;
+    if (statedFrames > 0 && static_cast<size_t>(statedFrames) > mostFrames) RefuseAsTooLong(longest);
+    const std::optional<size_t> frames = CountFrames(decoder.get(), mostFrames, longest);
+    if (isStated && frames && statedFrames >= 0 && static_cast<size_t>(statedFrames) != *frames) {
+        Log::Info(fmt::format("An MP3's table of frames states {} samples a channel, and it holds {}", statedFrames,
+                              *frames));
+    }
+    const auto channels = static_cast<size_t>(format.channels);
+    SampleStore store(frames.value_or(0) * channels, mostFrames * channels);
     std::vector<unsigned char> chunk(
         std::max(mpg123_outblock(decoder.get()), static_cast<size_t>(kChunkFrames) * 2 * sizeof(int16_t)));
-    for (size_t fed = 0;;) {
+    for (;;) {
         size_t bytes = 0;
         const int result = mpg123_read(decoder.get(), chunk.data(), chunk.size(), &bytes);
-        if (result == MPG123_NEW_FORMAT) {
-            long frequency = 0;
-            int channels = 0;
-            int encoding = 0;
-            mpg123_getformat(decoder.get(), &frequency, &channels, &encoding);
-            if (store) Refuse("its sample rate or channels change partway");
-            CheckLayout(frequency, channels);
-            sound.channels = channels;
-            sound.frequency = static_cast<int>(frequency);
-            const size_t mostFrames = LimitFrames(longest, frequency);
-            const size_t reserved = std::min(static_cast<size_t>(std::max<sf_count_t>(statedFrames, 0)), mostFrames);
-            store.emplace(reserved * static_cast<size_t>(channels), mostFrames * static_cast<size_t>(channels));
+        if (result == MPG123_NEW_FORMAT && FormatOf(decoder.get()) != format) {
+            Refuse("its sample rate or channels change partway");
         }
-        if (bytes > 0 && store &&
-            !store->Append({reinterpret_cast<const int16_t*>(chunk.data()), bytes / sizeof(int16_t)})) {
+        if (!store.Append({reinterpret_cast<const int16_t*>(chunk.data()), bytes / sizeof(int16_t)})) {
             RefuseAsTooLong(longest);
         }
-        if (result == MPG123_NEED_MORE && fed < encoded.size()) {
-            const std::string_view piece = encoded.substr(fed, kFedBytes);
-            if (mpg123_feed(decoder.get(), reinterpret_cast<const unsigned char*>(piece.data()), piece.size()) !=
-                MPG123_OK) {
-                Refuse(mpg123_strerror(decoder.get()));
-            }
-            fed += piece.size();
-        } else if (result == MPG123_NEED_MORE || result == MPG123_DONE) {
-            break;
-        } else if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-            Refuse(mpg123_strerror(decoder.get()));
-        }
+        if (result == MPG123_DONE) break;
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) Refuse(mpg123_strerror(decoder.get()));
     }
-    if (store) sound.samples = std::move(*store).Take();
-    return sound;
+    return {std::move(store).Take(), format.channels, static_cast<int>(format.frequency)};
+}
+
+/// Ogg and WAV, told by their first bytes, are identified and decoded by sndfile; anything else is taken for an MP3
+/// (which may begin with tags or with bytes before its first frame), whose decoder refuses what holds no frames. So
+/// sndfile never runs its own MP3 decoder, which would write to standard error.
+bool IsOggOrWav(std::string_view bytes) {
+    return bytes.starts_with("OggS") || bytes.starts_with("RIFF") || bytes.starts_with("RIFX") ||
+           bytes.starts_with("RF64");
 }
 
 }  // namespace
 
 SoundData DecodeSound(std::string_view encoded, double longest) {
-    MemoryFile memory{encoded};
-    SF_INFO info{};
-    SoundFile file = Open(memory, info);
-    CheckFormat(info);
-    CheckLayout(info.samplerate, info.channels);
     SoundData sound;
-    if (IsMpeg(info)) {
-        file.reset();
-        sound = DecodeMp3(encoded, info.frames, longest);
-    } else {
+    if (IsOggOrWav(encoded)) {
+        MemoryFile memory{encoded};
+        SF_INFO info{};
+        const SoundFile file = Open(memory, info);
+        CheckFormat(info);
+        CheckLayout(info.samplerate, info.channels);
         sound = DecodeStatedLength(file.get(), info, longest);
+    } else {
+        sound = DecodeMp3(encoded, longest);
     }
     if (sound.samples.empty()) {
         Refuse("it holds no samples");

@@ -14,7 +14,9 @@ class Mesh;
 /// shows only until the package is destroyed. Main thread only.
 class ModelPackage final : public Object {
 public:
-    static constexpr std::uint64_t kMaxFileSize = 128U << 20;
+    /// The file's bytes are held while it is imported, and count against the import's budget of 96 MB, so a larger
+    /// file would leave too little for what is built of it.
+    static constexpr std::uint64_t kMaxFileSize = 64U << 20;
 
     /// A checked model, with the ray trees of its shapes, in their order.
     struct Imported {

@@ -91,13 +91,17 @@ public:
         return whole;
     }
 
-    Bitmap Read(std::string_view bytes, PictureSize drawn) {
+    /// `layout` is the file's, whose share of the coefficient budget follows it.
+    Bitmap Read(std::string_view bytes, PictureSize drawn, const JpegLayout& layout) {
         const PictureSize whole = ReadSize(bytes);
         const PictureSize wanted = SizeToDecode(whole, drawn);
-        if (const int scans = JpegScanCount(bytes); scans > kMaxJpegScans) {
+        if (layout.scans > kMaxJpegScans) {
             throw std::runtime_error(
-                fmt::format("Bad JPEG picture: it has {} scans, more than {}", scans, kMaxJpegScans));
+                fmt::format("Bad JPEG picture: it has {} scans, more than {}", layout.scans, kMaxJpegScans));
         }
+        // The decoder reads the same markers; were it to find another coding, the budget would not fit the file.
+        if ((info.arith_code != FALSE) != layout.arithmetic)
+            throw std::runtime_error("Bad JPEG picture: its markers cannot be read");
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale.
         if (jpeg_has_multiple_scans(&info)) {
@@ -156,47 +160,72 @@ private:
 
 }  // namespace
 
-int JpegScanCount(std::string_view bytes) {
+namespace {
+
+/// The markers' codes that the walk tells apart.
+namespace Marker {
+constexpr unsigned char kFirstRestart = 0xD0, kLastRestart = 0xD7, kEndOfPicture = 0xD9, kStartOfScan = 0xDA;
+constexpr unsigned char kHuffmanTable = 0xC4, kReserved = 0xC8, kArithmeticConditioning = 0xCC;
+constexpr unsigned char kFirstFrame = 0xC0, kLastFrame = 0xCF, kFirstArithmeticFrame = 0xC9;
+}  // namespace Marker
+
+/// A start of frame: the codes from 0xC0 to 0xCF but for the tables' and the reserved one.
+bool IsStartOfFrame(unsigned char code) {
+    return code >= Marker::kFirstFrame && code <= Marker::kLastFrame && code != Marker::kHuffmanTable &&
+           code != Marker::kReserved && code != Marker::kArithmeticConditioning;
+}
+
+}  // namespace
+
+JpegLayout ReadJpegLayout(std::string_view bytes) {
     constexpr auto kMarker = '\xFF';
-    constexpr unsigned char kStartOfScan = 0xDA, kEndOfPicture = 0xD9, kFirstRestart = 0xD0, kLastRestart = 0xD7;
     const auto at = [&](size_t place) { return static_cast<unsigned char>(bytes[place]); };
-    int scans = 0;
+    JpegLayout layout{.fileBytes = bytes.size()};
+    bool framed = false;
     size_t place = 2;  // past the start of the picture
     while (place + 1 < bytes.size()) {
-        if (bytes[place] != kMarker) return scans;  // damaged; the decoder says how
+        if (bytes[place] != kMarker) return layout;  // damaged; the decoder says how
         const unsigned char code = at(place + 1);
         if (code == static_cast<unsigned char>(kMarker)) {  // fill bytes before a marker
             ++place;
             continue;
         }
-        if (code == kEndOfPicture || place + 3 >= bytes.size()) return scans;
+        if (code == Marker::kEndOfPicture || place + 3 >= bytes.size()) return layout;
+        if (!framed && IsStartOfFrame(code)) {
+            framed = true;
+            layout.arithmetic = code >= Marker::kFirstArithmeticFrame;
+        }
         place += 2 + (size_t{at(place + 2)} << 8 | at(place + 3));
-        if (code != kStartOfScan) continue;
-        ++scans;
+        if (code != Marker::kStartOfScan) continue;
+        ++layout.scans;
         // The coded data of a scan holds 0xFF only before a stuffed zero or a restart marker.
         const auto isCoded = [&](size_t marker) {
             const unsigned char next = at(marker + 1);
-            return next == 0 || (next >= kFirstRestart && next <= kLastRestart);
+            return next == 0 || (next >= Marker::kFirstRestart && next <= Marker::kLastRestart);
         };
-        place = bytes.find(kMarker, place);
+        const size_t coded = std::min(place, bytes.size());
+        place = bytes.find(kMarker, coded);
         while (place != std::string_view::npos && place + 1 < bytes.size() && isCoded(place)) {
             place = bytes.find(kMarker, place + 1);
         }
-        if (place == std::string_view::npos) return scans;
+        layout.codedBytes += std::min(place, bytes.size()) - coded;
+        if (place == std::string_view::npos) return layout;
     }
-    return scans;
+    return layout;
 }
 
-long JpegCoefficientBudget(PictureSize drawn, size_t fileBytes) {
+long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file) {
     if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
     const long drawnShare = static_cast<long>(drawn.width) * drawn.height * kCoefficientBytesPerDrawnPixel;
+    const long perCodedByte = file.arithmetic ? kCoefficientBytesPerArithmeticByte : kCoefficientBytesPerHuffmanByte;
     const long fileShare =
-        fileBytes <= kMostJpegBytesCounted ? static_cast<long>(fileBytes) * kCoefficientBytesPerFileByte : 0;
+        file.fileBytes <= kMostJpegBytesCounted ? static_cast<long>(file.codedBytes) * perCodedByte : 0;
     return std::clamp(std::max(drawnShare, fileShare), kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
 }
 
 Bitmap DecodeJpegFile(std::string_view bytes, PictureSize drawn) {
-    return JpegReader(JpegCoefficientBudget(drawn, bytes.size())).Read(bytes, drawn);
+    const JpegLayout layout = ReadJpegLayout(bytes);
+    return JpegReader(JpegCoefficientBudget(drawn, layout)).Read(bytes, drawn, layout);
 }
 
 PictureSize ReadJpegSize(std::string_view bytes) {

@@ -27,8 +27,9 @@ struct RefusedHostText {
     std::string start;
     std::string end;
     std::size_t length = 0;
-    /// The texts of its "callbackId" members, wherever they lie, for a reply that must still answer its request: found
-    /// where the whole text was at hand, by the module, each distinct one once. Empty when no one looked.
+    /// The texts of its "callbackId" members that name requests waiting for their replies, wherever they lie, for a
+    /// reply that must still answer its request: found where the whole text was at hand, by the module, each once.
+    /// Empty when no one looked.
     std::vector<std::string> callbackIds;
 };
 

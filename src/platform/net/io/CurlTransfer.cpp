@@ -17,9 +17,12 @@ namespace Kiln {
 namespace {
 
 constexpr int kMostRedirects = 10;
-/// What the bodies of a request's redirects may take together, on top of its final body's limit. They are thrown away,
-/// and a real one is a few hundred bytes of HTML; a bundle, whose limit is its exact size, still arrives behind one.
+/// What the bodies of a request's redirects may take together, on top of its final body's limit, whatever that limit
+/// is. They are thrown away, and a real one is a few hundred bytes of HTML.
 constexpr std::uint64_t kMostRedirectBodyBytes = 16 << 10;
+/// What the heads of every hop may take together, interim replies and trailers included: curl's limit on one head,
+/// which a real one of a few hundred bytes never nears.
+constexpr std::uint64_t kMostHeadBytes = 300 << 10;
 constexpr long kReceiveBufferBytes = 256 << 10;
 
 /// An address that is not fetched is refused as an unreachable host is, so that callers retry and report it alike,
@@ -103,6 +106,7 @@ bool CurlEngine::Transfer::Prepare(const std::filesystem::path& extraCaFile) {
         End(HttpEnding::Refused, "The schemes that a transfer fetches cannot be limited");
         return false;
     }
+    origin = url->GetOrigin();
     address = EncodeIllegalUrlBytes(Request().url);
     method = Request().method;
     sendsBody = !Request().body.empty() || method == "POST" || method == "PUT";
@@ -139,7 +143,7 @@ void CurlEngine::Transfer::SetAddress() {
     Set(CURLOPT_URL, address.c_str());
     Set(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     const std::string host = Url::Parse(address).value_or(Url{}).host;
-    const bool isLoopback = host == "127.0.0.1" || host == "::1" || host == "localhost";
+    const bool isLoopback = host == "127.0.0.1" || host == "::1" || Strings::EqualsIgnoringCase(host, "localhost");
     // Without a proxy of its own, curl takes the one that the environment names.
     Set(CURLOPT_PROXY, isLoopback ? "" : static_cast<const char*>(nullptr));
 }
@@ -182,7 +186,7 @@ void CurlEngine::Transfer::SetCallbacks() {
         Set(data, this);
     Set(
         CURLOPT_HEADERFUNCTION, +[](char* bytes, std::size_t, std::size_t count, void* self) {
-            return static_cast<Transfer*>(self)->OnHeaderLine(Strings::Trim({bytes, count})) ? count : 0;
+            return static_cast<Transfer*>(self)->OnHeaderLine({bytes, count}) ? count : 0;
         });
     Set(
         CURLOPT_WRITEFUNCTION, +[](char* bytes, std::size_t, std::size_t count, void* self) {
@@ -207,13 +211,23 @@ void CurlEngine::Transfer::OnConnected() {
     exchange->progress.isConnected = true;
 }
 
-bool CurlEngine::Transfer::OnHeaderLine(std::string_view line) {
+bool CurlEngine::Transfer::OnHeaderLine(std::string_view raw) {
+    headBytes += raw.size();
+    if (headBytes > kMostHeadBytes) {
+        FailAsHeadsTooLong();
+        return false;
+    }
+    const std::string_view line = Strings::Trim(raw);
     if (line.starts_with("HTTP/")) {
         statusLine = line;
         headers.clear();
+        isInHead = true;
+    } else if (!isInHead) {
+        // A trailer, after a chunked body: it only counts.
     } else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos) {
         headers.emplace_back(line.substr(0, colon), Strings::Trim(line.substr(colon + 1)));
     } else if (line.empty()) {
+        isInHead = false;
         OnHeadEnd();
     }
     return failure.empty();
@@ -222,34 +236,43 @@ bool CurlEngine::Transfer::OnHeaderLine(std::string_view line) {
 void CurlEngine::Transfer::OnHeadEnd() {
     const long code = ResponseCode();
     if (code < 200) return;
-    const std::optional<std::string> location = FieldOf(headers, "Location");
-    const std::optional<std::string> target =
-        IsRedirectStatus(code) && location ? Resolved(address, *location) : std::nullopt;
-    if (target) return BeginRedirect(*target, code);
+    if (const std::optional<std::string> target = RedirectTarget(code)) return BeginRedirect(*target, code);
     PublishHead();
 }
 
+std::optional<std::string> CurlEngine::Transfer::RedirectTarget(long code) const {
+    const std::optional<std::string> location = IsRedirectStatus(code) ? FieldOf(headers, "Location") : std::nullopt;
+    if (!location || location->empty()) return std::nullopt;
+    std::optional<std::string> target = Resolved(address, *location);
+    return target && Url::Parse(*target) ? target : std::nullopt;
+}
+
 void CurlEngine::Transfer::BeginRedirect(const std::string& target, long code) {
-    const std::optional<Url> next = Url::Parse(target);
-    const std::string scheme = next ? next->scheme : "unknown";
     if (++redirects > kMostRedirects) return Fail(fmt::format("Gave up after {} redirects", kMostRedirects));
-    if (!IsFetchedScheme(scheme) || (scheme == "http" && address.starts_with("https:"))) {
-        LogRefusedScheme(scheme);
+    const Url next = Url::Parse(target).value_or(Url{});
+    if (!IsFetchedScheme(next.scheme) || IsDowngrade(Url::Parse(address).value_or(Url{}), next)) {
+        LogRefusedScheme(next.scheme);
         return FailAsRefusedTarget(
-            fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(scheme)));
+            fmt::format("A redirect to an address of the scheme {} is not followed", Strings::Excerpt(next.scheme)));
     }
-    // The request's headers, such as a login token, would go with it.
-    if (!Request().headers.empty() && next->host != Url::Parse(Request().url).value_or(Url{}).host)
-        return FailAsRefusedTarget("Refused to follow a redirect to another host with the request's own headers");
+    // A login token in a header, or a form with a password, is for the server that it was sent to.
+    const bool carriesBody = sendsBody && !DropsBody(code);
+    if (next.GetOrigin() != origin && (!Request().headers.empty() || carriesBody)) {
+        return FailAsRefusedTarget(
+            fmt::format("Refused to follow a redirect to another origin with the request's own {}",
+                        Request().headers.empty() ? "body" : "headers"));
+    }
     nextAddress = target;
     redirectStatus = code;
     RefuseIfAnnouncedTooLong(AnnouncedLength(headers));
 }
 
+bool CurlEngine::Transfer::DropsBody(long code) const {
+    return method != "HEAD" && (code == 303 || ((code == 301 || code == 302) && method == "POST"));
+}
+
 void CurlEngine::Transfer::FollowRedirect() {
-    const bool becomesGet =
-        redirectStatus == 303 || ((redirectStatus == 301 || redirectStatus == 302) && method == "POST");
-    if (becomesGet && method != "HEAD") {
+    if (DropsBody(redirectStatus)) {
         method = "GET";
         sendsBody = false;
     }
@@ -283,8 +306,7 @@ void CurlEngine::Transfer::PublishHead() {
 }
 
 std::uint64_t CurlEngine::Transfer::MostReceivedBytes() const {
-    const std::uint64_t limit = Request().maxBodyBytes;
-    return IsRedirectHop() ? std::min(limit, kMostRedirectBodyBytes) : bodyStart + limit;
+    return IsRedirectHop() ? kMostRedirectBodyBytes : bodyStart + Request().maxBodyBytes;
 }
 
 void CurlEngine::Transfer::RefuseIfAnnouncedTooLong(std::optional<std::uint64_t> announced) {
@@ -295,6 +317,11 @@ void CurlEngine::Transfer::FailAsTooLong() {
     isTooLong = true;
     Fail(IsRedirectHop() ? fmt::format("A redirect's body is longer than the {} bytes allowed", MostReceivedBytes())
                          : fmt::format("The reply is longer than the {} bytes allowed", Request().maxBodyBytes));
+}
+
+void CurlEngine::Transfer::FailAsHeadsTooLong() {
+    isTooLong = true;
+    Fail(fmt::format("The heads of the reply and its redirects are longer than the {} bytes allowed", kMostHeadBytes));
 }
 
 void CurlEngine::Transfer::FailAsRefusedTarget(std::string why) {

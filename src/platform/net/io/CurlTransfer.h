@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/net/Url.h"
 #include "platform/net/io/CurlEngine.h"
 #include "platform/net/io/HttpExchange.h"
 
@@ -23,7 +24,9 @@ namespace Kiln {
 ///
 /// Curl is not let follow redirects itself: it would read a redirect's body and throw it away unseen, however long,
 /// even endless. Each hop passes the same head and body callbacks instead, and its body counts in the one count of the
-/// bytes that the exchange has read, cut as the final body is.
+/// bytes that the exchange has read, cut as the final body is; its head counts in one count of the heads. A redirect
+/// is followed only to a web address, never from https to http, and to another origin only when it carries nothing of
+/// the request's own, neither its headers nor its body.
 class CurlEngine::Transfer {
 public:
     Transfer(std::shared_ptr<HttpExchange> exchange, std::function<void()> onFinished)
@@ -53,14 +56,18 @@ private:
 
     /// Runs before the request of each hop.
     void OnConnected();
-    /// False ends the transfer.
-    bool OnHeaderLine(std::string_view line);
+    /// Takes a line as curl gives it, with its line end. False ends the transfer.
+    bool OnHeaderLine(std::string_view raw);
     /// An interim reply is followed by another head; a redirect by another hop, whose head is the one published.
     void OnHeadEnd();
+    /// Where a reply of that status redirects to, made absolute; nothing when it is no redirect, and nothing when its
+    /// `Location` is empty or no address, which makes it the final reply, as curl takes it.
+    std::optional<std::string> RedirectTarget(long code) const;
     /// Decides at the redirect's head, before any of its body is taken, whether it is followed.
     void BeginRedirect(const std::string& target, long code);
     /// After a 303, and after a 301 or 302 of a POST, the next request is a GET without a body, as curl makes it; a
     /// 307 or 308 repeats the request as it was.
+    bool DropsBody(long code) const;
     void FollowRedirect();
 
     long ResponseCode() const;
@@ -69,12 +76,13 @@ private:
     void PublishHead();
 
     /// The most that `receivedBytes` may reach in the hop under way: the redirects' bodies together take at most
-    /// kMostRedirectBodyBytes, and no more than the request's limit either; the final body takes the limit on top.
+    /// kMostRedirectBodyBytes, whatever the request's limit; the final body takes its whole limit on top.
     std::uint64_t MostReceivedBytes() const;
     /// A body that is announced too long is refused before any of it is taken. A reply to HEAD announces a body that
     /// it does not send.
     void RefuseIfAnnouncedTooLong(std::optional<std::uint64_t> announced);
     void FailAsTooLong();
+    void FailAsHeadsTooLong();
     /// Refuses a target that is never fetched; see `HttpResult::isRefusedTarget`.
     void FailAsRefusedTarget(std::string why);
     /// Ends the transfer at the callback that returns next.
@@ -88,6 +96,8 @@ private:
 
     const std::shared_ptr<HttpExchange> exchange;
     const std::function<void()> onFinished;
+    /// Of the request as it was made, for which its headers and body are meant.
+    Origin origin;
     /// Of the hop under way.
     std::string address;
     std::string method;
@@ -102,6 +112,10 @@ private:
     /// `bodyStart`.
     std::uint64_t receivedBytes = 0;
     std::uint64_t bodyStart = 0;
+    /// Of every hop's head, with its line ends.
+    std::uint64_t headBytes = 0;
+    /// Between a status line and the blank line after it; lines outside are a chunked body's trailers.
+    bool isInHead = false;
     std::string statusLine;
     HttpFields headers;
     std::string failure;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "games/quillon/audio/AudioManager.h"
 #include "games/quillon/config/LanguageHelper.h"
 #include "games/quillon/data/DataTest.h"
@@ -92,21 +94,65 @@ TEST_F(Maps, HeldMapsNarrowTheWindowOfRecentSongs) {
     EXPECT_TRUE(filter.FilterdMusicName("52"));
 }
 
-TEST_F(Maps, ThePreloadGoesOnUntilTheMapHasLoadedAndKeepsItsWholeName) {
+// The files of level 4 of the 90s, which rewards a postcard, in the order of their download.
+const std::vector<std::string> kLevelFiles = {"/quillon/audio/bicycle.mp3", "/quillon/songs/2004.json",
+                                              "/quillon/postcards/101.jpg", "/quillon/postcards/101_snippet.mp3"};
+
+TEST_F(Maps, APreloadAsksAgainAFewTimesAMinuteAfterTheNetworkFailsAndNotOnceAFileIsRefused) {
+    struct Row {
+        std::size_t failing;
+        FaultKind kind;
+        std::optional<double> value;
+        std::vector<std::size_t> requests;  ///< Of each file, in a minute.
+    };
+    // Three tries of three attempts; a refusal ends the first try. Each try fetches the files before the failing one.
+    const Row rows[] = {
+        {0, FaultKind::Status, {}, {9, 0, 0, 0}},
+        {1, FaultKind::Status, 404, {3, 9, 0, 0}},
+        {2, FaultKind::Status, {}, {3, 3, 9, 0}},
+        {3, FaultKind::Status, 404, {3, 3, 3, 9}},
+        {2, FaultKind::HugeRedirect, {}, {1, 1, 3, 0}},
+        {3, FaultKind::EndlessRedirect, {}, {1, 1, 1, 3}},
+        {1, FaultKind::EmptyRedirect, {}, {3, 9, 0, 0}},
+        // Each attempt follows the redirect to itself once before its heads are too long.
+        {0, FaultKind::FatRedirect, {}, {6, 0, 0, 0}},
+    };
+    const auto store = GameMapDownloader::Ins();
+    for (const Row& row : rows) {
+        const std::string& failing = kLevelFiles.at(row.failing);
+        SCOPED_TRACE(failing + " " + std::string(EnumName(row.kind)));
+        Sandbox().SetFault({.path = failing, .kind = row.kind, .value = row.value});
+        Sandbox().TakeRequests();
+        store->PreloadingPostcard(StyleType::T_90, 4, -1);
+        driver->Wait(60);
+        const std::vector<std::string> paths = TakeRequestPaths("/quillon/");
+        std::vector<std::size_t> requests;
+        for (const std::string& file : kLevelFiles) requests.push_back(std::ranges::count(paths, file));
+        EXPECT_EQ(requests, row.requests);
+        EXPECT_FALSE(store->GetLevel(StyleType::T_90, 4)->IsAllLoad());
+
+        // A page that asks for the level again asks for its files anew.
+        store->PreloadingPostcard(StyleType::T_90, 4, -1);
+        driver->Wait(0.5);
+        EXPECT_THAT(TakeRequestPaths(failing), Not(IsEmpty()));
+        driver->Wait(60);
+        Heal();
+        TakeErrors();
+    }
+    store->PreloadingPostcard(StyleType::T_90, 4, -1);
+    AwaitLoaded(StyleType::T_90, 4);
+}
+
+TEST_F(Maps, AnUnreadableSongTextIsReadThreeTimesAndTheNextPageThatAsksBringsItsMapWithItsWholeName) {
     StyleMapConfig maps = *PlayerInfoPrefs::GetStyleMap(kOther);
     maps.Maps.at(1).BeatName = "One, Two";
     PlayerInfoPrefs::SetStyleMap(kOther, maps);
     LevelConfigHelper::Ins()->InitAllStyleMap();
 
-    const std::string text = "/quillon/songs/1002.json";
-    Refuse(text);
-    GameMapDownloader::Ins()->PreloadingPostcard(kOther, 2, -1);
-    driver->Wait(5);
-    EXPECT_GT(TakeRequestPaths(text).size(), 3u);
-
     // A text that arrives but cannot be read is read three times, 2 s and 4 s apart, and then left alone.
-    Heal();
+    const std::string text = "/quillon/songs/1002.json";
     Serve(text, R"({"Sentences":[]})");
+    GameMapDownloader::Ins()->PreloadingPostcard(kOther, 2, -1);
     std::size_t readings = 0;
     const auto read = [&] { return readings += TakeRequestPaths(text).size(); };
     while (read() == 0) driver->Wait(0.05);
@@ -143,7 +189,7 @@ TEST_F(Maps, AMapWithASoundThatIsAPictureIsFetchedThreeTimesAndThenNotPreloadedA
     EXPECT_THAT(TakeRequestPaths("_snippet."), SizeIs(3));
     EXPECT_FALSE(GameMapDownloader::Ins()->GetLevel(StyleType::T_90, 4)->IsAllLoad());
     const std::vector<std::string> errors = TakeErrors();
-    EXPECT_THAT(errors, AllOf(SizeIs(Le(4)), Contains(HasSubstr("a file that cannot be used: it is not preloaded"))));
+    EXPECT_THAT(errors, AllOf(SizeIs(Le(4)), Contains(HasSubstr("a file that was refused: it is not preloaded"))));
 }
 
 TEST_F(Maps, APostcardIsLoadedWithItsLevelAndOldMapsAreLetGo) {

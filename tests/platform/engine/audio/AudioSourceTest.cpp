@@ -1,11 +1,21 @@
 #include "platform/engine/audio/AudioSource.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <malloc.h>
 #include <sndfile.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <utility>
 
 #include "platform/base/FrameLoop.h"
+#include "platform/base/Log.h"
 #include "support/EngineTest.h"
 #include "support/Hearing.h"
 
@@ -34,7 +44,12 @@ protected:
             sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
             sf_command(file, SFC_SET_COMPRESSION_LEVEL, &*mp3Compression, sizeof *mp3Compression);
         }
-        sf_write_short(file, sound.samples.data(), std::ssize(sound.samples));
+        // In pieces: the Ogg encoder fails on long ones.
+        constexpr size_t kPiece = 1 << 14;
+        for (size_t at = 0; at < sound.samples.size(); at += kPiece) {
+            sf_write_short(file, sound.samples.data() + at,
+                           static_cast<sf_count_t>(std::min(kPiece, sound.samples.size() - at)));
+        }
         sf_close(file);
         return Files::Read(folder / "sound");
     }
@@ -158,6 +173,154 @@ TEST_F(Sound, AnMp3OfTwoBitRatesDecodesToItsRealLengthAndKeepsNoMoreThanItsSampl
         EXPECT_EQ(sound.samples.capacity(), sound.samples.size()) << statedSeconds;
         EXPECT_THROW(DecodeSound(bytes, kLongestSnippet), std::runtime_error) << statedSeconds;
     }
+}
+
+/// An ID3v2.4 tag of `bytes` of padding.
+std::string Id3Tag(size_t bytes) {
+    std::string tag = "ID3\x04";
+    tag += std::string(2, '\0');
+    for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((bytes >> shift) & 0x7f);
+    return tag + std::string(bytes, '\0');
+}
+
+/// The MP3 `bytes` whose table of frames says it has `frames` of them.
+std::string StatingFrames(std::string bytes, uint32_t frames) {
+    const size_t table = bytes.find("Xing");
+    EXPECT_LT(table, 200U);
+    for (int at = 0; at < 4; ++at) bytes[table + 8 + at] = static_cast<char>(frames >> (24 - 8 * at));
+    return bytes;
+}
+
+long StatusKb(std::string_view field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field)) return std::strtol(line.c_str() + field.size(), nullptr, 10);
+    }
+    return 0;
+}
+
+// The address sanitizer keeps freed memory for a while, so that a peak of what frees and takes again is seen only in
+// other builds.
+#if __has_feature(address_sanitizer)
+constexpr bool kFreedMemoryStays = true;
+#else
+constexpr bool kFreedMemoryStays = false;
+#endif
+
+/// The growth of the peak resident memory while `work` runs, in bytes. Free heap goes back to the system first, so
+/// that what the work takes counts even where it reuses freed memory.
+size_t PeakGrowthOf(const std::function<void()>& work) {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
+    work();
+    return static_cast<size_t>(std::max(StatusKb("VmHWM:") - before, 0L)) * 1024;
+}
+
+/// What `action` writes on standard error.
+std::string ErrorOutputOf(const Path& file, const std::function<void()>& action) {
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    const int capture = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(capture, STDERR_FILENO);
+    close(capture);
+    action();
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    close(kept);
+    return Files::Read(file);
+}
+
+/// The Ogg `bytes` whose last page says that the sound ends at `frames`. A page's checksum covers the page with the
+/// checksum's own place zeroed.
+std::string EndingAt(std::string bytes, uint64_t frames) {
+    const size_t page = bytes.rfind("OggS");
+    for (int at = 0; at < 8; ++at) bytes[page + 6 + at] = static_cast<char>(frames >> (8 * at));
+    const auto segments = static_cast<unsigned char>(bytes[page + 26]);
+    size_t length = 27 + segments;
+    for (size_t segment = 0; segment < segments; ++segment) {
+        length += static_cast<unsigned char>(bytes[page + 27 + segment]);
+    }
+    bytes.replace(page + 22, 4, 4, '\0');
+    uint32_t checksum = 0;
+    for (const char byte : std::string_view(bytes).substr(page, length)) {
+        checksum ^= uint32_t{static_cast<unsigned char>(byte)} << 24;
+        for (int bit = 0; bit < 8; ++bit) checksum = (checksum << 1) ^ ((checksum >> 31) != 0 ? 0x04c11db7 : 0);
+    }
+    for (int at = 0; at < 4; ++at) bytes[page + 22 + at] = static_cast<char>(checksum >> (8 * at));
+    return bytes;
+}
+
+TEST_F(Sound, AnMp3AfterALargeTagDecodesWithoutHoldingTheTag) {
+    const std::string tagged = Id3Tag(15 << 20) + Encoded(kMp3);
+    SoundData sound;
+    const size_t peak = PeakGrowthOf([&] { sound = DecodeSound(tagged, kLongestSnippet); });
+    EXPECT_NEAR(static_cast<double>(sound.Frames()) / sound.frequency, 3, 0.06);
+    EXPECT_LT(peak, 4U << 20) << "the tag takes 15 MB";
+}
+
+TEST_F(Sound, AnMp3WhoseTableMisstatesItEitherWayPeaksAtItsSamples) {
+    constexpr int kFrequency = 44100;
+    constexpr Seconds kPart = 10;
+    SoundData tone{.samples = std::vector<int16_t>(static_cast<size_t>(kPart * kFrequency)), .frequency = kFrequency};
+    for (size_t i = 0; i < tone.samples.size(); ++i) {
+        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05));
+    }
+    const std::string part = Encoded(tone, kMp3);
+    std::string repeated;
+    for (int copy = 0; copy < 12; ++copy) repeated += part;
+    const auto parts = static_cast<uint32_t>(std::lround(kPart * kFrequency / 1152));
+
+    // The first table states a twelfth of what the file holds, or else four times it.
+    for (const auto& [bytes, seconds] :
+         {std::pair(repeated, 12 * kPart), std::pair(StatingFrames(part, 4 * parts), kPart)}) {
+        SoundData sound;
+        const size_t peak = PeakGrowthOf([&] { sound = DecodeSound(bytes, kLongestSong); });
+        EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, seconds, 1);
+        EXPECT_EQ(sound.samples.capacity(), sound.samples.size());
+        EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)))
+            << seconds;
+    }
+}
+
+TEST_F(Sound, AnOggWhoseHeaderOverstatesItPeaksAtItsSamples) {
+    constexpr int kFrequency = 44100;
+    constexpr Seconds kLength = 60;
+    SoundData tone{.samples = std::vector<int16_t>(static_cast<size_t>(kLength * kFrequency)), .frequency = kFrequency};
+    for (size_t i = 0; i < tone.samples.size(); ++i) {
+        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05));
+    }
+    const std::string overstated = EndingAt(Encoded(tone, kOgg), 4 * kLength * kFrequency);
+    ASSERT_EQ(StatedFrames(overstated), 4 * kLength * kFrequency);
+
+    SoundData sound;
+    const size_t peak = PeakGrowthOf([&] { sound = DecodeSound(overstated, kLongestSong); });
+    EXPECT_NEAR(static_cast<double>(sound.Frames()) / kFrequency, kLength, 0.05);
+    EXPECT_EQ(sound.samples.capacity(), sound.samples.size());
+    if (!kFreedMemoryStays) {
+        EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)));
+    }
+}
+
+TEST_F(Sound, AnMp3WhoseTableStatesMoreThanItsUseAllowsIsRefusedFromTheTable) {
+    const std::string scale = Encoded(kMp3);
+    const std::string boastful = StatingFrames(scale, static_cast<uint32_t>(2 * 60 * 22050 / 576));
+    EXPECT_THROW(DecodeSound(boastful, kLongestSnippet), std::runtime_error) << "it states two minutes";
+    EXPECT_NEAR(static_cast<double>(DecodeSound(boastful, kLongestSong).Frames()) / 22050, 3, 0.06)
+        << "what it holds counts within the limit";
+    EXPECT_NEAR(static_cast<double>(DecodeSound(scale, kLongestSnippet).Frames()) / 22050, 3, 0.06);
+}
+
+TEST_F(Sound, AnMp3WhoseTableIsWrongLeavesStandardErrorAloneAndTellsTheLog) {
+    const std::string part = Encoded(kMp3);
+    std::string repeated;
+    for (int copy = 0; copy < 4; ++copy) repeated += part;
+    std::string logged;
+    const Log::Listener listener = [&logged](const LogEntry& entry) { logged += entry.message; };
+    Log::AddListener(listener);
+    EXPECT_EQ(ErrorOutputOf(folder / "stderr", [&] { DecodeSound(repeated); }), "");
+    Log::RemoveListener(listener);
+    EXPECT_THAT(logged, testing::HasSubstr("table of frames states 66150 samples a channel, and it holds 270054"));
 }
 
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {

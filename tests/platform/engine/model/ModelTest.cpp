@@ -297,6 +297,14 @@ std::string Sparse(GlbWriter glb, int accessor, std::string_view targets, int ty
     return glb.Finish();
 }
 
+/// A file of that description and binary chunk.
+std::string Assembled(std::string description, std::string_view binary) {
+    description.append(-description.size() % 4, ' ');
+    const std::string chunks = Word(description.size()) + "JSON" + description + Word(binary.size()) +
+                               std::string("BIN\0", 4) + std::string(binary);
+    return "glTF" + Word(2) + Word(12 + chunks.size()) + chunks;
+}
+
 /// The file, with each text of its description that begins with "=" written as the number that follows, such as
 /// "=1e0" as 1e0, as other writers spell numbers.
 std::string Spelled(const GlbWriter& glb) {
@@ -305,11 +313,33 @@ std::string Spelled(const GlbWriter& glb) {
         const std::size_t end = text.find('"', at + 2);
         text.replace(at, end + 1 - at, text.substr(at + 2, end - at - 2));
     }
-    text.append(-text.size() % 4, ' ');
-    const std::string binary = BinaryOf(glb);
-    const std::string chunks =
-        Word(text.size()) + "JSON" + text + Word(binary.size()) + std::string("BIN\0", 4) + binary;
-    return "glTF" + Word(2) + Word(12 + chunks.size()) + chunks;
+    return Assembled(std::move(text), BinaryOf(glb));
+}
+
+/// The file, with the value at the JSON pointer written as `json`, which may be too large to build as a tree quickly.
+/// At the end of a list, `json` may be several items, separated by commas.
+std::string WithText(GlbWriter glb, const std::string& pointer, std::string_view json) {
+    constexpr std::string_view kPlaceholder = "\"(placeholder)\"";
+    glb.description[nlohmann::json::json_pointer(pointer)] = "(placeholder)";
+    std::string text = glb.description.dump();
+    return Assembled(text.replace(text.find(kPlaceholder), kPlaceholder.size(), json), BinaryOf(glb));
+}
+
+/// `count` copies of `item`, separated by commas.
+std::string Repeated(std::string_view item, std::size_t count) {
+    std::string text;
+    text.reserve(count * (item.size() + 1));
+    for (std::size_t index = 0; index < count; ++index) (text += item) += ',';
+    text.pop_back();
+    return text;
+}
+/// `count` copies of `item` in lists of 50,000, within one list.
+std::string Lists(std::string_view item, std::size_t count) {
+    std::vector<std::string> lists;
+    for (std::size_t first = 0; first < count; first += 50'000) {
+        lists.push_back("[" + Repeated(item, std::min<std::size_t>(50'000, count - first)) + "]");
+    }
+    return "[" + fmt::format("{}", fmt::join(lists, ",")) + "]";
 }
 
 /// The square, drawn by `primitives` primitives of mesh 0 and by `meshes` more meshes, all of which read the positions
@@ -374,7 +404,7 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
         {{"input", sharedKeys.Add("accessors", {{"componentType", 5126}, {"count", 400'000}, {"type", "SCALAR"}})},
          {"output", sharedKeys.Add("accessors", {{"componentType", 5126}, {"count", 400'000}, {"type", "VEC3"}})}});
     nlohmann::json& channels = sharedKeys.description["animations"][0]["channels"];
-    channels.insert(channels.end(), 2, channels[0]);
+    channels.insert(channels.end(), 4, channels[0]);
     GlbWriter inlinedPicture = textured;
     inlinedPicture.description["images"][0] = {{"uri", "data:image/png;base64," + Base64(EncodePng(Bitmap(1, 1)))}};
 
@@ -452,6 +482,45 @@ TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
     }
 }
 
+TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
+    const GlbWriter plain = SquareModel();
+    const std::string square = "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-1 -1 0) (1 1 0)";
+    const std::string accessor = R"({"componentType": 5126, "count": 1, "type": "SCALAR"})";
+    const std::string sparse = R"({"componentType": 5126, "count": 1, "type": "SCALAR", "sparse": {"count": 1,
+        "indices": {"bufferView": 1, "componentType": 5121}, "values": {"bufferView": 0}}})";
+    GlbWriter triangles = plain;
+    triangles.description["accessors"][1] = {{"bufferView", triangles.AddView(std::string(6'600'000, '\0'))},
+                                             {"componentType", 5121},
+                                             {"count", 6'600'000},
+                                             {"type", "SCALAR"}};
+
+    GlbWriter largePicture = TexturedModel();
+    largePicture.description["images"][0]["bufferView"] = largePicture.AddView(EncodePng(Bitmap(3300, 3300)));
+
+    const std::pair<std::string, std::string> cases[] = {
+        {WithText(plain, "/extras/numbers", Lists("1", 4'000'000)), square},
+        {WithText(plain, "/extras/lists", Lists("[]", 2'000'000)),
+         "the model's description holds too much in extras and extensions"},
+        {WithText(plain, "/asset/numbers", Lists("1", 1'800'000)), square},
+        {WithText(plain, "/asset/numbers", Lists("1", 2'400'000)), "the model's description holds too many numbers"},
+        {WithText(plain, "/materials/1", Repeated("{}", 20'000)), square},
+        {WithText(plain, "/materials/1", Repeated("{}", 62'000)),
+         "the model's description holds too much in its materials"},
+        {WithText(plain, "/accessors/2", Repeated(accessor, 40'000)), square},
+        {WithText(plain, "/accessors/2", Repeated(accessor, 65'000)),
+         "the model's description holds too much in its accessors"},
+        {WithText(plain, "/accessors/2", Repeated(sparse, 47'000)),
+         "the model's description holds too much in its accessors"},
+        {SharedPositions(1, 60).Finish(), "1220000 vertices, 122 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
+        {SharedPositions(1, 199).Finish(), "the model has too many vertices"},
+        {triangles.Finish(), "the model has too many triangles"},
+        {largePicture.Finish(), "the model has too many texture pixels"},
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;
+    }
+}
+
 TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedNormals) {
     // The square, again in front of itself from another accessor, and again from the first with a material.
     GlbWriter glb = SquareModel();
@@ -459,7 +528,9 @@ TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedN
     nlohmann::json& primitives = glb.description["meshes"][0]["primitives"];
     primitives[0].erase("material");
     primitives.push_back({{"attributes", {{"POSITION", nearer}}}, {"indices", 1}});
-    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 0}});
+    primitives.push_back({{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", 1}});
+    // Materials that no primitive uses are not built.
+    glb.description["materials"] = {{{"name", "unused"}}, {{"name", "enamel"}}, {{"name", "unused"}}};
 
     const ModelData model = ImportGltf(glb.Finish());
     const MeshData& mesh = *model.shapes.at(0).mesh;
@@ -467,6 +538,8 @@ TEST(ModelFiles, PrimitivesThatReadTheSameAccessorsShareVerticesAndTheirDerivedN
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6, 0, 2, 1, 0, 3, 2}));
     for (const MeshVertex& vertex : mesh.vertices) EXPECT_THAT(vertex.normal, IsAbout(Vec3(0, 0, 1)));
     EXPECT_EQ(model.shapes[0].surfaces, (std::vector<std::size_t>{1, 1, 0}));
+    ASSERT_EQ(model.surfaces.size(), 2);
+    EXPECT_EQ(model.surfaces[0].name, "enamel");
 }
 
 TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
@@ -495,7 +568,7 @@ TEST(ModelPackages, SayWhyAFileIsNotReadAndNameItInWarnings) {
     Files::SetFaultHook({});
 
     std::filesystem::resize_file(points, ModelPackage::kMaxFileSize + 1);
-    EXPECT_EQ(outcome(points), "the file is larger than 128 MB");
+    EXPECT_EQ(outcome(points), "the file is larger than 64 MB");
 }
 
 TEST(BadModels, AreRefusedForWhatIsWrongWithThem) {

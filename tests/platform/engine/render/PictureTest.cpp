@@ -230,6 +230,26 @@ TEST_F(Pictures, ADecoderThatHoldsTheWholeFileWaitsForAnotherToEnd) {
                                   Pair(PictureEvent::TurnTaken, false)));
 }
 
+/// `file` with `bytes` of zeros after its end, which hold no coefficients and which the decoder never reads.
+std::string PaddedAfterItsEnd(const std::string& file, size_t bytes) {
+    return file + std::string(bytes, '\0');
+}
+
+/// `file` with about `bytes` of zeros in APP15 segments after its start, which hold no coefficients either.
+std::string PaddedInSegments(const std::string& file, size_t bytes) {
+    constexpr size_t kMostInASegment = 0xFFFF - 2;
+    std::string padding;
+    for (size_t left = bytes; left > 0;) {
+        const size_t length = std::min(left, kMostInASegment) + 2;
+        padding += "\xFF\xEF";
+        padding += static_cast<char>(length >> 8);
+        padding += static_cast<char>(length & 0xFF);
+        padding.append(length - 2, '\0');
+        left -= length - 2;
+    }
+    return file.substr(0, 2) + padding + file.substr(2);
+}
+
 TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFails) {
     const Bitmap picture = Gradients(64, 48);
     struct Case {
@@ -243,11 +263,13 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
         {"with a segment that holds the bytes of a scan's marker", EncodeJpeg(picture, {.marker = "\xFF\xDA\xFF\xDA"}),
          1, true},
         {"progressive", EncodeJpeg(picture, kProgressive), 10, true},
+        {"progressive, padded", PaddedInSegments(PaddedAfterItsEnd(EncodeJpeg(picture, kProgressive), 1000), 70'000),
+         10, true},
         {"unfinished", EncodeJpeg(picture, kUnfinished), 4, true},
         {"in many scans", EncodeJpeg(picture, {.scans = JpegScans::Many, .coefficientsPerScan = 3}), 64, false},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(JpegScanCount(test.file), test.scans) << test.what;
+        EXPECT_EQ(ReadJpegLayout(test.file).scans, test.scans) << test.what;
         if (test.decodes) {
             EXPECT_EQ(DecodeImage(test.file, {32, 24}).Size(), PictureSize(32, 24)) << test.what;
         } else {
@@ -306,9 +328,12 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const PictureSize thumbnail{322, 322}, card{640, 480}, wholeScreen{2048, 2048};
     const std::string photo4 = CameraPhoto(19, 92);
     const std::string photo5 = CameraPhoto(20, 94);
-    // Packed, its coefficients take some 27 MB, over 12 bytes for each of its own.
+    // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
+    // Bytes that hold no coefficients, of more than the file's own size, buy it nothing.
+    const std::string paddedAfterItsEnd = PaddedAfterItsEnd(dense, 4'300'000);
+    const std::string paddedInSegments = PaddedInSegments(dense, 4'300'000);
     const std::string smooth = EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour);
     const std::string manyScans =
         EncodeJpeg(RepeatedBlock(1024), {.quality = 100, .scans = JpegScans::Many, .coefficientsPerScan = 2});
@@ -330,6 +355,8 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
+        {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
+        {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
         {"the same drawn over a whole large screen", dense, wholeScreen, kDecodes},
         {"a smooth picture of the largest size, as a thumbnail", smooth, thumbnail, kDecodes},
         {"a small file in 97 scans, on a card", manyScans, card, "it has 97 scans"},

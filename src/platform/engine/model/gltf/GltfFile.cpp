@@ -1,10 +1,10 @@
 #include "platform/engine/model/gltf/GltfFile.h"
 
-#include <charconv>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Strings.h"
+#include "platform/engine/model/gltf/Census.h"
 
 namespace Kiln::Gltf {
 namespace {
@@ -14,20 +14,11 @@ constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::uint32_t kDescriptionChunk = 0x4E4F534A;  // "JSON"
 constexpr std::uint32_t kBinaryChunk = 0x004E4942;       // "BIN\0"
 constexpr std::size_t kMaxJsonSize = 8U << 20;
-constexpr int kMaxJsonDepth = 64;
-constexpr std::size_t kMaxListLength = 65536;
 constexpr std::size_t kMaxElements = 16'000'000;
 /// An element without a buffer view costs the file no bytes, so a file of a few hundred bytes could otherwise ask for
 /// the whole allowance above. A closed mesh at the triangle limit has half as many vertices as this.
 constexpr std::size_t kMaxElementsWithoutView = kMaxDrawnTriangles;
 constexpr double kMaxMagnitude = 1e9;
-constexpr std::size_t kMaxQuotedVersion = 32;
-/// Whole numbers below this in magnitude fit the integers of the description.
-constexpr double kLargestInteger = 0x1p63;
-
-/// The version that this reader implements. A file of a later minor version is read too, as the format asks, unless
-/// its `minVersion` says that it needs more.
-constexpr std::pair<int, int> kReadVersion{2, 0};
 
 constexpr int kVectorComponentTypes[] = {TINYGLTF_COMPONENT_TYPE_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                          TINYGLTF_COMPONENT_TYPE_SHORT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
@@ -83,120 +74,6 @@ Container ContainerOf(std::string_view bytes) {
         container.binary = chunk.bytes;
     }
     return container;
-}
-
-void CheckSize(const nlohmann::json& value, int depth) {
-    if (!value.is_structured()) return;
-    Require(depth < kMaxJsonDepth && value.size() <= kMaxListLength, "the model's description is too large");
-    for (const nlohmann::json& member : value) CheckSize(member, depth + 1);
-}
-
-/// The items of one of the description's lists, which may be absent; each of them is an object.
-const nlohmann::json& ListOf(const nlohmann::json& description, const char* name) {
-    static const nlohmann::json kNone = nlohmann::json::array();
-    const auto list = description.find(name);
-    if (list == description.end()) return kNone;
-    if (!list->is_array() || !std::ranges::all_of(*list, &nlohmann::json::is_object)) {
-        throw ModelError(fmt::format("the model's description is invalid: its {} are no list of objects", name));
-    }
-    return *list;
-}
-
-/// The format asks for integers in many places, and a JSON number of a whole value is one however it is written: 1.0
-/// and 10e-1 are 1. The parser takes only those written as integers, so they are rewritten as such. Extras are the
-/// application's own, so they stay as they are.
-void WriteWholeNumbersAsIntegers(nlohmann::json& value) {
-    if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (std::trunc(number) != number || std::abs(number) >= kLargestInteger) return;
-        if (number < 0) {
-            value = static_cast<std::int64_t>(number);
-        } else {
-            value = static_cast<std::uint64_t>(number);
-        }
-    } else if (value.is_object()) {
-        for (auto&& member : value.items()) {
-            if (member.key() != "extras") WriteWholeNumbersAsIntegers(member.value());
-        }
-    } else if (value.is_array()) {
-        for (nlohmann::json& item : value) WriteWholeNumbersAsIntegers(item);
-    }
-}
-
-int IndexOf(const nlohmann::json& value) {
-    Require(value.is_number_integer() && value >= 0 && value <= std::numeric_limits<int>::max(),
-            "the model's description is invalid: a reference is no index");
-    return value.get<int>();
-}
-
-/// "major.minor", as the format writes versions.
-std::optional<std::pair<int, int>> VersionOf(std::string_view text) {
-    std::pair<int, int> version;
-    const char* const end = text.data() + text.size();
-    const auto major = std::from_chars(text.data(), end, version.first);
-    if (major.ec != std::errc() || major.ptr == end || *major.ptr != '.' ||
-        !std::isdigit(static_cast<unsigned char>(major.ptr[1]))) {
-        return std::nullopt;
-    }
-    const auto minor = std::from_chars(major.ptr + 1, end, version.second);
-    if (minor.ec != std::errc() || minor.ptr != end) return std::nullopt;
-    return version;
-}
-
-/// The asset's member `name`, which it has. The format writes versions as texts, so a number such as 2.0 is refused
-/// for being one, not for the version that it might stand for. So is a text that does not begin with a number.
-std::string_view VersionText(const nlohmann::json& asset, const char* name) {
-    const nlohmann::json& version = asset.at(name);
-    if (!version.is_string()) throw ModelError(fmt::format("the model's {} is no text", name));
-    const std::string& text = version.get_ref<const std::string&>();
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) {
-        throw ModelError(
-            fmt::format("the model's {} \"{}\" is no version number", name, Strings::Excerpt(text, kMaxQuotedVersion)));
-    }
-    return text;
-}
-
-void CheckVersion(const nlohmann::json& description) {
-    const auto asset = description.find("asset");
-    Require(asset != description.end() && asset->is_object() && asset->contains("version"),
-            "the model names no glTF version");
-    const std::string_view version = VersionText(*asset, "version");
-    const auto number = VersionOf(version);
-    if (!number || number->first != kReadVersion.first) {
-        throw ModelError(
-            fmt::format("the model is glTF {}, and only 2.0 is read", Strings::Excerpt(version, kMaxQuotedVersion)));
-    }
-    if (asset->contains("minVersion")) {
-        const std::string_view least = VersionText(*asset, "minVersion");
-        const auto needed = VersionOf(least);
-        if (!needed || *needed > kReadVersion) {
-            throw ModelError(fmt::format("the model needs glTF {}, and only 2.0 is read",
-                                         Strings::Excerpt(least, kMaxQuotedVersion)));
-        }
-    }
-}
-
-/// An extension that the model needs is one that this reader lacks, as it implements none.
-void CheckExtensionsRequired(const nlohmann::json& description) {
-    const auto required = description.find("extensionsRequired");
-    if (required == description.end()) return;
-    Require(required->is_array() && std::ranges::all_of(*required, &nlohmann::json::is_string),
-            "the model's description is invalid: its extensionsRequired are no list of names");
-    if (required->empty()) return;
-    const std::string& name = required->front().get_ref<const std::string&>();
-    Require(!name.empty(), "the model needs an extension whose name is empty");
-    throw ModelError("the model needs " + Strings::Excerpt(name, kMaxQuotedName));
-}
-
-/// The parser refuses a skin without joints but gives no reason, so they are checked here. The importer reads no
-/// skins, so no more of them is.
-void CheckSkins(const nlohmann::json& description) {
-    for (const nlohmann::json& skin : ListOf(description, "skins")) {
-        const auto joints = skin.find("joints");
-        Require(joints != skin.end(), "the model's description is invalid: a skin has no joints");
-        Require(joints->is_array(), "the model's description is invalid: a skin's joints are no list");
-        for (const nlohmann::json& joint : *joints) IndexOf(joint);
-    }
 }
 
 /// Strict, as the format's addresses hold nothing else; padding may be left out.
@@ -303,23 +180,39 @@ Color DisplayColor(Vec4 linear) {
             std::clamp(linear.a, 0.0f, 1.0f)};
 }
 
-GltfFile::GltfFile(std::string_view bytes)
+GltfFile::GltfFile(std::string_view bytes, MemoryBudget& budget)
     : elements(kMaxElements, "vertices, indices and keys"),
       elementsWithoutView(kMaxElementsWithoutView, "accessor elements without a buffer view") {
+    budget.Spend(bytes.size(), 1, "the file is too large");
     const Container container = ContainerOf(bytes);
+    ChargeDescription(TakeCensus(container.description), budget);
     nlohmann::json description = nlohmann::json::parse(container.description, nullptr, false);
     Require(description.is_object(), "the model's description is no JSON object");
-    CheckSize(description, 0);
-    CheckVersion(description);
-    WriteWholeNumbersAsIntegers(description);
-    CheckExtensionsRequired(description);
-    CheckSkins(description);
+    TakeAnimators(description);
+    ReadyDescription(description);
     ReadBuffers(description, container.binary);
     ReadImages(description);
     const std::vector<int> viewless = LendViews(description);
     Parse(description.dump());
     if (!viewless.empty()) root.bufferViews.pop_back();
     for (const int accessor : viewless) root.accessors.at(accessor).bufferView = -1;
+}
+
+void GltfFile::TakeAnimators(const nlohmann::json& description) {
+    const auto scenes = description.find("scenes");
+    if (scenes == description.end() || !scenes->is_array()) return;
+    for (int index = 0; index < std::ssize(*scenes); ++index) {
+        const nlohmann::json& scene = (*scenes)[index];
+        const auto extras = scene.find("extras");
+        if (extras == scene.end() || !extras->is_object()) continue;
+        const auto animator = extras->find("animator");
+        if (animator != extras->end()) animators[index] = nlohmann::json{{"animator", *animator}}.dump();
+    }
+}
+
+const std::string* GltfFile::AnimatorOf(int scene) const {
+    const auto animator = animators.find(scene);
+    return animator == animators.end() ? nullptr : &animator->second;
 }
 
 void GltfFile::ReadBuffers(nlohmann::json& description, std::optional<std::string_view> binary) {
@@ -363,7 +256,6 @@ void GltfFile::ReadImages(nlohmann::json& description) {
 void GltfFile::Parse(const std::string& description) {
     tinygltf::TinyGLTF parser;
     parser.SetFsCallbacks({});
-    parser.SetStoreOriginalJSONForExtrasAndExtensions(true);
     std::string error;
     std::string warning;
     if (!parser.LoadASCIIFromString(&root, &error, &warning, description.data(),

@@ -4,6 +4,7 @@
 #include <tiny_gltf.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include <map>
 #include <set>
 #include <span>
 
@@ -42,17 +43,50 @@ private:
     const char* what;
 };
 
-/// The most triangles that the meshes of a file may hold, and that its nodes may draw.
+/// The most triangles that the nodes of a file may draw.
 inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
 
-/// The most vertices that the meshes of a file may hold: 144 MB of them. The viewer's own model has 16,000. A file at
-/// its size limit holds about as many when it writes each vertex once, with its normal and texture coordinates, so
-/// only a file whose meshes build the same vertices again and again comes near it.
-inline constexpr std::size_t kMaxBuiltVertices = 4'000'000;
+/// The bytes that importing a file may take beyond what the program holds without it, until it has been drawn once. A
+/// phone ends an app at 300 to 500 MB, of which the app itself takes a part. What grows with what a file holds is
+/// charged to one budget of this before it is built, so that no share can take what another has been granted: the file
+/// itself, the trees of its description, its meshes, its textures and the keys of its animations.
+inline constexpr std::size_t kImportBudget = 96U << 20;
 
-/// The most keys that the tracks of the animators' clips may hold. Each channel builds its keys anew, even where the
-/// channels read the same accessors. A minute of keys at 30 a second for 500 channels stays within it.
-inline constexpr std::size_t kMaxKeys = 1'000'000;
+/// What a vertex costs on its way through the import, in bytes, as measured in the release build: its attributes as
+/// read, the vertex that is built of them (which stays for the ray tree), the sums of a derived normal, and the GL
+/// context's copy.
+inline constexpr std::size_t kVertexCost = 72;
+
+/// What a triangle costs: its corners as read and as built (which stay), its share of the ray tree and what builds it,
+/// and the GL context's copy.
+inline constexpr std::size_t kTriangleCost = 46;
+
+/// What a material that a primitive uses costs: its surface, and the engine's material made of it. The others are not
+/// built.
+inline constexpr std::size_t kSurfaceCost = 1200;
+
+/// What a texture's pixel costs: the decoded picture, and the GL context's copy with its smaller levels, which are held
+/// together while it is uploaded. A picture is charged once it is decoded, within the decoder's own limits, and before
+/// it reaches the GL context.
+inline constexpr std::size_t kPixelCost = 10;
+
+/// What an animation key costs: its time and value as read, and the key that is built of them.
+inline constexpr std::size_t kKeyCost = 56;
+
+/// Bytes of the import budget, spent by what is charged before it is built.
+class MemoryBudget {
+public:
+    explicit MemoryBudget(std::size_t bytes) : left(bytes) {}
+
+    /// Throws `ModelError` with the complaint when `count` things of `bytesEach` do not fit.
+    void Spend(std::size_t count, std::size_t bytesEach, const std::string& complaint) {
+        if (count > left / bytesEach) throw ModelError(complaint);
+        left -= count * bytesEach;
+    }
+
+private:
+    std::size_t left;
+};
 
 /// Refuses what is not a number, or so large that sums and products of it would not be.
 float Sane(double value);
@@ -71,11 +105,22 @@ inline Vec4 MirrorRotation(Vec4 rotation) {
 /// glTF's colours are linear in light, and the engine's are those of the display.
 Color DisplayColor(Vec4 linear);
 
+/// The items of one of the description's lists, which may be absent; each of them is an object.
+const nlohmann::json& ListOf(const nlohmann::json& description, const char* name);
+
+/// A reference of the description, which must be an index.
+int IndexOf(const nlohmann::json& value);
+
+/// Checks what the parser would not check, or not say why, and readies the description for it: whole numbers become
+/// integers, and extras and extensions go, as nothing reads them after the scenes' animators have been taken.
+void ReadyDescription(nlohmann::json& description);
+
 /// A parsed file, with checked access to its binary data. The parser checks few references, so trust none in `Root`,
 /// whose buffers and images are left empty: the file's own are read here, as the format says.
 class GltfFile {
 public:
-    explicit GltfFile(std::string_view bytes);
+    /// Charges the file's bytes and its description's trees to `budget` before it builds them.
+    GltfFile(std::string_view bytes, MemoryBudget& budget);
 
     const tinygltf::Model& Root() const { return root; }
 
@@ -84,6 +129,8 @@ public:
     std::vector<Vec4> ReadVectors(int accessor, int least, int most);
     std::vector<std::uint32_t> ReadIndices(int accessor);
     std::string_view ImageBytes(int image) const;
+    /// The scene's extras as JSON text, if they hold an animator; else null. The parser sees no extras.
+    const std::string* AnimatorOf(int scene) const;
 
     /// Charges the accessor's elements to the file's allowances, unless that has been done: reading them again costs
     /// nothing more, however many primitives or channels read them. What those build of them is theirs to charge.
@@ -125,6 +172,7 @@ private:
 
     void ReadBuffers(nlohmann::json& description, std::optional<std::string_view> binary);
     void ReadImages(nlohmann::json& description);
+    void TakeAnimators(const nlohmann::json& description);
     void Parse(const std::string& description);
     Elements Locate(int accessor, int least, int most);
     /// None for an accessor that is not sparse.
@@ -136,6 +184,7 @@ private:
 
     std::vector<Buffer> buffers;
     std::vector<Image> images;
+    std::map<int, std::string> animators;  ///< By the scene's index.
     tinygltf::Model root;
     std::set<int> charged;  ///< By the accessor's index.
     Allowance elements;
@@ -150,18 +199,22 @@ struct LeftOut {
 
 /// Charges what the meshes will build, before any of it is read: each mesh's vertices, once for each set of accessors
 /// that its primitives read them from, and its triangles.
-void ChargeShapes(GltfFile& file, Allowance& vertices, Allowance& triangles);
+void ChargeShapes(GltfFile& file, MemoryBudget& budget);
 
-/// `defaultSurface` is for the parts that name no material. The primitives of the mesh that read their vertices from
-/// the same accessors share them.
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, std::size_t defaultSurface, LeftOut& leftOut);
+/// The materials that the primitives which are built name, in ascending order; -1 stands for none.
+std::set<int> UsedMaterials(const tinygltf::Model& root);
+
+/// `surfaces` gives the surface of each material of `UsedMaterials`. The primitives of the mesh that read their
+/// vertices from the same accessors share them.
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& mesh, const std::map<int, std::size_t>& surfaces,
+                           LeftOut& leftOut);
 
 /// The child indices that lead from a scene's template down to each of its nodes, by node index.
 using NodePlaces = std::map<int, std::vector<int>>;
 
-/// Null when the scene's extras describe no animator. The channels of the clips that it plays are charged to `tracks`,
-/// and their keys to `keys` before any of them is read.
-std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
-                                                       const NodePlaces& places, Allowance& tracks, Allowance& keys);
+/// Null when the extras of the scene of that index describe no animator. The channels of the clips that it plays are
+/// charged to `tracks`, and their keys to `budget` before any of them is read.
+std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, int scene, const NodePlaces& places,
+                                                       Allowance& tracks, MemoryBudget& budget);
 
 }  // namespace Kiln::Gltf

@@ -10,7 +10,6 @@ constexpr std::size_t kMaxNodeDepth = 64;
 constexpr std::size_t kMaxNameLength = 1024;
 constexpr std::size_t kMaxDrawnParts = 16384;
 constexpr std::size_t kMaxTracks = 16384;
-constexpr std::size_t kMaxPixels = std::size_t{4} * kMaxPictureSide * kMaxPictureSide;
 
 Pose PoseOf(const tinygltf::Node& node) {
     if (!node.matrix.empty()) {
@@ -48,24 +47,35 @@ void CheckHierarchy(const std::vector<tinygltf::Node>& nodes) {
 
 class Importer {
 public:
-    Importer(std::string_view bytes, std::string_view name) : file(bytes), root(file.Root()), name(name) {}
+    Importer(std::string_view bytes, std::string_view name) : file(bytes, budget), root(file.Root()), name(name) {}
 
     ModelData Run() && {
         CheckHierarchy(root.nodes);
-        for (const tinygltf::Material& material : root.materials) model.surfaces.push_back(ReadSurface(material));
-        const std::size_t defaultSurface = model.surfaces.size();
-        model.surfaces.emplace_back();
-        ChargeShapes(file, builtVertices, builtTriangles);
+        ChargeShapes(file, budget);
+        const std::map<int, std::size_t> surfaces = ReadSurfaces();
         LeftOut leftOut;
-        for (const tinygltf::Mesh& mesh : root.meshes) {
-            model.shapes.push_back(ReadShape(file, mesh, defaultSurface, leftOut));
-        }
-        for (const tinygltf::Scene& scene : root.scenes) model.scenes.push_back(ReadScene(scene));
+        for (const tinygltf::Mesh& mesh : root.meshes) model.shapes.push_back(ReadShape(file, mesh, surfaces, leftOut));
+        for (int scene = 0; scene < std::ssize(root.scenes); ++scene) model.scenes.push_back(ReadScene(scene));
         Report(leftOut);
         return std::move(model);
     }
 
 private:
+    /// Only the materials that primitives use, in the file's order, and last the one of those that name none.
+    std::map<int, std::size_t> ReadSurfaces() {
+        const std::set<int> used = UsedMaterials(root);
+        budget.Spend(used.size() + (used.contains(-1) ? 0 : 1), kSurfaceCost, "the model has too many materials");
+        std::map<int, std::size_t> surfaces;
+        for (const int material : used) {
+            if (material == -1) continue;
+            surfaces[material] = model.surfaces.size();
+            model.surfaces.push_back(ReadSurface(root.materials[material]));
+        }
+        surfaces[-1] = model.surfaces.size();
+        model.surfaces.emplace_back();
+        return surfaces;
+    }
+
     ModelData::Surface ReadSurface(const tinygltf::Material& material) {
         const tinygltf::PbrMetallicRoughness& base = material.pbrMetallicRoughness;
         ModelData::Surface surface{.name = material.name,
@@ -104,7 +114,7 @@ private:
 
         const std::string_view bytes = file.ImageBytes(texture.source);
         ModelData::Picture& picture = model.pictures.emplace_back(ModelData::Picture{DecodeImage(bytes)});
-        pixels.Spend(std::max(picture.pixels.Pixels().size(), bytes.size()));
+        budget.Spend(picture.pixels.Pixels().size(), kPixelCost, "the model has too many texture pixels");
         if (texture.sampler != -1) {
             const tinygltf::Sampler& sampler = At(root.samplers, texture.sampler, "sampler");
             if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.filter = TextureFilter::Point;
@@ -113,10 +123,11 @@ private:
         return known->second;
     }
 
-    ModelData::Scene ReadScene(const tinygltf::Scene& source) {
+    ModelData::Scene ReadScene(int index) {
+        const tinygltf::Scene& source = root.scenes[index];
         NodePlaces places;
         ModelData::Scene scene{source.name, ReadNodes(source.nodes, {}, places)};
-        scene.animator = ReadAnimator(file, source, places, tracks, keys);
+        scene.animator = ReadAnimator(file, index, places, tracks, budget);
         return scene;
     }
 
@@ -143,6 +154,8 @@ private:
         return node.mesh;
     }
 
+    /// Before the file, which spends of it.
+    MemoryBudget budget{kImportBudget};
     GltfFile file;
     const tinygltf::Model& root;
     std::string_view name;
@@ -151,12 +164,7 @@ private:
     Allowance nodes{kMaxNodes, "nodes"};
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
     Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
-    /// Also those of meshes that no node shows, as they are built and searched all the same.
-    Allowance builtTriangles{kMaxDrawnTriangles, "triangles"};
-    Allowance builtVertices{kMaxBuiltVertices, "vertices"};
     Allowance tracks{kMaxTracks, "animation channels"};
-    Allowance keys{kMaxKeys, "animation keys"};
-    Allowance pixels{kMaxPixels, "texture pixels"};
 };
 
 }  // namespace

@@ -110,8 +110,8 @@ void ReadKeys(GltfFile& file, const tinygltf::AnimationSampler& sampler, Animati
 
 class AnimatorReader {
 public:
-    AnimatorReader(GltfFile& file, const NodePlaces& places, Allowance& tracks, Allowance& keys)
-        : file(file), places(places), tracks(tracks), keys(keys) {}
+    AnimatorReader(GltfFile& file, const NodePlaces& places, Allowance& tracks, MemoryBudget& budget)
+        : file(file), places(places), tracks(tracks), budget(budget) {}
 
     AnimatorController Read(const AnimatorRecord& record) {
         entries.Spend(record.parameters.size() + record.layers.size());
@@ -177,7 +177,8 @@ private:
             const auto place = places.find(channel.target_node);
             if (place == places.end()) continue;
             const tinygltf::AnimationSampler& sampler = At(animation.samplers, channel.sampler, "animation sampler");
-            keys.Spend(At(file.Root().accessors, sampler.input, "accessor").count);
+            budget.Spend(At(file.Root().accessors, sampler.input, "accessor").count, kKeyCost,
+                         "the model has too many animation keys");
             channels.push_back({channel, sampler, place->second});
         }
         AnimationClip clip{animation.name};
@@ -193,7 +194,7 @@ private:
     GltfFile& file;
     const NodePlaces& places;
     Allowance& tracks;
-    Allowance& keys;
+    MemoryBudget& budget;
     Allowance entries{kMaxAnimatorEntries, "animator entries"};
     AnimatorController controller;
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
@@ -201,15 +202,16 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, const tinygltf::Scene& scene,
-                                                       const NodePlaces& places, Allowance& tracks, Allowance& keys) {
-    if (!scene.extras.Has("animator")) return nullptr;
+std::shared_ptr<const AnimatorController> ReadAnimator(GltfFile& file, int index, const NodePlaces& places,
+                                                       Allowance& tracks, MemoryBudget& budget) {
+    const std::string* const extras = file.AnimatorOf(index);
+    if (!extras) return nullptr;
+    const tinygltf::Scene& scene = file.Root().scenes.at(index);
     // The record's texts say what is wrong, but not where.
     try {
         AnimatorRecord record;
-        WithJson(scene.extras_json_string,
-                 [&](const Json& extras) { record = JsonMemberOr<AnimatorRecord>(extras, "animator"); });
-        return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks, keys).Read(record));
+        WithJson(*extras, [&](const Json& json) { record = JsonMemberOr<AnimatorRecord>(json, "animator"); });
+        return std::make_shared<AnimatorController>(AnimatorReader(file, places, tracks, budget).Read(record));
     } catch (const JsonError& error) {
         throw ModelError(fmt::format("the animator of scene \"{}\" is invalid: {}",
                                      Strings::Excerpt(scene.name, kMaxQuotedName), error.what()));

@@ -56,24 +56,6 @@ std::vector<Vec4> ReadAttribute(GltfFile& file, int accessor, int least, int mos
     return values;
 }
 
-std::vector<MeshVertex> ReadVertices(GltfFile& file, const VertexSource& source) {
-    const std::vector<Vec4> positions = file.ReadVectors(source.positions, 3, 3);
-    const std::size_t count = positions.size();
-    const std::vector<Vec4> normals = ReadAttribute(file, source.normals, 3, 3, count);
-    const std::vector<Vec4> uvs = ReadAttribute(file, source.uvs, 2, 2, count);
-    const std::vector<Vec4> colors = ReadAttribute(file, source.colors, 3, 4, count);
-
-    std::vector<MeshVertex> vertices(count);
-    for (std::size_t index = 0; index < count; ++index) {
-        MeshVertex& vertex = vertices[index];
-        vertex.position = MirrorPoint(positions[index]);
-        if (!normals.empty()) vertex.normal = MirrorPoint(normals[index]);
-        if (!uvs.empty()) vertex.uv = {uvs[index].x, 1 - uvs[index].y};
-        if (!colors.empty()) vertex.color = Color32::From(DisplayColor(colors[index]));
-    }
-    return vertices;
-}
-
 std::vector<std::uint32_t> ReadCorners(GltfFile& file, const tinygltf::Primitive& primitive, std::size_t vertexCount) {
     if (primitive.indices == kNone) {
         std::vector<std::uint32_t> corners(vertexCount);
@@ -102,6 +84,7 @@ std::vector<std::uint32_t> Triangulate(std::vector<std::uint32_t> corners, int m
         return corners;
     }
     std::vector<std::uint32_t> triangles;
+    triangles.reserve(corners.size() > 2 ? 3 * (corners.size() - 2) : 0);
     for (std::size_t last = 2; last < corners.size(); ++last) {
         const std::size_t odd = last % 2;
         if (mode == TINYGLTF_MODE_TRIANGLE_FAN) {
@@ -120,17 +103,36 @@ struct VertexRun {
     std::vector<std::size_t> parts;
 };
 
-VertexRun AppendVertices(MeshData& mesh, const std::vector<MeshVertex>& vertices) {
-    VertexRun run{static_cast<std::uint32_t>(mesh.vertices.size()), static_cast<std::uint32_t>(vertices.size()), {}};
-    mesh.vertices.insert(mesh.vertices.end(), vertices.begin(), vertices.end());
-    return run;
+/// Builds the vertices in the mesh, of one attribute at a time, so that no more than one of them is held as read.
+VertexRun AppendVertices(GltfFile& file, MeshData& mesh, const VertexSource& source) {
+    const std::size_t first = mesh.vertices.size();
+    std::size_t count = 0;
+    {
+        const std::vector<Vec4> positions = file.ReadVectors(source.positions, 3, 3);
+        count = positions.size();
+        mesh.vertices.resize(first + count);
+        for (std::size_t index = 0; index < count; ++index) {
+            mesh.vertices[first + index].position = MirrorPoint(positions[index]);
+        }
+    }
+    const auto fill = [&](int accessor, int least, int most, auto&& set) {
+        const std::vector<Vec4> values = ReadAttribute(file, accessor, least, most, count);
+        for (std::size_t index = 0; index < values.size(); ++index) set(mesh.vertices[first + index], values[index]);
+    };
+    fill(source.normals, 3, 3, [](MeshVertex& vertex, Vec4 normal) { vertex.normal = MirrorPoint(normal); });
+    fill(source.uvs, 2, 2, [](MeshVertex& vertex, Vec4 uv) { vertex.uv = {uv.x, 1 - uv.y}; });
+    fill(source.colors, 3, 4,
+         [](MeshVertex& vertex, Vec4 color) { vertex.color = Color32::From(DisplayColor(color)); });
+    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count), {}};
 }
 
 void AppendPart(MeshData& mesh, VertexRun& run, const std::vector<std::uint32_t>& triangles) {
     run.parts.push_back(mesh.parts.size());
-    mesh.parts.push_back(
-        {static_cast<std::uint32_t>(mesh.indices.size()), static_cast<std::uint32_t>(triangles.size())});
-    for (const std::uint32_t index : triangles) mesh.indices.push_back(run.first + index);
+    const std::size_t first = mesh.indices.size();
+    mesh.parts.push_back({static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(triangles.size())});
+    mesh.indices.resize(first + triangles.size());
+    std::ranges::transform(triangles, mesh.indices.begin() + static_cast<std::ptrdiff_t>(first),
+                           [&run](std::uint32_t index) { return run.first + index; });
 }
 
 /// Gives each vertex of the run the mean direction of the triangles around it, in all the parts that use it.
@@ -152,24 +154,40 @@ void DeriveNormals(MeshData& mesh, const VertexRun& run) {
 
 }  // namespace
 
-void ChargeShapes(GltfFile& file, Allowance& vertices, Allowance& triangles) {
+void ChargeShapes(GltfFile& file, MemoryBudget& budget) {
     const tinygltf::Model& root = file.Root();
     for (const tinygltf::Mesh& mesh : root.meshes) {
         std::set<VertexSource> sources;
         for (const tinygltf::Primitive& primitive : mesh.primitives) {
             if (!IsBuilt(primitive)) continue;
-            triangles.Spend(TriangleCount(root, primitive));
+            budget.Spend(TriangleCount(root, primitive), kTriangleCost, "the model has too many triangles");
             const VertexSource source = SourceOf(root, primitive);
             for (const int accessor :
                  {source.positions, source.normals, source.uvs, source.colors, primitive.indices}) {
                 if (accessor != kNone) file.Charge(accessor);
             }
-            if (sources.insert(source).second) vertices.Spend(At(root.accessors, source.positions, "accessor").count);
+            if (sources.insert(source).second) {
+                budget.Spend(At(root.accessors, source.positions, "accessor").count, kVertexCost,
+                             "the model has too many vertices");
+            }
         }
     }
 }
 
-ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::size_t defaultSurface, LeftOut& leftOut) {
+std::set<int> UsedMaterials(const tinygltf::Model& root) {
+    std::set<int> used;
+    for (const tinygltf::Mesh& mesh : root.meshes) {
+        for (const tinygltf::Primitive& primitive : mesh.primitives) {
+            if (!IsBuilt(primitive)) continue;
+            MaterialOf(root, primitive);
+            used.insert(primitive.material);
+        }
+    }
+    return used;
+}
+
+ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, const std::map<int, std::size_t>& surfaces,
+                           LeftOut& leftOut) {
     const auto mesh = std::make_shared<MeshData>();
     ModelData::Shape shape{mesh};
     std::map<VertexSource, VertexRun> runs;
@@ -186,10 +204,9 @@ ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, std::si
 
         const VertexSource vertices = SourceOf(file.Root(), primitive);
         auto [run, isNew] = runs.try_emplace(vertices);
-        if (isNew) run->second = AppendVertices(*mesh, ReadVertices(file, vertices));
+        if (isNew) run->second = AppendVertices(file, *mesh, vertices);
         AppendPart(*mesh, run->second, Triangulate(ReadCorners(file, primitive, run->second.count), primitive.mode));
-        shape.surfaces.push_back(primitive.material == kNone ? defaultSurface
-                                                             : static_cast<std::size_t>(primitive.material));
+        shape.surfaces.push_back(surfaces.at(primitive.material));
     }
     for (const auto& [vertices, run] : runs) {
         if (vertices.normals == kNone) DeriveNormals(*mesh, run);

@@ -1,0 +1,273 @@
+// The memory that importing and showing a model takes above the level of the program that shows it. Each file is
+// loaded in a child process of its own, which reports its resident high-water mark.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "pack/GlbWriter.h"
+#include "platform/base/Device.h"
+#include "platform/base/FrameLoop.h"
+#include "platform/base/Runtime.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/model/ModelPackage.h"
+#include "platform/engine/render/Bitmap.h"
+#include "platform/engine/render/Camera.h"
+#include "support/Report.h"
+#include "support/TestModel.h"
+#include "support/graphics/HeadlessContext.h"
+
+using namespace Kiln;
+using Pack::GlbWriter;
+
+namespace {
+
+/// A phone ends an app at 300 to 500 MB, and the app itself takes some of that.
+constexpr double kBoundMb = 100;
+
+/// A member of /proc/self/status, in MB.
+double StatusMb(std::string_view name) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(name)) return std::stod(line.substr(name.size() + 1)) / 1024;
+    }
+    return 0;
+}
+
+/// In the child: sets up as the viewer does, then shows the model and prints "peak MB" or "refused after peak MB: why".
+int Measure(const Path& file) {
+    // As the module sets the heap while a game runs.
+    Device::ReturnLargeBlocksAtOnce();
+    Device::KeepHeapTopForDrawing(true);
+    const Runtime runtime({.seed = 1});
+    RegisterEngine();
+    Testing::UseGraphics();
+    const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
+    camera->SetOrthographic(false);
+    camera->GetTransform()->SetLocalPosition({0, 0, 14});
+    camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    // The viewer has its programs once it has shown a model.
+    // Behind the camera, the meshes are uploaded as for drawing, but not drawn: the desktop's software rasterizer bins
+    // every triangle that it draws, up to about 60 MB for a large mesh over the screen, which a phone's GPU does not.
+    const auto show = [](Ref<ModelPackage> package, Vec3 place) {
+        const Ref<SceneObject> model = Instantiate(package->LoadTemplate("orvik"));
+        model->GetTransform()->SetLocalPosition(place);
+        Screen::BeginFrame(Screen::DrawPolicy::Always);
+        FrameLoop::RunFrame();
+        DestroyNow(model);
+        Destroy(package);
+        FrameLoop::RunFrame();
+    };
+    show(New<ModelPackage>(ImportGltf(Testing::SquareModel().Finish())), Vec3(0));
+
+    // Forgets the high-water mark of the set-up.
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double level = StatusMb("VmRSS:");
+    try {
+        show(ModelPackage::LoadFromFile(file), Vec3(0, 0, 100));
+    } catch (const ModelError& error) {
+        fmt::print("refused after {:.1f} MB: {}\n", StatusMb("VmHWM:") - level, error.what());
+        return 0;
+    }
+    fmt::print("{:.1f}\n", StatusMb("VmHWM:") - level);
+    return 0;
+}
+
+/// Runs this program on the file in a child, and gives its answer.
+std::string MeasureInChild(const Path& file) {
+    const std::string command =
+        fmt::format("'{}' --measure '{}'", std::filesystem::read_symlink("/proc/self/exe").string(), file.string());
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string answer;
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) answer += buffer;
+    if (pipe) pclose(pipe);
+    while (!answer.empty() && answer.back() == '\n') answer.pop_back();
+    return answer;
+}
+
+/// A file that is refused shows the peak until it was, without a bound.
+void Row(const Path& folder, std::string_view what, const std::string& bytes) {
+    const Path file = folder / "model";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::string answer = MeasureInChild(file);
+    const std::string size = fmt::format("a file of {:.1f} MB", static_cast<double>(bytes.size()) / (1 << 20));
+    if (answer.empty()) {
+        Bench::PrintRow(what, 0, "MB", "", "MISS", fmt::format("{}, no answer", size));
+    } else if (answer.starts_with("refused after ")) {
+        const std::size_t colon = answer.find(':');
+        Bench::Figure(what, std::stod(answer.substr(14)), "MB",
+                      fmt::format("{}, refused:{}", size, answer.substr(colon + 1)));
+    } else {
+        Bench::AtMost(what, std::stod(answer), kBoundMb, "MB", size);
+    }
+}
+
+/// The square, with `count` copies of `item` in the list `list` of its description.
+GlbWriter WithMany(const char* list, const nlohmann::json& item, std::size_t count) {
+    GlbWriter glb = Testing::SquareModel();
+    for (std::size_t index = 0; index < count; ++index) glb.description[list].push_back(item);
+    return glb;
+}
+
+/// `count` numbers at the JSON pointer.
+GlbWriter WithExtraNumbers(std::size_t count, const std::string& pointer) {
+    GlbWriter glb = Testing::SquareModel();
+    // In lists that each stay within the length that a list may have.
+    constexpr std::size_t kListLength = 50'000;
+    nlohmann::json lists = nlohmann::json::array();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index % kListLength == 0) lists.push_back(nlohmann::json::array());
+        lists.back().push_back(index % 10);
+    }
+    glb.description[nlohmann::json::json_pointer(pointer)] = std::move(lists);
+    return glb;
+}
+
+/// `count` empty lists in the extras, in lists of 50,000.
+GlbWriter WithExtraLists(std::size_t count) {
+    GlbWriter glb = Testing::SquareModel();
+    glb.description["extras"] = nlohmann::json::array();
+    for (std::size_t index = 0; index < count; ++index) {
+        if (index % 50'000 == 0) glb.description["extras"].push_back(nlohmann::json::array());
+        glb.description["extras"].back().push_back(nlohmann::json::array());
+    }
+    return glb;
+}
+
+/// `meshes` meshes, each of `vertices` vertices from one shared accessor and shown by a node of its own.
+GlbWriter WithSharedVertices(std::size_t meshes, std::size_t vertices) {
+    GlbWriter glb = Testing::SquareModel();
+    std::vector<float> corners;
+    for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+        corners.insert(corners.end(), {vertex % 2 == 0 ? -1.0f : 1.0f, vertex / 2 % 2 == 0 ? -1.0f : 1.0f, 0});
+    }
+    const int positions = glb.AddFloats(corners, 3);
+    for (std::size_t mesh = 0; mesh < meshes; ++mesh) {
+        const int shape =
+            glb.Add("meshes", {{"primitives", {{{"attributes", {{"POSITION", positions}}}, {"indices", 1}}}}});
+        glb.description["nodes"][0]["children"].push_back(glb.Add("nodes", {{"name", "part"}, {"mesh", shape}}));
+    }
+    return glb;
+}
+
+/// A grid of `side` x `side` vertices with normals and texture coordinates, two triangles a square, each written once.
+GlbWriter WithGrid(std::uint32_t side) {
+    GlbWriter glb = Testing::SquareModel();
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<float> uvs;
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t row = 0; row < side; ++row) {
+        for (std::uint32_t column = 0; column < side; ++column) {
+            const float x = static_cast<float>(column) / side;
+            const float y = static_cast<float>(row) / side;
+            positions.insert(positions.end(), {x, y, 0});
+            normals.insert(normals.end(), {0, 0, 1});
+            uvs.insert(uvs.end(), {x, y});
+            if (row + 1 == side || column + 1 == side) continue;
+            const std::uint32_t here = row * side + column;
+            indices.insert(indices.end(), {here, here + 1, here + side, here + 1, here + side + 1, here + side});
+        }
+    }
+    const nlohmann::json attributes = {{"POSITION", glb.AddFloats(positions, 3)},
+                                       {"NORMAL", glb.AddFloats(normals, 3)},
+                                       {"TEXCOORD_0", glb.AddFloats(uvs, 2)}};
+    glb.description["meshes"][0]["primitives"][0] = {{"attributes", attributes}, {"indices", glb.AddIndices(indices)}};
+    return glb;
+}
+
+/// The square, drawn again by `count` primitives of as many materials.
+GlbWriter WithUsedMaterials(int count) {
+    GlbWriter glb = Testing::SquareModel();
+    for (int material = 1; material < count; ++material) {
+        glb.Add("materials", nlohmann::json::object());
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", material}});
+    }
+    return glb;
+}
+
+/// The square with a texture of `side` x `side` pixels.
+GlbWriter WithTexture(int side) {
+    GlbWriter glb =
+        Testing::With(Testing::SquareModel(), "/materials/0/pbrMetallicRoughness/baseColorTexture/index", "0");
+    glb.description["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
+        glb.AddFloats(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}, 2);
+    glb.Add("images", {{"bufferView", glb.AddView(EncodePng(Bitmap(side, side, {200, 100, 50, 255})))},
+                       {"mimeType", "image/png"}});
+    glb.Add("textures", {{"source", 0}});
+    return glb;
+}
+
+/// The square's mesh with `count` triangles, each of the first corner thrice.
+GlbWriter WithTriangles(std::size_t count) {
+    GlbWriter glb = Testing::SquareModel();
+    glb.description["accessors"][1] = {{"bufferView", glb.AddView(std::string(3 * count, '\0'))},
+                                       {"componentType", 5121},
+                                       {"count", 3 * count},
+                                       {"type", "SCALAR"}};
+    return glb;
+}
+
+/// An animator that plays a clip of `channels` channels, which all read the keys of one pair of accessors.
+GlbWriter WithKeys(std::size_t channels, std::size_t keys) {
+    GlbWriter glb = Testing::With(Testing::SquareModel(), "/scenes/0/extras/animator", R"({
+        "parameters": [{"name": "on", "type": "bool", "default": true}],
+        "layers": [{"states": [{"name": "moving", "clip": "move"}]}]})");
+    std::vector<float> times;
+    std::vector<float> values;
+    for (std::size_t key = 0; key < keys; ++key) {
+        times.push_back(static_cast<float>(key));
+        values.insert(values.end(), {0, static_cast<float>(key % 2), 0});
+    }
+    const nlohmann::json sampler = {{"input", glb.AddFloats(times, 1)}, {"output", glb.AddFloats(values, 3)}};
+    const nlohmann::json channel = {{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}};
+    glb.Add("animations", {{"name", "move"}, {"samplers", {sampler}}, {"channels", nlohmann::json(channels, channel)}});
+    return glb;
+}
+
+std::string ReadSample() {
+    const Path build = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+    std::ifstream file(build / "content/builtin/OrvikModel/orvik", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--measure") return Measure(argv[2]);
+
+    char pattern[] = "/tmp/kiln-model-memory-XXXXXX";
+    const Path folder = mkdtemp(pattern);
+    const nlohmann::json sparse = {
+        {"componentType", 5126},
+        {"count", 1},
+        {"type", "SCALAR"},
+        {"sparse",
+         {{"count", 1}, {"indices", {{"bufferView", 1}, {"componentType", 5121}}}, {"values", {{"bufferView", 0}}}}}};
+    const nlohmann::json plain = {{"componentType", 5126}, {"count", 1}, {"type", "SCALAR"}};
+
+    // The largest files that the import's budget admits, each of one kind.
+    Row(folder, "Peak above the viewer's level: the sample model", ReadSample());
+    Row(folder, "  69 meshes of 20,000 vertices", WithSharedVertices(69, 20'000).Finish());
+    Row(folder, "  a grid of 670 x 670 vertices", WithGrid(670).Finish());
+    Row(folder, "  2 million triangles", WithTriangles(2'000'000).Finish());
+    Row(folder, "  1,750 channels of 1,000 keys", WithKeys(1750, 1000).Finish());
+    Row(folder, "  4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
+    Row(folder, "  2.1 million numbers in the asset", WithExtraNumbers(2'100'000, "/asset/numbers").Finish());
+    Row(folder, "  21,000 unused materials", WithMany("materials", nlohmann::json::object(), 21'000).Finish());
+    Row(folder, "  22,000 sparse accessors", WithMany("accessors", sparse, 22'000).Finish());
+    Row(folder, "  50,000 unread accessors", WithMany("accessors", plain, 50'000).Finish());
+    Row(folder, "  10,000 materials, each of a primitive", WithUsedMaterials(10'000).Finish());
+    Row(folder, "  a texture of 3,000 x 3,000", WithTexture(3000).Finish());
+    // Files that were admitted before the budget, and are refused now.
+    Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
+    Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
+    Row(folder, "  65,000 unread accessors", WithMany("accessors", plain, 65'000).Finish());
+    Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
+    Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
+    Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
+    Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
+    std::filesystem::remove_all(folder);
+}

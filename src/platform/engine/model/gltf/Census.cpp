@@ -1,0 +1,191 @@
+#include "platform/engine/model/gltf/Census.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/Strings.h"
+
+namespace Kiln::Gltf {
+namespace {
+
+constexpr std::size_t kMaxDepth = 64;
+constexpr std::size_t kMaxItems = 65536;
+
+/// What each thing of a description costs the import's trees, in bytes, as measured in the release build: the checked
+/// tree, the text written of it for the parser, and the parser's own tree; for text, also the bytes that a `data:`
+/// address decodes to. Extras and extensions reach only the first, and cost half as much; a scene's extras, whose
+/// animator is read again from their text, cost as much as the rest.
+constexpr std::size_t kNumberCost = 44;
+constexpr std::size_t kLiteralCost = 56;
+constexpr std::size_t kTextCost = 132;
+constexpr std::size_t kTextByteCost = 5;
+constexpr std::size_t kContainerCost = 160;
+constexpr std::size_t kMemberCost = 176;
+
+/// What the parser's record of an item of one of the description's lists costs beyond the trees. It appends the records
+/// to a list that doubles as it grows, so that while the list moves, the old and the new copies are both held. Items
+/// of other lists are not parsed, nor are buffers and images, which are taken out before.
+template <class Record>
+constexpr std::size_t kRecordCost = 2 * sizeof(Record);
+constexpr std::pair<std::string_view, std::size_t> kItemCosts[] = {{"accessors", kRecordCost<tinygltf::Accessor>},
+                                                                   {"animations", kRecordCost<tinygltf::Animation>},
+                                                                   {"bufferViews", kRecordCost<tinygltf::BufferView>},
+                                                                   {"cameras", kRecordCost<tinygltf::Camera>},
+                                                                   // With its default factors.
+                                                                   {"materials", kRecordCost<tinygltf::Material> + 100},
+                                                                   {"meshes", kRecordCost<tinygltf::Mesh>},
+                                                                   {"nodes", kRecordCost<tinygltf::Node>},
+                                                                   {"samplers", kRecordCost<tinygltf::Sampler>},
+                                                                   {"scenes", kRecordCost<tinygltf::Scene>},
+                                                                   {"skins", kRecordCost<tinygltf::Skin>},
+                                                                   {"textures", kRecordCost<tinygltf::Texture>}};
+/// The parser's record of a sparse accessor lies within that of the accessor; this is what it adds.
+constexpr std::size_t kSparseAccessorCost = 100;
+
+std::size_t CostOf(const Tally& tally) {
+    return tally.numbers * kNumberCost + tally.literals * kLiteralCost + tally.texts * kTextCost +
+           tally.textBytes * kTextByteCost + tally.containers * kContainerCost + tally.members * kMemberCost;
+}
+
+std::size_t ItemCost(std::string_view list) {
+    const auto known = std::ranges::find(kItemCosts, list, &std::pair<std::string_view, std::size_t>::first);
+    return known == std::end(kItemCosts) ? 0 : known->second;
+}
+
+bool IsExtension(std::string_view name) {
+    return name == "extras" || name == "extensions";
+}
+
+/// Counts as the JSON library's parser reads, which builds no tree and does not recurse.
+class Counter {
+public:
+    explicit Counter(Census& census) : census(census) {}
+
+    bool null() { return Scalar(&Tally::literals); }
+    bool boolean(bool /*value*/) { return Scalar(&Tally::literals); }
+    bool number_integer(std::int64_t /*value*/) { return Scalar(&Tally::numbers); }
+    bool number_unsigned(std::uint64_t /*value*/) { return Scalar(&Tally::numbers); }
+    bool number_float(double /*value*/, const std::string& /*text*/) { return Scalar(&Tally::numbers); }
+    bool string(std::string& text) {
+        Tally& tally = *Enter(false).tally;
+        frames.pop_back();
+        ++tally.texts;
+        tally.textBytes += text.size();
+        return true;
+    }
+    bool binary(nlohmann::json::binary_t& /*bytes*/) { return false; }
+
+    bool start_object(std::size_t /*size*/) { return Open(true); }
+    bool start_array(std::size_t /*size*/) { return Open(false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(std::string& name) {
+        Tally& tally = *frames.back().tally;
+        ++tally.members;
+        tally.textBytes += name.size();
+        key_ = std::move(name);
+        return true;
+    }
+
+    bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const nlohmann::detail::exception& /*error*/) {
+        return false;
+    }
+
+private:
+    enum class Place { Root, List, Accessor, Scene, Other };
+
+    struct Frame {
+        Place place = Place::Other;
+        Tally* tally = nullptr;
+        bool isExtras = false;  ///< Within extras, and so costs less, or within a scene's extras, which cost as much.
+        bool isAccessorList = false;
+        bool isSceneList = false;
+        std::size_t size = 0;
+    };
+
+    /// Where the next value lies. The frame that it opens, if it is an object or a list, is on top afterwards.
+    Frame& Enter(bool isList, bool isObject = false) {
+        if (frames.empty()) {
+            Require(isObject, "the model's description is no JSON object");
+            return frames.emplace_back(Frame{Place::Root, &census.outside});
+        }
+        Frame& parent = frames.back();
+        Require(++parent.size <= kMaxItems, "the model's description is too large");
+        const std::string name = std::exchange(key_, {});
+        Frame frame{Place::Other, parent.tally, parent.isExtras};
+        if (!parent.isExtras && IsExtension(name)) {
+            frame.isExtras = true;
+            if (parent.place != Place::Scene || name != "extras") frame.tally = &census.extras;
+        } else if (parent.place == Place::Root && isList) {
+            frame = {Place::List, &census.lists[name]};
+            frame.isAccessorList = name == "accessors";
+            frame.isSceneList = name == "scenes";
+        } else if (parent.place == Place::List) {
+            ++parent.tally->items;
+            if (parent.isAccessorList) frame.place = Place::Accessor;
+            if (parent.isSceneList) frame.place = Place::Scene;
+        } else if (parent.place == Place::Accessor && name == "sparse") {
+            ++census.sparse.items;
+            frame.tally = &census.sparse;
+        }
+        return frames.emplace_back(frame);
+    }
+
+    bool Scalar(std::size_t Tally::* kind) {
+        ++(Enter(false).tally->*kind);
+        frames.pop_back();
+        return true;
+    }
+
+    bool Open(bool isObject) {
+        Require(frames.size() < kMaxDepth, "the model's description is too large");
+        ++Enter(!isObject, isObject).tally->containers;
+        return true;
+    }
+
+    bool Close() {
+        frames.pop_back();
+        return true;
+    }
+
+    Census& census;
+    std::vector<Frame> frames;
+    std::string key_;  ///< The name of the member whose value comes next.
+};
+
+}  // namespace
+
+Census TakeCensus(std::string_view description) {
+    Census census;
+    Counter counter(census);
+    Require(nlohmann::json::sax_parse(description.begin(), description.end(), &counter),
+            "the model's description is no JSON object");
+    return census;
+}
+
+void ChargeDescription(const Census& census, MemoryBudget& budget) {
+    struct Share {
+        std::string complaint;
+        std::size_t cost;
+    };
+    const Tally& outside = census.outside;
+    std::vector<Share> shares = {
+        {"too many numbers", outside.numbers * kNumberCost},
+        {"too many values of true, false and null", outside.literals * kLiteralCost},
+        {"too much text", outside.texts * kTextCost + outside.textBytes * kTextByteCost},
+        {"too many objects and lists", outside.containers * kContainerCost},
+        {"too many members of objects", outside.members * kMemberCost},
+        {"too much in extras and extensions", CostOf(census.extras) / 2},
+        {"too much in its sparse accessors", CostOf(census.sparse) + census.sparse.items * kSparseAccessorCost},
+    };
+    for (const auto& [list, tally] : census.lists) {
+        shares.push_back({fmt::format("too much in its {}", Strings::Excerpt(list, kMaxQuotedName)),
+                          CostOf(tally) + tally.items * ItemCost(list)});
+    }
+    std::size_t total = 0;
+    for (const Share& share : shares) total += share.cost;
+    const Share& largest = *std::ranges::max_element(shares, {}, &Share::cost);
+    budget.Spend(total, 1, "the model's description holds " + largest.complaint);
+}
+
+}  // namespace Kiln::Gltf

@@ -1,0 +1,60 @@
+#include <cmath>
+
+#include "fuzz/Fuzzer.h"
+#include "pack/Synthesiser.h"
+#include "platform/engine/audio/SoundData.h"
+
+namespace Kiln::Testing {
+namespace {
+
+/// Short enough that no input decodes for long.
+constexpr double kLongest = 2;
+
+std::vector<float> Tone(double seconds) {
+    std::vector<float> samples(static_cast<size_t>(seconds * 44100));
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
+    return samples;
+}
+
+/// An ID3v2.4 tag of `bytes` of padding.
+std::string Id3Tag(size_t bytes) {
+    std::string tag = "ID3\x04";
+    tag += std::string(2, '\0');
+    for (int shift = 21; shift >= 0; shift -= 7) tag += static_cast<char>((bytes >> shift) & 0x7f);
+    return tag + std::string(bytes, '\0');
+}
+
+class Sounds : public Fuzzer {
+public:
+    std::vector<std::string> Seeds() override {
+        const std::vector<float> tone = Tone(0.3);
+        const std::string mp3 = Pack::EncodeSound(tone, "mp3");
+        return {mp3, Id3Tag(40) + mp3 + mp3, Pack::EncodeSound(tone, "ogg"), Pack::EncodeSound(tone, "wav")};
+    }
+
+    bool Feed(const std::string& input) override {
+        SoundData sound;
+        try {
+            sound = DecodeSound(input, kLongest);
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+        Require(!sound.samples.empty(), "a sound holds samples");
+        Require(sound.Frames() <= static_cast<size_t>(kLongest * kLimitFrequency), "a sound lasts within its limit");
+        Require(sound.samples.capacity() == sound.samples.size(), "a sound keeps exactly its samples");
+        return true;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Fuzzer> Fuzzer::Create() {
+    return std::make_unique<Sounds>();
+}
+
+}  // namespace Kiln::Testing
+
+// sndfile leaves the Vorbis set-up of an Ogg whose headers it refuses, some 6 KB a file, out of reach of any caller.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}

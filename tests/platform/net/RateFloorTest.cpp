@@ -1,0 +1,72 @@
+#include "NetTest.h"
+
+namespace Kiln::Testing {
+namespace {
+
+using namespace testing;
+using KilnSandbox::Fault;
+using KilnSandbox::FaultKind;
+using KilnSandbox::Request;
+using KilnSandbox::Response;
+
+/// Far more than a slow link brings while a case runs.
+const std::string kLargeBody(1 << 20, 'x');
+
+class RateFloor : public NetTest {
+protected:
+    struct Ending {
+        HttpEnding ending;
+        Seconds after;
+        std::size_t bodyBytes;
+    };
+
+    Ending Time(HttpRequest request, Seconds most) {
+        const Seconds start = Clock::Now();
+        HttpTransfer transfer(std::move(request));
+        EXPECT_TRUE(RunUntil([&] { return transfer.IsDone(); }, most));
+        return {transfer.Result().ending, Clock::Now() - start, transfer.Result().body.size()};
+    }
+};
+
+// None of these trips its stall time-out, and each would run for minutes in all: the floor ends them, after its window
+// of 20 s. Every redirect is a hop of its own, and the window goes on over them; their bodies, which are thrown away,
+// move nothing that a stall time-out sees, so that case has none.
+TEST_F(RateFloor, AnExchangeThatMovesLessThanTheFloorEndsAfterItsWindowWhateverItsTimeOuts) {
+    const std::string file = Serve("/slow/file", kLargeBody);
+    // Each redirect's body of three bytes drips for 18 s before the next hop begins.
+    const std::string chain = Route("/slow/hop/", [](const Request& request) {
+        return Response{.status = 302, .body = "abc", .headers = {{"Location", request.path + "x"}}};
+    });
+    const struct {
+        const char* name;
+        std::string url;
+        Fault fault;
+        Seconds stallTimeout;
+    } cases[] = {
+        {"a byte every 9 s", file, {.kind = FaultKind::Drip, .value = 9}, 10},
+        {"half the floor", file, {.kind = FaultKind::Throttle, .value = 512}, 10},
+        {"redirects of 18 s each", chain + "x", {.kind = FaultKind::Drip, .value = 9}, 0},
+    };
+    for (const auto& [name, url, fault, stallTimeout] : cases) {
+        SCOPED_TRACE(name);
+        Fault onPath = fault;
+        onPath.path = "/slow";
+        sandbox->SetFault(onPath);
+        const Ending ended = Time({.url = url, .timeout = 1000, .stallTimeout = stallTimeout}, 60);
+        EXPECT_EQ(ended.ending, HttpEnding::TimedOut);
+        EXPECT_THAT(ended.after, AllOf(Ge(19.99), Lt(21.5)));
+    }
+}
+
+// 1.5 KB/s, what each of ten downloads gets on a 2G link, is slow, but above the floor.
+TEST_F(RateFloor, ALinkAboveTheFloorKeepsItsExchangeForAsLongAsItTakes) {
+    const std::string body(100 << 10, 'x');
+    const std::string url = Serve("/slow/file", body);
+    sandbox->SetFault({.path = "/slow", .kind = FaultKind::Throttle, .value = 1536});
+    const Ending ended = Time({.url = url, .timeout = 1000, .stallTimeout = 10}, 100);
+    EXPECT_EQ(std::tie(ended.ending, ended.bodyBytes), std::tuple(HttpEnding::Completed, body.size()));
+    EXPECT_THAT(ended.after, AllOf(Gt(60), Lt(70)));
+}
+
+}  // namespace
+}  // namespace Kiln::Testing
