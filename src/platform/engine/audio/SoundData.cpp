@@ -350,21 +350,24 @@ bool IsWav(std::string_view bytes) {
     return bytes.starts_with("RIFF") || bytes.starts_with("RIFX") || bytes.starts_with("RF64");
 }
 
-/// The frames of a WAV whose samples are MPEG layer III frames, as its "fmt " chunk's tag says; nullopt for any other
-/// WAV. Its chunks are walked as sndfile walks them, each of an even length; RIFX writes its numbers big-endian.
+/// The frames of a WAV whose samples are MPEG layer III frames, as a "fmt " chunk's tag says, wherever it lies; empty
+/// when it has no "data" chunk, and nullopt for any other WAV. Its chunks are walked as sndfile walks them, each of an
+/// even length; RIFX writes its numbers big-endian.
 std::optional<std::string_view> Mp3FramesInWav(std::string_view bytes) {
     constexpr uint32_t kMpegLayerThree = 0x55;
     const bool isBigEndian = bytes.starts_with("RIFX");
     bool isMp3 = false;
+    std::optional<std::string_view> data;
     for (size_t at = 12; at + 8 <= bytes.size();) {
         const std::string_view id = bytes.substr(at, 4);
         const size_t size = Unsigned(bytes.substr(at + 4), 4, isBigEndian);
         const std::string_view body = bytes.substr(at + 8, size);
-        if (id == "fmt ") isMp3 = Unsigned(body, 2, isBigEndian) == kMpegLayerThree;
-        if (id == "data") return isMp3 ? std::optional(body) : std::nullopt;
+        if (id == "fmt ") isMp3 = isMp3 || Unsigned(body, 2, isBigEndian) == kMpegLayerThree;
+        if (id == "data" && !data) data = body;
         at += 8 + size + (size & 1);
     }
-    return std::nullopt;
+    if (!isMp3) return std::nullopt;
+    return data.value_or(std::string_view());
 }
 
 /// Ogg and WAV, told by their first bytes, are identified and decoded by sndfile; anything else is taken for an MP3
