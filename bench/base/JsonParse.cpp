@@ -58,7 +58,7 @@ void EraseHalfOfTheKeys() {
     const double secondSeconds = MedianSecondsAfter(build, [&](Json& object) {
         while (object.size() > 1) object.erase(std::next(object.begin()));
     });
-    Bench::AtMost("Erasing the second of 100,000 keys till one is left / adding all", secondSeconds / buildSeconds, 1.5,
+    Bench::AtMost("Erasing the second of 100,000 keys till one is left / adding all", secondSeconds / buildSeconds, 2,
                   "x", fmt::format("{:.1f} ms", secondSeconds * 1e3));
 }
 

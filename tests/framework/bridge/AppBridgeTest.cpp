@@ -197,7 +197,7 @@ TEST_F(Bridge, ARepliedTextThatIsRefusedOrCannotBeReadFailsTheRequestItNamesOnce
     refused("OnHttpRequestCallback", R"({"errno":0,"callbackId":"first","data":{"result":")" + filler + R"("}})");
     refused("OnHttpRequestCallback", R"({"errno":0,"data":{"result":")" + filler + filler + R"("}})");
     refused("OnRechargeCallback", filler);
-    // As the module finds them in a whole text: every id, however many name no request.
+    // Ids found where the whole text was at hand: the first of them that is still pending fails.
     Kiln::RefusedHostText searched = Kiln::RefusedHostText::Of(filler);
     for (int index = 0; index < 20; ++index) searched.callbackIds.push_back("false" + std::to_string(index));
     searched.callbackIds.emplace_back("deep");

@@ -74,9 +74,12 @@ public:
     /// Draws its view and stack into its target texture at once, even when disabled. Nothing without a target.
     void Render();
 
-    /// Kept for whoever copies a camera's set-up; the renderer has one display and one 8-bit, single-sample format.
-    bool allowHdr = false;
+    /// A base camera that allows it draws itself and its stack with as many samples to a pixel as the quality level
+    /// gives (`RenderPipelineAsset::MsaaSamples`), which smooths the edges of what they draw. An overlay draws into
+    /// its base camera's samples, whatever it allows.
     bool allowMsaa = false;
+    /// Kept for whoever copies a camera's set-up; the renderer has one display and one 8-bit format.
+    bool allowHdr = false;
     bool allowDynamicResolution = false;
     int targetDisplay = 0;
 

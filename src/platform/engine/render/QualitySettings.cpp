@@ -1,6 +1,7 @@
 #include "platform/engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/base/PerModule.h"
 #include "platform/engine/render/Redraw.h"
@@ -10,10 +11,22 @@ namespace {
 
 constexpr float kLeastRenderScale = 0.1f;
 constexpr float kGreatestRenderScale = 2;
+constexpr int kMostMsaaSamples = 8;
+
+/// By level. Multisampling costs memory and time in proportion to its samples (see docs/drawing.md).
+constexpr int kMsaaSamples[] = {1, 2, 4, 4};
+
+int SupportedSamples(int asked) {
+    return static_cast<int>(std::bit_floor(static_cast<unsigned>(std::clamp(asked, 1, kMostMsaaSamples))));
+}
+
+std::vector<RenderPipelineAsset> StandardPipelines() {
+    return {std::begin(kMsaaSamples), std::end(kMsaaSamples)};
+}
 
 struct Levels {
     std::vector<std::string> names{"Low", "Performant", "Balanced", "High Fidelity"};
-    std::vector<RenderPipelineAsset> pipelines = std::vector<RenderPipelineAsset>(names.size());
+    std::vector<RenderPipelineAsset> pipelines = StandardPipelines();
     int last = static_cast<int>(names.size()) - 1;
     int current = last;
 };
@@ -21,8 +34,14 @@ PerModule<Levels> levels;
 
 }  // namespace
 
+RenderPipelineAsset::RenderPipelineAsset(int msaaSamples) : msaaSamples(SupportedSamples(msaaSamples)) {}
+
 void RenderPipelineAsset::SetRenderScale(float value) {
     SetVisibleValue(renderScale, value > kLeastRenderScale ? std::min(value, kGreatestRenderScale) : kLeastRenderScale);
+}
+
+void RenderPipelineAsset::SetMsaaSamples(int value) {
+    SetVisibleValue(msaaSamples, SupportedSamples(value));
 }
 
 const std::vector<std::string>& QualitySettings::Names() {

@@ -57,6 +57,20 @@ protected:
         return Screen::WasDrawn();
     }
 
+    /// A square turned by 30 degrees, whose edges cross pixels at every height.
+    static Ref<SpriteRenderer> AddSlantedSquare(const std::string& color, int layer = 0) {
+        const Ref<SpriteRenderer> square = AddSquare(color, Vec3(0), layer);
+        square->GetTransform()->SetLocalEulerAngles({0, 0, 30});
+        return square;
+    }
+
+    /// Pixels around the slanted square that are neither of its colour nor of the one around it.
+    static int BlendedPixels(const Screenshot& shot, std::string_view inside, std::string_view outside) {
+        constexpr Rect kAround{20, 120, 160, 160};
+        return static_cast<int>(kAround.width * kAround.height) - shot.Count(inside, kAround) -
+               shot.Count(outside, kAround);
+    }
+
     Ref<Camera> camera;
 };
 
@@ -147,6 +161,57 @@ TEST_F(World, TheRenderScaleCoarsensCamerasButNotTheOverlay) {
     EXPECT_EQ(solid.Center(), Vec2(100, 200));
     EXPECT_THAT(solid.width, FloatNear(95, 3));
     EXPECT_EQ(shot.Count("#fff", kAll), 10);
+}
+
+TEST_F(World, ASlantedEdgeBlendsOnlyWhereTheCameraAllowsMultisamplingAndTheQualityAsksForIt) {
+    AddSlantedSquare("#f00");
+    camera->SetBackgroundColor(Color::Parse("#00f").value());
+    const struct {
+        bool allowed;
+        int level;
+        bool blends;
+    } cases[] = {{true, 3, true}, {true, 2, true}, {true, 1, true}, {true, 0, false}, {false, 3, false}};
+    for (const auto& [allowed, level, blends] : cases) {
+        SCOPED_TRACE(testing::Message() << "allowed " << allowed << ", level " << level);
+        camera->allowMsaa = allowed;
+        QualitySettings::SetLevel(level);
+        const Screenshot shot;
+        EXPECT_THAT(shot.At(100, 200), IsColor("#f00"));
+        EXPECT_THAT(shot.At(10, 10), IsColor("#00f"));
+        EXPECT_EQ(BlendedPixels(shot, "#f00", "#00f") > 150, blends);
+        if (!blends) EXPECT_EQ(BlendedPixels(shot, "#f00", "#00f"), 0);
+    }
+}
+
+TEST_F(World, AMultisampledCameraKeepsWhatLiesBeneathAndSmoothsTheOverlaysOfItsStack) {
+    camera->SetCullingMask(0);
+    camera->SetBackgroundColor(Color::Parse("#00f").value());
+    const Ref<Camera> upper = AddCamera(2);
+    upper->SetDepth(1);
+    upper->allowMsaa = true;
+    AddSlantedSquare("#f00", 1);
+    const auto blendedOver = [&](std::string_view beneath) {
+        const Screenshot shot;
+        EXPECT_THAT(shot.At(10, 10), IsColor(beneath));
+        return BlendedPixels(shot, "#f00", beneath);
+    };
+
+    upper->SetBackgroundColor(Color::Parse("#0f0").value());
+    EXPECT_GT(blendedOver("#0f0"), 150);
+    upper->SetClearMode(CameraClear::Nothing);
+    EXPECT_GT(blendedOver("#00f"), 150);
+    camera->SetEnabled(false);
+    EXPECT_GT(blendedOver("#000"), 150);
+    upper->SetViewport({0.25f, 0, 0.75f, 1});
+    EXPECT_THAT(Screenshot().At(10, 10), IsColor("#000"));
+    upper->SetViewport({0, 0, 1, 1});
+
+    camera->SetEnabled(true);
+    camera->allowMsaa = true;
+    upper->allowMsaa = false;
+    upper->SetRenderType(CameraRenderType::Overlay);
+    camera->AddToStack(upper);
+    EXPECT_GT(blendedOver("#00f"), 150);
 }
 
 TEST_F(World, ACameraRendersIntoATargetThatReadsBackWithStraightAlpha) {
