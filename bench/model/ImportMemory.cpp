@@ -256,15 +256,14 @@ int main(int argc, char** argv) {
     Row(folder, "  1,750 channels of 1,000 keys", WithKeys(1750, 1000).Finish());
     Row(folder, "  4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
     Row(folder, "  2.1 million numbers in the asset", WithExtraNumbers(2'100'000, "/asset/numbers").Finish());
-    Row(folder, "  21,000 unused materials", WithMany("materials", nlohmann::json::object(), 21'000).Finish());
-    Row(folder, "  22,000 sparse accessors", WithMany("accessors", sparse, 22'000).Finish());
-    Row(folder, "  50,000 unread accessors", WithMany("accessors", plain, 50'000).Finish());
+    Row(folder, "  32,000 unused materials", WithMany("materials", nlohmann::json::object(), 32'000).Finish());
+    Row(folder, "  25,000 sparse accessors", WithMany("accessors", sparse, 25'000).Finish());
+    Row(folder, "  65,000 unread accessors", WithMany("accessors", plain, 65'000).Finish());
     Row(folder, "  10,000 materials, each of a primitive", WithUsedMaterials(10'000).Finish());
     Row(folder, "  a texture of 3,000 x 3,000", WithTexture(3000).Finish());
     // Files that were admitted before the budget, and are refused now.
     Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
-    Row(folder, "  65,000 unread accessors", WithMany("accessors", plain, 65'000).Finish());
     Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
     Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
     Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());

@@ -82,7 +82,8 @@ typedef enum kiln_draw {
 
 typedef struct kiln_frame_result {
     int drew;            /* present the surface only when this is set */
-    double next_frame_s; /* the next frame is due this long after this one began */
+    double next_frame_s; /* the next frame is due this long after this one began; below 30 frames a second, sooner
+                            when a timer of the module falls due before */
 } kiln_frame_result;
 
 /* Runs one frame and draws into the bound framebuffer. `result` may be null. */

@@ -79,7 +79,7 @@ kiln_frame_result Module::Frame(kiln_draw draw) {
     Screen::BeginFrame(static_cast<Screen::DrawPolicy>(draw));
     FrameLoop::RunFrame();
     return {.drew = Screen::WasDrawn() ? 1 : 0,
-            .next_frame_s = FrameLoop::IsPaused() ? kPausedFramePeriod : 1.0 / FrameLoop::TargetFrameRate()};
+            .next_frame_s = FrameLoop::IsPaused() ? kPausedFramePeriod : FrameLoop::TimeToNextFrame()};
 }
 
 const std::string& Module::Inspect(bool withObjects) {

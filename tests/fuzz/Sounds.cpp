@@ -24,12 +24,29 @@ std::string Id3Tag(size_t bytes) {
     return tag + std::string(bytes, '\0');
 }
 
+/// A WAV whose samples are the MP3 frames `frames` of 44.1 kHz mono.
+std::string InWav(const std::string& frames) {
+    const auto number = [](uint32_t value, int width) {
+        std::string bytes;
+        for (int at = 0; at < width; ++at) bytes += static_cast<char>(value >> (8 * at));
+        return bytes;
+    };
+    // The format tag of MPEG layer III, then its rates, alignment, and the layer's own fields.
+    const std::string format = number(0x55, 2) + number(1, 2) + number(44100, 4) + number(4000, 4) + number(1, 2) +
+                               number(0, 2) + number(12, 2) + number(1, 2) + number(2, 4) + number(104, 2) +
+                               number(1, 2) + number(1393, 2);
+    const std::string chunks = "WAVEfmt " + number(static_cast<uint32_t>(format.size()), 4) + format + "data" +
+                               number(static_cast<uint32_t>(frames.size()), 4) + frames;
+    return "RIFF" + number(static_cast<uint32_t>(chunks.size()), 4) + chunks;
+}
+
 class Sounds : public Fuzzer {
 public:
     std::vector<std::string> Seeds() override {
         const std::vector<float> tone = Tone(0.3);
         const std::string mp3 = Pack::EncodeSound(tone, "mp3");
-        return {mp3, Id3Tag(40) + mp3 + mp3, Pack::EncodeSound(tone, "ogg"), Pack::EncodeSound(tone, "wav")};
+        return {mp3, Id3Tag(40) + mp3 + mp3, InWav(mp3 + mp3), Pack::EncodeSound(tone, "ogg"),
+                Pack::EncodeSound(tone, "wav")};
     }
 
     bool Feed(const std::string& input) override {

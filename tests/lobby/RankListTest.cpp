@@ -113,7 +113,8 @@ TEST_F(RankList, AFailureStopsTheChainAndATapStartsItOver) {
     TakeErrors();
 }
 
-// The rows draw their portraits again whenever one arrives, and so ask again for one that failed.
+// The rows draw their portraits again whenever one arrives or the list turns, and so ask again for one that failed: a
+// few times after a failure of the network, and not at all once the picture itself has been refused.
 TEST_F(RankList, APortraitThatFailsIsAskedForAFewTimesWhileTheListStaysAndAgainWhenItOpensAgain) {
     Open();
     const std::vector<std::string> portraits = TakeRequestPaths("/static/portraits/");
@@ -122,15 +123,30 @@ TEST_F(RankList, APortraitThatFailsIsAskedForAFewTimesWhileTheListStaysAndAgainW
     driver->Tap("Btn_Close");
     driver->Wait(1);
 
-    Sandbox().SetFault({.path = failing, .kind = FaultKind::Status});
-    Open();
-    for (const float distance : {-400.0F, -400.0F, -400.0F, 400.0F, 400.0F, 400.0F}) Swipe(distance);
-    driver->Wait(60);
-    EXPECT_THAT(TakeRequestPaths(failing), SizeIs(Le(3)));
-    driver->Tap("Btn_Close");
-    driver->Wait(1);
-    Open();
-    EXPECT_THAT(TakeRequestPaths(failing), Not(IsEmpty()));
+    const struct {
+        const char* name;
+        FaultKind kind;
+        std::size_t requests;
+    } failures[] = {{"status 500", FaultKind::Status, 3}, {"a body announced over its limit", FaultKind::Huge, 1}};
+    for (const auto& [name, kind, requests] : failures) {
+        SCOPED_TRACE(name);
+        Sandbox().SetFault({.path = failing, .kind = kind});
+        Open();
+        // Past each pause of asking again, and long after the last.
+        for (const float distance : {-400.0F, 400.0F, -400.0F, 400.0F, -400.0F, 400.0F}) {
+            Swipe(distance);
+            driver->Wait(5);
+        }
+        driver->Wait(30);
+        EXPECT_THAT(TakeRequestPaths(failing), SizeIs(requests));
+        driver->Tap("Btn_Close");
+        driver->Wait(1);
+        Open();
+        EXPECT_THAT(TakeRequestPaths(failing), Not(IsEmpty()));
+        driver->Tap("Btn_Close");
+        driver->Wait(1);
+        Sandbox().SetFault({.path = failing, .kind = FaultKind::None});
+    }
     TakeErrors();
 }
 

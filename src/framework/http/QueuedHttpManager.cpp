@@ -56,15 +56,15 @@ struct QueuedHttpManager::Record {
     }
 
     /// An empty `error` means success.
-    void CallFinishEvent(const std::string& error, const std::string& body = {},
+    void CallFinishEvent(const DownloadFailure& error, const std::string& body = {},
                          const Ref<Texture>& texture = {}) const {
-        const bool isSuccess = error.empty();
+        const bool isSuccess = error.error.empty();
         if (const auto* onImage = std::get_if<ImageEvent>(&FinishEvent))
             return (*onImage)(isSuccess, texture, error, withObj);
         if (const auto* onFile = std::get_if<FileEvent>(&FinishEvent))
             return (*onFile)(isSuccess, body, error, withObj);
         const std::string text = type == RequestType::DownloadText ? CleanDownloadedText(body) : Utf::Sanitize(body);
-        std::get<TextEvent>(FinishEvent)(isSuccess, isSuccess ? text : error, withObj);
+        std::get<TextEvent>(FinishEvent)(isSuccess, isSuccess ? text : error.error, withObj);
     }
 
     void Guarded(FunctionRef<void()> callback) const {
@@ -241,11 +241,11 @@ void QueuedHttpManager::OnPictureDecoded(const RecordPtr& record, HttpResult& re
         response.error = picture.error;
     }
     RecordDownloadAsset(this, record->url, texture);
-    ProcessRecordFinish(record, response, texture);
+    ProcessRecordFinish(record, response, texture, !picture.value);
 }
 
 void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpResult& response,
-                                            const Ref<Texture>& texture) {
+                                            const Ref<Texture>& texture, bool isUndecodable) {
     std::erase(requestList, record);
     SendRemoeConnectMsg(this, record->unique);
     if (response.IsSuccess()) {
@@ -255,7 +255,7 @@ void QueuedHttpManager::ProcessRecordFinish(const RecordPtr& record, const HttpR
     } else {
         const std::string error = "url:" + LoggedAddress(record->url) + " " + EndingText(response);
         DebugManager::LogError(error, kLogTag);
-        record->Guarded([&] { record->CallFinishEvent(error); });
+        record->Guarded([&] { record->CallFinishEvent({error, isUndecodable || IsRefusal(response)}); });
     }
     record->Clear();
     ProcessWaitList();

@@ -48,8 +48,10 @@ public:
     using TextEvent = Delegate<void(bool isSuccess, const std::string& text, const std::any& withObj)>;
     using FileEvent =
         Delegate<void(bool isSuccess, const std::string& bytes, const std::string& error, const std::any& withObj)>;
-    using ImageEvent =
-        Delegate<void(bool isSuccess, const Ref<Texture>& texture, const std::string& error, const std::any& withObj)>;
+    /// On failure `error` also tells whether the picture itself was refused (`IsRefusal`), which asking again would
+    /// only meet again.
+    using ImageEvent = Delegate<void(bool isSuccess, const Ref<Texture>& texture, const DownloadFailure& error,
+                                     const std::any& withObj)>;
 
     static Ref<QueuedHttpManager> Instance() { return RootManager<QueuedHttpManager>(); }
 
@@ -98,7 +100,9 @@ private:
     void OnRequestFinished(const RecordPtr& record, HttpResult& response);
     /// A picture is decoded on the pool; a request cancelled or disposed of meanwhile ends without a callback.
     void OnPictureDecoded(const RecordPtr& record, HttpResult& response, Decoded<Bitmap>& picture);
-    void ProcessRecordFinish(const RecordPtr& record, const HttpResult& response, const Ref<Texture>& texture);
+    /// `isUndecodable`: the picture arrived whole and does not decode, a refusal of it as `IsRefusal` gives others.
+    void ProcessRecordFinish(const RecordPtr& record, const HttpResult& response, const Ref<Texture>& texture,
+                             bool isUndecodable = false);
     void Abort(Record& record);
 
     std::deque<RecordPtr> waitList;

@@ -76,6 +76,7 @@ bool TimerManager::IsRegistered(const TimerKey& objectItem) {
 
 bool TimerManager::Init(const std::any& parameter) {
     DisposeOrder = EITreeNodeDisposeOrder::TimerManager;
+    FrameLoop::DueTimesAsked().Add({this, &TimerManager::AddDueTimes});
     return TreeNode::Init(parameter);
 }
 
@@ -100,6 +101,12 @@ bool TimerManager::Run() {
     snapshot.clear();
     timers->spare = std::move(snapshot);
     return succeeded;
+}
+
+void TimerManager::AddDueTimes(DueTimes& due) const {
+    for (const auto& timer : timers->timerList) {
+        if (timer->IsLive()) due.AtGameTime(timer->currentTime + timer->delayTime);
+    }
 }
 
 bool TimerManager::Dispose(bool isForceClearAll) {

@@ -4,6 +4,7 @@
 
 #include "framework/tree/TreeNode.h"
 #include "platform/base/Clock.h"
+#include "platform/base/FrameLoop.h"
 
 namespace KavriFramework {
 
@@ -50,6 +51,9 @@ public:
     bool Dispose(bool isForceClearAll) override;
 
 private:
+    /// When the earliest timer is due, so that a slow frame rate does not make it late.
+    void AddDueTimes(DueTimes& due) const;
+
     bool isDispose = false;
 };
 

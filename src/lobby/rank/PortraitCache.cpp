@@ -13,8 +13,8 @@ Ref<Texture> PortraitCache::Get(const std::string& url) {
 
     const std::string id = QueuedHttpManager::Instance()->DownloadImage(
         url,
-        [cache = Ref(this), url](bool, const Ref<Texture>& texture, const std::string&, const std::any&) {
-            cache ? cache->OnDownloadFinish(url, texture) : Destroy(texture);
+        [cache = Ref(this), url](bool, const Ref<Texture>& texture, const DownloadFailure& failure, const std::any&) {
+            cache ? cache->OnDownloadFinish(url, texture, failure.isRefused) : Destroy(texture);
         },
         {.drawn = drawn});
     if (const auto pending = DownloadUrlToUniqueDic.find(url); pending != DownloadUrlToUniqueDic.end())
@@ -22,9 +22,9 @@ Ref<Texture> PortraitCache::Get(const std::string& url) {
     return nullptr;
 }
 
-void PortraitCache::OnDownloadFinish(const std::string& url, const Ref<Texture>& texture) {
+void PortraitCache::OnDownloadFinish(const std::string& url, const Ref<Texture>& texture, bool isRefused) {
     DownloadUrlToUniqueDic.erase(url);
-    if (!texture) return asking.AfterFailure(url);
+    if (!texture) return asking.AfterFailure(url, isRefused);
     asking.AfterSuccess(url);
     UrlAndPortraitCache.Keep(url, texture, drawn);
     onArrived();

@@ -21,8 +21,8 @@ public:
     /// The size in pixels at which the rows draw a portrait, which no portrait is decoded larger than.
     void SetDrawnSize(PictureSize size) { drawn = size; }
 
-    /// Empty until it has arrived; asking starts the download. After a failure, asking downloads it again only as
-    /// `AskingAgain` allows, until `Clear`.
+    /// Empty until it has arrived; asking starts the download. After a failure of the network, asking downloads it
+    /// again only as `AskingAgain` allows, and after a refusal of the picture itself not at all, until `Clear`.
     Ref<Texture> Get(const std::string& url);
 
     void ReleaseUnused(FunctionRef<bool(const std::string& url)> isInUse);
@@ -33,7 +33,8 @@ public:
     Action onArrived;
 
 private:
-    void OnDownloadFinish(const std::string& url, const Ref<Texture>& texture);
+    /// `isRefused`: the picture itself was refused (`IsRefusal`), which asking again would only meet again.
+    void OnDownloadFinish(const std::string& url, const Ref<Texture>& texture, bool isRefused);
 
     PictureCache UrlAndPortraitCache;
     std::map<std::string, std::string> DownloadUrlToUniqueDic;  ///< To the request's id, once that is known.

@@ -58,6 +58,13 @@ public:
         return byId.empty() ? 0 : byId.rbegin()->first;
     }
 
+    std::optional<Seconds> EarliestDue(Seconds from) {
+        const std::scoped_lock lock(mutex);
+        const auto next = schedule.lower_bound({from, 0});
+        if (next == schedule.end()) return std::nullopt;
+        return next->first;
+    }
+
     std::optional<Action> TakeDue(Seconds now, std::uint64_t newestId) {
         const std::scoped_lock lock(mutex);
         for (auto next = schedule.begin(); next != schedule.end() && next->first <= now + kTimeRounding; ++next) {
@@ -146,6 +153,10 @@ void ClockTimer::Cancel() {
 
 bool ClockTimer::IsPending() const {
     return id != 0 && timers->Contains(id);
+}
+
+std::optional<Seconds> ClockTimer::NextDue(Seconds from) {
+    return timers->EarliestDue(from);
 }
 
 void ClockTimer::RunDue() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/base/Delegate.h"
 
@@ -65,6 +66,9 @@ public:
 
     /// Runs the timers that are due, earliest first.
     static void RunDue();
+
+    /// When the earliest timer due at `from` or later is due; none while there is none.
+    static std::optional<Seconds> NextDue(Seconds from);
 
 private:
     std::uint64_t id = 0;

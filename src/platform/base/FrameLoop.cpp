@@ -14,12 +14,18 @@ namespace {
 
 constexpr Seconds kLongestStep = 0.5;
 constexpr int kDefaultFrameRate = 60;
+/// At this rate and above, a wait is late by at most one short frame, and the frames stay evenly spaced.
+constexpr int kRateThatWaitsKeep = 30;
+/// A wait that fell due during the frame brings the next one this close; one due before it began, by more than this,
+/// has been served or never will be (its owner has stopped ticking), and must not run the frames at once and for ever.
+constexpr Seconds kShortestFrame = 0.001;
 constexpr int kPhaseCount = static_cast<int>(FramePhase::Boundary) + 1;
 
 struct Loop {
     std::array<Event<void()>, kPhaseCount> phases;
     Event<void(bool)> pauseChanged;
     Event<void()> quitting;
+    Event<void(DueTimes&)> dueTimesAsked;
     bool paused = false;
     int targetFrameRate = kDefaultFrameRate;
 
@@ -90,6 +96,27 @@ void FrameLoop::SetTargetFrameRate(int rate) {
 
 int FrameLoop::TargetFrameRate() {
     return loop->targetFrameRate;
+}
+
+Event<void(DueTimes&)>& FrameLoop::DueTimesAsked() {
+    return loop->dueTimesAsked;
+}
+
+Seconds FrameLoop::TimeToNextFrame() {
+    Loop& state = *loop;
+    const Seconds period = 1.0 / state.targetFrameRate;
+    if (state.targetFrameRate >= kRateThatWaitsKeep || state.paused) return period;
+
+    DueTimes due{.sinceGameTime = state.now - kShortestFrame * state.scale,
+                 .sinceClock = state.lastFrame - kShortestFrame};
+    FrameWait::AddDueTimes(due);
+    if (const auto clockTimer = ClockTimer::NextDue(due.sinceClock)) due.AtClock(*clockTimer);
+    state.dueTimesAsked.Raise(due);
+    Seconds soonest = due.clock;
+    if (state.scale > 0) soonest = std::min(soonest, state.lastFrame + (due.gameTime - state.now) / state.scale);
+    const Seconds untilDue = soonest - state.lastFrame;
+    if (!(untilDue < period)) return period;
+    return std::max(untilDue, Clock::Now() - state.lastFrame + kShortestFrame);
 }
 
 Seconds FrameTime::Now() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "platform/base/Clock.h"
 #include "platform/base/Event.h"
@@ -23,6 +25,22 @@ enum class FramePhase {
     Boundary,    ///< Scene changes; destruction follows.
 };
 
+/// The earliest moments at which something waits to run, in game time (as `FrameTime::Now`) and on the `Clock`. Only
+/// moments from `since` on count: what was due before has had its frame.
+struct DueTimes {
+    void AtGameTime(Seconds time) {
+        if (time >= sinceGameTime) gameTime = std::min(gameTime, time);
+    }
+    void AtClock(Seconds time) {
+        if (time >= sinceClock) clock = std::min(clock, time);
+    }
+
+    Seconds sinceGameTime = -std::numeric_limits<Seconds>::infinity();
+    Seconds sinceClock = -std::numeric_limits<Seconds>::infinity();
+    Seconds gameTime = std::numeric_limits<Seconds>::infinity();
+    Seconds clock = std::numeric_limits<Seconds>::infinity();
+};
+
 namespace FrameLoop {
 
 /// Raised once a frame. Main thread only.
@@ -43,6 +61,14 @@ bool IsPaused();
 /// Frames a second; 0 or less means the default of 60.
 void SetTargetFrameRate(int rate);
 int TargetFrameRate();
+
+/// Where timers of higher layers add when they are next due, for `TimeToNextFrame`. Main thread only.
+Event<void(DueTimes&)>& DueTimesAsked();
+
+/// From the start of the frame that has just run until the next one is due: a frame period, or less below 30 frames a
+/// second, where the first wait or timer that falls due within the period brings the frame forward to its moment. So
+/// no wait is late by more than a thirtieth of a second, though the idle lobby draws five frames a second.
+Seconds TimeToNextFrame();
 
 }  // namespace FrameLoop
 

@@ -209,6 +209,14 @@ void FrameWait::ResumeDue(bool endOfFrame) {
     std::erase_if(waits, [](const PendingWait& pending) { return !pending.resumer.IsWaiting(); });
 }
 
+void FrameWait::AddDueTimes(DueTimes& due) {
+    for (const PendingWait& pending : routines->waits) {
+        if (!pending.resumer.IsWaiting()) continue;
+        if (pending.wait.kind == Kind::ScaledTime) due.AtGameTime(pending.wait.until);
+        if (pending.wait.kind == Kind::RealTime) due.AtClock(pending.wait.until);
+    }
+}
+
 FrameWait NextFrame() {
     return WaitFrames(1);
 }

@@ -12,6 +12,8 @@
 
 namespace Kiln {
 
+struct DueTimes;
+
 struct RoutineState;
 
 class TaskPromiseBase {
@@ -158,6 +160,9 @@ struct [[nodiscard]] FrameWait {
 
     /// Continues the routines whose wait is over.
     static void ResumeDue(bool endOfFrame);
+
+    /// When the routines that wait for a time are due.
+    static void AddDueTimes(DueTimes& due);
 
     Kind kind;
     double until = 0;

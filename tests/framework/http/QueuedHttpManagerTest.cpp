@@ -56,6 +56,21 @@ TEST_F(QueuedClient, FailuresAreWordedByHowTheyEndedAndFreeTheirPlace) {
     EXPECT_THAT(TakeErrors(), AllOf(SizeIs(6), Contains(StartsWith("url:…(6 bytes) error:broken handler"))));
 }
 
+// A caller asks again for a picture that failed as the network does, but not for one refused for itself.
+TEST_F(QueuedClient, APicturesFailureTellsWhetherThePictureItselfWasRefused) {
+    Client()->maxRequestCount = 1;
+    std::vector<bool> refusals;
+    const auto onFinish = [&refusals](bool, const Ref<Texture>&, const DownloadFailure& failure, const std::any&) {
+        refusals.push_back(failure.isRefused);
+    };
+    sandbox->SetFault({.path = "/huge", .kind = FaultKind::Huge});
+    for (const std::string& url : {Https("/missing"), Serve("/junk", "junk"), Https("/huge")})
+        Client()->DownloadImage(url, onFinish);
+    EXPECT_TRUE(RunUntil([&] { return refusals.size() == 3; }));
+    EXPECT_THAT(refusals, ElementsAre(false, true, true));
+    TakeErrors();
+}
+
 TEST_F(QueuedClient, ACallbackMayDisposeTheClientAndNoOtherFollows) {
     const std::string url = Serve("/text", "x");
     Client()->maxRequestCount = 2;

@@ -72,6 +72,15 @@ TEST_F(Timers, AOneShotFiresInTheFrameThatReachesItsTimeThoughTheFramesSumToAHai
     }
 }
 
+TEST_F(Timers, TheIdleLobbysNextFrameComesWhenATimerFallsDue) {
+    FrameLoop::SetTargetFrameRate(5);
+    Frame();
+    TimerManager::Register("cover", 0.05, count, true);
+    EXPECT_NEAR(FrameLoop::TimeToNextFrame(), 0.05, 1e-9);
+    TimerManager::UnRegister("cover");
+    EXPECT_DOUBLE_EQ(FrameLoop::TimeToNextFrame(), 0.2);
+}
+
 TEST_F(Timers, ATimerEndsWithItsOwnerOrWithTheGame) {
     Scope owner;
     TimerManager::Register("owned", 0.1, {owner, [] { FAIL(); }});

@@ -89,6 +89,22 @@ TEST_F(Routines, WaitForFramesAndForScaledOrRealTime) {
     EXPECT_THAT(trace, EndsWith("scaled "));
 }
 
+TEST_F(Routines, BelowThirtyFramesASecondTheFirstWaitThatFallsDueBringsTheNextFrameForward) {
+    FrameLoop::SetTargetFrameRate(5);
+    Frame();
+    EXPECT_DOUBLE_EQ(FrameLoop::TimeToNextFrame(), 0.2);
+    FrameTime::SetScale(0.5);
+    scope.StartRoutine(Mark(Wait(0.08), "scaled "));
+    EXPECT_NEAR(FrameLoop::TimeToNextFrame(), 0.16, 1e-9);
+    scope.StartRoutine(Mark(WaitRealtime(0.1), "real "));
+    EXPECT_NEAR(FrameLoop::TimeToNextFrame(), 0.1, 1e-9);
+    const ClockTimer timer = ClockTimer::After(0.05, [this] { trace += "timer "; });
+    EXPECT_NEAR(FrameLoop::TimeToNextFrame(), 0.05, 1e-9);
+
+    FrameLoop::SetTargetFrameRate(30);
+    EXPECT_DOUBLE_EQ(FrameLoop::TimeToNextFrame(), 1.0 / 30) << "frames stay evenly spaced";
+}
+
 TEST_F(Routines, GameTimeMovesHalfASecondAtMostAndNotInTheBackground) {
     Frame();
     Advance(10);

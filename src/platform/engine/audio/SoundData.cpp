@@ -253,10 +253,19 @@ Mp3Format FormatOf(mpg123_handle* decoder) {
     return format;
 }
 
-uint32_t BigEndian32(std::string_view bytes) {
+/// The unsigned number in the first `width` bytes.
+uint32_t Unsigned(std::string_view bytes, size_t width, bool isBigEndian) {
     uint32_t value = 0;
-    for (const char digit : bytes.substr(0, 4)) value = value << 8 | static_cast<unsigned char>(digit);
+    const std::string_view digits = bytes.substr(0, width);
+    for (size_t at = 0; at < digits.size(); ++at) {
+        const auto digit = static_cast<unsigned char>(digits[isBigEndian ? at : digits.size() - 1 - at]);
+        value = value << 8 | digit;
+    }
     return value;
+}
+
+uint32_t BigEndian32(std::string_view bytes) {
+    return Unsigned(bytes, 4, true);
 }
 
 /// Where the first frame begins: after the ID3v2 tags at the start, each of which gives its size in 7-bit bytes.
@@ -337,19 +346,46 @@ SoundData DecodeMp3(std::string_view encoded, double longest) {
     return {std::move(store).Take(), format.channels, static_cast<int>(format.frequency)};
 }
 
+bool IsWav(std::string_view bytes) {
+    return bytes.starts_with("RIFF") || bytes.starts_with("RIFX") || bytes.starts_with("RF64");
+}
+
+/// The frames of a WAV whose samples are MPEG layer III frames, as a "fmt " chunk's tag says, wherever it lies; empty
+/// when it has no "data" chunk, and nullopt for any other WAV. Its chunks are walked as sndfile walks them, each of an
+/// even length; RIFX writes its numbers big-endian.
+std::optional<std::string_view> Mp3FramesInWav(std::string_view bytes) {
+    constexpr uint32_t kMpegLayerThree = 0x55;
+    const bool isBigEndian = bytes.starts_with("RIFX");
+    bool isMp3 = false;
+    std::optional<std::string_view> data;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string_view id = bytes.substr(at, 4);
+        const size_t size = Unsigned(bytes.substr(at + 4), 4, isBigEndian);
+        const std::string_view body = bytes.substr(at + 8, size);
+        if (id == "fmt ") isMp3 = isMp3 || Unsigned(body, 2, isBigEndian) == kMpegLayerThree;
+        if (id == "data" && !data) data = body;
+        at += 8 + size + (size & 1);
+    }
+    if (!isMp3) return std::nullopt;
+    return data.value_or(std::string_view());
+}
+
 /// Ogg and WAV, told by their first bytes, are identified and decoded by sndfile; anything else is taken for an MP3
-/// (which may begin with tags or with bytes before its first frame), whose decoder refuses what holds no frames. So
-/// sndfile never runs its own MP3 decoder, which would write to standard error.
+/// (which may begin with tags or with bytes before its first frame), whose decoder refuses what holds no frames. The
+/// MP3 frames of a WAV go to that decoder too. So sndfile never runs its own MP3 decoder, which would write to
+/// standard error.
 bool IsOggOrWav(std::string_view bytes) {
-    return bytes.starts_with("OggS") || bytes.starts_with("RIFF") || bytes.starts_with("RIFX") ||
-           bytes.starts_with("RF64");
+    return bytes.starts_with("OggS") || IsWav(bytes);
 }
 
 }  // namespace
 
 SoundData DecodeSound(std::string_view encoded, double longest) {
     SoundData sound;
-    if (IsOggOrWav(encoded)) {
+    const std::optional<std::string_view> framesInWav = IsWav(encoded) ? Mp3FramesInWav(encoded) : std::nullopt;
+    if (framesInWav) {
+        sound = DecodeMp3(*framesInWav, longest);
+    } else if (IsOggOrWav(encoded)) {
         MemoryFile memory{encoded};
         SF_INFO info{};
         const SoundFile file = Open(memory, info);

@@ -28,12 +28,12 @@ inline constexpr double kLongestSong = 8 * 60;
 /// Sounds of the module's own content packages.
 inline constexpr double kLongestSound = kLongestSong;
 
-/// Decodes MP3, Ogg or WAV, told apart by content, within `longest` seconds; what it gives holds exactly the samples
-/// decoded. A header that states a length longer than `longest` (an Ogg or WAV header, an MP3's table of frames) is
-/// refused before anything is decoded. An Ogg or WAV header states the exact length, which is reserved once; an MP3's
-/// frames are counted first, whatever its table says, and that is reserved, so a sound peaks at about its samples.
-/// Nothing is written to standard error. Any thread. Throws std::runtime_error for other formats, and for a damaged or
-/// empty sound or one that decodes to more than `longest` or than its header states.
+/// Decodes MP3, Ogg or WAV (of samples or of MP3 frames), told apart by content, within `longest` seconds; what it
+/// gives holds exactly the samples decoded. A header that states a length longer than `longest` (an Ogg or WAV header,
+/// an MP3's table of frames) is refused before anything is decoded. An Ogg or WAV header states the exact length, which
+/// is reserved once; an MP3's frames are counted first, whatever its table says, and that is reserved, so a sound peaks
+/// at about its samples. Nothing is written to standard error. Any thread. Throws std::runtime_error for other formats,
+/// and for a damaged or empty sound or one that decodes to more than `longest` or than its header states.
 SoundData DecodeSound(std::string_view encoded, double longest = kLongestSound);
 
 /// The seam for tests: told of each sound that `DecodeSound` has decoded, before it is returned, on the thread that

@@ -311,16 +311,36 @@ TEST_F(Sound, AnMp3WhoseTableStatesMoreThanItsUseAllowsIsRefusedFromTheTable) {
     EXPECT_NEAR(static_cast<double>(DecodeSound(scale, kLongestSnippet).Frames()) / 22050, 3, 0.06);
 }
 
+/// A WAV whose samples are the MP3 frames `frames` of 22.05 kHz mono.
+std::string InWav(const std::string& frames) {
+    const auto number = [](uint32_t value, int width) {
+        std::string bytes;
+        for (int at = 0; at < width; ++at) bytes += static_cast<char>(value >> (8 * at));
+        return bytes;
+    };
+    // The format tag of MPEG layer III, then its rates, alignment, and the layer's own fields.
+    const std::string format = number(0x55, 2) + number(1, 2) + number(22050, 4) + number(4000, 4) + number(1, 2) +
+                               number(0, 2) + number(12, 2) + number(1, 2) + number(2, 4) + number(209, 2) +
+                               number(1, 2) + number(1393, 2);
+    const std::string chunks = "WAVEfmt " + number(static_cast<uint32_t>(format.size()), 4) + format + "data" +
+                               number(static_cast<uint32_t>(frames.size()), 4) + frames;
+    return "RIFF" + number(static_cast<uint32_t>(chunks.size()), 4) + chunks;
+}
+
 TEST_F(Sound, AnMp3WhoseTableIsWrongLeavesStandardErrorAloneAndTellsTheLog) {
     const std::string part = Encoded(kMp3);
     std::string repeated;
     for (int copy = 0; copy < 4; ++copy) repeated += part;
-    std::string logged;
-    const Log::Listener listener = [&logged](const LogEntry& entry) { logged += entry.message; };
-    Log::AddListener(listener);
-    EXPECT_EQ(ErrorOutputOf(folder / "stderr", [&] { DecodeSound(repeated); }), "");
-    Log::RemoveListener(listener);
-    EXPECT_THAT(logged, testing::HasSubstr("table of frames states 66150 samples a channel, and it holds 270054"));
+    for (const std::string& bytes : {repeated, InWav(repeated)}) {
+        std::string logged;
+        const Log::Listener listener = [&logged](const LogEntry& entry) { logged += entry.message; };
+        Log::AddListener(listener);
+        SoundData sound;
+        EXPECT_EQ(ErrorOutputOf(folder / "stderr", [&] { sound = DecodeSound(bytes); }), "");
+        Log::RemoveListener(listener);
+        EXPECT_EQ(sound.Frames(), 270054U);
+        EXPECT_THAT(logged, testing::HasSubstr("table of frames states 66150 samples a channel, and it holds 270054"));
+    }
 }
 
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {

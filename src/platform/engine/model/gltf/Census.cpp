@@ -1,5 +1,6 @@
 #include "platform/engine/model/gltf/Census.h"
 
+#include <bit>
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Strings.h"
@@ -21,23 +22,34 @@ constexpr std::size_t kTextByteCost = 5;
 constexpr std::size_t kContainerCost = 160;
 constexpr std::size_t kMemberCost = 176;
 
-/// What the parser's record of an item of one of the description's lists costs beyond the trees. It appends the records
-/// to a list that doubles as it grows, so that while the list moves, the old and the new copies are both held. Items
-/// of other lists are not parsed, nor are buffers and images, which are taken out before.
-template <class Record>
-constexpr std::size_t kRecordCost = 2 * sizeof(Record);
-constexpr std::pair<std::string_view, std::size_t> kItemCosts[] = {{"accessors", kRecordCost<tinygltf::Accessor>},
-                                                                   {"animations", kRecordCost<tinygltf::Animation>},
-                                                                   {"bufferViews", kRecordCost<tinygltf::BufferView>},
-                                                                   {"cameras", kRecordCost<tinygltf::Camera>},
-                                                                   // With its default factors.
-                                                                   {"materials", kRecordCost<tinygltf::Material> + 100},
-                                                                   {"meshes", kRecordCost<tinygltf::Mesh>},
-                                                                   {"nodes", kRecordCost<tinygltf::Node>},
-                                                                   {"samplers", kRecordCost<tinygltf::Sampler>},
-                                                                   {"scenes", kRecordCost<tinygltf::Scene>},
-                                                                   {"skins", kRecordCost<tinygltf::Skin>},
-                                                                   {"textures", kRecordCost<tinygltf::Texture>}};
+/// The parser's record of an item of one of the description's lists, and what the item costs beyond it. Items of
+/// other lists are not parsed, nor are buffers and images, which are taken out before.
+struct ItemCost {
+    std::string_view list;
+    std::size_t record = 0;
+    std::size_t beyond = 0;
+};
+constexpr ItemCost kItemCosts[] = {{"accessors", sizeof(tinygltf::Accessor)},
+                                   {"animations", sizeof(tinygltf::Animation)},
+                                   {"bufferViews", sizeof(tinygltf::BufferView)},
+                                   {"cameras", sizeof(tinygltf::Camera)},
+                                   {"materials", sizeof(tinygltf::Material), 100},  // its default factors
+                                   {"meshes", sizeof(tinygltf::Mesh)},
+                                   {"nodes", sizeof(tinygltf::Node)},
+                                   {"samplers", sizeof(tinygltf::Sampler)},
+                                   {"scenes", sizeof(tinygltf::Scene)},
+                                   {"skins", sizeof(tinygltf::Skin)},
+                                   {"textures", sizeof(tinygltf::Texture)}};
+
+/// The most that `count` records take while the parser appends them one by one to a list that doubles as it grows:
+/// while the list moves, the old copy and the new one are both held, but of the new one only what has been written is
+/// resident, and the old one, a large block that has a mapping of its own while a game runs, goes back to the system
+/// once it is freed. So the peak is the last move, to twice the largest power of two below `count`: between one and
+/// two records an item, the more the closer `count` lies above a power of two.
+std::size_t RecordsPeak(std::size_t count, std::size_t record) {
+    return (count < 2 ? count : 2 * std::bit_floor(count - 1)) * record;
+}
+
 /// The parser's record of a sparse accessor lies within that of the accessor; this is what it adds.
 constexpr std::size_t kSparseAccessorCost = 100;
 
@@ -46,9 +58,11 @@ std::size_t CostOf(const Tally& tally) {
            tally.textBytes * kTextByteCost + tally.containers * kContainerCost + tally.members * kMemberCost;
 }
 
-std::size_t ItemCost(std::string_view list) {
-    const auto known = std::ranges::find(kItemCosts, list, &std::pair<std::string_view, std::size_t>::first);
-    return known == std::end(kItemCosts) ? 0 : known->second;
+/// What the items of the list `list` cost beyond their values.
+std::size_t ItemsCost(std::string_view list, std::size_t count) {
+    const auto known = std::ranges::find(kItemCosts, list, &ItemCost::list);
+    if (known == std::end(kItemCosts)) return 0;
+    return RecordsPeak(count, known->record) + count * known->beyond;
 }
 
 bool IsExtension(std::string_view name) {
@@ -180,7 +194,7 @@ void ChargeDescription(const Census& census, MemoryBudget& budget) {
     };
     for (const auto& [list, tally] : census.lists) {
         shares.push_back({fmt::format("too much in its {}", Strings::Excerpt(list, kMaxQuotedName)),
-                          CostOf(tally) + tally.items * ItemCost(list)});
+                          CostOf(tally) + ItemsCost(list, tally.items)});
     }
     std::size_t total = 0;
     for (const Share& share : shares) total += share.cost;
