@@ -32,6 +32,9 @@ constexpr int kPlaying = 2;
 /// The one booking of a level's entry that the start popup's button may make.
 const std::string kLevelEntry = "a level entry";
 
+/// The icon of unlimited power on its way to the economy bar.
+const std::string kUnlimitedPowerFlying = "fly/power_infinite";
+
 /// The icons that the prop shop shows, by the name of their picture.
 const std::map<std::string, ItemTypeEnum> kPropPictures = {
     {"prop_pen", ItemTypeEnum::MarkPen},   {"prop_magnifier", ItemTypeEnum::Magnifier},
@@ -224,7 +227,8 @@ void LyricBooks::NoteTap(const std::vector<KilnHost::ScreenObject>& screen, Kiln
         }
     }
     // The tap pays for the level at once, by the level table, unless power is unlimited or short. The popup's figure
-    // may be hidden while it opens.
+    // may be hidden while it opens. The game judges when the finger lifts: unlimited power whose icon is still flying
+    // to the bar starts when it lands, which may be before that, and then the level is free.
     if (IsHit(screen, at, "level_start_popup/btn")) {
         const Ref<QuillonApp::GameDataHander> data = QuillonApp::GameDataHander::OnlyGetIns();
         const Ref<QuillonApp::LevelConfigHelper> levels = QuillonApp::LevelConfigHelper::OnlyGetIns();
@@ -233,7 +237,9 @@ void LyricBooks::NoteTap(const std::vector<KilnHost::ScreenObject>& screen, Kiln
             const std::int64_t cost = levels->GetRequiredPower(level->styleType, level->LevelId);
             const QuillonApp::BaseData& base = data->GetBaseData();
             const bool isUnlimited = QuillonApp::GameDataEx::GetPowerInfiniteRemaining(base) > 0;
-            if (!isUnlimited && base.PowerN >= cost) mayBook(kLevelEntry, {Power(Spend, cost)});
+            std::vector<Holding> ways = {Power(Spend, cost)};
+            if (Find(screen, kUnlimitedPowerFlying)) ways.emplace_back();
+            if (!isUnlimited && base.PowerN >= cost) mayBook(kLevelEntry, std::move(ways));
         }
     }
     if (IsHit(screen, at, "buy_item_popup/btn")) {
