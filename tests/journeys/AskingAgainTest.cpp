@@ -92,6 +92,7 @@ TEST_F(AskingAgain, ACardReopenedAsksForItsSnippetAnewAndPlaysIt) {
         Tap("closeButton");
         TapCell("receiveList", 0, {}, 0.5);
         const double loudness = Kiln::Testing::Hear([&] { driver->Wait(2); }).Level();
+        RecordProperty(fmt::format("snippet loudness after {}", failing.how), std::to_string(loudness));
         EXPECT_EQ(RequestsOf(snippet), 1u) << "asked for anew";
         EXPECT_GT(loudness, 0.01) << "and played";
         EXPECT_TRUE(Part<UiImage>("ReceivePostcard.card1.LoadSuccess")->IsVisible());
