@@ -45,6 +45,8 @@ int Measure(const Path& file) {
     Testing::UseGraphics();
     const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->SetOrthographic(false);
+    // As the viewer's camera does, so that its samples are in the level.
+    camera->allowMsaa = true;
     camera->GetTransform()->SetLocalPosition({0, 0, 14});
     camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
     // The viewer has its programs once it has shown a model.
