@@ -16,6 +16,7 @@
 #include "platform/base/Runtime.h"
 #include "platform/engine/audio/SoundData.h"
 #include "platform/engine/render/Bitmap.h"
+#include "platform/engine/render/JpegLayout.h"
 #include "support/Report.h"
 
 // What a server's hostile picture or sound costs: refused for what it is meant for, decoded off the main thread, and
@@ -266,17 +267,34 @@ std::pair<double, bool> CardDecode(const std::string& file) {
     return {grown, refused};
 }
 
+/// `file` with `count` restart markers between its last scan and its end, where the decoder passes over them.
+std::string RestartMarkersBeforeItsEnd(const std::string& file, size_t count) {
+    std::string markers;
+    markers.reserve(2 * count);
+    for (size_t marker = 0; marker < count; ++marker) markers += {'\xFF', static_cast<char>(0xD0 + marker % 8)};
+    return file.substr(0, file.size() - 2) + markers + file.substr(file.size() - 2);
+}
+
+/// Each padding, of bytes that hold no coefficients, leaves the picture refused as its twin is.
 void PaddedPictures() {
     const std::string picture = RepeatedNoiseBlock();
-    // Zeros after its end, up to the largest file whose bytes count.
-    const std::string padded = picture + std::string(kMostJpegBytesCounted - picture.size(), '\0');
+    // Up to the largest file whose bytes count.
+    const size_t room = kMostJpegBytesCounted - picture.size();
+    const std::pair<const char*, std::string> paddings[] = {
+        {"zeros after its end", picture + std::string(room, '\0')},
+        {"restart markers before its end", RestartMarkersBeforeItsEnd(picture, room / 2)},
+        {"a restart marker after its start", picture.substr(0, 2) + "\xFF\xD0" + picture.substr(2)},
+    };
     // The first decode also makes what every later one reuses.
     CardDecode(picture);
-    const auto [paddedMb, paddedRefused] = CardDecode(padded);
-    const auto [twinMb, twinRefused] = CardDecode(picture);
-    Bench::AtMost("Card of 4096² noise padded to 8 MB: decode memory / unpadded", paddedMb / twinMb, 1.2, "x",
-                  fmt::format("{:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", picture.size() / 1048576.0, paddedMb,
-                              twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+    for (const auto& [padding, padded] : paddings) {
+        const auto [paddedMb, paddedRefused] = CardDecode(padded);
+        const auto [twinMb, twinRefused] = CardDecode(picture);
+        Bench::AtMost(
+            fmt::format("Card of 4096² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
+            fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
+                        picture.size() / 1048576.0, paddedMb, twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+    }
 }
 
 void RefusedTextOfManyIds() {

@@ -10,6 +10,7 @@
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
 
+#include "platform/engine/render/JpegLayout.h"
 #include "platform/engine/scene/Screen.h"
 #include "support/EngineTest.h"
 #include "support/graphics/Screenshot.h"
@@ -250,6 +251,111 @@ std::string PaddedInSegments(const std::string& file, size_t bytes) {
     return file.substr(0, 2) + padding + file.substr(2);
 }
 
+/// `file` with `inserted` after its start of picture.
+std::string AfterItsStart(const std::string& file, std::string_view inserted) {
+    return file.substr(0, 2) + std::string(inserted) + file.substr(2);
+}
+
+/// `file` with `count` restart markers between its last scan and its end of picture, where they hold nothing.
+std::string RestartMarkersBeforeItsEnd(const std::string& file, size_t count) {
+    std::string markers;
+    markers.reserve(2 * count);
+    for (size_t marker = 0; marker < count; ++marker) markers += {'\xFF', static_cast<char>(0xD0 + marker % 8)};
+    return file.substr(0, file.size() - 2) + markers + file.substr(file.size() - 2);
+}
+
+/// `file` with fill bytes before the first stuffed 0xFF of its first scan, which the decoder reads as the one byte.
+std::string FilledBeforeAStuffedByte(const std::string& file) {
+    const size_t stuffed = file.find(std::string_view("\xFF\x00", 2), file.find("\xFF\xDA"));
+    return file.substr(0, stuffed) + "\xFF\xFF" + file.substr(stuffed);
+}
+
+TEST_F(Pictures, TheMarkerWalkCountsTheBytesOfEntropyCodedDataAlone) {
+    // A start of scan for one component, and then its entropy-coded data.
+    const std::string scan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    const std::string table("\xFF\xC4\x00\x04\x12\x34", 6);
+    struct Case {
+        const char* what;
+        std::string stream;
+        int scans;
+        size_t entropyBytes;
+    };
+    const Case cases[] = {
+        {"plain data", "\xFF\xD8" + scan + "abc\xFF\xD9", 1, 3},
+        {"a stuffed 0xFF, after fill bytes or not",
+         "\xFF\xD8" + scan +
+             std::string("a\xFF\x00"
+                         "b\xFF\xFF\xFF\x00",
+                         8),
+         1, 4},
+        {"restart markers within and after the data",
+         "\xFF\xD8" + scan +
+             "ab\xFF\xD0"
+             "c\xFF\xD1\xFF\xD2\xFF\xD9",
+         1, 3},
+        {"parameterless markers between segments",
+         "\xFF\xD8\xFF\xD0\xFF\x01" + table + scan + "ab\xFF\xD7\xFF\x01" + scan + "c\xFF\xD9", 2, 3},
+        {"fill bytes before markers", "\xFF\xD8\xFF\xFF" + table + scan + "ab\xFF\xFF\xFF\xD9", 1, 2},
+        {"a segment shorter than its length", "\xFF\xD8" + std::string("\xFF\xE1\x00\x00", 4) + scan + "ab\xFF\xD9", 1,
+         2},
+        {"what follows the end of the picture", "\xFF\xD8" + scan + "ab\xFF\xD9" + scan + "cdef", 1, 2},
+        {"a file cut within its data", "\xFF\xD8" + scan + "ab\xFF", 1, 2},
+    };
+    for (const Case& test : cases) {
+        const JpegLayout layout = ReadJpegLayout(test.stream);
+        EXPECT_EQ(layout.scans, test.scans) << test.what;
+        EXPECT_EQ(layout.entropyBytes, test.entropyBytes) << test.what;
+    }
+}
+
+TEST_F(Pictures, WhatTheDecoderPassesOverLeavesTheLayoutAsItsTwinsAndDecodes) {
+    for (const bool arithmetic : {false, true}) {
+        const std::string twin =
+            EncodeJpeg(Gradients(64, 48), {.quality = 95, .scans = JpegScans::Progressive, .arithmetic = arithmetic});
+        const JpegLayout twinLayout = ReadJpegLayout(twin);
+        ASSERT_EQ(twinLayout.scans, 10);
+        const std::pair<const char*, std::string> variants[] = {
+            {"a restart marker after its start", AfterItsStart(twin, "\xFF\xD0")},
+            {"a temporary marker after its start", AfterItsStart(twin, "\xFF\x01")},
+            {"restart markers before its end", RestartMarkersBeforeItsEnd(twin, 1000)},
+            {"fill bytes before its markers", AfterItsStart(twin, "\xFF\xFF\xFF")},
+            {"an application segment shorter than its length", AfterItsStart(twin, std::string("\xFF\xE1\x00\x00", 4))},
+            {"fill bytes before a stuffed byte", FilledBeforeAStuffedByte(twin)},
+        };
+        for (const auto& [what, file] : variants) {
+            const JpegLayout layout = ReadJpegLayout(file);
+            EXPECT_EQ(layout.scans, twinLayout.scans) << what << (arithmetic ? ", arithmetic" : "");
+            EXPECT_EQ(layout.entropyBytes, twinLayout.entropyBytes) << what << (arithmetic ? ", arithmetic" : "");
+            EXPECT_EQ(DecodeImage(file, {32, 24}).Size(), PictureSize(32, 24)) << what;
+        }
+    }
+}
+
+TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCoding) {
+    constexpr long kMB = 1L << 20;
+    constexpr PictureSize kCard{640, 480};
+    struct Case {
+        const char* what;
+        PictureSize drawn;
+        JpegLayout file;
+        long huffman;
+        long arithmetic;
+    };
+    const Case cases[] = {
+        {"3 MB of data on a card", kCard, {.entropyBytes = 3 * kMB, .fileBytes = 4 * kMB}, 24 * kMB, 18 * kMB},
+        {"7 MB of data in a file of 8", kCard, {.entropyBytes = 7 * kMB, .fileBytes = 8 * kMB}, 56 * kMB, 42 * kMB},
+        {"1 MB of data", kCard, {.entropyBytes = kMB, .fileBytes = kMB}, 16 * kMB, 16 * kMB},
+        {"a file of more than 8 MB", kCard, {.entropyBytes = 5 * kMB, .fileBytes = 9 * kMB}, 16 * kMB, 16 * kMB},
+        {"1024 x 1024 drawn", {1024, 1024}, {.entropyBytes = kMB, .fileBytes = kMB}, 24 * kMB, 24 * kMB},
+        {"the whole of the largest picture drawn", {4096, 4096}, {}, 96 * kMB, 96 * kMB},
+        {"an unknown drawn size", {}, {}, 96 * kMB, 96 * kMB},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Huffman), test.huffman) << test.what;
+        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Arithmetic), test.arithmetic) << test.what;
+    }
+}
+
 TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFails) {
     const Bitmap picture = Gradients(64, 48);
     struct Case {
@@ -267,6 +373,9 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
          10, true},
         {"unfinished", EncodeJpeg(picture, kUnfinished), 4, true},
         {"in many scans", EncodeJpeg(picture, {.scans = JpegScans::Many, .coefficientsPerScan = 3}), 64, false},
+        {"in many scans, after a restart marker",
+         AfterItsStart(EncodeJpeg(picture, {.scans = JpegScans::Many, .coefficientsPerScan = 3}), "\xFF\xD0"), 64,
+         false},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(ReadJpegLayout(test.file).scans, test.scans) << test.what;
@@ -336,6 +445,8 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     // Bytes that hold no coefficients, of more than the file's own size, buy it nothing.
     const std::string paddedAfterItsEnd = PaddedAfterItsEnd(dense, 4'300'000);
     const std::string paddedInSegments = PaddedInSegments(dense, 4'300'000);
+    const std::string paddedWithRestarts = RestartMarkersBeforeItsEnd(dense, 2'150'000);
+    const std::string afterARestart = AfterItsStart(dense, "\xFF\xD0");
     const std::string smooth = EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour);
     const std::string manyScans =
         EncodeJpeg(RepeatedBlock(1024), {.quality = 100, .scans = JpegScans::Many, .coefficientsPerScan = 2});
@@ -360,6 +471,8 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
+        {"the same with restart markers before its end", paddedWithRestarts, card, kTooLarge},
+        {"the same after a restart marker at its start", afterARestart, card, kTooLarge},
         {"the same drawn over a whole large screen", dense, wholeScreen, kDecodes},
         {"a smooth picture of the largest size, as a thumbnail", smooth, thumbnail, kDecodes},
         {"a small file in 97 scans, on a card", manyScans, card, "it has 97 scans"},
