@@ -414,7 +414,7 @@ int main(int argc, char** argv) {
     Row(folder, "  98,000 samplers in unplayed animations", samplers(98'000));
     Row(folder, "  474,000 empty morph targets", WithMorphTargets(474'000).Finish());
     Row(folder, "  52,700 unshown meshes of an empty primitive", meshes(52'700));
-    Row(folder, "  1,150,000 mesh weights written 1e18", weights(1'150'000));
+    Row(folder, "  1,395,000 mesh weights written 1e18", weights(1'395'000));
     // Files that were admitted before the budget, and are refused now.
     Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
@@ -429,7 +429,7 @@ int main(int argc, char** argv) {
     Row(folder, "  98,700 samplers in unplayed animations", samplers(98'700));
     Row(folder, "  477,000 empty morph targets", WithMorphTargets(477'000).Finish());
     Row(folder, "  53,000 unshown meshes of an empty primitive", meshes(53'000));
-    Row(folder, "  1,157,000 mesh weights written 1e18", weights(1'157'000));
+    Row(folder, "  1,397,000 mesh weights written 1e18", weights(1'397'000));
     FramesRow(folder, "A frame of 2,047 parameters of 500 bytes and 1,023 transitions / the square's",
               WithLongNamedAnimator(2047, 1023, 500).Finish());
     std::filesystem::remove_all(folder);

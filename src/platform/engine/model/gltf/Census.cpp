@@ -21,8 +21,8 @@ constexpr std::size_t kTextCost = 132;
 constexpr std::size_t kTextByteCost = 5;
 constexpr std::size_t kContainerCost = 160;
 constexpr std::size_t kMemberCost = 176;
-/// A byte of the text that is written of the checked tree for the parser, in a string that doubles as it grows.
-constexpr std::size_t kWrittenByteCost = 2;
+/// A byte of the text that is written of the checked tree for the parser, which is held while the parser reads it.
+constexpr std::size_t kWrittenByteCost = 1;
 
 /// A map entry of the parser's: its node's links and the header of its allocation, beyond its key and value.
 constexpr std::size_t kMapNodeCost = 48;
