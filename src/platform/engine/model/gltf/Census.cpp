@@ -35,8 +35,8 @@ constexpr std::size_t kParameterEntryCost = kMapNodeCost + sizeof(std::pair<cons
 /// which are taken out before, nor extras and extensions.
 struct Records {
     std::string_view place;
-    std::size_t item = 0;
-    std::size_t member = 0;
+    std::size_t item = 0;    ///< The record of an item of a list, which the parser appends to a list of its own.
+    std::size_t member = 0;  ///< The entry of a member of an object, which the parser keeps in a map.
     std::size_t beyond = 0;  ///< What each item costs beyond its record.
 };
 constexpr Records kRecords[] = {
