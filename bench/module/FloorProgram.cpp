@@ -75,8 +75,8 @@ public:
         glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
                                               &alphaBits);
         glGenRenderbuffers(2, buffers);
-        for (const auto& [buffer, format] : {std::pair{buffers[0], alphaBits > 0 ? GL_RGBA8 : GL_RGB8},
-                                             {buffers[1], GLenum{GL_DEPTH24_STENCIL8}}}) {
+        for (const auto& [buffer, format] :
+             {std::pair{buffers[0], alphaBits > 0 ? GL_RGBA8 : GL_RGB8}, {buffers[1], GLenum{GL_DEPTH24_STENCIL8}}}) {
             glBindRenderbuffer(GL_RENDERBUFFER, buffer);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, kDesignWidth, kDesignHeight);
         }

@@ -145,13 +145,15 @@ void MeasureStart(const Path& data, const Path& settings) {
            fmt::format("{:.0f} ms, floor {:.0f} ms", Median(starts) * 1000, Median(floors) * 1000));
 }
 
-/// What the viewer's samples hold on this driver, which keeps them in memory: the two floors differ in them alone.
+/// What the viewer's samples hold on this driver, which keeps them in memory: the two floors differ in them alone. The
+/// buffers take 8 bytes a sample, colour and depth with stencil; the driver adds what its blit needs.
 void MeasureSamples(Floors& floors) {
+    constexpr double kBuffersMb = 750.0 * 1624 * kViewerSamples * 8 / (1 << 20);
     floors.plain.MedianMs(1);
     floors.multisampled.MedianMs(1);
-    AtMost(fmt::format("Floor: resident memory of {} samples at 750 x 1624, with against without", kViewerSamples),
-           floors.multisampled.ResidentMb() - floors.plain.ResidentMb(), 38, "MB",
-           "colour and depth with stencil, 8 bytes a sample");
+    AtMost(fmt::format("Floor: resident memory of {} samples, with against without", kViewerSamples),
+           floors.multisampled.ResidentMb() - floors.plain.ResidentMb(), kBuffersMb + 8, "MB",
+           fmt::format("buffers {:.1f} MB", kBuffersMb));
 }
 
 void Enter(Host& host, const Game& game) {
