@@ -1,4 +1,5 @@
 #include <malloc.h>
+#include <png.h>
 #include <sndfile.h>
 #include <time.h>
 
@@ -297,6 +298,57 @@ void PaddedPictures() {
     }
 }
 
+/// A PNG file of `side` x `side` of a gradient after `texts` compressed text chunks of `textBytes` each.
+std::string PngAfterText(int side, int texts, size_t textBytes) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp png, png_bytep bytes, size_t count) {
+            static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::string words(textBytes, 'a');
+    const png_text text{.compression = PNG_TEXT_COMPRESSION_zTXt,
+                        .key = const_cast<char*>("Comment"),
+                        .text = words.data(),
+                        .text_length = words.size()};
+    const std::vector<png_text> chunks(texts, text);
+    png_set_text(png, info, chunks.data(), texts);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(side) * 3);
+    for (int y = 0; y < side; ++y) {
+        for (size_t place = 0; place < row.size(); ++place) row[place] = static_cast<png_byte>(place / 3 + y);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+/// A PNG's text costs its import nothing but the reading of its bytes, at whatever size it is drawn.
+void PngWithText() {
+    constexpr int kTexts = 40;
+    constexpr size_t kTextBytes = 7'900'000;
+    const std::string plain = PngAfterText(64, 0, 0);
+    const std::string withText = PngAfterText(64, kTexts, kTextBytes);
+    for (const auto& [use, drawn] :
+         {std::pair("model texture", PictureSize{}), std::pair("thumbnail", PictureSize{32, 32})}) {
+        const double plainSeconds = Bench::MedianSeconds(5, [&] { DecodeImage(plain, drawn); });
+        malloc_trim(0);
+        double textSeconds = 0;
+        const double peakMb =
+            PeakGrowthMb([&] { textSeconds = Bench::MedianSeconds(3, [&] { DecodeImage(withText, drawn); }); });
+        Bench::AtMost(fmt::format("PNG 64² after 40 zTXt of 7.9 MB, {}: time / plain twin", use),
+                      textSeconds / plainSeconds, 3, "x",
+                      fmt::format("{:.0f} KB file, {:.2f} / {:.2f} ms, peak +{:.1f} MB", withText.size() / 1024.0,
+                                  textSeconds * 1000, plainSeconds * 1000, peakMb));
+    }
+}
+
 void RefusedTextOfManyIds() {
     constexpr int kIds = 2'000'000;
     std::string text = "{";
@@ -388,5 +440,6 @@ int main() {
 
     Mp3sThatMisstate();
     PaddedPictures();
+    PngWithText();
     RefusedTextOfManyIds();
 }
