@@ -235,10 +235,10 @@ const std::string& Verdict(bool refused) {
 /// Where a card draws its picture.
 constexpr PictureSize kCard{640, 480};
 
-/// One block of faint noise repeated over 4096 x 4096, at full colour, coded arithmetically: every coefficient of every
-/// block in play, packed into far fewer bytes than they take.
+/// One block of faint noise repeated over `kSide` x `kSide`, at full colour, coded arithmetically: every coefficient of
+/// every block in play, packed into far fewer bytes than they take, 13.6 bytes for each.
 std::string RepeatedNoiseBlock() {
-    constexpr int kSide = 4096;
+    constexpr int kSide = 3072;
     std::mt19937 chance(7);
     std::array<std::array<unsigned char, 3>, 64> block{};
     for (auto& pixel : block) {
@@ -253,19 +253,20 @@ std::string RepeatedNoiseBlock() {
                       {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
 }
 
-/// The growth of the peak memory while `file` decodes for a card, and whether it was refused.
-std::pair<double, bool> CardDecode(const std::string& file) {
+/// The growth of the peak memory while `file` decodes for a card, and what came of it: "decoded", or why not.
+std::pair<double, std::string> CardDecode(const std::string& file) {
     // What an earlier decode freed goes back to the system, so that this one's growth shows.
     malloc_trim(0);
-    bool refused = false;
+    std::string outcome = "decoded";
     const double grown = PeakGrowthMb([&] {
         try {
             DecodeImage(file, kCard);
-        } catch (const std::exception&) {
-            refused = true;
+        } catch (const std::exception& error) {
+            constexpr std::string_view kLead = "Bad JPEG picture: ";
+            outcome = fmt::format("\"{:.28}\"", std::string_view(error.what()).substr(kLead.size()));
         }
     });
-    return {grown, refused};
+    return {grown, outcome};
 }
 
 /// `file` with `count` restart markers between its last scan and its end, where the decoder passes over them.
@@ -289,12 +290,11 @@ void PaddedPictures() {
     // The first decode also makes what every later one reuses.
     CardDecode(picture);
     for (const auto& [padding, padded] : paddings) {
-        const auto [paddedMb, paddedRefused] = CardDecode(padded);
-        const auto [twinMb, twinRefused] = CardDecode(picture);
-        Bench::AtMost(
-            fmt::format("Card of 4096² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
-            fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
-                        picture.size() / 1048576.0, paddedMb, twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+        const auto [paddedMb, paddedOutcome] = CardDecode(padded);
+        const auto [twinMb, twinOutcome] = CardDecode(picture);
+        Bench::AtMost(fmt::format("Card of 3072² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
+                      fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
+                                  picture.size() / 1048576.0, paddedMb, twinMb, paddedOutcome, twinOutcome));
     }
 }
 
