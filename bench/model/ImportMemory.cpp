@@ -34,18 +34,41 @@ double StatusMb(std::string_view name) {
     return 0;
 }
 
-/// In the child: sets up as the viewer does, then shows the model and prints "peak MB" or "refused after peak MB: why".
-int Measure(const Path& file) {
+/// The frames whose time the animator row compares: a few seconds at the viewer's 60 a second.
+constexpr int kTimedFrames = 120;
+
+/// Sets up as the viewer does: its heap, its camera.
+Ref<Camera> SetUpViewer() {
     // As the module sets the heap while a game runs.
     Device::ReturnLargeBlocksAtOnce();
     Device::KeepHeapTopForDrawing(true);
-    const Runtime runtime({.seed = 1});
     RegisterEngine();
     Testing::UseGraphics();
     const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->SetOrthographic(false);
     camera->GetTransform()->SetLocalPosition({0, 0, 14});
     camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
+    return camera;
+}
+
+/// In the child: shows the model and prints the median seconds of a frame that draws it while it plays.
+int TimeFrames(const Path& file) {
+    const Runtime runtime({.seed = 1});
+    const Ref<Camera> camera = SetUpViewer();
+    const Ref<SceneObject> model = Instantiate(ModelPackage::LoadFromFile(file)->LoadTemplate("orvik"));
+    const auto frame = [] {
+        Screen::BeginFrame(Screen::DrawPolicy::Always);
+        FrameLoop::RunFrame();
+    };
+    frame();
+    fmt::print("{}\n", Bench::MedianSeconds(kTimedFrames, frame));
+    return 0;
+}
+
+/// In the child: shows the model and prints "peak MB" or "refused after peak MB: why".
+int Measure(const Path& file) {
+    const Runtime runtime({.seed = 1});
+    const Ref<Camera> camera = SetUpViewer();
     // The viewer has its programs once it has shown a model.
     // Behind the camera, the meshes are uploaded as for drawing, but not drawn: the desktop's software rasterizer bins
     // every triangle that it draws, up to about 60 MB for a large mesh over the screen, which a phone's GPU does not.
@@ -73,10 +96,10 @@ int Measure(const Path& file) {
     return 0;
 }
 
-/// Runs this program on the file in a child, and gives its answer.
-std::string MeasureInChild(const Path& file) {
+/// Runs this program on the file in a child, in the mode `--measure` or `--frames`, and gives its answer.
+std::string MeasureInChild(const Path& file, std::string_view mode = "--measure") {
     const std::string command =
-        fmt::format("'{}' --measure '{}'", std::filesystem::read_symlink("/proc/self/exe").string(), file.string());
+        fmt::format("'{}' {} '{}'", std::filesystem::read_symlink("/proc/self/exe").string(), mode, file.string());
     FILE* pipe = popen(command.c_str(), "r");
     std::string answer;
     char buffer[512];
@@ -101,6 +124,43 @@ void Row(const Path& folder, std::string_view what, const std::string& bytes) {
     } else {
         Bench::AtMost(what, std::stod(answer), kBoundMb, "MB", size);
     }
+}
+
+/// How much longer a frame of the model of `bytes` takes than one of the square.
+void FramesRow(const Path& folder, std::string_view what, const std::string& bytes) {
+    const auto secondsOf = [&](const std::string& model) {
+        const Path file = folder / "model";
+        std::ofstream(file, std::ios::binary) << model;
+        const std::string answer = MeasureInChild(file, "--frames");
+        return answer.empty() ? 0.0 : std::stod(answer);
+    };
+    const double square = secondsOf(Testing::SquareModel().Finish());
+    const double model = secondsOf(bytes);
+    Bench::AtMost(what, model / square, 2, "x",
+                  fmt::format("{:.3f} ms a frame against {:.3f} ms", model * 1000, square * 1000));
+}
+
+/// The square, with an animator of `parameters` parameters and `transitions` transitions from its first state, each
+/// on a condition that never holds. All names are `nameLength` bytes long and differ only in their last bytes.
+GlbWriter WithLongNamedAnimator(std::size_t parameters, std::size_t transitions, std::size_t nameLength) {
+    const auto name = [&](std::string_view kind, std::size_t index) {
+        std::string text = fmt::format("{}{:08}", kind, index);
+        return std::string(nameLength - text.size(), '_') + text;
+    };
+    nlohmann::json animator = {{"parameters", nlohmann::json::array()}};
+    for (std::size_t index = 0; index < parameters; ++index) {
+        animator["parameters"].push_back({{"name", name("p", index)}, {"type", "int"}});
+    }
+    nlohmann::json layer = {{"states", nlohmann::json::array({{{"name", name("s", 0)}}, {{"name", name("s", 1)}}})}};
+    const nlohmann::json condition = {{"parameter", name("p", parameters - 1)}, {"value", 1}};
+    for (std::size_t index = 0; index < transitions; ++index) {
+        layer["transitions"].push_back(
+            {{"from", name("s", 0)}, {"to", name("s", 1)}, {"conditions", nlohmann::json::array({condition})}});
+    }
+    animator["layers"] = nlohmann::json::array({layer});
+    GlbWriter glb = Testing::SquareModel();
+    glb.description["scenes"][0]["extras"]["animator"] = std::move(animator);
+    return glb;
 }
 
 /// The square, with `count` copies of `item` in the list `list` of its description.
@@ -237,6 +297,7 @@ std::string ReadSample() {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--measure") return Measure(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--frames") return TimeFrames(argv[2]);
 
     char pattern[] = "/tmp/kiln-model-memory-XXXXXX";
     const Path folder = mkdtemp(pattern);
@@ -268,5 +329,7 @@ int main(int argc, char** argv) {
     Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
     Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
     Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
+    FramesRow(folder, "A frame of 2,047 parameters of 500 bytes and 1,023 transitions / the square's",
+              WithLongNamedAnimator(2047, 1023, 500).Finish());
     std::filesystem::remove_all(folder);
 }

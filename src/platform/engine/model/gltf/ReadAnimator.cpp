@@ -1,3 +1,6 @@
+#include <functional>
+#include <unordered_map>
+
 #include "platform/base/JsonRecord.h"
 #include "platform/base/Strings.h"
 #include "platform/engine/model/gltf/GltfFile.h"
@@ -65,14 +68,34 @@ constexpr std::pair<std::string_view, AnimatedProperty> kProperties[] = {
 constexpr std::pair<std::string_view, KeyInterpolation> kInterpolations[] = {
     {"STEP", KeyInterpolation::Step}, {"LINEAR", KeyInterpolation::Linear}, {"CUBICSPLINE", KeyInterpolation::Cubic}};
 
+ModelError Missing(const char* what, std::string_view name) {
+    return ModelError(fmt::format("there is no {} \"{}\"", what, Strings::Excerpt(name, kMaxQuotedName)));
+}
+
 /// The item whose `key` is `name`.
 template <class Items, class Key>
 const auto& Named(const Items& items, Key key, std::string_view name, const char* what) {
     const auto found = std::ranges::find(items, name, key);
-    if (found == std::end(items)) {
-        throw ModelError(fmt::format("there is no {} \"{}\"", what, Strings::Excerpt(name, kMaxQuotedName)));
-    }
+    if (found == std::end(items)) throw Missing(what, name);
     return *found;
+}
+
+/// The index of the first item of each name. The names are the items' own.
+using Places = std::unordered_map<std::string_view, std::size_t>;
+
+template <class Items, class Key>
+Places PlacesOf(const Items& items, Key key) {
+    Places places;
+    for (std::size_t index = 0; index < items.size(); ++index)
+        places.try_emplace(std::invoke(key, items[index]), index);
+    return places;
+}
+
+/// The index of the first item of that name.
+std::size_t PlaceOf(const Places& places, std::string_view name, const char* what) {
+    const auto found = places.find(name);
+    if (found == places.end()) throw Missing(what, name);
+    return found->second;
 }
 
 template <class T, std::size_t N>
@@ -120,6 +143,7 @@ public:
             controller.parameters.push_back({parameter.name, Meaning(kParameterTypes, parameter.type, "parameter type"),
                                              value, static_cast<int>(value), value != 0});
         }
+        parameters = PlacesOf(controller.parameters, &AnimatorParameter::name);
         for (const LayerRecord& layer : record.layers) controller.layers.push_back(ReadLayer(layer));
         return std::move(controller);
     }
@@ -131,23 +155,21 @@ private:
         for (const StateRecord& state : record.states) {
             layer.states.push_back({state.name, state.clip.empty() ? nullptr : Clip(state.clip), state.loop});
         }
+        const Places states = PlacesOf(layer.states, &AnimatorState::name);
         for (const TransitionRecord& transition : record.transitions) {
-            layer.transitions.push_back(ReadTransition(transition, layer));
+            layer.transitions.push_back(ReadTransition(transition, states));
         }
         return layer;
     }
 
-    AnimatorTransition ReadTransition(const TransitionRecord& record, const AnimatorLayer& layer) {
+    AnimatorTransition ReadTransition(const TransitionRecord& record, const Places& states) {
         entries.Spend(record.conditions.size());
-        const auto state = [&](const std::string& name) {
-            return Named(layer.states, &AnimatorState::name, name, "state").name;
-        };
-        AnimatorTransition transition{
-            record.from.empty() ? "" : state(record.from), state(record.to), {}, record.exitTime};
+        AnimatorTransition transition{.to = PlaceOf(states, record.to, "state"), .exitTime = record.exitTime};
+        if (!record.from.empty()) transition.from = PlaceOf(states, record.from, "state");
         for (const ConditionRecord& condition : record.conditions) {
-            transition.conditions.push_back(
-                {Named(controller.parameters, &AnimatorParameter::name, condition.parameter, "parameter").name,
-                 Meaning(kComparisons, condition.is, "comparison"), NumberOf(condition.value)});
+            transition.conditions.push_back({PlaceOf(parameters, condition.parameter, "parameter"),
+                                             Meaning(kComparisons, condition.is, "comparison"),
+                                             NumberOf(condition.value)});
         }
         return transition;
     }
@@ -197,6 +219,7 @@ private:
     MemoryBudget& budget;
     Allowance entries{kMaxAnimatorEntries, "animator entries"};
     AnimatorController controller;
+    Places parameters;  ///< Of the controller's, which do not move once read.
     std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
 };
 
