@@ -468,8 +468,9 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
 }
 
 /// A phone camera's 12-megapixel photo in scans of coarse and then finer detail: smooth light and shade, and the
-/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically.
-std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
+/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically. Its top
+/// `denseRows` rows are one block of faint noise repeated, which arithmetic coding packs into far fewer bytes.
+std::string CameraPhoto(int noise, int quality, bool arithmetic = false, int denseRows = 0) {
     constexpr int kWidth = 4000, kHeight = 3000, kChannels = 3;
     // Waves across and down, for each channel.
     const auto waves = [](int length, double frequency, double amplitude) {
@@ -483,7 +484,16 @@ std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
     const std::vector<int> across = waves(kWidth, 0.003, 60), down = waves(kHeight, 0.004, 40);
     std::minstd_rand random(3);
     std::vector<unsigned char> row(static_cast<size_t>(kWidth) * kChannels);
+    std::minstd_rand blockRandom(11);
+    std::array<unsigned char, DCTSIZE2 * kChannels> block{};
+    for (unsigned char& value : block) value = static_cast<unsigned char>(127 + blockRandom() % 3);
     const auto rowAt = [&](int y) {
+        if (y < denseRows) {
+            for (size_t place = 0; place < row.size(); ++place)
+                row[place] =
+                    block[(y % DCTSIZE * DCTSIZE + place / kChannels % DCTSIZE) * kChannels + place % kChannels];
+            return row.data();
+        }
         const int* shadeDown = &down[static_cast<size_t>(y) * kChannels];
         for (size_t place = 0; place < row.size(); ++place) {
             const int grain = static_cast<int>(random() % (2 * noise + 1)) - noise;
@@ -519,6 +529,9 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const std::string photo5 = CameraPhoto(20, 94);
     // Coded so, it packs into more bytes for each of its own than a camera's file, but no more than its share allows.
     const std::string arithmeticPhoto5 = CameraPhoto(20, 94, true);
+    // Packed, its coefficients take some 21 MB, 7 bytes for each byte of its data: more than its coding's share
+    // allows, but no more than Huffman's would.
+    const std::string denserPhoto = CameraPhoto(3, 100, true, 1800);
     // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
@@ -548,6 +561,7 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
         {"the same coded arithmetically, on a card", arithmeticPhoto5, card, kDecodes},
+        {"an arithmetic file denser than its share, on a card", denserPhoto, card, kTooLarge},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
