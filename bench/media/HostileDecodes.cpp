@@ -1,4 +1,5 @@
 #include <malloc.h>
+#include <png.h>
 #include <sndfile.h>
 #include <time.h>
 
@@ -234,10 +235,10 @@ const std::string& Verdict(bool refused) {
 /// Where a card draws its picture.
 constexpr PictureSize kCard{640, 480};
 
-/// One block of faint noise repeated over 4096 x 4096, at full colour, coded arithmetically: every coefficient of every
-/// block in play, packed into far fewer bytes than they take.
+/// One block of faint noise repeated over `kSide` x `kSide`, at full colour, coded arithmetically: every coefficient of
+/// every block in play, packed into far fewer bytes than they take, 13.6 bytes for each.
 std::string RepeatedNoiseBlock() {
-    constexpr int kSide = 4096;
+    constexpr int kSide = 3072;
     std::mt19937 chance(7);
     std::array<std::array<unsigned char, 3>, 64> block{};
     for (auto& pixel : block) {
@@ -252,19 +253,20 @@ std::string RepeatedNoiseBlock() {
                       {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
 }
 
-/// The growth of the peak memory while `file` decodes for a card, and whether it was refused.
-std::pair<double, bool> CardDecode(const std::string& file) {
+/// The growth of the peak memory while `file` decodes for a card, and what came of it: "decoded", or why not.
+std::pair<double, std::string> CardDecode(const std::string& file) {
     // What an earlier decode freed goes back to the system, so that this one's growth shows.
     malloc_trim(0);
-    bool refused = false;
+    std::string outcome = "decoded";
     const double grown = PeakGrowthMb([&] {
         try {
             DecodeImage(file, kCard);
-        } catch (const std::exception&) {
-            refused = true;
+        } catch (const std::exception& error) {
+            constexpr std::string_view kLead = "Bad JPEG picture: ";
+            outcome = fmt::format("\"{:.28}\"", std::string_view(error.what()).substr(kLead.size()));
         }
     });
-    return {grown, refused};
+    return {grown, outcome};
 }
 
 /// `file` with `count` restart markers between its last scan and its end, where the decoder passes over them.
@@ -288,12 +290,62 @@ void PaddedPictures() {
     // The first decode also makes what every later one reuses.
     CardDecode(picture);
     for (const auto& [padding, padded] : paddings) {
-        const auto [paddedMb, paddedRefused] = CardDecode(padded);
-        const auto [twinMb, twinRefused] = CardDecode(picture);
-        Bench::AtMost(
-            fmt::format("Card of 4096² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
-            fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
-                        picture.size() / 1048576.0, paddedMb, twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+        const auto [paddedMb, paddedOutcome] = CardDecode(padded);
+        const auto [twinMb, twinOutcome] = CardDecode(picture);
+        Bench::AtMost(fmt::format("Card of 3072² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
+                      fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
+                                  picture.size() / 1048576.0, paddedMb, twinMb, paddedOutcome, twinOutcome));
+    }
+}
+
+/// A PNG file of `side` x `side` of a gradient after `texts` compressed text chunks of `textBytes` each.
+std::string PngAfterText(int side, int texts, size_t textBytes) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp png, png_bytep bytes, size_t count) {
+            static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::string words(textBytes, 'a');
+    const png_text text{.compression = PNG_TEXT_COMPRESSION_zTXt,
+                        .key = const_cast<char*>("Comment"),
+                        .text = words.data(),
+                        .text_length = words.size()};
+    const std::vector<png_text> chunks(texts, text);
+    png_set_text(png, info, chunks.data(), texts);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(side) * 3);
+    for (int y = 0; y < side; ++y) {
+        for (size_t place = 0; place < row.size(); ++place) row[place] = static_cast<png_byte>(place / 3 + y);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+/// A PNG's text costs its import nothing but the reading of its bytes, at whatever size it is drawn.
+void PngWithText() {
+    constexpr int kTexts = 40;
+    constexpr size_t kTextBytes = 7'900'000;
+    const std::string plain = PngAfterText(64, 0, 0);
+    const std::string withText = PngAfterText(64, kTexts, kTextBytes);
+    for (const auto& [use, drawn] :
+         {std::pair("model texture", PictureSize{}), std::pair("thumbnail", PictureSize{32, 32})}) {
+        const double plainSeconds = Bench::MedianSeconds(5, [&] { DecodeImage(plain, drawn); });
+        malloc_trim(0);
+        double textSeconds = 0;
+        const double peakMb =
+            PeakGrowthMb([&] { textSeconds = Bench::MedianSeconds(3, [&] { DecodeImage(withText, drawn); }); });
+        Bench::AtMost(fmt::format("PNG 64² after 40 zTXt of 7.9 MB, {}: time / plain twin", use),
+                      textSeconds / plainSeconds, 3, "x",
+                      fmt::format("{:.0f} KB file, {:.2f} / {:.2f} ms, peak +{:.1f} MB", withText.size() / 1024.0,
+                                  textSeconds * 1000, plainSeconds * 1000, peakMb));
     }
 }
 
@@ -389,5 +441,6 @@ int main() {
 
     Mp3sThatMisstate();
     PaddedPictures();
+    PngWithText();
     RefusedTextOfManyIds();
 }
