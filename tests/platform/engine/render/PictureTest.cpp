@@ -92,8 +92,18 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
     }
 }
 
-/// The bytes of a PNG file whose rows are stored in seven interlaced passes.
-std::string EncodeInterlacedPng(const Bitmap& bitmap) {
+/// How a PNG file that a test writes stores its pixels, and what else it carries.
+struct PngLayout {
+    /// Its rows in seven interlaced passes.
+    bool interlaced = false;
+    /// Each pixel an index into a palette of the picture's colours, their opacity in a transparency chunk.
+    bool palette = false;
+    /// Bytes of text, compressed, in each of `texts` chunks before the pixels, and in one chunk after them, plain.
+    size_t textBytes = 0;
+    int texts = 1;
+};
+
+std::string EncodePng(const Bitmap& bitmap, const PngLayout& layout) {
     std::string file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -103,16 +113,59 @@ std::string EncodeInterlacedPng(const Bitmap& bitmap) {
             static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
         },
         nullptr);
-    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8,
+                 layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<Color32> colours;
+    std::vector<png_byte> indices;
+    if (layout.palette) {
+        for (const Color32& pixel : bitmap.Pixels()) {
+            const auto known = std::ranges::find(colours, pixel);
+            indices.push_back(static_cast<png_byte>(known - colours.begin()));
+            if (known == colours.end()) colours.push_back(pixel);
+        }
+        std::vector<png_color> entries;
+        std::vector<png_byte> opacities;
+        for (const Color32& colour : colours) {
+            entries.push_back({colour.r, colour.g, colour.b});
+            opacities.push_back(colour.a);
+        }
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+        png_set_tRNS(png, info, opacities.data(), static_cast<int>(opacities.size()), nullptr);
+    }
+    std::string words;
+    for (size_t place = 0; words.size() < layout.textBytes; ++place) words += fmt::format("verse {} ", place);
+    words.resize(layout.textBytes);
+    const auto text = [&](int compression) {
+        return png_text{.compression = compression,
+                        .key = const_cast<char*>("Comment"),
+                        .text = words.data(),
+                        .text_length = words.size()};
+    };
+    if (layout.textBytes > 0) {
+        const std::vector<png_text> before(layout.texts, text(PNG_TEXT_COMPRESSION_zTXt));
+        png_set_text(png, info, before.data(), layout.texts);
+    }
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        rows.push_back(reinterpret_cast<png_bytep>(const_cast<Color32*>(&bitmap.At(0, y))));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        rows.push_back(layout.palette ? &indices[static_cast<size_t>(y) * bitmap.Width()]
+                                      : reinterpret_cast<png_bytep>(const_cast<Color32*>(&bitmap.At(0, y))));
+    }
     png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
+    if (layout.textBytes > 0) {
+        const png_text after = text(PNG_TEXT_COMPRESSION_NONE);
+        png_set_text(png, info, &after, 1);
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+/// The bytes of a PNG file whose rows are stored in seven interlaced passes.
+std::string EncodeInterlacedPng(const Bitmap& bitmap) {
+    return EncodePng(bitmap, PngLayout{.interlaced = true});
 }
 
 /// Every pixel differs from its neighbours in colour and opacity.
@@ -125,6 +178,33 @@ Bitmap Gradients(int width, int height) {
         }
     }
     return bitmap;
+}
+
+TEST_F(Pictures, APngDecodesToItsPixelsAtEverySizeWhateverElseItCarries) {
+    const Bitmap gradients = Gradients(64, 48);
+    const Bitmap bands = TwoBands();
+    struct Case {
+        const char* what;
+        std::string file;
+        const Bitmap& pixels;
+    };
+    const Case cases[] = {
+        {"plain", EncodePng(gradients, PngLayout{}), gradients},
+        {"interlaced", EncodePng(gradients, {.interlaced = true}), gradients},
+        {"with text before and after its pixels", EncodePng(gradients, {.textBytes = 1 << 20, .texts = 3}), gradients},
+        {"interlaced, with text", EncodePng(gradients, {.interlaced = true, .textBytes = 1000}), gradients},
+        {"of a palette with transparency", EncodePng(bands, {.palette = true, .textBytes = 1000}), bands},
+    };
+    for (const Case& test : cases) {
+        const PictureSize half{test.pixels.Width() / 2, test.pixels.Height() / 2};
+        const Bitmap whole = DecodeImage(test.file);
+        ASSERT_EQ(whole.Size(), test.pixels.Size()) << test.what;
+        EXPECT_TRUE(std::ranges::equal(whole.Pixels(), test.pixels.Pixels())) << test.what;
+        const Bitmap shrunk = DecodeImage(test.file, half);
+        ASSERT_EQ(shrunk.Size(), half) << test.what;
+        EXPECT_TRUE(std::ranges::equal(shrunk.Pixels(), DecodeImage(EncodePng(test.pixels), half).Pixels()))
+            << test.what;
+    }
 }
 
 TEST_F(Pictures, AnInterlacedPngShrinksAsThePlainOneOfTheSamePixels) {
@@ -388,8 +468,9 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
 }
 
 /// A phone camera's 12-megapixel photo in scans of coarse and then finer detail: smooth light and shade, and the
-/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically.
-std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
+/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically. Its top
+/// `denseRows` rows are one block of faint noise repeated, which arithmetic coding packs into far fewer bytes.
+std::string CameraPhoto(int noise, int quality, bool arithmetic = false, int denseRows = 0) {
     constexpr int kWidth = 4000, kHeight = 3000, kChannels = 3;
     // Waves across and down, for each channel.
     const auto waves = [](int length, double frequency, double amplitude) {
@@ -403,7 +484,16 @@ std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
     const std::vector<int> across = waves(kWidth, 0.003, 60), down = waves(kHeight, 0.004, 40);
     std::minstd_rand random(3);
     std::vector<unsigned char> row(static_cast<size_t>(kWidth) * kChannels);
+    std::minstd_rand blockRandom(11);
+    std::array<unsigned char, DCTSIZE2 * kChannels> block{};
+    for (unsigned char& value : block) value = static_cast<unsigned char>(127 + blockRandom() % 3);
     const auto rowAt = [&](int y) {
+        if (y < denseRows) {
+            for (size_t place = 0; place < row.size(); ++place)
+                row[place] =
+                    block[(y % DCTSIZE * DCTSIZE + place / kChannels % DCTSIZE) * kChannels + place % kChannels];
+            return row.data();
+        }
         const int* shadeDown = &down[static_cast<size_t>(y) * kChannels];
         for (size_t place = 0; place < row.size(); ++place) {
             const int grain = static_cast<int>(random() % (2 * noise + 1)) - noise;
@@ -439,6 +529,9 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const std::string photo5 = CameraPhoto(20, 94);
     // Coded so, it packs into more bytes for each of its own than a camera's file, but no more than its share allows.
     const std::string arithmeticPhoto5 = CameraPhoto(20, 94, true);
+    // Packed, its coefficients take some 21 MB, 7 bytes for each byte of its data: more than its coding's share
+    // allows, but no more than Huffman's would.
+    const std::string denserPhoto = CameraPhoto(3, 100, true, 1800);
     // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
@@ -468,6 +561,7 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
         {"the same coded arithmetically, on a card", arithmeticPhoto5, card, kDecodes},
+        {"an arithmetic file denser than its share, on a card", denserPhoto, card, kTooLarge},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
