@@ -33,7 +33,7 @@ struct Failing {
     std::size_t requests;
 };
 
-TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenThePlayerTapsStart) {
+TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAnewWhenItsLevelShowsAgainOrThePlayerTapsStart) {
     const Failing failures[] = {
         {"500", kSong, FaultKind::Status, {}, 9},
         {"404", kSongText, FaultKind::Status, 404, 9},
@@ -58,6 +58,16 @@ TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenT
         driver->Wait(40);
         EXPECT_EQ(RequestsOf(failing.path), 0u) << "asked for again in the rest of the minute";
         EXPECT_EQ(driver->Scene(), "Start");
+
+        // The player turns to another style and back, which shows the start page's level again.
+        for (const char* style : {"T_00", "T_90"}) {
+            driver->Tap("btn_style_change");
+            driver->Wait(1);
+            driver->Tap(style);
+            driver->Wait(1);
+        }
+        driver->Wait(20);
+        EXPECT_EQ(RequestsOf(failing.path), failing.requests) << "asked for anew when the level shows again";
 
         // The level's own download, which the player waits for.
         driver->Tap("btn_start");
