@@ -131,7 +131,7 @@ void UiTransition::Foresee(std::span<const Ref<UiTransition>> transitions, Heed 
                 if (!played || ++plays > kMostForeseenPlays) break;
                 const auto [found, isNew] = runs.try_emplace(played.Get());
                 Run& run = found->second;
-                // One that has ended by then, or ends later in the same frame, starts again last.
+                // One that has ended by then, or ended earlier in the same frame, starts again last.
                 const bool stillPlaying =
                     !isNew && (run.endTick > due.tick || (run.endTick == due.tick && run.place > due.place));
                 if (!stillPlaying) run.place = ++nextPlace;

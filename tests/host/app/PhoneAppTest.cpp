@@ -305,6 +305,8 @@ TEST_F(Phone, TheWinToastWaitsForTheCardsToTurnHoweverEarlyTheResultCame) {
     shown->insert("UIGamePanel/Image_CardResult");
     EXPECT_FALSE(isToldWithin(2)) << "the settlement panel has not shown its result";
     shown->insert("UISettlementPanel/LeftMoveParent");
+    EXPECT_FALSE(isToldWithin(0.5)) << "the settlement panel is still sliding in";
+    shown->insert("UISettlementPanel/Btn_Close");
     Run();
     EXPECT_THAT(app.GetOverlays().Toast(), HasSubstr("You won 300 coins"));
 }

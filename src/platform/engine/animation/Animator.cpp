@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/base/FrameLoop.h"
 #include "platform/engine/scene/SceneObject.h"
@@ -50,6 +51,21 @@ void WriteProperty(Transform& target, AnimatedProperty property, Vec4 value) {
     }
 }
 
+void RequireValidIndices(const AnimatorController& controller) {
+    const std::size_t parameters = controller.parameters.size();
+    for (const AnimatorLayer& layer : controller.layers) {
+        const std::size_t states = layer.states.size();
+        for (const AnimatorTransition& transition : layer.transitions) {
+            const bool valid =
+                transition.to < states && (!transition.from || *transition.from < states) &&
+                std::ranges::all_of(
+                    transition.conditions,
+                    [&](const AnimatorCondition& condition) { return condition.parameter < parameters; });
+            if (!valid) throw std::invalid_argument("an animator's transition refers to what it does not have");
+        }
+    }
+}
+
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view text) const {
@@ -63,6 +79,7 @@ void ParseField(std::string_view, std::shared_ptr<const AnimatorController>&, Re
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> value) {
+    if (value) RequireValidIndices(*value);
     controller = std::move(value);
     values.clear();
     cursors.clear();
@@ -143,32 +160,28 @@ void Animator::Advance(Cursor& cursor, Seconds elapsed) {
 }
 
 void Animator::TakeTransition(const AnimatorLayer& layer, Cursor& cursor) {
+    const auto current = static_cast<std::size_t>(cursor.state - layer.states.data());
     for (const AnimatorTransition& transition : layer.transitions) {
-        if (!IsOpen(transition, cursor)) continue;
-        const auto next = std::ranges::find(layer.states, transition.to, &AnimatorState::name);
-        if (next == layer.states.end()) continue;
+        if (!IsOpen(transition, current, cursor.normalizedTime)) continue;
         for (const AnimatorCondition& condition : transition.conditions) {
-            if (FindParameter(condition.parameter)->type == AnimatorParameterType::Trigger) {
-                SetValue(condition.parameter, 0);
+            if (controller->parameters[condition.parameter].type == AnimatorParameterType::Trigger) {
+                values[condition.parameter] = 0;
             }
         }
-        cursor = {&*next};
+        cursor = {&layer.states[transition.to]};
         isPoseStale = true;
         return;
     }
 }
 
-bool Animator::IsOpen(const AnimatorTransition& transition, const Cursor& cursor) const {
-    const std::string& current = cursor.state->name;
-    if (transition.from.empty() ? transition.to == current : transition.from != current) return false;
-    if (transition.exitTime && cursor.normalizedTime < *transition.exitTime) return false;
+bool Animator::IsOpen(const AnimatorTransition& transition, std::size_t current, double normalizedTime) const {
+    if (transition.from ? transition.from != current : transition.to == current) return false;
+    if (transition.exitTime && normalizedTime < *transition.exitTime) return false;
     return std::ranges::all_of(transition.conditions, [this](const auto& condition) { return Holds(condition); });
 }
 
 bool Animator::Holds(const AnimatorCondition& condition) const {
-    const AnimatorParameter* parameter = FindParameter(condition.parameter);
-    if (!parameter) return false;
-    const double value = values[parameter - Parameters().data()];
+    const double value = values[condition.parameter];
     switch (condition.comparison) {
         case AnimatorComparison::Equals: return value == condition.value;
         case AnimatorComparison::NotEqual: return value != condition.value;

@@ -84,7 +84,7 @@ private:
     void Step();
     void Advance(Cursor& cursor, Seconds elapsed);
     void TakeTransition(const AnimatorLayer& layer, Cursor& cursor);
-    bool IsOpen(const AnimatorTransition& transition, const Cursor& cursor) const;
+    bool IsOpen(const AnimatorTransition& transition, std::size_t current, double normalizedTime) const;
     bool Holds(const AnimatorCondition& condition) const;
 
     void Bind();

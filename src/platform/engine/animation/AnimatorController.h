@@ -22,17 +22,20 @@ struct AnimatorParameter {
 
 enum class AnimatorComparison { Equals, NotEqual, Greater, Less };
 
-/// Compares a parameter with `value`; flags count as 0 and 1. Never holds for an unknown parameter.
+/// Compares a parameter with `value`; flags count as 0 and 1.
 struct AnimatorCondition {
-    std::string parameter;
+    /// The parameter's index in the controller, found by its name once, when the controller is built, so that a frame
+    /// costs the conditions that it checks and not the lengths of their names.
+    std::size_t parameter = 0;
     AnimatorComparison comparison = AnimatorComparison::Equals;
     double value = 1;
 };
 
-/// A cut to another state of the same layer, taken once all its conditions hold.
+/// A cut to another state of the same layer, taken once all its conditions hold. States are given by their index in
+/// the layer.
 struct AnimatorTransition {
-    std::string from;  ///< Empty for every state but `to` itself.
-    std::string to;
+    std::optional<std::size_t> from;  ///< None for every state but `to` itself.
+    std::size_t to = 0;
     std::vector<AnimatorCondition> conditions;
     std::optional<float> exitTime;  ///< The normalised time that the current state must have reached.
 };
@@ -49,7 +52,8 @@ struct AnimatorLayer {
     std::vector<AnimatorTransition> transitions;  ///< Tried in order; one a frame at most is taken.
 };
 
-/// What an `Animator` plays. Where two layers move the same property, the later one wins.
+/// What an `Animator` plays. Where two layers move the same property, the later one wins. Every index in it must be
+/// valid; `Animator::SetController` throws `std::invalid_argument` otherwise.
 struct AnimatorController {
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;

@@ -19,19 +19,22 @@ protected:
         jaw = SceneObject::Create("Jaw", head->GetTransform())->GetTransform();
         jaw->SetLocalPosition({-1, 0, 0});
 
+        enum Parameter : std::size_t { kMouth, kWobble, kKick };
+        enum BaseState : std::size_t { kRest, kShut, kOpen };
+        enum ExtraState : std::size_t { kStill, kWobbling };
         AnimatorController controller;
         controller.parameters = {{"mouth", AnimatorParameterType::Int},
                                  {"wobble", AnimatorParameterType::Bool},
                                  {"kick", AnimatorParameterType::Trigger}};
-        controller.layers = {{"Base",
-                              {{"rest"}, {"shut", Slide("shut", 0, 10)}, {"open", Slide("open", 10, 0)}},
-                              {{"", "shut", {{"mouth", AnimatorComparison::Equals, 1}}},
-                               {"shut", "open", {{"mouth", AnimatorComparison::Greater, 1}}, 1.0f},
-                               {"open", "rest", {{"kick"}}}}},
-                             {"Extra",
-                              {{"still"}, {"wobbling", Slide("wobble", 100, 200), true}},
-                              {{"still", "wobbling", {{"wobble"}}},
-                               {"wobbling", "still", {{"wobble", AnimatorComparison::Equals, 0}}}}}};
+        controller.layers = {
+            {"Base",
+             {{"rest"}, {"shut", Slide("shut", 0, 10)}, {"open", Slide("open", 10, 0)}},
+             {{std::nullopt, kShut, {{kMouth, AnimatorComparison::Equals, 1}}},
+              {kShut, kOpen, {{kMouth, AnimatorComparison::Greater, 1}}, 1.0f},
+              {kOpen, kRest, {{kKick}}}}},
+            {"Extra",
+             {{"still"}, {"wobbling", Slide("wobble", 100, 200), true}},
+             {{kStill, kWobbling, {{kWobble}}}, {kWobbling, kStill, {{kWobble, AnimatorComparison::Equals, 0}}}}}};
         animator = head->AddComponent<Animator>();
         animator->SetController(std::make_shared<AnimatorController>(controller));
     }
@@ -79,6 +82,20 @@ TEST_F(Animation, ACloneMovesItsOwnChildren) {
     Frame();
     EXPECT_EQ(clone->GetTransform()->Find("Jaw")->LocalPosition().x, 10);
     EXPECT_EQ(JawX(), -1);
+}
+
+TEST(Animators, RefuseAControllerWhoseTransitionsReferToWhatItLacks) {
+    const auto withTransition = [](AnimatorTransition transition) {
+        return std::make_shared<AnimatorController>(
+            AnimatorController{.parameters = {{"on", AnimatorParameterType::Bool}},
+                               .layers = {{"Base", {{"rest"}, {"moving"}}, {std::move(transition)}}}});
+    };
+    Animator animator;
+    EXPECT_NO_THROW(animator.SetController(withTransition({0, 1, {{0}}})));
+    for (const AnimatorTransition& wrong :
+         {AnimatorTransition{0, 2}, AnimatorTransition{2, 1}, AnimatorTransition{std::nullopt, 1, {{0}, {1}}}}) {
+        EXPECT_THROW(animator.SetController(withTransition(wrong)), std::invalid_argument);
+    }
 }
 
 TEST(AnimationTracks, InterpolateAsTheirKindSays) {
