@@ -168,6 +168,28 @@ std::string EncodeInterlacedPng(const Bitmap& bitmap) {
     return EncodePng(bitmap, PngLayout{.interlaced = true});
 }
 
+/// The CRC that ends a PNG chunk, of its type and data.
+uint32_t ChunkCrc(std::string_view typeAndData) {
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : typeAndData) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+/// The PNG file with a chunk of that type and data right after its signature, before the header.
+std::string WithChunkFirst(std::string file, std::string_view type, std::string_view data) {
+    const auto bigEndian = [](uint32_t word) {
+        return std::string{static_cast<char>(word >> 24), static_cast<char>(word >> 16), static_cast<char>(word >> 8),
+                           static_cast<char>(word)};
+    };
+    const std::string typeAndData = std::string(type) + std::string(data);
+    constexpr size_t kSignatureBytes = 8;
+    return file.insert(kSignatureBytes,
+                       bigEndian(static_cast<uint32_t>(data.size())) + typeAndData + bigEndian(ChunkCrc(typeAndData)));
+}
+
 /// Every pixel differs from its neighbours in colour and opacity.
 Bitmap Gradients(int width, int height) {
     Bitmap bitmap(width, height);
@@ -181,6 +203,7 @@ Bitmap Gradients(int width, int height) {
 }
 
 TEST_F(Pictures, APngDecodesToItsPixelsAtEverySizeWhateverElseItCarries) {
+    using namespace std::string_view_literals;
     const Bitmap gradients = Gradients(64, 48);
     const Bitmap bands = TwoBands();
     struct Case {
@@ -194,6 +217,9 @@ TEST_F(Pictures, APngDecodesToItsPixelsAtEverySizeWhateverElseItCarries) {
         {"with text before and after its pixels", EncodePng(gradients, {.textBytes = 1 << 20, .texts = 3}), gradients},
         {"interlaced, with text", EncodePng(gradients, {.interlaced = true, .textBytes = 1000}), gradients},
         {"of a palette with transparency", EncodePng(bands, {.palette = true, .textBytes = 1000}), bands},
+        // libpng refuses any chunk that it reads before the header, so this decodes only if the text is passed over.
+        {"with text before its header", WithChunkFirst(EncodePng(gradients, PngLayout{}), "tEXt", "Comment\0verse"sv),
+         gradients},
     };
     for (const Case& test : cases) {
         const PictureSize half{test.pixels.Width() / 2, test.pixels.Height() / 2};
@@ -477,7 +503,9 @@ std::string CameraPhoto(int noise, int quality, bool arithmetic = false, int den
         std::vector<int> wave(static_cast<size_t>(length) * kChannels);
         for (size_t place = 0; place < wave.size(); ++place) {
             const auto channel = static_cast<int>(place % kChannels) + 1;
-            wave[place] = static_cast<int>(std::lround(amplitude * std::sin(place / kChannels * frequency * channel)));
+            const size_t step = place / kChannels;
+            wave[place] =
+                static_cast<int>(std::lround(amplitude * std::sin(static_cast<double>(step) * frequency * channel)));
         }
         return wave;
     };
