@@ -16,6 +16,7 @@ namespace {
 
 using Pack::GlbWriter;
 using testing::HasSubstr;
+using namespace std::string_literals;
 
 constexpr const char* kTooth = "orvik/lower_teeth.1";
 constexpr const char* kPrimitive = "/meshes/0/primitives/0";
@@ -357,6 +358,35 @@ GlbWriter SharedPositions(int primitives, int meshes) {
     return glb;
 }
 
+/// The square drawn once for each of `count` textures of a pixel, each by a primitive of a material of its own.
+GlbWriter WithTextures(int count) {
+    GlbWriter glb = SquareModel();
+    const int picture = glb.AddView(EncodePng(Bitmap(1, 1)));
+    glb.description["meshes"][0]["primitives"] = nlohmann::json::array();
+    for (int texture = 0; texture < count; ++texture) {
+        glb.Add("images", {{"bufferView", picture}, {"mimeType", "image/png"}});
+        glb.Add("textures", {{"source", texture}});
+        glb.description["materials"][texture] = {
+            {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", texture}}}}}};
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", texture}});
+    }
+    return glb;
+}
+
+/// The square's mesh as 1,000 copies of one triangle, shown by `nodes` nodes.
+GlbWriter WithThousandTrianglesShownBy(int nodes) {
+    GlbWriter glb = SquareModel();
+    std::string corners;
+    for (int corner = 0; corner < 3000; ++corner) corners += static_cast<char>(corner % 3);
+    glb.description["accessors"][1] = {
+        {"bufferView", glb.AddView(corners)}, {"componentType", 5121}, {"count", 3000}, {"type", "SCALAR"}};
+    for (int node = 1; node < nodes; ++node) {
+        glb.description["nodes"][0]["children"].push_back(glb.Add("nodes", {{"name", "part"}, {"mesh", 0}}));
+    }
+    return glb;
+}
+
 /// The file with a chunk of an unknown type after its description.
 std::string WithUnknownChunk(const GlbWriter& glb) {
     std::string bytes = glb.Finish();
@@ -496,6 +526,11 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
 
     GlbWriter largePicture = TexturedModel();
     largePicture.description["images"][0]["bufferView"] = largePicture.AddView(EncodePng(Bitmap(3300, 3300)));
+    // A picture is charged from its header: one that only claims a large size is refused before it is decoded.
+    std::string header = EncodePng(Bitmap(1, 1)).substr(0, 33);
+    header.replace(16, 8, "\0\0\x10\0\0\0\x10\0"s);
+    GlbWriter claimedPicture = TexturedModel();
+    claimedPicture.description["images"][0]["bufferView"] = claimedPicture.AddView(header);
 
     const std::pair<std::string, std::string> cases[] = {
         {WithText(plain, "/extras/numbers", Lists("1", 4'000'000)), square},
@@ -513,6 +548,12 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {SharedPositions(1, 199).Finish(), "the model has too many vertices"},
         {triangles.Finish(), "the model has too many triangles"},
         {largePicture.Finish(), "the model has too many texture pixels"},
+        {claimedPicture.Finish(), "the model has too many texture pixels"},
+        {WithTextures(2000).Finish(), "4 vertices, 4000 triangles, 2000 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithTextures(2500).Finish(), "the model has too many texture pixels"},
+        {WithThousandTrianglesShownBy(200).Finish(),
+         "4 vertices, 1000 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithThousandTrianglesShownBy(201).Finish(), "the model has too many drawn triangles"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;

@@ -43,8 +43,13 @@ private:
     const char* what;
 };
 
-/// The most triangles that the nodes of a file may draw.
-inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
+/// The most triangles that the nodes of a file may draw, in every frame that shows it. A phone's GPU tiles: before it
+/// shades a pixel, it writes every triangle of the frame, with its corners as transformed, to memory, and sorts it into
+/// the tiles that it covers; the desktop's software rasterizer does the same, at about 400 bytes a triangle. So this
+/// keeps what a frame of the model holds to the order of the import's budget (80 to 90 MB here, with multisampling, for
+/// triangles that all cover the same pixels), and 12 million triangles a second at 60 frames, which leaves even a
+/// small phone's GPU most of its time for the pixels. The sample head draws 32,000.
+inline constexpr std::size_t kMaxDrawnTriangles = 200'000;
 
 /// The bytes that importing a file may take beyond what the program holds without it, until it has been drawn once. A
 /// phone ends an app at 300 to 500 MB, of which the app itself takes a part. What grows with what a file holds is
@@ -66,9 +71,14 @@ inline constexpr std::size_t kTriangleCost = 46;
 inline constexpr std::size_t kSurfaceCost = 1200;
 
 /// What a texture's pixel costs: the decoded picture, and the GL context's copy with its smaller levels, which are held
-/// together while it is uploaded. A picture is charged once it is decoded, within the decoder's own limits, and before
-/// it reaches the GL context.
+/// together while it is uploaded. A picture is charged from its file's header, before it is decoded; a JPEG file in
+/// several scans may cost more while it decodes (see `PictureHeader::decodingBytes`).
 inline constexpr std::size_t kPixelCost = 10;
+
+/// What a texture costs beyond its pixels once it has been drawn: the engine's texture, the GL context's object, and
+/// what a frame that draws with it holds of it; measured with the desktop's software driver, where a texture of one
+/// pixel takes about 20 KB once drawn, and 40 KB when each of them is drawn over the same part of the screen.
+inline constexpr std::size_t kTextureCost = 40U << 10;
 
 /// What an animation key costs: its time and value as read, and the key that is built of them.
 inline constexpr std::size_t kKeyCost = 56;

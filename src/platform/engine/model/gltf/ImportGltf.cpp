@@ -1,5 +1,6 @@
 #include "platform/base/Log.h"
 #include "platform/engine/model/gltf/GltfFile.h"
+#include "platform/engine/render/PictureHeader.h"
 
 namespace Kiln {
 namespace Gltf {
@@ -112,15 +113,26 @@ private:
         const auto [known, isNew] = pictures.try_emplace(index, model.pictures.size());
         if (!isNew) return known->second;
 
-        const std::string_view bytes = file.ImageBytes(texture.source);
-        ModelData::Picture& picture = model.pictures.emplace_back(ModelData::Picture{DecodeImage(bytes)});
-        budget.Spend(picture.pixels.Pixels().size(), kPixelCost, "the model has too many texture pixels");
+        ModelData::Picture& picture =
+            model.pictures.emplace_back(ModelData::Picture{DecodeCharged(file.ImageBytes(texture.source))});
         if (texture.sampler != -1) {
             const tinygltf::Sampler& sampler = At(root.samplers, texture.sampler, "sampler");
             if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.filter = TextureFilter::Point;
             if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) picture.wrap = TextureWrap::Clamp;
         }
         return known->second;
+    }
+
+    /// Charges a picture from its header, before any of it is decoded, at what it costs at the larger of two moments:
+    /// while it decodes, the picture and what its decoder holds beside it; while it reaches the GL context, the
+    /// picture and the context's copy. Then decodes it, within that.
+    Bitmap DecodeCharged(std::string_view bytes) {
+        const PictureHeader header = ReadPictureHeader(bytes);
+        const auto pixels = static_cast<std::size_t>(header.size.width) * header.size.height;
+        const std::size_t decoding = pixels * sizeof(Color32) + header.decodingBytes;
+        budget.Spend(1, kTextureCost + std::max(pixels * kPixelCost, decoding),
+                     "the model has too many texture pixels");
+        return DecodeImage(bytes, header.size);
     }
 
     ModelData::Scene ReadScene(int index) {
@@ -163,7 +175,7 @@ private:
     std::map<int, std::size_t> pictures;  ///< By the file's texture index.
     Allowance nodes{kMaxNodes, "nodes"};
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
-    Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
+    Allowance drawnTriangles{kMaxDrawnTriangles, "drawn triangles"};
     Allowance tracks{kMaxTracks, "animation channels"};
 };
 
