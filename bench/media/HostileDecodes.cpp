@@ -1,4 +1,5 @@
 #include <malloc.h>
+#include <png.h>
 #include <sndfile.h>
 #include <time.h>
 
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/base/Runtime.h"
 #include "platform/engine/audio/SoundData.h"
 #include "platform/engine/render/Bitmap.h"
+#include "platform/engine/render/JpegLayout.h"
 #include "support/Report.h"
 
 // What a server's hostile picture or sound costs: refused for what it is meant for, decoded off the main thread, and
@@ -222,6 +225,73 @@ void Mp3sThatMisstate() {
                   refusalSeconds / normalSeconds, 0.05);
 }
 
+std::string LittleEndian32(uint32_t value) {
+    std::string bytes;
+    for (int at = 0; at < 4; ++at) bytes += static_cast<char>(value >> (8 * at));
+    return bytes;
+}
+
+enum class ApeHeader { Kept, Dropped };
+
+/// An APE tag of version 2 around one cover picture of `pictureBytes` of chance, with its footer and, as most writers
+/// make it, its header; without the header, as version 1 and some writers make it, the decoder cannot pass over it.
+std::string ApeTag(size_t pictureBytes, ApeHeader header = ApeHeader::Kept) {
+    std::mt19937 chance(9);
+    std::string item =
+        LittleEndian32(static_cast<uint32_t>(pictureBytes)) + LittleEndian32(2) + std::string("Cover Art (Front)", 18);
+    for (size_t at = 0; at < pictureBytes; ++at) item += static_cast<char>(chance());
+    constexpr uint32_t kHasHeader = 1U << 31, kIsHeader = 1U << 29;
+    const uint32_t flags = header == ApeHeader::Kept ? kHasHeader : 0;
+    const auto frame = [&](uint32_t more) {
+        return "APETAGEX" + LittleEndian32(2000) + LittleEndian32(static_cast<uint32_t>(item.size() + 32)) +
+               LittleEndian32(1) + LittleEndian32(flags | more) + std::string(8, '\0');
+    };
+    return (header == ApeHeader::Kept ? frame(kIsHeader) : std::string()) + item + frame(0);
+}
+
+/// The share of its own `frames` that `bytes` keeps as a song, as a row, with the frames kept and the peak memory of
+/// decoding them against their samples.
+void KeptRow(const std::string& what, const std::string& bytes, size_t frames, double bound) {
+    std::optional<SoundData> sound;
+    malloc_trim(0);
+    const double peakMb = PeakGrowthMb([&] {
+        try {
+            sound = DecodeSound(bytes, kLongestSong);
+        } catch (const std::exception&) {
+        }
+    });
+    const size_t kept = sound ? sound->Frames() : 0;
+    Bench::AtLeast(
+        what, static_cast<double>(kept) / static_cast<double>(frames), bound, "x",
+        sound ? fmt::format("{} of {} frames, peak {:.2f} x its samples", kept, frames, peakMb / SamplesMb(*sound))
+              : std::string("refused"));
+}
+
+/// MP3s with tags or padding after their frames, or junk in their middle: each keeps its frames.
+void DamagedMp3s() {
+    const std::string song = EncodeMp3Tone(30, 2);
+    const size_t songFrames = DecodeSound(song).Frames();
+    for (const auto& [name, tail] : {std::pair("a 4 KB APE tag", ApeTag(4 << 10)),
+                                     std::pair("a 4 KB headless APE tag", ApeTag(4 << 10, ApeHeader::Dropped)),
+                                     std::pair("a 100 KB headless APE tag", ApeTag(100 << 10, ApeHeader::Dropped)),
+                                     std::pair("a 2 MB headless APE tag", ApeTag(2 << 20, ApeHeader::Dropped)),
+                                     std::pair("2 KB of zeros", std::string(2048, '\0'))}) {
+        KeptRow(fmt::format("MP3 of 30 s, then {}: frames kept / its own", name), song + tail, songFrames, 1);
+    }
+
+    const std::string twelve = EncodeMp3Tone(12, 2);
+    const size_t twelveFrames = DecodeSound(twelve).Frames();
+    // Where the first of them lies, the decoder finds frames of another rate in it.
+    std::mt19937 chance(5);
+    for (const auto& [name, junkBytes] : {std::pair("800", 800), std::pair("1,500", 1500)}) {
+        std::string junk(static_cast<size_t>(junkBytes), '\0');
+        for (char& byte : junk) byte = static_cast<char>(chance());
+        const std::string damaged = twelve.substr(0, twelve.size() / 2) + junk + twelve.substr(twelve.size() / 2);
+        KeptRow(fmt::format("MP3 of 12 s with {} junk bytes inside: frames kept / its own", name), damaged,
+                twelveFrames, 0.98);
+    }
+}
+
 const std::string& Verdict(bool refused) {
     static const std::string kRefused = "refused", kDecoded = "decoded";
     return refused ? kRefused : kDecoded;
@@ -233,10 +303,10 @@ const std::string& Verdict(bool refused) {
 /// Where a card draws its picture.
 constexpr PictureSize kCard{640, 480};
 
-/// One block of faint noise repeated over 4096 x 4096, at full colour, coded arithmetically: every coefficient of every
-/// block in play, packed into far fewer bytes than they take.
+/// One block of faint noise repeated over `kSide` x `kSide`, at full colour, coded arithmetically: every coefficient of
+/// every block in play, packed into far fewer bytes than they take, 13.6 bytes for each.
 std::string RepeatedNoiseBlock() {
-    constexpr int kSide = 4096;
+    constexpr int kSide = 3072;
     std::mt19937 chance(7);
     std::array<std::array<unsigned char, 3>, 64> block{};
     for (auto& pixel : block) {
@@ -251,32 +321,100 @@ std::string RepeatedNoiseBlock() {
                       {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
 }
 
-/// The growth of the peak memory while `file` decodes for a card, and whether it was refused.
-std::pair<double, bool> CardDecode(const std::string& file) {
+/// The growth of the peak memory while `file` decodes for a card, and what came of it: "decoded", or why not.
+std::pair<double, std::string> CardDecode(const std::string& file) {
     // What an earlier decode freed goes back to the system, so that this one's growth shows.
     malloc_trim(0);
-    bool refused = false;
+    std::string outcome = "decoded";
     const double grown = PeakGrowthMb([&] {
         try {
             DecodeImage(file, kCard);
-        } catch (const std::exception&) {
-            refused = true;
+        } catch (const std::exception& error) {
+            constexpr std::string_view kLead = "Bad JPEG picture: ";
+            outcome = fmt::format("\"{:.28}\"", std::string_view(error.what()).substr(kLead.size()));
         }
     });
-    return {grown, refused};
+    return {grown, outcome};
 }
 
+/// `file` with `count` restart markers between its last scan and its end, where the decoder passes over them.
+std::string RestartMarkersBeforeItsEnd(const std::string& file, size_t count) {
+    std::string markers;
+    markers.reserve(2 * count);
+    for (size_t marker = 0; marker < count; ++marker) markers += {'\xFF', static_cast<char>(0xD0 + marker % 8)};
+    return file.substr(0, file.size() - 2) + markers + file.substr(file.size() - 2);
+}
+
+/// Each padding, of bytes that hold no coefficients, leaves the picture refused as its twin is.
 void PaddedPictures() {
     const std::string picture = RepeatedNoiseBlock();
-    // Zeros after its end, up to the largest file whose bytes count.
-    const std::string padded = picture + std::string(kMostJpegBytesCounted - picture.size(), '\0');
+    // Up to the largest file whose bytes count.
+    const size_t room = kMostJpegBytesCounted - picture.size();
+    const std::pair<const char*, std::string> paddings[] = {
+        {"zeros after its end", picture + std::string(room, '\0')},
+        {"restart markers before its end", RestartMarkersBeforeItsEnd(picture, room / 2)},
+        {"a restart marker after its start", picture.substr(0, 2) + "\xFF\xD0" + picture.substr(2)},
+    };
     // The first decode also makes what every later one reuses.
     CardDecode(picture);
-    const auto [paddedMb, paddedRefused] = CardDecode(padded);
-    const auto [twinMb, twinRefused] = CardDecode(picture);
-    Bench::AtMost("Card of 4096² noise padded to 8 MB: decode memory / unpadded", paddedMb / twinMb, 1.2, "x",
-                  fmt::format("{:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", picture.size() / 1048576.0, paddedMb,
-                              twinMb, Verdict(paddedRefused), Verdict(twinRefused)));
+    for (const auto& [padding, padded] : paddings) {
+        const auto [paddedMb, paddedOutcome] = CardDecode(padded);
+        const auto [twinMb, twinOutcome] = CardDecode(picture);
+        Bench::AtMost(fmt::format("Card of 3072² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
+                      fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
+                                  picture.size() / 1048576.0, paddedMb, twinMb, paddedOutcome, twinOutcome));
+    }
+}
+
+/// A PNG file of `side` x `side` of a gradient after `texts` compressed text chunks of `textBytes` each.
+std::string PngAfterText(int side, int texts, size_t textBytes) {
+    std::string file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &file,
+        [](png_structp png, png_bytep bytes, size_t count) {
+            static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
+        },
+        nullptr);
+    png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::string words(textBytes, 'a');
+    const png_text text{.compression = PNG_TEXT_COMPRESSION_zTXt,
+                        .key = const_cast<char*>("Comment"),
+                        .text = words.data(),
+                        .text_length = words.size()};
+    const std::vector<png_text> chunks(texts, text);
+    png_set_text(png, info, chunks.data(), texts);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(side) * 3);
+    for (int y = 0; y < side; ++y) {
+        for (size_t place = 0; place < row.size(); ++place) row[place] = static_cast<png_byte>(place / 3 + y);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return file;
+}
+
+/// A PNG's text costs its import nothing but the reading of its bytes, at whatever size it is drawn.
+void PngWithText() {
+    constexpr int kTexts = 40;
+    constexpr size_t kTextBytes = 7'900'000;
+    const std::string plain = PngAfterText(64, 0, 0);
+    const std::string withText = PngAfterText(64, kTexts, kTextBytes);
+    for (const auto& [use, drawn] :
+         {std::pair("model texture", PictureSize{}), std::pair("thumbnail", PictureSize{32, 32})}) {
+        const double plainSeconds = Bench::MedianSeconds(5, [&] { DecodeImage(plain, drawn); });
+        malloc_trim(0);
+        double textSeconds = 0;
+        const double peakMb =
+            PeakGrowthMb([&] { textSeconds = Bench::MedianSeconds(3, [&] { DecodeImage(withText, drawn); }); });
+        Bench::AtMost(fmt::format("PNG 64² after 40 zTXt of 7.9 MB, {}: time / plain twin", use),
+                      textSeconds / plainSeconds, 3, "x",
+                      fmt::format("{:.0f} KB file, {:.2f} / {:.2f} ms, peak +{:.1f} MB", withText.size() / 1024.0,
+                                  textSeconds * 1000, plainSeconds * 1000, peakMb));
+    }
 }
 
 void RefusedTextOfManyIds() {
@@ -287,10 +425,11 @@ void RefusedTextOfManyIds() {
     text += R"("callbackId":"awaited"})";
     KavriFramework::PendingHttpRequests pending;
     pending.emplace("awaited", {});
+    const std::vector<std::string> awaited = KavriFramework::PendingHttpRequests::Awaited();
     std::vector<std::string> found;
     double heldMb = 0;
     const double searchSeconds = Bench::MedianSeconds(
-        3, [&] { heldMb = PeakGrowthMb([&] { found = KavriFramework::PendingHttpRequests::FindAwaitedIn(text); }); });
+        3, [&] { heldMb = PeakGrowthMb([&] { found = KavriFramework::PendingHttpRequests::FindIn(text, awaited); }); });
     // What any search must do: read every byte once.
     const double scanSeconds = Bench::MedianSeconds(3, [&] {
         volatile size_t at = std::string_view(text).find('\x01');
@@ -369,6 +508,8 @@ int main() {
                   PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
 
     Mp3sThatMisstate();
+    DamagedMp3s();
     PaddedPictures();
+    PngWithText();
     RefusedTextOfManyIds();
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "games/quillon/postcards/PostcardJourney.h"
+#include "support/Hearing.h"
 
 namespace QuillonApp::Testing {
 namespace {
@@ -63,6 +64,43 @@ TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenT
         driver->Wait(10);
         EXPECT_EQ(RequestsOf(failing.path), 3u) << "asked for by the tap";
         Fault(failing.path, FaultKind::None);
+        LeaveGame();
+        TakeErrors();
+    }
+}
+
+/// A card received from a friend, whose picture and snippet fail while it first shows.
+TEST_F(AskingAgain, ACardReopenedAsksForItsSnippetAnewAndPlaysIt) {
+    const std::string picture = kPictures + "104.jpg";
+    const std::string snippet = kPictures + "104_snippet.mp3";
+    const Failing failures[] = {
+        {"500", "", FaultKind::Status, {}, 3},
+        {"huge redirect", "", FaultKind::HugeRedirect, {}, 3},
+    };
+    for (const Failing& failing : failures) {
+        SCOPED_TRACE(failing.how);
+        Receive({104});
+        Fault(kPictures + "104", failing.kind, failing.value);
+        OpenAlbum();
+        Sandbox().TakeRequests();
+        TapCell("receiveList", 0, {}, 15);
+        const std::vector<std::string> firstShowing = TakeRequestPaths(kPictures + "104");
+        EXPECT_EQ(std::ranges::count(firstShowing, picture), failing.requests);
+        EXPECT_EQ(std::ranges::count(firstShowing, snippet), failing.requests);
+
+        Fault(kPictures + "104", FaultKind::None);
+        Tap("closeButton");
+        TapCell("receiveList", 0, {}, 0.5);
+        const double loudness = Kiln::Testing::Hear([&] { driver->Wait(2); }).Level();
+        RecordProperty(fmt::format("snippet loudness after {}", failing.how), std::to_string(loudness));
+        EXPECT_EQ(RequestsOf(snippet), 1u) << "asked for anew";
+        EXPECT_GT(loudness, 0.01) << "and played";
+        EXPECT_TRUE(Part<UiImage>("ReceivePostcard.card1.LoadSuccess")->IsVisible());
+
+        // Once heard, a card plays its snippet no more.
+        Tap("closeButton");
+        TapCell("receiveList", 0, {}, 2);
+        EXPECT_EQ(RequestsOf(snippet), 0u);
         LeaveGame();
         TakeErrors();
     }

@@ -42,19 +42,21 @@ PhoneApp::Options App::PhoneOptions() {
                                   },
                               .now = [this] { return host.WallTime(); },
                               .verbose = given.verbose};
-    options.isShown = [this](const std::string& names) { return IsShown(names); };
+    options.isShown = [this](const std::string& names) { return TopOf(names).has_value(); };
+    options.topOf = [this](const std::string& names) { return TopOf(names); };
     if (auto* sandbox = host.GetSandbox())
         options.tokenFor = [sandbox](std::int64_t user) { return sandbox->TokenFor(user); };
     return options;
 }
 
-bool App::IsShown(const std::string& names) {
-    if (!host.Module()) return false;
+std::optional<float> App::TopOf(const std::string& names) {
+    if (!host.Module()) return std::nullopt;
     const Json inspection = host.Inspect(true);
-    return std::ranges::any_of(inspection.at("objects"), [&](const Json& object) {
+    for (const Json& object : inspection.at("objects")) {
         const std::string& path = object.at("path").get_ref<const std::string&>();
-        return path == names || path.ends_with("/" + names);
-    });
+        if (path == names || path.ends_with("/" + names)) return object.at("rect").at(1).get<float>();
+    }
+    return std::nullopt;
 }
 
 void App::FlushTexts() {

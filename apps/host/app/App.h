@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "host/app/ViewerPanel.h"
 
 union SDL_Event;
@@ -34,7 +36,8 @@ public:
 
 private:
     PhoneApp::Options PhoneOptions();
-    bool IsShown(const std::string& names);
+    /// The top edge, in screen pixels, of an object whose path ends with these names; none while none shows.
+    std::optional<float> TopOf(const std::string& names);
 
     /// The module may ask before `kiln_create` has returned it, so texts wait until there is one.
     void FlushTexts();

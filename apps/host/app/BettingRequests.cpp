@@ -8,12 +8,16 @@ namespace {
 
 constexpr const char* kBetDialog = "bet";
 
-/// The settlement panel's result. The game tells the host of a win as soon as it knows the result, which may be well
+/// The settlement panel at rest. The game tells the host of a win as soon as it knows the result, which may be well
 /// before the period's end, and shows it once the cards have turned at the end: the pattern's banner pops up half a
-/// second after they begin to, the panel opens some 2.3 s after that, and its result shows a moment later.
-constexpr const char* kSettlementResult = "UISettlementPanel/LeftMoveParent";
+/// second after they begin to, the panel opens some 2.3 s after that, and its parts slide in for a second more, the
+/// close button showing as the last of them comes to rest. A toast during the slide would cover what moves in.
+constexpr const char* kSettledPanel = "UISettlementPanel/Btn_Close";
+/// The panel's topmost part. Its text fills the screen from there down to its close button, in the lower half, so the
+/// toast goes above it, where the panel shows only its dimmed backdrop.
+constexpr const char* kPanelTitle = "UISettlementPanel/TitleParent";
 constexpr const char* kPatternBanner = "UIGamePanel/Image_CardResult";
-/// Seconds from the banner to the result on the screen, at most. After a late snapshot the game shows the cards
+/// Seconds from the banner to the panel at rest, at most. After a late snapshot the game shows the cards
 /// without the panel, and the win is told after this.
 constexpr double kLongestReveal = 6;
 /// Seconds from the win to the result, at most, should the banner not show: a whole betting window, and the reveal.
@@ -35,10 +39,11 @@ void AnnounceWin(PhoneApp& app, std::int64_t won, const ServerReply& wallet) {
     const auto gold = GoldOf(wallet);
     if (gold) app.SetBalance(*gold);
     app.ToastWhenShown(gold ? Say(language, Words::kYouWonWithBalance, won, *gold) : Say(language, Words::kYouWon, won),
-                       {.cue = kSettlementResult,
+                       {.cue = kSettledPanel,
                         .opening = kPatternBanner,
                         .longestAfterOpening = kLongestReveal,
-                        .longestWait = kLongestWait});
+                        .longestWait = kLongestWait,
+                        .above = kPanelTitle});
 }
 
 void PlaceBet(PhoneApp& app, const ModuleRequest& request, const std::string& path, std::int64_t amount) {

@@ -18,8 +18,9 @@ std::vector<Prompt::Choice> Prompt::Offered(std::optional<std::int64_t> balance)
     return offered;
 }
 
-void Overlays::ShowToast(std::string text) {
+void Overlays::ShowToast(std::string text, std::string above) {
     toast = std::move(text);
+    toastAbove = std::move(above);
     toastEnd = now() + kToastSeconds;
 }
 

@@ -46,10 +46,12 @@ class Overlays {
 public:
     explicit Overlays(std::function<double()> now) : now(std::move(now)) {}
 
-    void ShowToast(std::string text);
+    /// `above`: the names of an object of the module that the toast ends above while the module shows it.
+    void ShowToast(std::string text, std::string above = {});
 
     /// Empty when none is showing.
     std::string Toast() const;
+    const std::string& ToastAbove() const { return toastAbove; }
 
     void Open(Prompt prompt);
 
@@ -65,6 +67,7 @@ public:
 private:
     std::function<double()> now;
     std::string toast;
+    std::string toastAbove;
     double toastEnd = 0;
     std::vector<Prompt> prompts;
 };

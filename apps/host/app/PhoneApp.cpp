@@ -72,7 +72,12 @@ void PhoneApp::ShowWaitingToast(bool now) {
         }
         if (!options.isShown(cue.cue) && options.now() < toast.latest) return;
     }
-    overlays.ShowToast(std::move(std::exchange(waitingToast, std::nullopt)->text));
+    WaitingToast shown = *std::exchange(waitingToast, std::nullopt);
+    overlays.ShowToast(std::move(shown.text), std::move(shown.cue.above));
+}
+
+std::optional<float> PhoneApp::TopOf(const std::string& names) const {
+    return options.topOf && !names.empty() ? options.topOf(names) : std::nullopt;
 }
 
 void PhoneApp::Start(Launch next) {

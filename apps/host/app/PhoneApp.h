@@ -34,6 +34,8 @@ public:
         /// Whether the module shows an object whose path ends with these names. Optional: without it, what waits for
         /// the module's screen shows at once.
         std::function<bool(const std::string& names)> isShown;
+        /// The top edge, in screen pixels, of such an object; none while the module shows none. Optional.
+        std::function<std::optional<float>(const std::string& names)> topOf;
 
         /// Echoes on standard error the requests that a desktop has nothing to show for.
         bool verbose = false;
@@ -97,17 +99,21 @@ public:
 
     /// What a toast waits for: the module shows `cue`. It gives up `longestAfterOpening` seconds after the module
     /// shows `opening`, what comes first on the way to `cue` (at once when there is none), and after `longestWait`
-    /// seconds in any case.
+    /// seconds in any case. While the module shows `above`, the toast ends above it.
     struct ToastCue {
         std::string cue;
         std::string opening;
         double longestAfterOpening = 0;
         double longestWait = 0;
+        std::string above;
     };
 
     /// Shows a toast once the module shows its cue, so that it does not tell what the game has yet to show, or when
     /// the wait is up, and at once when the game ends. It replaces one that still waits.
     void ToastWhenShown(std::string text, ToastCue cue);
+
+    /// `Options::topOf`, or none without it.
+    std::optional<float> TopOf(const std::string& names) const;
 
     AppServer& Server() { return server; }
     Overlays& GetOverlays() { return overlays; }

@@ -423,7 +423,9 @@ void PhoneScreen::DrawToast(const std::string& text) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const float wrapWidth = screen.x - 4 * Px(kMargin);
     const ImVec2 size = ImGui::CalcTextSize(text.c_str(), nullptr, false, wrapWidth);
-    const ImVec2 corner{(screen.x - size.x) / 2, screen.y / 2 - Px(kGap) - size.y};
+    float bottom = screen.y / 2;
+    if (const auto top = app.TopOf(app.GetOverlays().ToastAbove())) bottom = std::min(bottom, *top - Px(kGap));
+    const ImVec2 corner{(screen.x - size.x) / 2, bottom - Px(kGap) - size.y};
     ImDrawList& list = *ImGui::GetForegroundDrawList();
     list.AddRectFilled({corner.x - Px(kMargin), corner.y - Px(kGap)},
                        {corner.x + size.x + Px(kMargin), corner.y + size.y + Px(kGap)}, kQuiet, Px(kCorner));

@@ -2,10 +2,15 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/Strings.h"
+#include "platform/engine/render/JpegLayout.h"
 #include "platform/engine/render/Texture.h"
 #include "platform/net/HttpMessage.h"
 
 namespace KavriFramework {
+
+// A card picture that its body limit admits keeps the decoder's coefficient share of its bytes, so that a camera's
+// photo decodes (`JpegCoefficientBudget`).
+static_assert(BodyLimit::kCardPicture <= Kiln::kMostJpegBytesCounted);
 
 void RequestUse::ApplyTo(HttpRequest& request) const {
     request.maxBodyBytes = maxBodyBytes;

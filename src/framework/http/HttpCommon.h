@@ -47,10 +47,6 @@ inline constexpr std::uint64_t kSnippet = 4u << 20;
 inline constexpr std::uint64_t kFile = 32u << 20;
 }  // namespace BodyLimit
 
-// A card picture that its body limit admits keeps the decoder's coefficient share of its bytes, so that a camera's
-// photo decodes (`JpegCoefficientBudget`).
-static_assert(BodyLimit::kCardPicture <= Kiln::kMostJpegBytesCounted);
-
 /// The sizes that a downloaded picture is decoded for when its caller does not know where it will be drawn (a
 /// rectangle not laid out yet has none): a picture of a list within a thumbnail's size, and one drawn up to the whole
 /// screen. So no download is decoded at full size, with the largest decoder budget, by default.

@@ -8,8 +8,10 @@
 #include <imgui_internal.h>
 
 #include "host/Window.h"
+#include "host/app/AppServer.h"
 #include "host/app/LineBreaks.h"
 #include "host/app/PhoneScreen.h"
+#include "platform/base/Files.h"
 #include "sandbox/Sandbox.h"
 #include "support/TempFolder.h"
 
@@ -179,6 +181,32 @@ TEST_F(Phone, ARequestIsSignedPerformedAndUnwrapped) {
     }
 }
 
+// The module names a host by its parsed origin, with the scheme in lower case, whatever the settings file writes.
+TEST(AppServerHosts, AreKnownByOriginHoweverTheSettingsFileWritesThem) {
+    const Kiln::Testing::TempFolder folder;
+    const double now = 1'700'000'000;
+    KilnSandbox::Sandbox sandbox{{.dataFolder = folder / "sandbox", .clock = [now] { return now; }}};
+    Json settings = Json::parse(Kiln::Files::Read(sandbox.SettingsFile()));
+    for (auto& [name, hosts] : settings["environments"].items()) {
+        for (auto& [kind, host] : hosts.items())
+            host = "HTTPS://" + host.get<std::string>().substr(sizeof "https://" - 1);
+    }
+    Kiln::Files::Write(folder / "capitals.json", Dump(settings));
+
+    AppServer server(folder / "capitals.json", [now] { return now; });
+    std::optional<ServerReply> reply;
+    server.Call({.path = "/test/api/login", .host = sandbox.GetAddresses().https},
+                [&reply](const ServerReply& given) { reply = given; });
+    for (int round = 0; round < 100 && !reply; ++round) {
+        while (server.Http().Poll() || sandbox.Poll()) {
+        }
+        server.Http().Deliver();
+    }
+    ASSERT_TRUE(reply);
+    EXPECT_THAT(reply->error, Not(HasSubstr("unknown host")));
+    EXPECT_THAT(sandbox.TakeRequests(), ElementsAre(Field(&KilnSandbox::Request::path, "/test/api/login")));
+}
+
 TEST_F(Phone, EveryFailingRequestIsAnsweredOnce) {
     using enum KilnSandbox::FaultKind;
     EnterGame();
@@ -277,6 +305,8 @@ TEST_F(Phone, TheWinToastWaitsForTheCardsToTurnHoweverEarlyTheResultCame) {
     shown->insert("UIGamePanel/Image_CardResult");
     EXPECT_FALSE(isToldWithin(2)) << "the settlement panel has not shown its result";
     shown->insert("UISettlementPanel/LeftMoveParent");
+    EXPECT_FALSE(isToldWithin(0.5)) << "the settlement panel is still sliding in";
+    shown->insert("UISettlementPanel/Btn_Close");
     Run();
     EXPECT_THAT(app.GetOverlays().Toast(), HasSubstr("You won 300 coins"));
 }

@@ -116,6 +116,12 @@ void Ledger::Conclude(const std::string& what, int launch, bool isOneDue) {
     const auto oldest = std::ranges::find_if(open, matches);
     if (oldest == open.end()) return;
     Booking due = *oldest;
+    // Which of them made it is not known, so the one due may have gone any of their ways.
+    for (const Booking& booking : open | std::views::filter(matches)) {
+        for (const Holding& way : booking.ways) {
+            if (std::ranges::find(due.ways, way) == due.ways.end()) due.ways.push_back(way);
+        }
+    }
     std::erase_if(open, matches);
     if (!isOneDue) return;
     due.isDue = true;

@@ -56,7 +56,7 @@ public:
     bool Explain(const Holding& change, int first, int last, const PowerCheck& powerCheck);
 
     /// Drops the open bookings of that launch and wording, but makes one of them due for any later launch to show when
-    /// `isOneDue`.
+    /// `isOneDue`, in any of the ways that they offered.
     void Conclude(const std::string& what, int launch, bool isOneDue);
 
     /// Drops what only launches before that one could have booked.

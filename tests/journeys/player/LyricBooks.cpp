@@ -32,6 +32,11 @@ constexpr int kPlaying = 2;
 /// The one booking of a level's entry that the start popup's button may make.
 const std::string kLevelEntry = "a level entry";
 
+/// The icon of unlimited power on its way to the economy bar.
+const std::string kUnlimitedPowerFlying = "fly/power_infinite";
+/// Seconds from a finger's press to its lift, in the whole seconds of the game's clock: a drag takes up to one.
+constexpr std::int64_t kLongestGesture = 2;
+
 /// The icons that the prop shop shows, by the name of their picture.
 const std::map<std::string, ItemTypeEnum> kPropPictures = {
     {"prop_pen", ItemTypeEnum::MarkPen},   {"prop_magnifier", ItemTypeEnum::Magnifier},
@@ -223,8 +228,9 @@ void LyricBooks::NoteTap(const std::vector<KilnHost::ScreenObject>& screen, Kiln
                     {Items(kPowerPacks[static_cast<std::size_t>(slot - 1)], -1) + Power(Gain, *power)});
         }
     }
-    // The tap pays for the level at once, by the level table, unless power is unlimited or short. The popup's figure
-    // may be hidden while it opens.
+    // The tap pays for the level by the level table, unless power is unlimited or short. The popup's figure may be
+    // hidden while it opens. The game judges when the finger lifts, and unlimited power may start or end before that:
+    // while its icon still flies to the bar, or in its last seconds. Then the level may be free, or paid.
     if (IsHit(screen, at, "level_start_popup/btn")) {
         const Ref<QuillonApp::GameDataHander> data = QuillonApp::GameDataHander::OnlyGetIns();
         const Ref<QuillonApp::LevelConfigHelper> levels = QuillonApp::LevelConfigHelper::OnlyGetIns();
@@ -232,8 +238,14 @@ void LyricBooks::NoteTap(const std::vector<KilnHost::ScreenObject>& screen, Kiln
         if (level && levels) {
             const std::int64_t cost = levels->GetRequiredPower(level->styleType, level->LevelId);
             const QuillonApp::BaseData& base = data->GetBaseData();
-            const bool isUnlimited = QuillonApp::GameDataEx::GetPowerInfiniteRemaining(base) > 0;
-            if (!isUnlimited && base.PowerN >= cost) mayBook(kLevelEntry, {Power(Spend, cost)});
+            const std::int64_t unlimitedLeft = QuillonApp::GameDataEx::GetPowerInfiniteRemaining(base);
+            const bool mayStart = unlimitedLeft <= 0 && Find(screen, kUnlimitedPowerFlying) != nullptr;
+            const bool mayEnd = unlimitedLeft > 0 && unlimitedLeft <= kLongestGesture;
+            if (base.PowerN >= cost && (unlimitedLeft <= 0 || mayEnd)) {
+                std::vector<Holding> ways = {Power(Spend, cost)};
+                if (mayStart || mayEnd) ways.emplace_back();
+                mayBook(kLevelEntry, std::move(ways));
+            }
         }
     }
     if (IsHit(screen, at, "buy_item_popup/btn")) {

@@ -561,9 +561,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, SeededPlayer, testing::ValuesIn(Seeds()), NameOf
 
 /// Games that once lost what the servers had booked: acorns sold while the answer was lost (7), the gift for a share
 /// and that of a series while the answer was lost (145, 1015), the gift for a share whose answer came after the game
-/// had closed (1020), and a won postcard delivered again after its answer was lost (58). A change to what the player
-/// does makes them play other games; the shop and postcard tests keep those faults in view whatever happens here.
-constexpr Run kFoundFaults[] = {{7, 150}, {58, 150}, {145, 150}, {1015, 300}, {1020, 300}};
+/// had closed (1020), a won postcard delivered again after its answer was lost (58), and power bought while the answer
+/// was damaged, which the server kept and the game did not (779); and one that the books misread, a level entered for
+/// free while unlimited power flew to the bar (744). A change to what the player does makes them play other games; the
+/// shop and postcard tests keep those faults in view whatever happens here.
+constexpr Run kFoundFaults[] = {{7, 150}, {58, 150}, {145, 150}, {744, 150}, {779, 150}, {1015, 300}, {1020, 300}};
 
 INSTANTIATE_TEST_SUITE_P(FoundFaults, SeededPlayer, testing::ValuesIn(kFoundFaults), NameOf);
 

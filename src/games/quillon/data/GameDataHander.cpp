@@ -121,11 +121,13 @@ void GameDataHander::AdoptKeyItems(const KeyItemsData& keyItems) {
     userData.Version = keyItems.Version;
 }
 
+void GameDataHander::WithdrawProposal() {
+    ++userData.Version;
+    PlayerInfoPrefs::SetUserData(userData);
+}
+
 void GameDataHander::Dispose() {
-    if (unansweredProposals > 0) {
-        ++userData.Version;
-        PlayerInfoPrefs::SetUserData(userData);
-    }
+    if (unansweredProposals > 0) WithdrawProposal();
     MonoSingle::Dispose();
 }
 

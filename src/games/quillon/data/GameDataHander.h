@@ -52,10 +52,13 @@ public:
     void LevelSuccess(StyleType style);
 
     /// Around a change of the key items that counts only once the server has accepted it. One that the launch leaves
-    /// unanswered is withdrawn: the device keeps its record, a version ahead, which replaces the server's key items at
-    /// the next start.
+    /// unanswered is withdrawn.
     void ProposalSent() { ++unansweredProposals; }
     void ProposalAnswered() { --unansweredProposals; }
+    /// For a change of the key items that failed, or went unanswered, after its request may have reached the server:
+    /// the server may hold it at the record's version. The device keeps its record, saved a version ahead, and that
+    /// replaces the server's key items at the next start.
+    void WithdrawProposal();
 
     /// A sale of acorns that would raise the key items to `version` is in doubt from its request until its answer has
     /// been read, or the server's key items. Kept on the device, so that a later launch settles it.

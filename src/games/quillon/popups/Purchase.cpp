@@ -138,7 +138,9 @@ void Purchase::Propose(Action accepted) const {
         GameDataHander::Ins()->ProposalAnswered();
         MaskDelayHelper::Ins()->HideHttpLoadingPage();
         if (reply.success) return accepted();
+        // The server may have stored the change and lost only its answer.
         PlayerInfoPrefs::SetKeyItemsData(KeyItemsData::Of(Purchase().Preview()));
+        GameDataHander::Ins()->WithdrawProposal();
         QuilloHttpHelper::PopUpNetworkFailTip();
     };
     MaskDelayHelper::Ins()->ShowHttpLoadingPage();

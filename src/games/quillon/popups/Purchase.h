@@ -17,7 +17,7 @@ struct Purchase {
 
     /// Raises the version for good, and uploads the preview's key items behind the loading page, once a sale in doubt
     /// has been settled. `accepted` then has to make the change; after a failure the player is told, and the device
-    /// keeps the key items as they are.
+    /// keeps the key items as they are, a version ahead of what the server may have stored before the answer was lost.
     void Propose(Action accepted) const;
 
     // What is gained, or with a minus sign spent.

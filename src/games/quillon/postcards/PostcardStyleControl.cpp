@@ -8,6 +8,7 @@
 #include "games/quillon/config/LanguageHelper.h"
 #include "games/quillon/postcards/ImageLoaderHelper.h"
 #include "games/quillon/postcards/PostcardHelper.h"
+#include "games/quillon/postcards/UnheardSnippets.h"
 #include "platform/engine/audio/AudioClip.h"
 
 namespace QuillonApp {
@@ -157,8 +158,7 @@ void PostcardStyleControl::SetDetailData(const Ref<UiComponent>& gCom, std::shar
     Loading->SetVisible(true);
     downloadCount = 0;
     isLoadPicSuc = false;
-    hasSnippet = receiveData && receiveData->status == PostcardStatus::kUnseen && receiveData->beat &&
-                 !receiveData->beat->snippetUrl.empty();
+    hasSnippet = IsSnippetOwed();
     if (hasSnippet) LoadSnippet(receiveData->beat->snippetUrl);
     ImageLoaderHelper::Ins()->LoadPicture(face.LoadSuccess, basicData->postcardPic,
                                           {this, [this, draw = drawNumber](bool isSuccess) {
@@ -177,8 +177,14 @@ void PostcardStyleControl::OnRefreshPostcardPicture(const RefreshPostcardPicture
     if (event.source == RefreshPostcardPicture::kCard) LoadPortrait();
 }
 
+bool PostcardStyleControl::IsSnippetOwed() const {
+    if (!receiveData || !receiveData->beat || receiveData->beat->snippetUrl.empty()) return false;
+    return receiveData->status == PostcardStatus::kUnseen || UnheardSnippets::Ins()->IsOwed(receiveData->id);
+}
+
 void PostcardStyleControl::LoadSnippet(const std::string& url) {
     using Downloads = DownloadCollection;
+    UnheardSnippets::Ins()->Owe(receiveData->id);
     const auto finish = [self = Ref(this), draw = drawNumber](const Downloads::CollectionPtr& group) {
         const Ref<AudioClip> clip = group && group->IsAllSuccess(false) ? group->GetFile<AudioClip>(0) : nullptr;
         self && self->drawNumber == draw ? self->OnLoadPostcardPicAndAudio(clip) : DestroyNow(clip);
@@ -190,6 +196,7 @@ void PostcardStyleControl::LoadSnippet(const std::string& url) {
 
 void PostcardStyleControl::OnLoadPostcardPicAndAudio(const Ref<AudioClip>& clip) {
     if (clip && IsActiveAndEnabled()) {
+        UnheardSnippets::Ins()->Heard(receiveData->id);
         DestroyNow(std::exchange(receiveAudio, clip));
         AudioManager::Ins()->PlaySegmentClip(clip, 0, static_cast<int>(clip->Length()) * 1000);
     } else {

@@ -61,7 +61,8 @@ public:
     using LoadEnd = Delegate<void(bool isPictureLoaded)>;
 
     /// An unseen card with a `received` record plays its snippet and is unwrapped; both records then count as seen,
-    /// and `loadEnd` runs a second time.
+    /// and `loadEnd` runs a second time. A seen one whose snippet has not been heard (`UnheardSnippets`) asks for it
+    /// anew and plays it, without the unwrapping.
     void SetDetailData(const Ref<UiComponent>& gCom, std::shared_ptr<RequestStruct::HttpDetailsData> data,
                        bool isPreview, std::shared_ptr<RequestStruct::HttpReceivedData> received, LoadEnd loadEnd);
 
@@ -89,6 +90,8 @@ private:
     void LoadPortrait();
     void OnRefreshPostcardPicture(const RefreshPostcardPicture& event);
     void OnPreviewPostcardInfoEvent(const PreviewPostcardInfoEvent& event);
+    /// The card has a snippet, and the player has yet to hear it.
+    bool IsSnippetOwed() const;
     void LoadSnippet(const std::string& url);
     void OnLoadPostcardPicAndAudio(const Ref<AudioClip>& clip);
     void OnPartLoaded();

@@ -63,52 +63,13 @@ private:
 /// that still covers `drawn`, and never larger than the picture itself. An unknown `drawn` keeps the picture's size.
 PictureSize SizeToDecode(PictureSize picture, PictureSize drawn);
 
-/// A JPEG file may come in no more scans than this. Each scan is a pass over the whole picture; libjpeg's own
-/// progressive scripts make 6 for a grey picture, 10 for the usual colour and 14 for RGB.
-inline constexpr int kMaxJpegScans = 16;
-
-/// What the markers of a JPEG file say of what it holds, read from them up to its end or to the first damage.
-struct JpegLayout {
-    int scans = 0;
-    /// The bytes of its scans' coded data, restart markers included: all that holds its coefficients. The segments of
-    /// markers (tables, comments, application data) and whatever follows the end of the picture are not counted.
-    size_t codedBytes = 0;
-    /// Its coefficients are coded arithmetically, as its start of frame says, rather than by Huffman's codes.
-    bool arithmetic = false;
-    size_t fileBytes = 0;
-};
-
-/// Any thread.
-JpegLayout ReadJpegLayout(std::string_view bytes);
-
-/// What the coefficients of a JPEG file in several scans may take, packed, while it decodes: the larger of two shares,
-/// but never less than 16 MB, which a smooth picture of the largest size keeps under. One follows the size it is drawn
-/// at: 24 bytes a drawn pixel, which is what a picture twice as wide and as tall as drawn takes at full colour with
-/// every coefficient nonzero. The other follows what the file's coded data can hold, byte for byte. Huffman's codes
-/// spend at least two bits on a nonzero coefficient, which takes two bytes packed, so 8 bytes a coded byte is the most
-/// that such a file can need, where a camera's photo packs into 3 to 4.5. Arithmetic coding has no such floor (it may
-/// spend less than a bit on a coefficient, so that the most it could need, some 32 bytes a byte, would let a file of
-/// 3 MB take all that the largest picture may); its share is set from what photos need: coded so, one packs into a
-/// tenth more than its Huffman twin, 3.8 to 4.9 bytes a byte wherever the file share passes 16 MB, so 6 bytes a coded
-/// byte leaves a fifth to spare. Only a file of at most 8 MB, the most that any picture download takes and more than a
-/// phone camera's 12-megapixel photo, has the second share: a larger one comes from no download.
-inline constexpr long kCoefficientBytesPerDrawnPixel = 24;
-inline constexpr long kCoefficientBytesPerHuffmanByte = 8;
-inline constexpr long kCoefficientBytesPerArithmeticByte = 6;
-inline constexpr size_t kMostJpegBytesCounted = 8u << 20;
-inline constexpr long kLeastCoefficientBytes = 16L << 20;
-
-/// The larger share of `drawn` and of `file`, from `kLeastCoefficientBytes` up to what the largest picture needs; that
-/// largest for an unknown drawn size.
-long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file);
-
 /// Decodes a PNG or JPEG file, known by its magic, at `SizeToDecode`. A JPEG file is read at the nearest larger eighth
 /// of its size, a PNG file a row at a time (an interlaced one a row of a pass at a time), and either is shrunk as it is
 /// read, so that no picture is made at a larger size. A JPEG file in several scans, such as a progressive one, is held
 /// whole in the decoder, as the coefficients of its blocks, packed; only one such decode runs at a time in the
-/// process, and the others wait for it; its packed coefficients may take `JpegCoefficientBudget(drawn,
-/// ReadJpegLayout(bytes))`, and it may have `kMaxJpegScans`. Throws when it is neither, damaged, oversized or past
-/// these limits. Any thread.
+/// process, and the others wait for it; its packed coefficients may take `JpegCoefficientBudget`, and it may have
+/// `kMaxJpegScans` (both in `JpegLayout.h`). Throws when it is neither, damaged, oversized or past these limits. Any
+/// thread.
 Bitmap DecodeImage(std::string_view bytes, PictureSize drawn = {});
 
 /// Each pixel of the result is the mean of the area of `source` that it covers, weighted by opacity, so that

@@ -2,11 +2,14 @@
 
 #include <GLES3/gl3.h>
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
+#include <utility>
 
 #include "platform/base/Guard.h"
+#include "platform/base/Log.h"
 #include "platform/engine/render/QualitySettings.h"
 
 namespace Kiln {
@@ -61,6 +64,15 @@ std::vector<OrderedDrawable> DrawablesOf(const Camera* camera) {
     return ordered;
 }
 
+FrameDrawer::FrameDrawer() : facts(GlFacts::OfCurrentContext()) {
+    const SampleExtension offered = OfferedRenderToTexture(facts);
+    renderToTexture = RenderToTexture::Find(offered);
+    if (offered != SampleExtension::None && !renderToTexture) {
+        Log::Warning("The context names a render-to-texture extension for multisampling but hands out no entry points");
+        facts.mostTextureSamples = 0;
+    }
+}
+
 void FrameDrawer::DrawScreen() {
     multisampledThisFrame = false;
     for (const Camera* camera : BaseCameras()) {
@@ -71,7 +83,7 @@ void FrameDrawer::DrawScreen() {
     const float scale = QualitySettings::CurrentPipeline()->RenderScale();
     if (scale == 1) {
         scaledScreen.reset();
-        DrawScreenCameras(size);
+        DrawScreenCameras(size, nullptr);
     } else {
         DrawScaled(glm::clamp(glm::round(size * scale), 1.0f, static_cast<float>(kMaxPictureSide)));
     }
@@ -86,19 +98,19 @@ void FrameDrawer::DrawScreen() {
 void FrameDrawer::DrawOffScreen(const Camera& camera) {
     RenderTarget& target = *camera.TargetTexture();
     const FramebufferBinding binding(target.Framebuffer());
-    DrawStack(camera, target.Size(), false);
+    DrawStack(camera, target.Size(), false, &target);
 }
 
-void FrameDrawer::DrawScreenCameras(Vec2 size) {
+void FrameDrawer::DrawScreenCameras(Vec2 size, RenderTarget* into) {
     // The screen starts black. A first camera that fills it with samples starts them black and resolves them over all
     // of it, so the screen is not cleared for it: a software driver would hand the clear to its threads when the
     // framebuffers change, while this thread goes on.
     std::optional<Color> beneath = Color::Black();
     for (const Camera* camera : BaseCameras()) {
         if (camera->TargetTexture()) continue;
-        if (beneath && (SamplesFor(*camera) == 1 || camera->Viewport() != kWhole))
+        if (beneath && (PlanFor(*camera, true).path == SamplePath::Single || camera->Viewport() != kWhole))
             Clear(AreaOf(kWhole, size), *beneath);
-        DrawStack(*camera, size, true, beneath);
+        DrawStack(*camera, size, true, into, beneath);
         beneath.reset();
     }
     if (beneath) Clear(AreaOf(kWhole, size), *beneath);
@@ -110,20 +122,25 @@ void FrameDrawer::DrawScaled(Vec2 size) {
     }
     {
         const FramebufferBinding binding(scaledScreen->Framebuffer());
-        DrawScreenCameras(size);
+        DrawScreenCameras(size, scaledScreen.get());
     }
     DrawPicture(*scaledScreen, kWhole, Screen::Size(), AreaOf(kWhole, Screen::Size()));
 }
 
-void FrameDrawer::DrawStack(const Camera& base, Vec2 size, bool opaque, std::optional<Color> beneath) {
+void FrameDrawer::DrawStack(const Camera& base, Vec2 size, bool opaque, RenderTarget* into,
+                            std::optional<Color> beneath) {
     const PixelArea viewport = AreaOf(base.Viewport(), size);
     const Color background = base.BackgroundColor();
     const bool clears = base.ClearMode() == CameraClear::Color;
-    if (const int samples = SamplesFor(base); samples > 1) {
-        return DrawMultisampled(base, size, samples,
-                                clears ? (opaque ? background.WithAlpha(1) : background) : beneath);
+    const std::optional<Color> start = clears ? (opaque ? background.WithAlpha(1) : background) : beneath;
+    const SamplePlan plan = PlanFor(base, start.has_value());
+    if (!plan.whyNone.empty() && std::exchange(toldWhyNone, plan.whyNone) != plan.whyNone) {
+        Log::Warning(fmt::format("Drawing without multisampling: {}", plan.whyNone));
     }
-    if (clears) Clear(viewport, opaque ? background.WithAlpha(1) : background);
+    const bool sampled = plan.path != SamplePath::Single;
+    if (sampled && DrawMultisampled(base, size, plan, start, into)) return;
+    // The screen was left uncleared for samples that were then refused.
+    if (start && (clears || sampled)) Clear(viewport, *start);
     DrawPasses(base, viewport);
 }
 
@@ -133,45 +150,82 @@ void FrameDrawer::DrawPasses(const Camera& base, PixelArea viewport) {
     }
 }
 
-int FrameDrawer::SamplesFor(const Camera& base) const {
-    if (!base.allowMsaa) return 1;
-    // A context without multisampling gives 0 as its most, which is still one sample to a pixel.
-    return std::clamp(mostSamples, 1, QualitySettings::CurrentPipeline()->MsaaSamples());
+SamplePlan FrameDrawer::PlanFor(const Camera& base, bool replaces) {
+    if (!base.allowMsaa) return {};
+    // Samples that are blended over their destination are resolved into a picture of ours first.
+    const ColourFormat destination = replaces ? DrawnColourFormat() : ColourFormat{};
+    return ChooseSampling(facts, QualitySettings::CurrentPipeline()->MsaaSamples(), destination);
 }
 
-void FrameDrawer::DrawMultisampled(const Camera& base, Vec2 size, int samples, std::optional<Color> start) {
-    GLint destination = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &destination);
-    const auto width = static_cast<int>(size.x);
-    const auto height = static_cast<int>(size.y);
-    // A resolve keeps the format, so the samples have the destination's, or alpha to blend by.
-    const bool withAlpha = !start || MultisampleTarget::DrawnFramebufferHasAlpha();
-    if (!multisampled || !multisampled->Fits(width, height, samples, withAlpha)) {
-        multisampled.reset();
-        multisampled.emplace(width, height, samples, withAlpha);
+bool FrameDrawer::DrawMultisampled(const Camera& base, Vec2 size, const SamplePlan& plan, std::optional<Color> start,
+                                   RenderTarget* into) {
+    GLint bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+    const auto destination = static_cast<unsigned>(bound);
+    const PixelArea viewport = AreaOf(base.Viewport(), size);
+    // Samples that replace what the destination holds go straight into it: into its texture with the render-to-texture
+    // path, else through a blit, which resolves only between equal rectangles, so that the samples reach from the
+    // origin to the viewport's far corner. Others become a picture of the viewport, drawn over the destination.
+    const bool straight = start && (plan.path == SamplePath::Renderbuffers || into);
+    const PixelArea drawn = straight ? viewport : PixelArea{0, 0, viewport.width, viewport.height};
+    RenderTarget* picture = straight ? nullptr : &Picture(drawn.width, drawn.height);
+    MultisampleTarget::Shape shape{.path = plan.path,
+                                   .width = drawn.x + drawn.width,
+                                   .height = drawn.y + drawn.height,
+                                   .samples = plan.samples,
+                                   .colour = picture ? ColourFormat{} : DrawnColourFormat()};
+    if (plan.path == SamplePath::IntoTexture) {
+        RenderTarget& texture = picture ? *picture : *into;
+        shape = {.path = plan.path,
+                 .width = texture.Width(),
+                 .height = texture.Height(),
+                 .samples = plan.samples,
+                 .texture = texture.ColourTexture()};
     }
+    if (!Prepare(shape)) return false;
     multisampledThisFrame = true;
 
-    const PixelArea viewport = AreaOf(base.Viewport(), size);
     {
         const FramebufferBinding binding(multisampled->Framebuffer());
-        Clear(viewport, start.value_or(Color::Clear()));
-        DrawPasses(base, viewport);
+        Clear(drawn, start.value_or(Color::Clear()));
+        DrawPasses(base, drawn);
+        if (plan.path == SamplePath::IntoTexture) multisampled->DiscardDepth();
     }
-    if (start) return Resolve(static_cast<unsigned>(destination), viewport);
-
-    if (!resolved || resolved->Size() != size) resolved = std::make_unique<RenderTarget>(width, height);
-    Resolve(resolved->Framebuffer(), viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(destination));
-    const Rect share{viewport.x / size.x, viewport.y / size.y, viewport.width / size.x, viewport.height / size.y};
-    DrawPicture(*resolved, share, size, viewport);
+    if (plan.path == SamplePath::Renderbuffers) {
+        const Stopwatch stopwatch(glSeconds);
+        multisampled->ResolveInto(picture ? picture->Framebuffer() : destination, drawn);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
+    }
+    if (picture) DrawPicture(*picture, kWhole, size, viewport);
+    AwaitSoftwareDriver();
+    return true;
 }
 
-void FrameDrawer::Resolve(unsigned destination, PixelArea viewport) {
+bool FrameDrawer::Prepare(const MultisampleTarget::Shape& shape) {
+    if (multisampled && multisampled->GetShape() == shape) return true;
+    multisampled.reset();
+    if (refused == shape) return false;
+    if (shape.path == SamplePath::IntoTexture) {
+        multisampled.emplace(shape, *renderToTexture);
+    } else {
+        multisampled.emplace(shape, facts.IsSoftwareRasterizer());
+    }
+    if (multisampled->IsComplete()) return true;
+    multisampled.reset();
+    refused = shape;
+    Log::Warning(fmt::format("Drawing without multisampling: the driver refused {} samples of {} x {}", shape.samples,
+                             shape.width, shape.height));
+    return false;
+}
+
+RenderTarget& FrameDrawer::Picture(int width, int height) {
+    if (!resolved || resolved->Size() != Vec2(width, height)) resolved = std::make_unique<RenderTarget>(width, height);
+    return *resolved;
+}
+
+void FrameDrawer::AwaitSoftwareDriver() {
+    if (!facts.IsSoftwareRasterizer()) return;
     const Stopwatch stopwatch(glSeconds);
-    multisampled->ResolveInto(destination, viewport);
-    // A software driver resolves on threads of its own, which would take the processor from the passes that follow;
-    // on a graphics processor, the wait costs only the overlap with those light passes.
     FinishDrawing();
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/render/Camera.h"
@@ -26,6 +27,8 @@ std::vector<OrderedDrawable> DrawablesOf(const Camera* camera);
 /// Runs the passes of a picture. Needs the GL context from construction on.
 class FrameDrawer {
 public:
+    FrameDrawer();
+
     /// Into the bound framebuffer, which has the screen's size.
     void DrawScreen();
     /// Into the camera's target texture.
@@ -35,17 +38,26 @@ public:
     double glSeconds = 0;
 
 private:
-    void DrawScreenCameras(Vec2 size);
+    /// `into` is the texture of the bound framebuffer, if it is one of ours.
+    void DrawScreenCameras(Vec2 size, RenderTarget* into);
     void DrawScaled(Vec2 size);
     /// `beneath` is the one colour that the bound framebuffer holds, if it is known to hold only that.
-    void DrawStack(const Camera& base, Vec2 size, bool opaque, std::optional<Color> beneath = std::nullopt);
+    void DrawStack(const Camera& base, Vec2 size, bool opaque, RenderTarget* into,
+                   std::optional<Color> beneath = std::nullopt);
     void DrawPasses(const Camera& base, PixelArea viewport);
-    /// Draws the stack into `multisampled` and resolves it into the bound framebuffer. Without `start` the samples
-    /// start clear and the result is blended over what the framebuffer holds.
-    void DrawMultisampled(const Camera& base, Vec2 size, int samples, std::optional<Color> start);
-    /// The samples to a pixel that `base` draws with: 1 when it draws as any other camera, never less.
-    int SamplesFor(const Camera& base) const;
-    void Resolve(unsigned destination, PixelArea viewport);
+    /// How `base` draws with the samples that it asks for into the bound framebuffer.
+    SamplePlan PlanFor(const Camera& base, bool replaces);
+    /// Draws the stack with samples and resolves them into the bound framebuffer. Without `start` the samples start
+    /// clear and the result is blended over what the framebuffer holds. False, after one log line, when the driver
+    /// refused the buffers: the stack is then to be drawn without samples.
+    bool DrawMultisampled(const Camera& base, Vec2 size, const SamplePlan& plan, std::optional<Color> start,
+                          RenderTarget* into);
+    /// Keeps `multisampled` of that shape; false when the driver refuses it.
+    bool Prepare(const MultisampleTarget::Shape& shape);
+    /// The picture of a stack that is drawn over its destination, of that size.
+    RenderTarget& Picture(int width, int height);
+    /// On the software driver, whose threads would otherwise take the processor from the passes that follow.
+    void AwaitSoftwareDriver();
     /// Blends the `share` of a picture over `viewport` of the bound framebuffer.
     void DrawPicture(RenderTarget& picture, const Rect& share, Vec2 size, PixelArea viewport);
     void DrawPass(const Camera* camera, const Mat4& viewProjection, Vec2 size, PixelArea viewport);
@@ -54,13 +66,19 @@ private:
 
     Batcher batcher;
     GlBackend backend;
+    /// Without the extension whose entry points the context does not hand out.
+    GlFacts facts;
+    std::optional<RenderToTexture> renderToTexture;
     std::unique_ptr<RenderTarget> scaledScreen;
     /// Kept from frame to frame while a camera draws with more than one sample.
     std::optional<MultisampleTarget> multisampled;
-    /// For blending a stack that was drawn multisampled over what lies beneath it.
+    /// The last shape that the driver refused, which is not asked for again.
+    std::optional<MultisampleTarget::Shape> refused;
+    /// For a stack drawn with samples that is then drawn over its destination.
     std::unique_ptr<RenderTarget> resolved;
     bool multisampledThisFrame = false;
-    int mostSamples = MultisampleTarget::MostSamples();
+    /// Said once, until the reason changes.
+    std::string_view toldWhyNone;
 };
 
 }  // namespace Kiln

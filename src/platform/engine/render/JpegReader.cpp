@@ -11,6 +11,7 @@
 #include "platform/base/PerModule.h"
 #include "platform/engine/render/Bitmap.h"
 #include "platform/engine/render/JpegCoefficients.h"
+#include "platform/engine/render/JpegLayout.h"
 #include "platform/engine/render/PictureFiles.h"
 #include "platform/engine/render/Shrinker.h"
 
@@ -59,8 +60,7 @@ unsigned JpegScaleFor(PictureSize picture, PictureSize wanted) {
 
 class JpegReader : PackingDecoder {
 public:
-    /// The packed coefficients of a file in several scans may take `coefficientBudget` bytes.
-    explicit JpegReader(long coefficientBudget = kMaxJpegCoefficientBytes) : coefficients(coefficientBudget) {
+    JpegReader() {
         info.err = jpeg_std_error(&errors);
         info.client_data = static_cast<PackingDecoder*>(this);
         errors.error_exit = Fail;
@@ -91,6 +91,19 @@ public:
         return whole;
     }
 
+    /// Reads the header alone, and what it says of the blocks that the decoder keeps.
+    JpegFrame ReadFrame(std::string_view bytes) {
+        JpegFrame frame{.size = ReadSize(bytes)};
+        frame.severalScans = jpeg_has_multiple_scans(&info) != FALSE;
+        frame.coding = CodingOf(info);
+        for (int index = 0; index < info.num_components; ++index) {
+            const jpeg_component_info& component = info.comp_info[index];
+            frame.blocks += RoundedUp(component.width_in_blocks, component.h_samp_factor) *
+                            RoundedUp(component.height_in_blocks, component.v_samp_factor);
+        }
+        return frame;
+    }
+
     /// `layout` is the file's, whose share of the coefficient budget follows it.
     Bitmap Read(std::string_view bytes, PictureSize drawn, const JpegLayout& layout) {
         const PictureSize whole = ReadSize(bytes);
@@ -99,14 +112,12 @@ public:
             throw std::runtime_error(
                 fmt::format("Bad JPEG picture: it has {} scans, more than {}", layout.scans, kMaxJpegScans));
         }
-        // The decoder reads the same markers; were it to find another coding, the budget would not fit the file.
-        if ((info.arith_code != FALSE) != layout.arithmetic)
-            throw std::runtime_error("Bad JPEG picture: its markers cannot be read");
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
-        // whatever the scale.
+        // whatever the scale. Their share follows the coding that the decoder itself has read from the frame.
         if (jpeg_has_multiple_scans(&info)) {
+            coefficients.emplace(JpegCoefficientBudget(drawn, layout, CodingOf(info)));
             turn.emplace(whole);
-            PackCoefficients(info, coefficients);
+            PackCoefficients(info, *coefficients);
         }
         Step("JPEG", [&] {
             info.out_color_space = JCS_EXT_RGBA;
@@ -127,6 +138,15 @@ public:
     }
 
 private:
+    static JpegCoding CodingOf(const jpeg_decompress_struct& info) {
+        return info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman;
+    }
+
+    static size_t RoundedUp(JDIMENSION count, int unit) {
+        const auto step = static_cast<size_t>(unit);
+        return (count + step - 1) / step * step;
+    }
+
     static JpegReader& Of(j_common_ptr common) {
         return static_cast<JpegReader&>(*static_cast<PackingDecoder*>(common->client_data));
     }
@@ -152,7 +172,7 @@ private:
     }
 
     std::optional<WholeFileTurn> turn;
-    PackedCoefficients coefficients;
+    std::optional<PackedCoefficients> coefficients;
     jpeg_decompress_struct info{};
     jpeg_error_mgr errors{};
     jpeg_progress_mgr progress{};
@@ -162,74 +182,120 @@ private:
 
 namespace {
 
-/// The markers' codes that the walk tells apart.
+/// The codes of the markers that the walk tells apart, which follow a 0xFF.
 namespace Marker {
+constexpr char kLead = '\xFF';
+constexpr unsigned char kStuffedZero = 0x00, kTemporary = 0x01;
 constexpr unsigned char kFirstRestart = 0xD0, kLastRestart = 0xD7, kEndOfPicture = 0xD9, kStartOfScan = 0xDA;
-constexpr unsigned char kHuffmanTable = 0xC4, kReserved = 0xC8, kArithmeticConditioning = 0xCC;
-constexpr unsigned char kFirstFrame = 0xC0, kLastFrame = 0xCF, kFirstArithmeticFrame = 0xC9;
 }  // namespace Marker
 
-/// A start of frame: the codes from 0xC0 to 0xCF but for the tables' and the reserved one.
-bool IsStartOfFrame(unsigned char code) {
-    return code >= Marker::kFirstFrame && code <= Marker::kLastFrame && code != Marker::kHuffmanTable &&
-           code != Marker::kReserved && code != Marker::kArithmeticConditioning;
+bool IsRestart(unsigned char code) {
+    return code >= Marker::kFirstRestart && code <= Marker::kLastRestart;
 }
+
+/// The markers that stand alone, without a length or a segment, wherever the decoder looks for a marker.
+bool IsParameterless(unsigned char code) {
+    return code == Marker::kTemporary || IsRestart(code);
+}
+
+/// Reads a JPEG file's bytes as the decoder does.
+class MarkerWalk {
+public:
+    explicit MarkerWalk(std::string_view bytes) : bytes(bytes) {}
+
+    JpegLayout Read() {
+        JpegLayout layout{.fileBytes = bytes.size()};
+        place = 2;  // past the start of the picture
+        while (std::optional<unsigned char> code = NextMarker()) {
+            if (IsParameterless(*code)) continue;
+            if (*code == Marker::kEndOfPicture || *code == Marker::kStuffedZero) break;
+            if (!SkipSegment()) break;
+            if (*code != Marker::kStartOfScan) continue;
+            ++layout.scans;
+            layout.entropyBytes += ReadEntropyCoded();
+        }
+        return layout;
+    }
+
+private:
+    unsigned char At(size_t at) const { return static_cast<unsigned char>(bytes[at]); }
+
+    /// Where the fill bytes of 0xFF from `from` end.
+    size_t PastFill(size_t from) const {
+        const size_t end = bytes.find_first_not_of(Marker::kLead, from);
+        return end == std::string_view::npos ? bytes.size() : end;
+    }
+
+    /// The code of the marker at `place`, past any fill bytes before it, and moves past it; none at the end, or where
+    /// something else stands, which the decoder takes for damage.
+    std::optional<unsigned char> NextMarker() {
+        if (place >= bytes.size() || bytes[place] != Marker::kLead) return std::nullopt;
+        place = PastFill(place);
+        if (place == bytes.size()) return std::nullopt;
+        return At(place++);
+    }
+
+    /// Moves past the segment of the marker just read, as long as its length says; the decoder skips no less than the
+    /// length's own two bytes. False where the file ends first.
+    bool SkipSegment() {
+        if (place + 2 > bytes.size()) return false;
+        const size_t length = size_t{At(place)} << 8 | At(place + 1);
+        place = std::min(place + std::max<size_t>(length, 2), bytes.size());
+        return true;
+    }
+
+    /// Moves past a scan's entropy-coded segments to the marker that ends them, and gives the bytes of data that they
+    /// hold. Within them, a 0xFF (after any fill bytes) and a zero stand for one byte of data, a restart marker holds
+    /// none and goes on with the scan, and any other marker ends it.
+    size_t ReadEntropyCoded() {
+        size_t data = 0;
+        while (true) {
+            const size_t lead = std::min(bytes.find(Marker::kLead, place), bytes.size());
+            data += lead - place;
+            const size_t code = PastFill(lead);
+            if (code == bytes.size()) {
+                place = bytes.size();
+                return data;
+            }
+            if (At(code) == Marker::kStuffedZero) {
+                ++data;
+            } else if (!IsRestart(At(code))) {
+                place = lead;
+                return data;
+            }
+            place = code + 1;
+        }
+    }
+
+    std::string_view bytes;
+    size_t place = 0;
+};
 
 }  // namespace
 
 JpegLayout ReadJpegLayout(std::string_view bytes) {
-    constexpr auto kMarker = '\xFF';
-    const auto at = [&](size_t place) { return static_cast<unsigned char>(bytes[place]); };
-    JpegLayout layout{.fileBytes = bytes.size()};
-    bool framed = false;
-    size_t place = 2;  // past the start of the picture
-    while (place + 1 < bytes.size()) {
-        if (bytes[place] != kMarker) return layout;  // damaged; the decoder says how
-        const unsigned char code = at(place + 1);
-        if (code == static_cast<unsigned char>(kMarker)) {  // fill bytes before a marker
-            ++place;
-            continue;
-        }
-        if (code == Marker::kEndOfPicture || place + 3 >= bytes.size()) return layout;
-        if (!framed && IsStartOfFrame(code)) {
-            framed = true;
-            layout.arithmetic = code >= Marker::kFirstArithmeticFrame;
-        }
-        place += 2 + (size_t{at(place + 2)} << 8 | at(place + 3));
-        if (code != Marker::kStartOfScan) continue;
-        ++layout.scans;
-        // The coded data of a scan holds 0xFF only before a stuffed zero or a restart marker.
-        const auto isCoded = [&](size_t marker) {
-            const unsigned char next = at(marker + 1);
-            return next == 0 || (next >= Marker::kFirstRestart && next <= Marker::kLastRestart);
-        };
-        const size_t coded = std::min(place, bytes.size());
-        place = bytes.find(kMarker, coded);
-        while (place != std::string_view::npos && place + 1 < bytes.size() && isCoded(place)) {
-            place = bytes.find(kMarker, place + 1);
-        }
-        layout.codedBytes += std::min(place, bytes.size()) - coded;
-        if (place == std::string_view::npos) return layout;
-    }
-    return layout;
+    return MarkerWalk(bytes).Read();
 }
 
-long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file) {
+long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, JpegCoding coding) {
     if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
     const long drawnShare = static_cast<long>(drawn.width) * drawn.height * kCoefficientBytesPerDrawnPixel;
-    const long perCodedByte = file.arithmetic ? kCoefficientBytesPerArithmeticByte : kCoefficientBytesPerHuffmanByte;
-    const long fileShare =
-        file.fileBytes <= kMostJpegBytesCounted ? static_cast<long>(file.codedBytes) * perCodedByte : 0;
+    const long perByte =
+        coding == JpegCoding::Arithmetic ? kCoefficientBytesPerArithmeticByte : kCoefficientBytesPerHuffmanByte;
+    const long fileShare = file.fileBytes <= kMostJpegBytesCounted ? static_cast<long>(file.entropyBytes) * perByte : 0;
     return std::clamp(std::max(drawnShare, fileShare), kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
 }
 
 Bitmap DecodeJpegFile(std::string_view bytes, PictureSize drawn) {
-    const JpegLayout layout = ReadJpegLayout(bytes);
-    return JpegReader(JpegCoefficientBudget(drawn, layout)).Read(bytes, drawn, layout);
+    return JpegReader().Read(bytes, drawn, ReadJpegLayout(bytes));
 }
 
 PictureSize ReadJpegSize(std::string_view bytes) {
     return JpegReader().ReadSize(bytes);
+}
+
+JpegFrame ReadJpegFrame(std::string_view bytes) {
+    return JpegReader().ReadFrame(bytes);
 }
 
 }  // namespace Kiln

@@ -34,32 +34,22 @@ PictureSize PngSize(std::string_view bytes) {
     return size;
 }
 
-/// A block is 8 x 8 samples of one component. A component at less than full resolution has fewer, but the blocks of
-/// the picture's edges fill a whole unit of up to 4 x 8 pixels a side.
-constexpr std::size_t kBlockSide = 8;
-constexpr std::size_t kMostUnitSide = 32;
-constexpr std::size_t kMostComponents = 3;
 /// A block packed: a mask of its nonzero coefficients, and 2 bytes for each, of 64 at most.
 constexpr std::size_t kPackedMaskBytes = 8;
-constexpr std::size_t kPackedBlockBytes = kPackedMaskBytes + 64 * 2;
+constexpr std::size_t kCoefficientBytes = 2;
+constexpr std::size_t kPackedBlockBytes = kPackedMaskBytes + 64 * kCoefficientBytes;
 
-std::size_t BlocksOf(PictureSize size) {
-    const auto blocks = [](int side) { return (static_cast<std::size_t>(side) + kMostUnitSide - 1) / kBlockSide; };
-    return kMostComponents * blocks(size.width) * blocks(size.height);
-}
-
-/// What the coefficients of a JPEG file in several scans may take, packed, while it decodes at full size: no more
-/// than every coefficient of every block, nor than the decoder lets them. With Huffman's codes, also no more than the
+/// What the coefficients of a JPEG file in several scans may take, packed, while it decodes at full size: no more than
+/// every coefficient of every block, nor than the decoder lets them. With Huffman's codes, also no more than the
 /// blocks' masks and DC coefficients and what the coded data can hold of the rest (`kCoefficientBytesPerHuffmanByte`).
-std::size_t JpegDecodingBytes(std::string_view bytes, PictureSize size) {
+std::size_t JpegDecodingBytes(std::string_view bytes, const JpegFrame& frame) {
+    if (!frame.severalScans) return 0;
     const JpegLayout layout = ReadJpegLayout(bytes);
-    if (layout.scans <= 1) return 0;
-    const std::size_t blocks = BlocksOf(size);
-    std::size_t most =
-        std::min(blocks * kPackedBlockBytes, static_cast<std::size_t>(JpegCoefficientBudget(size, layout)));
-    if (!layout.arithmetic) {
-        most = std::min(most, blocks * (kPackedMaskBytes + 2) +
-                                  layout.codedBytes * static_cast<std::size_t>(kCoefficientBytesPerHuffmanByte));
+    std::size_t most = std::min(frame.blocks * kPackedBlockBytes,
+                                static_cast<std::size_t>(JpegCoefficientBudget(frame.size, layout, frame.coding)));
+    if (frame.coding == JpegCoding::Huffman) {
+        most = std::min(most, frame.blocks * (kPackedMaskBytes + kCoefficientBytes) +
+                                  layout.entropyBytes * static_cast<std::size_t>(kCoefficientBytesPerHuffmanByte));
     }
     return most;
 }
@@ -67,8 +57,11 @@ std::size_t JpegDecodingBytes(std::string_view bytes, PictureSize size) {
 }  // namespace
 
 PictureHeader ReadPictureHeader(std::string_view bytes) {
-    if (const std::optional<PictureSize> size = JpegSize(bytes)) return {*size, JpegDecodingBytes(bytes, *size)};
-    if (bytes.starts_with("\x89PNG")) return {PngSize(bytes)};
+    if (bytes.starts_with(kPngMagic)) return {PngSize(bytes)};
+    if (bytes.starts_with(kJpegMagic)) {
+        const JpegFrame frame = ReadJpegFrame(bytes);
+        return {frame.size, JpegDecodingBytes(bytes, frame)};
+    }
     throw std::runtime_error("The picture is neither PNG nor JPEG");
 }
 

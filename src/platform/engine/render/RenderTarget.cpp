@@ -26,6 +26,11 @@ void RenderTarget::Clear(Color color) {
     Screen::RequestRedraw();
 }
 
+unsigned RenderTarget::ColourTexture() {
+    Bind(0);
+    return GlId();
+}
+
 unsigned RenderTarget::Framebuffer() {
     if (framebuffer) return framebuffer.Id();
     Bind(0);

@@ -16,6 +16,8 @@ public:
 
     /// While drawing: its framebuffer object, made on first use.
     unsigned Framebuffer();
+    /// While drawing: its colour texture, made on first use.
+    unsigned ColourTexture();
 
 private:
     GlName framebuffer;

@@ -108,7 +108,7 @@ TEST_F(Shops, AnUnreadableListCanBeRetriedAndTooLittleGoldAsksForATopUp) {
     EXPECT_EQ(Acorns(), 0);
 }
 
-TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoAfterARestart) {
+TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoOnTheServerAfterARestart) {
     Launch({.acorns = 300, .power = 28});
     const std::int64_t fullAt = Player().BaseData.GetRecoveryPowerTime();
     const auto expectUnchanged = [&] {
@@ -116,7 +116,12 @@ TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoAfterARestart) {
         EXPECT_EQ(Power(), 28);
         EXPECT_EQ(Player().BaseData.GetRecoveryPowerTime(), fullAt);
     };
-    for (const FaultKind kind : {FaultKind::Status, FaultKind::Drop}) {
+    const std::pair<FaultKind, const char*> failures[] = {
+        {FaultKind::Corrupt, "stored by the server, and its answer damaged on the way"},
+        {FaultKind::Status, "refused"},
+        {FaultKind::Drop, "hung up on before it was read"}};
+    for (const auto& [kind, how] : failures) {
+        SCOPED_TRACE(how);
         Open("economy/power", "goods2/btn", "power_shop");
         Fault(kUserDataPath, kind);
         driver->Tap("goods2/btn");
@@ -126,6 +131,10 @@ TEST_F(Shops, AFailedPurchaseLeavesEverythingAsItWasAlsoAfterARestart) {
         TakeErrors();
         Restart();
         expectUnchanged();
+        driver->Wait(1);
+        const KeyItemsData onServer = ServerKeyItems();
+        EXPECT_EQ(onServer.BaseData.AcornN, 300);
+        EXPECT_EQ(onServer.BaseData.PowerN, 28);
     }
 }
 

@@ -10,6 +10,7 @@
 // jpeglib.h relies on <cstdio> having been included.
 #include <jpeglib.h>
 
+#include "platform/engine/render/JpegLayout.h"
 #include "platform/engine/scene/Screen.h"
 #include "support/EngineTest.h"
 #include "support/graphics/Screenshot.h"
@@ -91,8 +92,18 @@ TEST_F(Pictures, APictureLargerThanItIsDrawnIsDecodedJustCoveringThatSize) {
     }
 }
 
-/// The bytes of a PNG file whose rows are stored in seven interlaced passes.
-std::string EncodeInterlacedPng(const Bitmap& bitmap) {
+/// How a PNG file that a test writes stores its pixels, and what else it carries.
+struct PngLayout {
+    /// Its rows in seven interlaced passes.
+    bool interlaced = false;
+    /// Each pixel an index into a palette of the picture's colours, their opacity in a transparency chunk.
+    bool palette = false;
+    /// Bytes of text, compressed, in each of `texts` chunks before the pixels, and in one chunk after them, plain.
+    size_t textBytes = 0;
+    int texts = 1;
+};
+
+std::string EncodePng(const Bitmap& bitmap, const PngLayout& layout) {
     std::string file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -102,16 +113,59 @@ std::string EncodeInterlacedPng(const Bitmap& bitmap) {
             static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(bytes), count);
         },
         nullptr);
-    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_ADAM7,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8,
+                 layout.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB_ALPHA,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<Color32> colours;
+    std::vector<png_byte> indices;
+    if (layout.palette) {
+        for (const Color32& pixel : bitmap.Pixels()) {
+            const auto known = std::ranges::find(colours, pixel);
+            indices.push_back(static_cast<png_byte>(known - colours.begin()));
+            if (known == colours.end()) colours.push_back(pixel);
+        }
+        std::vector<png_color> entries;
+        std::vector<png_byte> opacities;
+        for (const Color32& colour : colours) {
+            entries.push_back({colour.r, colour.g, colour.b});
+            opacities.push_back(colour.a);
+        }
+        png_set_PLTE(png, info, entries.data(), static_cast<int>(entries.size()));
+        png_set_tRNS(png, info, opacities.data(), static_cast<int>(opacities.size()), nullptr);
+    }
+    std::string words;
+    for (size_t place = 0; words.size() < layout.textBytes; ++place) words += fmt::format("verse {} ", place);
+    words.resize(layout.textBytes);
+    const auto text = [&](int compression) {
+        return png_text{.compression = compression,
+                        .key = const_cast<char*>("Comment"),
+                        .text = words.data(),
+                        .text_length = words.size()};
+    };
+    if (layout.textBytes > 0) {
+        const std::vector<png_text> before(layout.texts, text(PNG_TEXT_COMPRESSION_zTXt));
+        png_set_text(png, info, before.data(), layout.texts);
+    }
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < bitmap.Height(); ++y)
-        rows.push_back(reinterpret_cast<png_bytep>(const_cast<Color32*>(&bitmap.At(0, y))));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        rows.push_back(layout.palette ? &indices[static_cast<size_t>(y) * bitmap.Width()]
+                                      : reinterpret_cast<png_bytep>(const_cast<Color32*>(&bitmap.At(0, y))));
+    }
     png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
+    if (layout.textBytes > 0) {
+        const png_text after = text(PNG_TEXT_COMPRESSION_NONE);
+        png_set_text(png, info, &after, 1);
+    }
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return file;
+}
+
+/// The bytes of a PNG file whose rows are stored in seven interlaced passes.
+std::string EncodeInterlacedPng(const Bitmap& bitmap) {
+    return EncodePng(bitmap, PngLayout{.interlaced = true});
 }
 
 /// Every pixel differs from its neighbours in colour and opacity.
@@ -124,6 +178,33 @@ Bitmap Gradients(int width, int height) {
         }
     }
     return bitmap;
+}
+
+TEST_F(Pictures, APngDecodesToItsPixelsAtEverySizeWhateverElseItCarries) {
+    const Bitmap gradients = Gradients(64, 48);
+    const Bitmap bands = TwoBands();
+    struct Case {
+        const char* what;
+        std::string file;
+        const Bitmap& pixels;
+    };
+    const Case cases[] = {
+        {"plain", EncodePng(gradients, PngLayout{}), gradients},
+        {"interlaced", EncodePng(gradients, {.interlaced = true}), gradients},
+        {"with text before and after its pixels", EncodePng(gradients, {.textBytes = 1 << 20, .texts = 3}), gradients},
+        {"interlaced, with text", EncodePng(gradients, {.interlaced = true, .textBytes = 1000}), gradients},
+        {"of a palette with transparency", EncodePng(bands, {.palette = true, .textBytes = 1000}), bands},
+    };
+    for (const Case& test : cases) {
+        const PictureSize half{test.pixels.Width() / 2, test.pixels.Height() / 2};
+        const Bitmap whole = DecodeImage(test.file);
+        ASSERT_EQ(whole.Size(), test.pixels.Size()) << test.what;
+        EXPECT_TRUE(std::ranges::equal(whole.Pixels(), test.pixels.Pixels())) << test.what;
+        const Bitmap shrunk = DecodeImage(test.file, half);
+        ASSERT_EQ(shrunk.Size(), half) << test.what;
+        EXPECT_TRUE(std::ranges::equal(shrunk.Pixels(), DecodeImage(EncodePng(test.pixels), half).Pixels()))
+            << test.what;
+    }
 }
 
 TEST_F(Pictures, AnInterlacedPngShrinksAsThePlainOneOfTheSamePixels) {
@@ -250,6 +331,111 @@ std::string PaddedInSegments(const std::string& file, size_t bytes) {
     return file.substr(0, 2) + padding + file.substr(2);
 }
 
+/// `file` with `inserted` after its start of picture.
+std::string AfterItsStart(const std::string& file, std::string_view inserted) {
+    return file.substr(0, 2) + std::string(inserted) + file.substr(2);
+}
+
+/// `file` with `count` restart markers between its last scan and its end of picture, where they hold nothing.
+std::string RestartMarkersBeforeItsEnd(const std::string& file, size_t count) {
+    std::string markers;
+    markers.reserve(2 * count);
+    for (size_t marker = 0; marker < count; ++marker) markers += {'\xFF', static_cast<char>(0xD0 + marker % 8)};
+    return file.substr(0, file.size() - 2) + markers + file.substr(file.size() - 2);
+}
+
+/// `file` with fill bytes before the first stuffed 0xFF of its first scan, which the decoder reads as the one byte.
+std::string FilledBeforeAStuffedByte(const std::string& file) {
+    const size_t stuffed = file.find(std::string_view("\xFF\x00", 2), file.find("\xFF\xDA"));
+    return file.substr(0, stuffed) + "\xFF\xFF" + file.substr(stuffed);
+}
+
+TEST_F(Pictures, TheMarkerWalkCountsTheBytesOfEntropyCodedDataAlone) {
+    // A start of scan for one component, and then its entropy-coded data.
+    const std::string scan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10);
+    const std::string table("\xFF\xC4\x00\x04\x12\x34", 6);
+    struct Case {
+        const char* what;
+        std::string stream;
+        int scans;
+        size_t entropyBytes;
+    };
+    const Case cases[] = {
+        {"plain data", "\xFF\xD8" + scan + "abc\xFF\xD9", 1, 3},
+        {"a stuffed 0xFF, after fill bytes or not",
+         "\xFF\xD8" + scan +
+             std::string("a\xFF\x00"
+                         "b\xFF\xFF\xFF\x00",
+                         8),
+         1, 4},
+        {"restart markers within and after the data",
+         "\xFF\xD8" + scan +
+             "ab\xFF\xD0"
+             "c\xFF\xD1\xFF\xD2\xFF\xD9",
+         1, 3},
+        {"parameterless markers between segments",
+         "\xFF\xD8\xFF\xD0\xFF\x01" + table + scan + "ab\xFF\xD7\xFF\x01" + scan + "c\xFF\xD9", 2, 3},
+        {"fill bytes before markers", "\xFF\xD8\xFF\xFF" + table + scan + "ab\xFF\xFF\xFF\xD9", 1, 2},
+        {"a segment shorter than its length", "\xFF\xD8" + std::string("\xFF\xE1\x00\x00", 4) + scan + "ab\xFF\xD9", 1,
+         2},
+        {"what follows the end of the picture", "\xFF\xD8" + scan + "ab\xFF\xD9" + scan + "cdef", 1, 2},
+        {"a file cut within its data", "\xFF\xD8" + scan + "ab\xFF", 1, 2},
+    };
+    for (const Case& test : cases) {
+        const JpegLayout layout = ReadJpegLayout(test.stream);
+        EXPECT_EQ(layout.scans, test.scans) << test.what;
+        EXPECT_EQ(layout.entropyBytes, test.entropyBytes) << test.what;
+    }
+}
+
+TEST_F(Pictures, WhatTheDecoderPassesOverLeavesTheLayoutAsItsTwinsAndDecodes) {
+    for (const bool arithmetic : {false, true}) {
+        const std::string twin =
+            EncodeJpeg(Gradients(64, 48), {.quality = 95, .scans = JpegScans::Progressive, .arithmetic = arithmetic});
+        const JpegLayout twinLayout = ReadJpegLayout(twin);
+        ASSERT_EQ(twinLayout.scans, 10);
+        const std::pair<const char*, std::string> variants[] = {
+            {"a restart marker after its start", AfterItsStart(twin, "\xFF\xD0")},
+            {"a temporary marker after its start", AfterItsStart(twin, "\xFF\x01")},
+            {"restart markers before its end", RestartMarkersBeforeItsEnd(twin, 1000)},
+            {"fill bytes before its markers", AfterItsStart(twin, "\xFF\xFF\xFF")},
+            {"an application segment shorter than its length", AfterItsStart(twin, std::string("\xFF\xE1\x00\x00", 4))},
+            {"fill bytes before a stuffed byte", FilledBeforeAStuffedByte(twin)},
+        };
+        for (const auto& [what, file] : variants) {
+            const JpegLayout layout = ReadJpegLayout(file);
+            EXPECT_EQ(layout.scans, twinLayout.scans) << what << (arithmetic ? ", arithmetic" : "");
+            EXPECT_EQ(layout.entropyBytes, twinLayout.entropyBytes) << what << (arithmetic ? ", arithmetic" : "");
+            EXPECT_EQ(DecodeImage(file, {32, 24}).Size(), PictureSize(32, 24)) << what;
+        }
+    }
+}
+
+TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCoding) {
+    constexpr long kMB = 1L << 20;
+    constexpr PictureSize kCard{640, 480};
+    struct Case {
+        const char* what;
+        PictureSize drawn;
+        JpegLayout file;
+        long huffman;
+        long arithmetic;
+    };
+    const Case cases[] = {
+        {"3 MB of data on a card", kCard, {.entropyBytes = 3 * kMB, .fileBytes = 4 * kMB}, 24 * kMB, 18 * kMB},
+        {"7 MB of data in a file of 8", kCard, {.entropyBytes = 7 * kMB, .fileBytes = 8 * kMB}, 56 * kMB, 42 * kMB},
+        {"1 MB of data", kCard, {.entropyBytes = kMB, .fileBytes = kMB}, 16 * kMB, 16 * kMB},
+        {"a file of more than 8 MB", kCard, {.entropyBytes = 5 * kMB, .fileBytes = 9 * kMB}, 16 * kMB, 16 * kMB},
+        {"1024 x 1024 drawn", {1024, 1024}, {.entropyBytes = kMB, .fileBytes = kMB}, 24 * kMB, 24 * kMB},
+        {"the whole of the largest picture drawn", {4096, 4096}, {}, 96 * kMB, 96 * kMB},
+        {"an unknown drawn size", {}, {}, 96 * kMB, 96 * kMB},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Huffman), test.huffman) << test.what;
+        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Arithmetic), test.arithmetic) << test.what;
+    }
+}
+
 TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFails) {
     const Bitmap picture = Gradients(64, 48);
     struct Case {
@@ -267,6 +453,9 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
          10, true},
         {"unfinished", EncodeJpeg(picture, kUnfinished), 4, true},
         {"in many scans", EncodeJpeg(picture, {.scans = JpegScans::Many, .coefficientsPerScan = 3}), 64, false},
+        {"in many scans, after a restart marker",
+         AfterItsStart(EncodeJpeg(picture, {.scans = JpegScans::Many, .coefficientsPerScan = 3}), "\xFF\xD0"), 64,
+         false},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(ReadJpegLayout(test.file).scans, test.scans) << test.what;
@@ -279,8 +468,9 @@ TEST_F(Pictures, ScansAreCountedFromTheMarkersAndAFileOfMoreThanEncodersMakeFail
 }
 
 /// A phone camera's 12-megapixel photo in scans of coarse and then finer detail: smooth light and shade, and the
-/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically.
-std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
+/// sensor's noise of up to `noise` on every channel of every pixel; coded as cameras do, or arithmetically. Its top
+/// `denseRows` rows are one block of faint noise repeated, which arithmetic coding packs into far fewer bytes.
+std::string CameraPhoto(int noise, int quality, bool arithmetic = false, int denseRows = 0) {
     constexpr int kWidth = 4000, kHeight = 3000, kChannels = 3;
     // Waves across and down, for each channel.
     const auto waves = [](int length, double frequency, double amplitude) {
@@ -294,7 +484,16 @@ std::string CameraPhoto(int noise, int quality, bool arithmetic = false) {
     const std::vector<int> across = waves(kWidth, 0.003, 60), down = waves(kHeight, 0.004, 40);
     std::minstd_rand random(3);
     std::vector<unsigned char> row(static_cast<size_t>(kWidth) * kChannels);
+    std::minstd_rand blockRandom(11);
+    std::array<unsigned char, DCTSIZE2 * kChannels> block{};
+    for (unsigned char& value : block) value = static_cast<unsigned char>(127 + blockRandom() % 3);
     const auto rowAt = [&](int y) {
+        if (y < denseRows) {
+            for (size_t place = 0; place < row.size(); ++place)
+                row[place] =
+                    block[(y % DCTSIZE * DCTSIZE + place / kChannels % DCTSIZE) * kChannels + place % kChannels];
+            return row.data();
+        }
         const int* shadeDown = &down[static_cast<size_t>(y) * kChannels];
         for (size_t place = 0; place < row.size(); ++place) {
             const int grain = static_cast<int>(random() % (2 * noise + 1)) - noise;
@@ -330,12 +529,17 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     const std::string photo5 = CameraPhoto(20, 94);
     // Coded so, it packs into more bytes for each of its own than a camera's file, but no more than its share allows.
     const std::string arithmeticPhoto5 = CameraPhoto(20, 94, true);
+    // Packed, its coefficients take some 21 MB, 7 bytes for each byte of its data: more than its coding's share
+    // allows, but no more than Huffman's would.
+    const std::string denserPhoto = CameraPhoto(3, 100, true, 1800);
     // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
     // Bytes that hold no coefficients, of more than the file's own size, buy it nothing.
     const std::string paddedAfterItsEnd = PaddedAfterItsEnd(dense, 4'300'000);
     const std::string paddedInSegments = PaddedInSegments(dense, 4'300'000);
+    const std::string paddedWithRestarts = RestartMarkersBeforeItsEnd(dense, 2'150'000);
+    const std::string afterARestart = AfterItsStart(dense, "\xFF\xD0");
     const std::string smooth = EncodeJpeg(TwoHalves(4096, 4096), kProgressiveFullColour);
     const std::string manyScans =
         EncodeJpeg(RepeatedBlock(1024), {.quality = 100, .scans = JpegScans::Many, .coefficientsPerScan = 2});
@@ -357,9 +561,12 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a camera's photo of 4 MB, on a card", photo4, card, kDecodes},
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
         {"the same coded arithmetically, on a card", arithmeticPhoto5, card, kDecodes},
+        {"an arithmetic file denser than its share, on a card", denserPhoto, card, kTooLarge},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
+        {"the same with restart markers before its end", paddedWithRestarts, card, kTooLarge},
+        {"the same after a restart marker at its start", afterARestart, card, kTooLarge},
         {"the same drawn over a whole large screen", dense, wholeScreen, kDecodes},
         {"a smooth picture of the largest size, as a thumbnail", smooth, thumbnail, kDecodes},
         {"a small file in 97 scans, on a card", manyScans, card, "it has 97 scans"},

@@ -1,8 +1,12 @@
+#include <GLES3/gl3.h>
+
 #include "platform/base/FrameLoop.h"
 #include "platform/engine/particles/ParticleSystem.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/GlName.h"
+#include "platform/engine/render/GlState.h"
 #include "platform/engine/render/LineRenderer.h"
+#include "platform/engine/render/MultisampleTarget.h"
 #include "platform/engine/render/QualitySettings.h"
 #include "platform/engine/render/SpriteRenderer.h"
 #include "platform/engine/scene/Inspector.h"
@@ -13,8 +17,11 @@
 namespace Kiln::Testing {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::FloatNear;
+using testing::HasSubstr;
+using testing::Not;
 
 constexpr Rect kAll{0, 0, 200, 400};
 
@@ -184,6 +191,67 @@ TEST_F(World, ASlantedEdgeBlendsOnlyWhereTheCameraAllowsMultisamplingAndTheQuali
     }
 }
 
+TEST_F(World, AQualityThatAsksForMoreSamplesThanTheContextOffersStillSmooths) {
+    AddSlantedSquare("#f00");
+    camera->SetBackgroundColor(Color::Parse("#00f").value());
+    camera->allowMsaa = true;
+    QualitySettings::CurrentPipeline()->SetMsaaSamples(8);
+    EXPECT_GT(BlendedPixels(Screenshot(), "#f00", "#00f"), 150);
+    EXPECT_THAT(TakeLog(), Not(Contains(HasSubstr("without multisampling"))));
+}
+
+TEST_F(World, SamplesThatTheDriverRefusesMakeNoCompleteTarget) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    for (const int samples : {most, most * 2}) {
+        SCOPED_TRACE(samples);
+        const MultisampleTarget target({.width = 200, .height = 400, .samples = samples}, false);
+        EXPECT_EQ(target.IsComplete(), samples == most);
+    }
+}
+
+/// A framebuffer of the screen's size whose colour has `format`, as a host's surface may have.
+class ScreenOfFormat {
+public:
+    explicit ScreenOfFormat(GLenum format) {
+        for (const auto& [buffer, storage] : {std::pair{&colour, format}, {&depth, GLenum{GL_DEPTH24_STENCIL8}}}) {
+            glBindRenderbuffer(GL_RENDERBUFFER, buffer->Id());
+            glRenderbufferStorage(GL_RENDERBUFFER, storage, Screen::Width(), Screen::Height());
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour.Id());
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Id());
+    }
+
+    Bitmap Read() const { return ReadFramebuffer(Screen::Width(), Screen::Height()); }
+
+private:
+    GlName framebuffer{GlName::Kind::Framebuffer};
+    [[maybe_unused]] FramebufferBinding binding{framebuffer.Id()};
+    GlName colour{GlName::Kind::Renderbuffer};
+    GlName depth{GlName::Kind::Renderbuffer};
+};
+
+TEST_F(World, AScreenThatABlitCannotResolveIntoIsDrawnWithoutSamplesAfterOneLine) {
+    AddSlantedSquare("#f00");
+    camera->SetBackgroundColor(Color::Parse("#00f").value());
+    camera->allowMsaa = true;
+    for (const GLenum format : {GL_RGB565, GL_SRGB8_ALPHA8}) {
+        SCOPED_TRACE(format);
+        const ScreenOfFormat screen(format);
+        for (int frame = 0; frame < 2; ++frame) {
+            Screen::RequestRedraw();
+            ASSERT_TRUE(FrameDraws());
+        }
+        const Screenshot shot(screen.Read());
+        EXPECT_THAT(shot.At(100, 200), IsColor("#f00"));
+        EXPECT_THAT(shot.At(10, 10), IsColor("#00f"));
+        EXPECT_EQ(BlendedPixels(shot, "#f00", "#00f"), 0);
+        EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("Drawing without multisampling: a blit cannot resolve")));
+        Graphics::ReleaseKept();
+    }
+}
+
 // Four samples of colour and four of depth take 8 bytes a pixel each: they are kept only while a camera draws with
 // them.
 TEST_F(World, TheSamplesAreLetGoAtTheFirstFrameThatDrawsWithNone) {
@@ -226,7 +294,14 @@ TEST_F(World, AMultisampledCameraKeepsWhatLiesBeneathAndSmoothsTheOverlaysOfItsS
     camera->SetEnabled(false);
     EXPECT_GT(blendedOver("#000"), 150);
     upper->SetViewport({0.25f, 0, 0.75f, 1});
-    EXPECT_THAT(Screenshot().At(10, 10), IsColor("#000"));
+    {
+        // The samples resolve into the viewport's place.
+        const Screenshot shot;
+        EXPECT_THAT(shot.At(10, 10), IsColor("#000"));
+        for (const float x : {85, 125, 165}) EXPECT_THAT(shot.At(x, 200), IsColor("#f00")) << x;
+        constexpr Rect kSquare{55, 130, 140, 140};
+        EXPECT_GT(kSquare.width * kSquare.height - shot.Count("#f00", kSquare) - shot.Count("#000", kSquare), 150);
+    }
     upper->SetViewport({0, 0, 1, 1});
 
     camera->SetEnabled(true);
