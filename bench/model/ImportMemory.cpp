@@ -293,16 +293,20 @@ GlbWriter WithTexture(int side) {
     return WithPictures({EncodePng(Bitmap(side, side, {200, 100, 50, 255}))});
 }
 
+/// A quality at which a JPEG file of noise of 4,096 x 4,096 takes 4.4 MB, and so fits in a file beside 55 MB of other
+/// data, and one of 2,800 x 2,800 leaves the budget room for its pixels.
+constexpr int kSmallerJpegQuality = 20;
+
 /// A JPEG file of `side` x `side` pixels of noise, in several scans and at full colour, so that it keeps most of its
 /// coefficients while it decodes.
-std::string NoisyJpeg(int side) {
+std::string NoisyJpeg(int side, int quality = 95) {
     std::minstd_rand random(1);
     std::vector<unsigned char> row(static_cast<std::size_t>(side) * 3);
     const JpegPixels pixels{.width = side, .height = side, .channels = 3, .row = [&](int) {
                                 for (unsigned char& channel : row) channel = static_cast<unsigned char>(random());
                                 return row.data();
                             }};
-    return EncodeJpeg(pixels, {.quality = 95, .scans = JpegScans::Progressive, .fullColour = true});
+    return EncodeJpeg(pixels, {.quality = quality, .scans = JpegScans::Progressive, .fullColour = true});
 }
 
 /// The square's mesh with `count` triangles, each of the first corner thrice.
@@ -312,6 +316,14 @@ GlbWriter WithTriangles(std::size_t count) {
                                        {"componentType", 5121},
                                        {"count", 3 * count},
                                        {"type", "SCALAR"}};
+    return glb;
+}
+
+/// The model with its first mesh shown by no node, which still builds it: the node shows the square in its place.
+GlbWriter Unshown(GlbWriter glb) {
+    const int square = glb.AddIndices(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    glb.description["nodes"][1]["mesh"] =
+        glb.Add("meshes", {{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", square}}}}});
     return glb;
 }
 
@@ -447,8 +459,8 @@ int main(int argc, char** argv) {
     // The largest files that the import's budget admits, each of one kind.
     Row(folder, "Peak above the viewer's level: the sample model", ReadSample());
     Row(folder, "  69 meshes of 20,000 vertices", WithSharedVertices(69, 20'000).Finish());
-    Row(folder, "  a grid of 670 x 670 vertices", WithGrid(670).Finish());
-    Row(folder, "  2 million triangles", WithTriangles(2'000'000).Finish());
+    Row(folder, "  a grid of 670 x 670 vertices in a mesh that no node shows", Unshown(WithGrid(670)).Finish());
+    Row(folder, "  2 million triangles in a mesh that no node shows", Unshown(WithTriangles(2'000'000)).Finish());
     Row(folder, "  1,750 channels of 1,000 keys", WithKeys(1750, 1000).Finish());
     Row(folder, "  4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
     Row(folder, "  2.1 million numbers in the asset", WithExtraNumbers(2'100'000, "/asset/numbers").Finish());
@@ -466,11 +478,19 @@ int main(int argc, char** argv) {
     Row(folder, "  474,000 empty morph targets", WithMorphTargets(474'000).Finish());
     Row(folder, "  52,700 unshown meshes of an empty primitive", meshes(52'700));
     Row(folder, "  1,395,000 mesh weights written 1e18", weights(1'395'000));
+    Row(folder, "  a progressive JPEG texture of noise, 2,800 x 2,800", WithPictures({NoisyJpeg(2800)}).Finish());
+    // What drawing costs: the model in view, with every triangle over the same pixels.
+    Row(folder, "  drawn: 8,190 nodes showing a mesh of 20 triangles", WithMeshShownBy(8190, 20).Finish(), "--drawn");
+    Row(folder, "  drawn: one triangle 200,000 times", WithRepeatedTriangle(200'000).Finish(), "--drawn");
+    Row(folder, "  drawn: a strip of 200,000 triangles over 3 corners", WithRepeatedTriangle(200'000, true).Finish(),
+        "--drawn");
+    Row(folder, "  drawn: 1,900 textures of a pixel", WithPictures(std::vector(1900, EncodePng(Bitmap(1, 1)))).Finish(),
+        "--drawn");
     // Files that were admitted before the budget, and are refused now.
     Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
     Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
-    Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
+    Row(folder, "  a grid of 1,000 x 1,000 vertices in a mesh that no node shows", Unshown(WithGrid(1000)).Finish());
     Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
     Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
     Row(folder, "  a mesh of 3 primitives of 400,400 vertices each", WithVertexRuns(3, 400'400).Finish());
@@ -481,18 +501,24 @@ int main(int argc, char** argv) {
     Row(folder, "  477,000 empty morph targets", WithMorphTargets(477'000).Finish());
     Row(folder, "  53,000 unshown meshes of an empty primitive", meshes(53'000));
     Row(folder, "  1,397,000 mesh weights written 1e18", weights(1'397'000));
-    Row(folder, "Progressive JPEG textures of noise: one of 2,900 x 2,900", WithPictures({NoisyJpeg(2900)}).Finish());
+    Row(folder, "  a progressive JPEG texture of noise, 2,850 x 2,850", WithPictures({NoisyJpeg(2850)}).Finish());
     Row(folder, "  one of 4,096 x 4,096", WithPictures({NoisyJpeg(4096)}).Finish());
-    Row(folder, "  one of 2,900 x 2,900 and one of 4,096 x 4,096",
-        WithPictures({NoisyJpeg(2900), NoisyJpeg(4096)}).Finish());
-    Row(folder, "  55 MB of unread data and one of 4,096 x 4,096", WithPictures({NoisyJpeg(4096)}, 55 << 20).Finish());
-    // What drawing costs: the model in view, each triangle of it over the same pixels.
-    Row(folder, "Drawn: 8,190 nodes showing a mesh of 488 triangles", WithMeshShownBy(8190, 488).Finish(), "--drawn");
-    Row(folder, "  one triangle 1,800,000 times", WithRepeatedTriangle(1'800'000).Finish(), "--drawn");
-    Row(folder, "  a strip of 1,900,000 triangles over 3 corners", WithRepeatedTriangle(1'900'000, true).Finish(),
+    Row(folder, "  one of 2,800 x 2,800 and one of 4,096 x 4,096, at a lower quality",
+        WithPictures({NoisyJpeg(2800, kSmallerJpegQuality), NoisyJpeg(4096, kSmallerJpegQuality)}).Finish());
+    Row(folder, "  55 MB of unread data and one of 4,096 x 4,096",
+        WithPictures({NoisyJpeg(4096, kSmallerJpegQuality)}, 55 << 20).Finish());
+    Row(folder, "  drawn: 8,190 nodes showing a mesh of 21 triangles", WithMeshShownBy(8190, 21).Finish(), "--drawn");
+    Row(folder, "  drawn: 8,190 nodes showing a mesh of 488 triangles", WithMeshShownBy(8190, 488).Finish(), "--drawn");
+    Row(folder, "  drawn: one triangle 200,001 times", WithRepeatedTriangle(200'001).Finish(), "--drawn");
+    Row(folder, "  drawn: one triangle 1,800,000 times", WithRepeatedTriangle(1'800'000).Finish(), "--drawn");
+    Row(folder, "  drawn: a strip of 200,001 triangles over 3 corners", WithRepeatedTriangle(200'001, true).Finish(),
         "--drawn");
-    Row(folder, "  10,000 textures of a pixel", WithPictures(std::vector(10'000, EncodePng(Bitmap(1, 1)))).Finish(),
+    Row(folder, "  drawn: a strip of 1,900,000 triangles over 3 corners",
+        WithRepeatedTriangle(1'900'000, true).Finish(), "--drawn");
+    Row(folder, "  drawn: 1,950 textures of a pixel", WithPictures(std::vector(1950, EncodePng(Bitmap(1, 1)))).Finish(),
         "--drawn");
+    Row(folder, "  drawn: 10,000 textures of a pixel",
+        WithPictures(std::vector(10'000, EncodePng(Bitmap(1, 1)))).Finish(), "--drawn");
     FramesRow(folder, "A frame of 2,047 parameters of 500 bytes and 1,023 transitions / the square's",
               WithLongNamedAnimator(2047, 1023, 500).Finish());
     std::filesystem::remove_all(folder);

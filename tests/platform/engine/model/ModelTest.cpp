@@ -16,7 +16,7 @@ namespace {
 
 using Pack::GlbWriter;
 using testing::HasSubstr;
-using namespace std::string_literals;
+using namespace std::string_view_literals;
 
 constexpr const char* kTooth = "orvik/lower_teeth.1";
 constexpr const char* kPrimitive = "/meshes/0/primitives/0";
@@ -147,7 +147,6 @@ TEST_F(Models, AnyIndexWidthStrideAndTopologyGivesTheSameSquare) {
     interleaved.description["accessors"][0].update({{"bufferView", 2}, {"byteOffset", 4}});
 
     AddCamera();
-    using namespace std::string_view_literals;
     for (const GlbWriter& glb : {interleaved, indexed("\0\1\2\0\2\3"sv, 5121, 6, 4),
                                  indexed("\0\0\1\0\3\0\2\0"sv, 5123, 4, 5), indexed("\0\1\2\3"sv, 5121, 4, 6)}) {
         Show(glb);
@@ -403,8 +402,7 @@ GlbWriter WithTextures(int count) {
 }
 
 /// The square's mesh as 1,000 copies of one triangle, shown by `nodes` nodes.
-GlbWriter WithThousandTrianglesShownBy(int nodes) {
-    GlbWriter glb = SquareModel();
+GlbWriter WithThousandTrianglesShownBy(int nodes, GlbWriter glb = SquareModel()) {
     std::string corners;
     for (int corner = 0; corner < 3000; ++corner) corners += static_cast<char>(corner % 3);
     glb.description["accessors"][1] = {
@@ -425,7 +423,6 @@ std::string WithUnknownChunk(const GlbWriter& glb) {
 }
 
 TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
-    using namespace std::string_view_literals;
     const GlbWriter plain = SquareModel();
     const GlbWriter textured = TexturedModel();
     const std::string square = "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-1 -1 0) (1 1 0)";
@@ -554,11 +551,20 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
 
     GlbWriter largePicture = TexturedModel();
     largePicture.description["images"][0]["bufferView"] = largePicture.AddView(EncodePng(Bitmap(3300, 3300)));
-    // A picture is charged from its header: one that only claims a large size is refused before it is decoded.
-    std::string header = EncodePng(Bitmap(1, 1)).substr(0, 33);
-    header.replace(16, 8, "\0\0\x10\0\0\0\x10\0"s);
-    GlbWriter claimedPicture = TexturedModel();
-    claimedPicture.description["images"][0]["bufferView"] = claimedPicture.AddView(header);
+    // A picture is charged from its header: one whose header claims 4096 x 4096 pixels, over a body that its decoder
+    // would find damaged, is refused before it is decoded.
+    const auto claimingLargeSize = [](std::string picture, std::size_t sizeAt, std::string_view size) {
+        picture.replace(sizeAt, size.size(), size);
+        GlbWriter glb = TexturedModel();
+        glb.description["images"][0]["bufferView"] = glb.AddView(picture);
+        return glb.Finish();
+    };
+    const std::string pngHeader = EncodePng(Bitmap(1, 1)).substr(0, 33);
+    const std::string progressiveJpeg = EncodeJpeg(Bitmap(8, 8), {.scans = JpegScans::Progressive});
+    const std::size_t jpegFrame = progressiveJpeg.find("\xFF\xC2"sv);
+    // What a frame holds of the triangles that it draws is charged with the rest.
+    GlbWriter mediumPicture = TexturedModel();
+    mediumPicture.description["images"][0]["bufferView"] = mediumPicture.AddView(EncodePng(Bitmap(1600, 1600)));
 
     const std::pair<std::string, std::string> cases[] = {
         {WithText(plain, "/extras/numbers", Lists("1", 4'000'000)), square},
@@ -600,12 +606,16 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {WithKeys(20, 80'000, "scale", "LINEAR"), square},
         {triangles.Finish(), "the model has too many triangles"},
         {largePicture.Finish(), "the model has too many texture pixels"},
-        {claimedPicture.Finish(), "the model has too many texture pixels"},
-        {WithTextures(2000).Finish(), "4 vertices, 4000 triangles, 2000 pictures, within (-1 -1 0) (1 1 0)"},
-        {WithTextures(2500).Finish(), "the model has too many texture pixels"},
+        {claimingLargeSize(pngHeader, 16, "\0\0\x10\0\0\0\x10\0"sv), "the model has too many texture pixels"},
+        {claimingLargeSize(progressiveJpeg, jpegFrame + 5, "\x10\0\x10\0"sv), "the model has too many texture pixels"},
+        {WithTextures(1900).Finish(), "4 vertices, 3800 triangles, 1900 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithTextures(2100).Finish(), "the model has too many textures"},
         {WithThousandTrianglesShownBy(200).Finish(),
          "4 vertices, 1000 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
         {WithThousandTrianglesShownBy(201).Finish(), "the model has too many drawn triangles"},
+        {WithThousandTrianglesShownBy(100, mediumPicture).Finish(),
+         "4 vertices, 1000 triangles, 1 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithThousandTrianglesShownBy(200, mediumPicture).Finish(), "the model has too many drawn triangles"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;

@@ -123,15 +123,16 @@ private:
         return known->second;
     }
 
-    /// Charges a picture from its header, before any of it is decoded, at what it costs at the larger of two moments:
-    /// while it decodes, the picture and what its decoder holds beside it; while it reaches the GL context, the
-    /// picture and the context's copy. Then decodes it, within that.
+    /// Charges a texture's object, and its picture from the file's header before any of it is decoded, at what the
+    /// picture costs at the larger of two moments: while it decodes, the picture and what its decoder holds beside it
+    /// (no more than `PictureHeader::decodingBytes`); while it reaches the GL context, the picture and the context's
+    /// copy. Then decodes it at the header's size, so that a damaged or lying file costs no more than was charged.
     Bitmap DecodeCharged(std::string_view bytes) {
         const PictureHeader header = ReadPictureHeader(bytes);
         const auto pixels = static_cast<std::size_t>(header.size.width) * header.size.height;
         const std::size_t decoding = pixels * sizeof(Color32) + header.decodingBytes;
-        budget.Spend(1, kTextureCost + std::max(pixels * kPixelCost, decoding),
-                     "the model has too many texture pixels");
+        budget.Spend(1, kTextureCost, "the model has too many textures");
+        budget.Spend(1, std::max(pixels * kPixelCost, decoding), "the model has too many texture pixels");
         return DecodeImage(bytes, header.size);
     }
 
@@ -146,6 +147,7 @@ private:
     std::vector<ModelData::Node> ReadNodes(const std::vector<int>& indices, std::vector<int> place,
                                            NodePlaces& places) {
         nodes.Spend(indices.size());
+        budget.Spend(indices.size(), kNodeCost, "the model has too many nodes");
         std::vector<ModelData::Node> siblings;
         place.push_back(0);
         for (const int index : indices) {
@@ -162,7 +164,9 @@ private:
         if (node.mesh == -1) return std::nullopt;
         const MeshData& mesh = *At(model.shapes, node.mesh, "mesh").mesh;
         drawnParts.Spend(mesh.parts.size());
-        drawnTriangles.Spend(mesh.indices.size() / 3);
+        const std::size_t triangles = mesh.indices.size() / 3;
+        drawnTriangles.Spend(triangles);
+        budget.Spend(triangles, kDrawnTriangleCost, "the model has too many drawn triangles");
         return node.mesh;
     }
 
