@@ -91,6 +91,19 @@ public:
         return whole;
     }
 
+    /// Reads the header alone, and what it says of the blocks that the decoder keeps.
+    JpegFrame ReadFrame(std::string_view bytes) {
+        JpegFrame frame{.size = ReadSize(bytes)};
+        frame.severalScans = jpeg_has_multiple_scans(&info) != FALSE;
+        frame.coding = CodingOf(info);
+        for (int index = 0; index < info.num_components; ++index) {
+            const jpeg_component_info& component = info.comp_info[index];
+            frame.blocks += RoundedUp(component.width_in_blocks, component.h_samp_factor) *
+                            RoundedUp(component.height_in_blocks, component.v_samp_factor);
+        }
+        return frame;
+    }
+
     /// `layout` is the file's, whose share of the coefficient budget follows it.
     Bitmap Read(std::string_view bytes, PictureSize drawn, const JpegLayout& layout) {
         const PictureSize whole = ReadSize(bytes);
@@ -102,8 +115,7 @@ public:
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale. Their share follows the coding that the decoder itself has read from the frame.
         if (jpeg_has_multiple_scans(&info)) {
-            const JpegCoding coding = info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman;
-            coefficients.emplace(JpegCoefficientBudget(drawn, layout, coding));
+            coefficients.emplace(JpegCoefficientBudget(drawn, layout, CodingOf(info)));
             turn.emplace(whole);
             PackCoefficients(info, *coefficients);
         }
@@ -126,6 +138,15 @@ public:
     }
 
 private:
+    static JpegCoding CodingOf(const jpeg_decompress_struct& info) {
+        return info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman;
+    }
+
+    static size_t RoundedUp(JDIMENSION count, int unit) {
+        const auto step = static_cast<size_t>(unit);
+        return (count + step - 1) / step * step;
+    }
+
     static JpegReader& Of(j_common_ptr common) {
         return static_cast<JpegReader&>(*static_cast<PackingDecoder*>(common->client_data));
     }
@@ -271,6 +292,10 @@ Bitmap DecodeJpegFile(std::string_view bytes, PictureSize drawn) {
 
 PictureSize ReadJpegSize(std::string_view bytes) {
     return JpegReader().ReadSize(bytes);
+}
+
+JpegFrame ReadJpegFrame(std::string_view bytes) {
+    return JpegReader().ReadFrame(bytes);
 }
 
 }  // namespace Kiln

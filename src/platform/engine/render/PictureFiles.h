@@ -3,10 +3,15 @@
 #include <string_view>
 
 #include "platform/engine/render/Bitmap.h"
+#include "platform/engine/render/JpegLayout.h"
 
 // What the readers of picture files share with one another and with `DecodeImage`, which picks one by the file's magic.
 
 namespace Kiln {
+
+/// The first bytes of a file of each kind.
+inline constexpr std::string_view kPngMagic = "\x89PNG";
+inline constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
 
 /// Throws when either side is negative or above `kMaxPictureSide`.
 void RequireInRange(PictureSize size);
@@ -20,5 +25,19 @@ Bitmap DecodeJpegFile(std::string_view bytes, PictureSize drawn);
 
 /// As `JpegSize`, for a file known by its magic.
 PictureSize ReadJpegSize(std::string_view bytes);
+
+/// What the decoder reads of a JPEG file's frame before its first scan.
+struct JpegFrame {
+    PictureSize size;
+    /// Whether the decoder keeps the coefficients of every block until the last scan, as for a progressive file.
+    bool severalScans = false;
+    JpegCoding coding = JpegCoding::Huffman;
+    /// The blocks of all its components, each component's rows and columns of blocks rounded up to whole units, as the
+    /// decoder keeps their coefficients.
+    size_t blocks = 0;
+};
+
+/// Reads the header alone, as `ReadJpegSize` does, for a file known by its magic.
+JpegFrame ReadJpegFrame(std::string_view bytes);
 
 }  // namespace Kiln
