@@ -458,7 +458,7 @@ TEST_F(Sound, AnMp3WhoseFramesCountPastItsUseIsRefusedBeforeItDecodes) {
     std::string repeated;
     for (int copy = 0; copy < 12; ++copy) repeated += part;
     const size_t peak = PeakGrowthOf([&] { EXPECT_THROW(DecodeSound(repeated, kLongestSnippet), std::runtime_error); });
-    EXPECT_LT(peak, 1U << 20) << "decoding the minute that the use allows takes 2.6 MB";
+    if (!kFreedMemoryStays) EXPECT_LT(peak, 1U << 20) << "decoding the minute that the use allows takes 2.6 MB";
 }
 
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {
