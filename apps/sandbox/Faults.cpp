@@ -20,6 +20,7 @@ constexpr std::pair<std::string_view, FaultKind> kKinds[] = {
     {"huge", FaultKind::Huge},
     {"endless", FaultKind::Endless},
     {"large", FaultKind::Large},
+    {"trailer", FaultKind::Trailer},
     {"huge-redirect", FaultKind::HugeRedirect},
     {"endless-redirect", FaultKind::EndlessRedirect},
     {"port-redirect", FaultKind::PortRedirect},
@@ -46,6 +47,7 @@ Range RangeOf(FaultKind kind) {
         case FaultKind::Drip: return {0.001, 3600};
         case FaultKind::Throttle: return {1, 256 << 10};
         case FaultKind::FatRedirect: return {0, 16 << 20};
+        case FaultKind::Trailer: return {16, 16 << 20};
         default: return {0, kLargestValue};
     }
 }

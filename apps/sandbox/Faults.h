@@ -25,6 +25,7 @@ enum class FaultKind {
     Huge,     ///< `value` bytes (300 MB) of zeros, made as they are sent.
     Endless,  ///< A chunked body of zeros that never ends.
     Large,    ///< An envelope of `value` bytes (7 MB), padded by one long text.
+    Trailer,  ///< A short chunked body followed by a trailer line of `value` bytes (5 KB), longer than clients take.
     // Redirects with hostile bodies: each answers 302, with a body of its own, to the same target below "/redirected",
     // which is served as if there were no fault.
     HugeRedirect,     ///< `value` bytes (300 MB) of zeros, with their length.

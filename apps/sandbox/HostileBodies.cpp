@@ -229,7 +229,8 @@ MadeBody ManyKeysEnvelope(int keys) {
 
 bool HostileBodies::Makes(FaultKind kind) {
     using enum FaultKind;
-    return kind == Keys || kind == Scans || kind == Silence || kind == Huge || kind == Endless || kind == Large;
+    return kind == Keys || kind == Scans || kind == Silence || kind == Huge || kind == Endless || kind == Large ||
+           kind == Trailer;
 }
 
 /// Written whole under a temporary name first, so that a start that was stopped while making one leaves none behind.
@@ -252,6 +253,12 @@ Response HostileBodies::Make(const Fault& fault) {
             return JsonReply(PaddedEnvelope(static_cast<std::uint64_t>(fault.value.value_or(kLargeBytes))));
         case FaultKind::Huge: return Zeros(static_cast<std::uint64_t>(fault.value.value_or(kHugeBytes)));
         case FaultKind::Endless: return Zeros(std::nullopt);
+        case FaultKind::Trailer: {
+            constexpr std::string_view kName = "X-Long: ";
+            const auto bytes = static_cast<std::size_t>(fault.value.value_or(kTrailerLineBytes));
+            return {.body = "short",
+                    .trailers = fmt::format("{}{}\r\n", kName, std::string(bytes - kName.size(), 'l'))};
+        }
         case FaultKind::Scans: {
             const int side = static_cast<int>(fault.value.value_or(kSide));
             return {.contentType = "image/jpeg",

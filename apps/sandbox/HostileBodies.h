@@ -27,6 +27,8 @@ public:
     /// Three lines of a head, each within the 100 KB that curl takes of one line.
     static constexpr std::uint64_t kFatHeaderLineBytes = 95 << 10;
     static constexpr std::uint64_t kFatHeadBytes = 3 * kFatHeaderLineBytes;
+    /// Over the 4 KB that curl takes of a trailer line.
+    static constexpr std::uint64_t kTrailerLineBytes = 5 << 10;
 
     /// Whether `kind` is one of these.
     static bool Makes(FaultKind kind);

@@ -70,6 +70,8 @@ struct Response {
     std::filesystem::path file;
     /// When set, this is sent in place of `body`.
     std::optional<MadeBody> made;
+    /// When not empty, the body is sent in chunks, and these trailer lines, each with its line end, follow the last.
+    std::string trailers;
 };
 
 }  // namespace KilnSandbox

@@ -190,6 +190,11 @@ TEST_F(SandboxServer, HostileBodiesAreWhatTheirKindSays) {
     EXPECT_EQ(Json::parse(large.body)["data"]["pad"], std::string((1 << 20) - 40, 'p'));
     EXPECT_EQ(fetch(FaultKind::Large, 0).body, R"({"errno":0,"error":"","data":{"pad":""}})");
 
+    // A chunked body ends at its trailer, after which the connection serves the next reply; the default trailer is
+    // longer than a client takes.
+    EXPECT_EQ(fetch(FaultKind::Trailer, 100).body, "short");
+    EXPECT_EQ(fetch(FaultKind::Trailer, std::nullopt).isTooLong, true);
+
     // Markers begin with 0xFF, which the entropy-coded data never holds unstuffed.
     const std::string picture = fetch(FaultKind::Scans, 64).body;
     EXPECT_EQ(PictureOf(picture), "progressive JPEG 64 x 64");

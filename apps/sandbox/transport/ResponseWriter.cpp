@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace KilnSandbox {
 namespace {
@@ -43,6 +44,7 @@ ResponseWriter::ResponseWriter(Reply toWrite, bool sendsBody, bool keepsAlive) :
         length = static_cast<std::uint64_t>(std::max<std::streamoff>(file.tellg(), 0));
         file.seekg(0);
     }
+    isTrailed = sendsBody && !reply.response.trailers.empty();
     head = Head(keepsAlive);
     if (sendsBody) limit = length;
     if (isCut && limit > 0) limit = std::min(limit - 1, static_cast<std::uint64_t>(*fault.value));
@@ -54,7 +56,7 @@ std::string ResponseWriter::Head(bool keepsAlive) const {
     const std::string reason = http::obsolete_reason(http::int_to_status(response.status));
     std::string text =
         fmt::format("HTTP/1.1 {} {}\r\nContent-Type: {}\r\n", response.status, reason, response.contentType);
-    text += isEndless ? std::string("Transfer-Encoding: chunked\r\n") : fmt::format("Content-Length: {}\r\n", length);
+    text += IsChunked() ? std::string("Transfer-Encoding: chunked\r\n") : fmt::format("Content-Length: {}\r\n", length);
     for (const auto& [name, value] : response.headers) text += fmt::format("{}: {}\r\n", name, value);
     return text + (keepsAlive ? "\r\n" : "Connection: close\r\n\r\n");
 }
@@ -63,12 +65,13 @@ std::string_view ResponseWriter::NextPiece() {
     piece.assign(head);
     head.clear();
     if (offset < limit) AppendBody();
+    if (offset == limit && std::exchange(isTrailed, false)) piece += "0\r\n" + reply.response.trailers + "\r\n";
     return piece;
 }
 
 void ResponseWriter::AppendBody() {
     const std::uint64_t count = std::min(PieceBytes(reply.fault), limit - offset);
-    if (isEndless) piece += fmt::format("{:x}\r\n", count);
+    if (IsChunked()) piece += fmt::format("{:x}\r\n", count);
     const std::size_t start = piece.size();
     if (const auto& made = reply.response.made) {
         piece.resize(start + count);
@@ -86,7 +89,7 @@ void ResponseWriter::AppendBody() {
         damage(0);
         if (length > 1) damage(length / 2);
     }
-    if (isEndless) piece += "\r\n";
+    if (IsChunked()) piece += "\r\n";
     offset += count;
 }
 

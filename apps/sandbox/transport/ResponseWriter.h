@@ -16,6 +16,7 @@ public:
 
 private:
     std::string Head(bool keepsAlive) const;
+    bool IsChunked() const { return isEndless || isTrailed; }
     void AppendBody();
 
     Reply reply;
@@ -25,6 +26,8 @@ private:
     std::uint64_t offset = 0;
     /// A made body without a length, sent in chunks for ever.
     bool isEndless = false;
+    /// Sent in chunks too, and ended by the trailers that are still to be written.
+    bool isTrailed = false;
     std::string head;
     std::string piece;
 };

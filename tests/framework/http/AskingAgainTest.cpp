@@ -22,6 +22,7 @@ enum class Failure {
     HugeRedirect,
     EndlessRedirect,
     FatHeads,
+    LongTrailer,
     Downgrade,
     Junk
 };
@@ -84,6 +85,7 @@ protected:
             case Failure::HugeRedirect: return faulty("/huge-redirect", FaultKind::HugeRedirect);
             case Failure::EndlessRedirect: return faulty("/endless-redirect", FaultKind::EndlessRedirect);
             case Failure::FatHeads: return faulty("/fat", FaultKind::FatRedirect);
+            case Failure::LongTrailer: return faulty("/trailer", FaultKind::Trailer);
             case Failure::Downgrade: return redirect("/down", [this](const std::string&) { return Http("/plain"); });
             case Failure::Junk: Serve("/junk.png", "junk"); return Https("/junk.png");
         }
@@ -105,6 +107,7 @@ TEST_F(AskingAgainForAFile, AfterAFailureOfTheNetworkAFewTimesAMinuteAndOnceRefu
         {"a redirect's huge body", Failure::HugeRedirect, Kind::Text, true},
         {"a redirect's endless body", Failure::EndlessRedirect, Kind::Text, true},
         {"redirects whose heads are over their limit", Failure::FatHeads, Kind::Text, true},
+        {"a trailer longer than curl takes", Failure::LongTrailer, Kind::Text, true},
         {"a redirect from https to http", Failure::Downgrade, Kind::Text, true},
         {"a picture that does not decode", Failure::Junk, Kind::Texture2D, true},
     };
