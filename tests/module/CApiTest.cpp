@@ -1,9 +1,11 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -51,6 +53,7 @@ TEST_F(CApi, WrongAndOutOfOrderCallsGiveErrorCodes) {
     EXPECT_EQ(fromInside, KILN_INVALID_STATE);
 
     EXPECT_EQ(kiln_destroy(module), KILN_OK);
+    EXPECT_EQ(kiln_destroy(module), KILN_INVALID_ARGUMENT);
     EXPECT_EQ(kiln_frame(module, KILN_DRAW_ALWAYS, nullptr), KILN_INVALID_ARGUMENT);
     std::thread([&] { EXPECT_EQ(kiln_deliver(module, "AppBridge", "M", "{}"), KILN_INVALID_ARGUMENT); }).join();
 }
@@ -164,26 +167,54 @@ TEST_F(CApi, ARefusedTextCarriesNoIdOfARequestAnsweredOrForgotten) {
     EXPECT_THAT(inbox->refused[0].callbackIds, ElementsAre("awaited"));
 }
 
-// A reply that the host hands over on a network thread of its own may arrive as the player leaves. Under the thread
-// sanitizer, any touch of what the module frees, outside the lock that tells that it lives, is reported.
-TEST_F(CApi, ALongTextFromAnotherThreadRacesNoDestroy) {
-    const std::string reply = R"({"callbackId":"awaited","pad":")" + std::string(600 << 10, 'p') + R"("})";
+// A reply that the host hands over on a network thread of its own may arrive while the module starts, once the host
+// has its address (here from the clock that the host lends it), or as the player leaves. Under the thread sanitizer,
+// any touch of what the module frees, outside the lock that tells that it lives, is reported.
+TEST_F(CApi, TextsFromOtherThreadsRaceNoStartAndNoDestroy) {
+    struct Host {
+        kiln_module** module = nullptr;
+        std::thread::id creator = std::this_thread::get_id();
+        std::atomic<kiln_module*> published = nullptr;
+    } host{.module = &module};
+    const kiln_clock clock{
+        .user = &host,
+        .monotonic =
+            [](void* user) {
+                auto& lender = *static_cast<Host*>(user);
+                kiln_module* none = nullptr;
+                if (std::this_thread::get_id() == lender.creator)
+                    lender.published.compare_exchange_strong(none, *lender.module);
+                return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            },
+        .wall_ms = [](void*) -> std::int64_t { return 1'700'000'000'000; },
+        .advance = [](void*, double) {}};
+    config.clock = &clock;
+    const std::string longReply = R"({"callbackId":"awaited","pad":")" + std::string(600 << 10, 'p') + R"("})";
+    const std::string shortReply = R"({"callbackId":"awaited"})";
     for (int round = 0; round < 40; ++round) {
-        ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
-        KavriFramework::PendingHttpRequests pending;
-        pending.emplace("awaited", {});
+        host.published = nullptr;
         std::atomic<int> delivered = 0;
         std::atomic<bool> isOver = false;
-        std::thread host([&, live = module] {
-            while (!isOver) {
-                kiln_deliver(live, "AppBridge", "OnHttpRequestCallback", reply.c_str());
-                ++delivered;
-            }
-        });
-        while (delivered == 0) std::this_thread::yield();
-        ASSERT_EQ(kiln_destroy(std::exchange(module, nullptr)), KILN_OK);
+        std::vector<std::thread> senders;
+        for (const std::string* reply : {&longReply, &shortReply}) {
+            senders.emplace_back([&, reply] {
+                while (!isOver) {
+                    if (kiln_module* const live = host.published) {
+                        kiln_deliver(live, "AppBridge", "OnHttpRequestCallback", reply->c_str());
+                        ++delivered;
+                    }
+                }
+            });
+        }
+        EXPECT_EQ(kiln_create(&config, &module), KILN_OK);
+        KavriFramework::PendingHttpRequests pending;
+        pending.emplace("awaited", {});
+        kiln_module* none = nullptr;
+        host.published.compare_exchange_strong(none, module);
+        while (delivered < 4) std::this_thread::yield();
+        EXPECT_EQ(kiln_destroy(std::exchange(module, nullptr)), KILN_OK);
         isOver = true;
-        host.join();
+        for (std::thread& sender : senders) sender.join();
     }
 }
 
