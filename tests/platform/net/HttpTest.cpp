@@ -255,21 +255,23 @@ TEST_F(NetTest, FollowsRedirectsWithTheMethodAndBodyThatEachStatusCallsFor) {
         EXPECT_EQ(std::tie(result.status, result.body), std::tuple(200, arrives)) << status << " " << method;
     }
 
-    // The GET keeps what described the body, as curl does, but a body's framing is curl's own on every hop: a length
-    // that the POST gave would have its server wait for a body that the GET never sends.
-    Route("/described", [](const Request& request) {
-        return Response{.body = fmt::format("{} {} {}", request.method, request.Header("Content-Type").value_or("-"),
-                                            request.Header("Content-Length").value_or("-"))};
+    // The GET keeps what described the body, as curl does, but a body's framing is curl's own on every hop: a caller's
+    // length, here a wrong one, would cut the POST's body short, or have the GET's server wait for a body never sent.
+    const std::string described = Route("/described", [](const Request& request) {
+        return Response{.body = fmt::format("{} {} {} {}", request.method, request.Header("Content-Type").value_or("-"),
+                                            request.Header("Content-Length").value_or("-"), request.body)};
     });
-    const std::pair<std::string, std::string> framings[] = {{"Content-Length", "4"}, {"Transfer-Encoding", "chunked"}};
+    const std::string seen = Route(
+        "/seen/", [](const Request&) { return Response{.status = 303, .headers = {{"Location", "../described"}}}; });
+    const std::pair<std::string, std::string> framings[] = {{"Content-Length", "2"}, {"Transfer-Encoding", "chunked"}};
     for (const auto& framing : framings) {
-        const std::string url = Route("/seen/", [](const Request&) {
-            return Response{.status = 303, .headers = {{"Location", "../described"}}};
-        });
-        const HttpResult result = Fetch(
-            {.url = url + "x", .method = "POST", .headers = {{"Content-Type", "text/plain"}, framing}, .body = "note"});
-        EXPECT_EQ(std::tie(result.ending, result.body), std::tuple(HttpEnding::Completed, "GET text/plain -"))
-            << framing.first;
+        for (const auto& [url, arrives] :
+             {std::pair(described, "POST text/plain 4 note"), std::pair(seen + "x", "GET text/plain - ")}) {
+            const HttpResult result = Fetch(
+                {.url = url, .method = "POST", .headers = {{"Content-Type", "text/plain"}, framing}, .body = "note"});
+            EXPECT_EQ(std::tie(result.ending, result.body), std::tuple(HttpEnding::Completed, arrives))
+                << framing.first << " " << url;
+        }
     }
 
     // A bundle's limit is its exact size: a redirect's page of its own does not count against it.
