@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -156,6 +157,20 @@ void MeasureSamples(Floors& floors) {
            fmt::format("buffers {:.1f} MB", kBuffersMb));
 }
 
+/// What drawing with the viewer's samples leaves resident on this driver once they are let go, which every row measured
+/// after a launch of the viewer holds: the code of the driver's compiler that its multisampled programs and its resolve
+/// ran, and what the driver keeps for multisampled drawing while its context lives.
+void MeasureSamplesLeftBehind(const Floor& plain) {
+    Floor once(kViewerSamples);
+    once.MedianMs(1);
+    once.Ask("let go");
+    once.MedianMs(1);
+    constexpr std::string_view kCompiler = "libLLVM";
+    AtMost(fmt::format("Floor: resident memory once {} samples were drawn and let go, against none", kViewerSamples),
+           once.ResidentMb() - plain.ResidentMb(), 5, "MB",
+           fmt::format("the compiler's code {:.1f} MB", once.ResidentMbOf(kCompiler) - plain.ResidentMbOf(kCompiler)));
+}
+
 void Enter(Host& host, const Game& game) {
     host.Do("start", {{"game", game.name}});
     host.Await("visible", game.firstSight);
@@ -287,6 +302,7 @@ void Measure(const Path& folder) {
 
     Floors floors;
     MeasureSamples(floors);
+    MeasureSamplesLeftBehind(floors.plain);
     Host host(folder / "host", sandbox.SettingsFile());
     // The first visits fill the caches. The card table's minute begins here, and runs while the others are measured.
     for (const Game& game : kGames) {
