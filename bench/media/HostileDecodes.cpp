@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -224,6 +225,73 @@ void Mp3sThatMisstate() {
                   refusalSeconds / normalSeconds, 0.05);
 }
 
+std::string LittleEndian32(uint32_t value) {
+    std::string bytes;
+    for (int at = 0; at < 4; ++at) bytes += static_cast<char>(value >> (8 * at));
+    return bytes;
+}
+
+enum class ApeHeader { Kept, Dropped };
+
+/// An APE tag of version 2 around one cover picture of `pictureBytes` of chance, with its footer and, as most writers
+/// make it, its header; without the header, as version 1 and some writers make it, the decoder cannot pass over it.
+std::string ApeTag(size_t pictureBytes, ApeHeader header = ApeHeader::Kept) {
+    std::mt19937 chance(9);
+    std::string item =
+        LittleEndian32(static_cast<uint32_t>(pictureBytes)) + LittleEndian32(2) + std::string("Cover Art (Front)", 18);
+    for (size_t at = 0; at < pictureBytes; ++at) item += static_cast<char>(chance());
+    constexpr uint32_t kHasHeader = 1U << 31, kIsHeader = 1U << 29;
+    const uint32_t flags = header == ApeHeader::Kept ? kHasHeader : 0;
+    const auto frame = [&](uint32_t more) {
+        return "APETAGEX" + LittleEndian32(2000) + LittleEndian32(static_cast<uint32_t>(item.size() + 32)) +
+               LittleEndian32(1) + LittleEndian32(flags | more) + std::string(8, '\0');
+    };
+    return (header == ApeHeader::Kept ? frame(kIsHeader) : std::string()) + item + frame(0);
+}
+
+/// The share of its own `frames` that `bytes` keeps as a song, as a row, with the frames kept and the peak memory of
+/// decoding them against their samples.
+void KeptRow(const std::string& what, const std::string& bytes, size_t frames, double bound) {
+    std::optional<SoundData> sound;
+    malloc_trim(0);
+    const double peakMb = PeakGrowthMb([&] {
+        try {
+            sound = DecodeSound(bytes, kLongestSong);
+        } catch (const std::exception&) {
+        }
+    });
+    const size_t kept = sound ? sound->Frames() : 0;
+    Bench::AtLeast(
+        what, static_cast<double>(kept) / static_cast<double>(frames), bound, "x",
+        sound ? fmt::format("{} of {} frames, peak {:.2f} x its samples", kept, frames, peakMb / SamplesMb(*sound))
+              : std::string("refused"));
+}
+
+/// MP3s with tags or padding after their frames, or junk in their middle: each keeps its frames.
+void DamagedMp3s() {
+    const std::string song = EncodeMp3Tone(30, 2);
+    const size_t songFrames = DecodeSound(song).Frames();
+    for (const auto& [name, tail] : {std::pair("a 4 KB APE tag", ApeTag(4 << 10)),
+                                     std::pair("a 4 KB headless APE tag", ApeTag(4 << 10, ApeHeader::Dropped)),
+                                     std::pair("a 100 KB headless APE tag", ApeTag(100 << 10, ApeHeader::Dropped)),
+                                     std::pair("a 2 MB headless APE tag", ApeTag(2 << 20, ApeHeader::Dropped)),
+                                     std::pair("2 KB of zeros", std::string(2048, '\0'))}) {
+        KeptRow(fmt::format("MP3 of 30 s, then {}: frames kept / its own", name), song + tail, songFrames, 1);
+    }
+
+    const std::string twelve = EncodeMp3Tone(12, 2);
+    const size_t twelveFrames = DecodeSound(twelve).Frames();
+    // Where the first of them lies, the decoder finds frames of another rate in it.
+    std::mt19937 chance(5);
+    for (const auto& [name, junkBytes] : {std::pair("800", 800), std::pair("1,500", 1500)}) {
+        std::string junk(static_cast<size_t>(junkBytes), '\0');
+        for (char& byte : junk) byte = static_cast<char>(chance());
+        const std::string damaged = twelve.substr(0, twelve.size() / 2) + junk + twelve.substr(twelve.size() / 2);
+        KeptRow(fmt::format("MP3 of 12 s with {} junk bytes inside: frames kept / its own", name), damaged,
+                twelveFrames, 0.98);
+    }
+}
+
 const std::string& Verdict(bool refused) {
     static const std::string kRefused = "refused", kDecoded = "decoded";
     return refused ? kRefused : kDecoded;
@@ -357,10 +425,11 @@ void RefusedTextOfManyIds() {
     text += R"("callbackId":"awaited"})";
     KavriFramework::PendingHttpRequests pending;
     pending.emplace("awaited", {});
+    const std::vector<std::string> awaited = KavriFramework::PendingHttpRequests::Awaited();
     std::vector<std::string> found;
     double heldMb = 0;
     const double searchSeconds = Bench::MedianSeconds(
-        3, [&] { heldMb = PeakGrowthMb([&] { found = KavriFramework::PendingHttpRequests::FindAwaitedIn(text); }); });
+        3, [&] { heldMb = PeakGrowthMb([&] { found = KavriFramework::PendingHttpRequests::FindIn(text, awaited); }); });
     // What any search must do: read every byte once.
     const double scanSeconds = Bench::MedianSeconds(3, [&] {
         volatile size_t at = std::string_view(text).find('\x01');
@@ -439,6 +508,7 @@ int main() {
                   PeakGrowthMb([&] { asSong(mp3Song); }) / samplesMb, 1.2);
 
     Mp3sThatMisstate();
+    DamagedMp3s();
     PaddedPictures();
     PngWithText();
     RefusedTextOfManyIds();

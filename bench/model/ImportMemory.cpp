@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "pack/GlbWriter.h"
@@ -46,6 +47,8 @@ Ref<Camera> SetUpViewer() {
     Testing::UseGraphics();
     const Ref<Camera> camera = SceneObject::Create("Camera")->AddComponent<Camera>();
     camera->SetOrthographic(false);
+    // As the viewer's camera does, so that its samples are in the level.
+    camera->allowMsaa = true;
     camera->GetTransform()->SetLocalPosition({0, 0, 14});
     camera->GetTransform()->SetLocalEulerAngles({0, 180, 0});
     return camera;
@@ -211,6 +214,20 @@ GlbWriter WithSharedVertices(std::size_t meshes, std::size_t vertices) {
     return glb;
 }
 
+/// One mesh of `runs` primitives, each of `vertices` vertices of its own accessor.
+GlbWriter WithVertexRuns(std::size_t runs, std::size_t vertices) {
+    GlbWriter glb = Testing::SquareModel();
+    std::vector<float> corners;
+    for (std::size_t vertex = 0; vertex < vertices; ++vertex) {
+        corners.insert(corners.end(), {vertex % 2 == 0 ? -1.0f : 1.0f, vertex / 2 % 2 == 0 ? -1.0f : 1.0f, 0});
+    }
+    for (std::size_t run = 0; run < runs; ++run) {
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", glb.AddFloats(corners, 3)}}}, {"indices", 1}});
+    }
+    return glb;
+}
+
 /// A grid of `side` x `side` vertices with normals and texture coordinates, two triangles a square, each written once.
 GlbWriter WithGrid(std::uint32_t side) {
     GlbWriter glb = Testing::SquareModel();
@@ -271,20 +288,71 @@ GlbWriter WithTriangles(std::size_t count) {
 }
 
 /// An animator that plays a clip of `channels` channels, which all read the keys of one pair of accessors.
-GlbWriter WithKeys(std::size_t channels, std::size_t keys) {
+GlbWriter WithKeys(std::size_t channels, std::size_t keys, const char* interpolation = "LINEAR") {
     GlbWriter glb = Testing::With(Testing::SquareModel(), "/scenes/0/extras/animator", R"({
         "parameters": [{"name": "on", "type": "bool", "default": true}],
         "layers": [{"states": [{"name": "moving", "clip": "move"}]}]})");
     std::vector<float> times;
     std::vector<float> values;
+    const bool isCubic = std::string_view(interpolation) == "CUBICSPLINE";
     for (std::size_t key = 0; key < keys; ++key) {
         times.push_back(static_cast<float>(key));
-        values.insert(values.end(), {0, static_cast<float>(key % 2), 0});
+        for (int value = 0; value < (isCubic ? 3 : 1); ++value) {
+            values.insert(values.end(), {0, static_cast<float>(key % 2), 0});
+        }
     }
-    const nlohmann::json sampler = {{"input", glb.AddFloats(times, 1)}, {"output", glb.AddFloats(values, 3)}};
+    const nlohmann::json sampler = {
+        {"input", glb.AddFloats(times, 1)}, {"output", glb.AddFloats(values, 3)}, {"interpolation", interpolation}};
     const nlohmann::json channel = {{"sampler", 0}, {"target", {{"node", 1}, {"path", "translation"}}}};
     glb.Add("animations", {{"name", "move"}, {"samplers", {sampler}}, {"channels", nlohmann::json(channels, channel)}});
     return glb;
+}
+
+/// `count` copies of `item` in the list `member` of items of the list `list`, each of which holds at most as many as a
+/// list may.
+GlbWriter WithNested(const char* list, nlohmann::json outer, const char* member, const nlohmann::json& item,
+                     std::size_t count) {
+    constexpr std::size_t kListLength = 65'536;
+    GlbWriter glb = Testing::SquareModel();
+    for (std::size_t first = 0; first < count; first += kListLength) {
+        outer[member] = nlohmann::json(std::min(kListLength, count - first), item);
+        glb.Add(list, outer);
+    }
+    return glb;
+}
+
+/// `count` empty morph targets, in primitives of meshes that no node shows.
+GlbWriter WithMorphTargets(std::size_t count) {
+    constexpr std::size_t kListLength = 65'536;
+    GlbWriter glb = Testing::SquareModel();
+    for (std::size_t first = 0; first < count; first += kListLength) {
+        const nlohmann::json targets(std::min(kListLength, count - first), nlohmann::json::object());
+        glb.Add("meshes", {{"primitives", {{{"attributes", nlohmann::json::object()}, {"targets", targets}}}}});
+    }
+    return glb;
+}
+
+/// The file, with each `from` in its description written as `to`.
+std::string Rewritten(const GlbWriter& glb, std::string_view from, std::string_view to) {
+    const std::string bytes = glb.Finish();
+    std::uint32_t length = 0;
+    std::memcpy(&length, &bytes[12], 4);
+    const std::string_view text = std::string_view(bytes).substr(20, length);
+    std::string rewritten;
+    for (std::size_t at = 0;;) {
+        const std::size_t next = text.find(from, at);
+        rewritten.append(text.substr(at, next - at));
+        if (next == std::string_view::npos) break;
+        rewritten += to;
+        at = next + from.size();
+    }
+    rewritten.append(-rewritten.size() % 4, ' ');
+    const auto word = [](std::size_t value) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        return std::string(reinterpret_cast<const char*>(&bits), 4);
+    };
+    const std::string chunks = word(rewritten.size()) + "JSON" + rewritten + bytes.substr(20 + length);
+    return "glTF" + word(2) + word(12 + chunks.size()) + chunks;
 }
 
 std::string ReadSample() {
@@ -309,6 +377,22 @@ int main(int argc, char** argv) {
          {{"count", 1}, {"indices", {{"bufferView", 1}, {"componentType", 5121}}}, {"values", {{"bufferView", 0}}}}}};
     const nlohmann::json plain = {{"componentType", 5126}, {"count", 1}, {"type", "SCALAR"}};
 
+    const nlohmann::json emptyPrimitive = {{"attributes", nlohmann::json::object()}};
+    const nlohmann::json unplayedSampler = {{"input", 0}, {"output", 0}};
+    const auto primitives = [&](std::size_t count) {
+        return WithNested("meshes", nlohmann::json::object(), "primitives", emptyPrimitive, count).Finish();
+    };
+    const auto samplers = [&](std::size_t count) {
+        return WithNested("animations", nlohmann::json::object(), "samplers", unplayedSampler, count).Finish();
+    };
+    const auto meshes = [&](std::size_t count) {
+        return WithMany("meshes", {{"primitives", {emptyPrimitive}}}, count).Finish();
+    };
+    const auto weights = [&](std::size_t count) {
+        const GlbWriter glb = WithNested("meshes", {{"primitives", {emptyPrimitive}}}, "weights", 1e18, count);
+        return Rewritten(glb, "1e+18", "1e18");
+    };
+
     // The largest files that the import's budget admits, each of one kind.
     Row(folder, "Peak above the viewer's level: the sample model", ReadSample());
     Row(folder, "  69 meshes of 20,000 vertices", WithSharedVertices(69, 20'000).Finish());
@@ -322,6 +406,15 @@ int main(int argc, char** argv) {
     Row(folder, "  65,000 unread accessors", WithMany("accessors", plain, 65'000).Finish());
     Row(folder, "  10,000 materials, each of a primitive", WithUsedMaterials(10'000).Finish());
     Row(folder, "  a texture of 3,000 x 3,000", WithTexture(3000).Finish());
+    Row(folder, "  a mesh of 3 primitives of 398,000 vertices each", WithVertexRuns(3, 398'000).Finish());
+    Row(folder, "  a played channel of 1,195,000 linear keys", WithKeys(1, 1'195'000).Finish());
+    Row(folder, "  a played channel of 2^20 + 1 linear keys", WithKeys(1, (1 << 20) + 1).Finish());
+    Row(folder, "  a played channel of 761,000 cubic keys", WithKeys(1, 761'000, "CUBICSPLINE").Finish());
+    Row(folder, "  98,000 empty primitives in unshown meshes", primitives(98'000));
+    Row(folder, "  98,000 samplers in unplayed animations", samplers(98'000));
+    Row(folder, "  474,000 empty morph targets", WithMorphTargets(474'000).Finish());
+    Row(folder, "  52,700 unshown meshes of an empty primitive", meshes(52'700));
+    Row(folder, "  1,395,000 mesh weights written 1e18", weights(1'395'000));
     // Files that were admitted before the budget, and are refused now.
     Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
@@ -329,6 +422,14 @@ int main(int argc, char** argv) {
     Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
     Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
     Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
+    Row(folder, "  a mesh of 3 primitives of 400,400 vertices each", WithVertexRuns(3, 400'400).Finish());
+    Row(folder, "  a played channel of 1,200,000 linear keys", WithKeys(1, 1'200'000).Finish());
+    Row(folder, "  a played channel of 764,000 cubic keys", WithKeys(1, 764'000, "CUBICSPLINE").Finish());
+    Row(folder, "  98,700 empty primitives in unshown meshes", primitives(98'700));
+    Row(folder, "  98,700 samplers in unplayed animations", samplers(98'700));
+    Row(folder, "  477,000 empty morph targets", WithMorphTargets(477'000).Finish());
+    Row(folder, "  53,000 unshown meshes of an empty primitive", meshes(53'000));
+    Row(folder, "  1,397,000 mesh weights written 1e18", weights(1'397'000));
     FramesRow(folder, "A frame of 2,047 parameters of 500 bytes and 1,023 transitions / the square's",
               WithLongNamedAnimator(2047, 1023, 500).Finish());
     std::filesystem::remove_all(folder);

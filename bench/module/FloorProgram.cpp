@@ -1,9 +1,12 @@
 // The least that a program with a layered screen can cost: the host's GL context, and three blended quads over the
 // whole of it. For each count on standard input it draws that many frames, and answers with their median in
-// milliseconds.
+// milliseconds. With `--samples N` it draws them as the viewer's camera draws on a driver that offers only multisampled
+// renderbuffers: into N samples of colour and of depth and stencil, resolved by a blit, invalidated, and waited for.
 
 #include <iostream>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include <GLES3/gl3.h>
 
@@ -54,22 +57,73 @@ void UseTexture() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void Draw() {
-    glClear(GL_COLOR_BUFFER_BIT);
+void DrawQuads(GLbitfield cleared) {
+    glClear(cleared);
     for (int layer = 0; layer < kLayers; ++layer) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void Draw() {
+    DrawQuads(GL_COLOR_BUFFER_BIT);
     glFinish();
+}
+
+/// Colour in the window's format, and depth with stencil, each with the samples asked for.
+class Samples {
+public:
+    explicit Samples(int count) {
+        GLint alphaBits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                              &alphaBits);
+        glGenRenderbuffers(2, buffers);
+        for (const auto& [buffer, format] :
+             {std::pair{buffers[0], alphaBits > 0 ? GL_RGBA8 : GL_RGB8}, {buffers[1], GLenum{GL_DEPTH24_STENCIL8}}}) {
+            glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, count, format, kDesignWidth, kDesignHeight);
+        }
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            throw std::runtime_error("the driver refused the samples");
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void Draw() const {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        DrawQuads(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kDesignWidth, kDesignHeight, 0, 0, kDesignWidth, kDesignHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        const GLenum resolved[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+        glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, resolved);
+        glFinish();
+    }
+
+private:
+    GLuint buffers[2] = {};
+    GLuint framebuffer = 0;
+};
+
+std::optional<int> SamplesAsked(int count, char** arguments) {
+    if (count == 3 && std::string_view(arguments[1]) == "--samples") return std::stoi(arguments[2]);
+    if (count != 1) throw std::runtime_error("usage: kiln-floor [--samples N]");
+    return std::nullopt;
 }
 
 }  // namespace
 
-int main() try {
+int main(int count, char** arguments) try {
+    const std::optional<int> asked = SamplesAsked(count, arguments);
     const KilnHost::Window window(true);
     UseProgram();
     UseTexture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const std::optional<Samples> samples = asked ? std::optional<Samples>(std::in_place, *asked) : std::nullopt;
     for (int frames = 0; std::cin >> frames;) {
-        const double seconds = Kiln::Bench::MedianSeconds(frames, Draw);
+        const double seconds = Kiln::Bench::MedianSeconds(frames, [&] { samples ? samples->Draw() : Draw(); });
         if (glGetError() != GL_NO_ERROR) throw std::runtime_error("the driver refused a call");
         std::cout << seconds * 1000 << std::endl;
     }

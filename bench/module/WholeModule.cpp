@@ -1,6 +1,7 @@
 // libkiln.so as a user meets it: inside kiln-host, on the real clock, with the servers in another process (this one).
 
 #include <cstdlib>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -27,11 +28,22 @@ double Median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
+/// The samples that the viewer's camera draws with at the first quality level, "High Fidelity".
+constexpr int kViewerSamples = 4;
+
 class Floor : public ChildProcess {
 public:
     Floor() : ChildProcess({InstallFolder() / "bin/kiln-floor"}) {}
+    /// Drawn as the viewer's camera draws, with `samples` to a pixel.
+    explicit Floor(int samples)
+        : ChildProcess({InstallFolder() / "bin/kiln-floor", "--samples", std::to_string(samples)}) {}
 
     double MedianMs(int frames = 61) { return std::stod(Ask(std::to_string(frames))); }
+};
+
+struct Floors {
+    Floor plain;
+    Floor multisampled{kViewerSamples};
 };
 
 class Host : public ChildProcess {
@@ -76,6 +88,8 @@ struct Game {
     const char* name;
     const char* firstSight;
     double frameBound;
+    /// Against the floor that draws with the same samples, where its camera draws with samples.
+    std::optional<double> multisampledFrameBound;
     /// From the first screen, through others, to the busiest.
     void (*approach)(Host&);
     const char* busiestScreen;
@@ -83,7 +97,7 @@ struct Game {
 };
 
 const Game kGames[] = {
-    {"Quillon", "btn_start", 3,
+    {"Quillon", "btn_start", 3, std::nullopt,
      [](Host& host) {
          host.Tap("btn_start", 1);
          host.Tap("btn", 0);
@@ -91,9 +105,9 @@ const Game kGames[] = {
          host.Wait(4);
      },
      "dragging over the largest board", [](Host& host) { host.DragAbout(4); }},
-    {"Orvik", "lower_teeth.001", 4, [](Host& host) { host.Tap("lower_teeth.004", 1); }, "turning the model",
+    {"Orvik", "lower_teeth.001", 4, 3, [](Host& host) { host.Tap("lower_teeth.004", 1); }, "turning the model",
      [](Host& host) { host.DragAbout(4); }},
-    {"Zambo", "Ya_pair", 3,
+    {"Zambo", "Ya_pair", 3, std::nullopt,
      [](Host& host) {
          host.Tap("Ya_pair", 0.5);
          host.Do("answer", {{"amount", 100}});
@@ -131,13 +145,25 @@ void MeasureStart(const Path& data, const Path& settings) {
            fmt::format("{:.0f} ms, floor {:.0f} ms", Median(starts) * 1000, Median(floors) * 1000));
 }
 
+/// What the viewer's samples hold on this driver, which keeps them in memory: the two floors differ in them alone. The
+/// buffers take 8 bytes a sample, colour and depth with stencil; the driver adds what its blit needs.
+void MeasureSamples(Floors& floors) {
+    constexpr double kBuffersMb = 750.0 * 1624 * kViewerSamples * 8 / (1 << 20);
+    floors.plain.MedianMs(1);
+    floors.multisampled.MedianMs(1);
+    AtMost(fmt::format("Floor: resident memory of {} samples, with against without", kViewerSamples),
+           floors.multisampled.ResidentMb() - floors.plain.ResidentMb(), kBuffersMb + 8, "MB",
+           fmt::format("buffers {:.1f} MB", kBuffersMb));
+}
+
 void Enter(Host& host, const Game& game) {
     host.Do("start", {{"game", game.name}});
     host.Await("visible", game.firstSight);
     host.Wait(1);
 }
 
-void MeasureGame(Host& host, Floor& floor, const Game& game) {
+void MeasureGame(Host& host, Floors& floors, const Game& game) {
+    Floor& floor = floors.plain;
     const auto row = [&](std::string_view what) { return fmt::format("{}: {}", game.name, what); };
     host.Do("stats");
     Enter(host, game);
@@ -157,6 +183,12 @@ void MeasureGame(Host& host, Floor& floor, const Game& game) {
     };
     AtMost(row(fmt::format("median frame, {}", game.busiestScreen)), frameMs / floorMs, game.frameBound, "x",
            fmt::format("{:.2f} ms, floor {:.2f} ms", frameMs, floorMs));
+    if (game.multisampledFrameBound) {
+        const double sampledFloorMs = floors.multisampled.MedianMs();
+        AtMost(row(fmt::format("median frame, against the floor of {} samples", kViewerSamples)),
+               frameMs / sampledFloorMs, *game.multisampledFrameBound, "x",
+               fmt::format("{:.2f} ms, floor {:.2f} ms", frameMs, sampledFloorMs));
+    }
     AtMost(row("own share of such a frame, 99th percentile"), play["cpuMs"]["p99"], 2, "ms");
     AtMost(row("most draw calls on the way and there"), most("/drawCalls", {launch, approach, play}), 30, "");
     AtMost(row("longest frame in a warm launch"), launch["frameMs"]["max"], 100, "ms");
@@ -253,15 +285,16 @@ void Measure(const Path& folder) {
     FillDriverCache(folder / "earlier", sandbox.SettingsFile());
     MeasureStart(folder / "host", sandbox.SettingsFile());
 
-    Floor floor;
+    Floors floors;
+    MeasureSamples(floors);
     Host host(folder / "host", sandbox.SettingsFile());
     // The first visits fill the caches. The card table's minute begins here, and runs while the others are measured.
     for (const Game& game : kGames) {
         Enter(host, game);
         host.Leave();
     }
-    for (const Game& game : kGames) MeasureGame(host, floor, game);
-    MeasureIdleLobby(host, floor);
+    for (const Game& game : kGames) MeasureGame(host, floors, game);
+    MeasureIdleLobby(host, floors.plain);
     MeasureLaunches(folder);
 }
 

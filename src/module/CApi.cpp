@@ -34,6 +34,9 @@ struct kiln_module {
 
     std::thread::id thread = std::this_thread::get_id();
     bool busy = true;
+    /// From the end of its start to the beginning of its end: only then may another thread read the module's state,
+    /// and only under `liveMutex`.
+    bool isRunning = false;
     std::vector<Delivery> deliveries;
     std::optional<Module> running;
 };
@@ -42,7 +45,7 @@ namespace {
 
 constexpr int kLargestSurface = 16384;
 
-/// Guards `live`, and its `deliveries`.
+/// Guards `live`, and its `deliveries` and `isRunning`.
 std::mutex liveMutex;
 kiln_module* live = nullptr;
 
@@ -74,8 +77,13 @@ kiln_result Enter(kiln_module* module, bool argumentsAreValid, FunctionRef<void(
     return result;
 }
 
+/// Ends the module. It stays `live` meanwhile, so that no other can start before it has gone.
 void Release(kiln_module* module) {
     const std::unique_ptr<kiln_module> owned(module);
+    {
+        const std::scoped_lock lock(liveMutex);
+        owned->isRunning = false;
+    }
     owned->running.reset();
     const std::scoped_lock lock(liveMutex);
     live = nullptr;
@@ -155,7 +163,12 @@ kiln_result kiln_create(const kiln_config* config, kiln_module** module) {
         FrameLoop::On(FramePhase::Posted).Add([fresh] { RunDeliveries(*fresh); });
     });
     fresh->busy = false;
-    if (result != KILN_OK) Release(std::exchange(*module, nullptr));
+    if (result != KILN_OK) {
+        Release(std::exchange(*module, nullptr));
+        return result;
+    }
+    const std::scoped_lock lock(liveMutex);
+    fresh->isRunning = true;
     return result;
 }
 
@@ -219,7 +232,7 @@ kiln_result kiln_deliver(kiln_module* module, const char* object, const char* me
         RefusedHostText refused = RefusedHostText::Of({text, length});
         // Only here is the whole text at hand, and a reply's id may lie anywhere in it: our host writes the server's
         // error text, of any length, before it.
-        refused.callbackIds = KavriFramework::PendingHttpRequests::FindAwaitedIn({text, length});
+        refused.callbackIds = KavriFramework::PendingHttpRequests::FindIn({text, length}, AwaitedRequestIds(module));
         return DeliverTooLong(module, object, method, std::move(refused));
     }
     return Queue(module, [&] { return kiln_module::Delivery{object, method, text}; });
@@ -230,6 +243,12 @@ kiln_result Kiln::DeliverTooLong(kiln_module* module, const char* object, const 
     // Like a malformed text, a long one is the module's to refuse: its error line is written where the deliveries run,
     // and the one who waits for it is told there.
     return Queue(module, [&] { return kiln_module::Delivery{object, method, {}, std::move(text)}; });
+}
+
+std::vector<std::string> Kiln::AwaitedRequestIds(kiln_module* module) {
+    const std::scoped_lock lock(liveMutex);
+    if (!module || module != live || !module->isRunning) return {};
+    return KavriFramework::PendingHttpRequests::Awaited();
 }
 
 kiln_result kiln_inspect(kiln_module* module, int with_objects, const char** json) {

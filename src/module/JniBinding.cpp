@@ -39,13 +39,14 @@ std::string FromJava(JNIEnv* env, jstring text) {
 }
 
 /// What is kept of a Java text that is refused unread: its first and last units, its length in UTF-8, and the ids of
-/// the requests that it may answer, found in one search of its units.
-Kiln::RefusedHostText Refused(JNIEnv* env, jstring text) {
+/// the requests of `live` that it may answer, found in one search of its units.
+Kiln::RefusedHostText Refused(JNIEnv* env, jstring text, kiln_module* live) {
     const std::u16string units = UnitsOf(env, text);
     const std::u16string_view whole(units);
     const std::size_t kept = std::min(whole.size(), Kiln::RefusedHostText::kKeptBytes);
     return {Kiln::Utf::FromUtf16(whole.substr(0, kept)), Kiln::Utf::FromUtf16(whole.substr(whole.size() - kept)),
-            Kiln::Utf::Utf8Length(whole), KavriFramework::PendingHttpRequests::FindAwaitedIn(whole)};
+            Kiln::Utf::Utf8Length(whole),
+            KavriFramework::PendingHttpRequests::FindIn(whole, Kiln::AwaitedRequestIds(live))};
 }
 
 jstring ToJava(JNIEnv* env, const char* text) {
@@ -190,8 +191,9 @@ JNIEXPORT void Java_com_qv_kiln_Kiln_text(JNIEnv* env, jclass, jstring text) {
 JNIEXPORT void Java_com_qv_kiln_Kiln_deliver(JNIEnv* env, jclass, jstring object, jstring method, jstring text) {
     // No text is shorter in UTF-8 than in UTF-16 units, so a long one is measured and refused before it is copied.
     if (text && static_cast<std::size_t>(env->GetStringLength(text)) > Kiln::kLongestDelivery) {
-        Check(env, Kiln::DeliverTooLong(module, FromJava(env, object).c_str(), FromJava(env, method).c_str(),
-                                        Refused(env, text)));
+        kiln_module* const live = module;
+        Check(env, Kiln::DeliverTooLong(live, FromJava(env, object).c_str(), FromJava(env, method).c_str(),
+                                        Refused(env, text, live)));
         return;
     }
     Check(env, kiln_deliver(module, FromJava(env, object).c_str(), FromJava(env, method).c_str(),

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kiln/kiln.h"
 #include "platform/base/Runtime.h"
@@ -22,6 +23,11 @@ inline constexpr std::size_t kDeliveryBytesPerFrame = kLongestDelivery;
 /// `kiln_deliver` for a text that is longer than `kLongestDelivery`, for a binding that can measure a text before it
 /// copies it: only the refusal is queued, with what is kept of the text.
 kiln_result DeliverTooLong(kiln_module* module, const char* object, const char* method, RefusedHostText text);
+
+/// The ids of the bridge's requests that wait for replies, for a refused text to be searched for, on any thread, before
+/// `DeliverTooLong`. They are copied under the lock that tells that `module` lives, since `kiln_destroy` frees them;
+/// none for a module that is not live, or is starting or ending.
+std::vector<std::string> AwaitedRequestIds(kiln_module* module);
 
 /// One life of the module, as the C API sees it.
 class Module {

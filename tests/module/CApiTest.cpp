@@ -1,7 +1,9 @@
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -141,6 +143,47 @@ TEST_F(CApi, ARefusedTextCarriesTheIdsOfItsCallbackIdMembersThatNameAwaitedReque
     EXPECT_THAT(inbox->refused[0].callbackIds, ElementsAre("middle"));
     EXPECT_THAT(inbox->refused[1].callbackIds, ElementsAre("nested"));
     EXPECT_THAT(inbox->refused[2].callbackIds, ElementsAre("39"));
+}
+
+// Once its reply has come, or its bridge has gone, a request is awaited no more: a refused text that names it is not
+// taken for its reply.
+TEST_F(CApi, ARefusedTextCarriesNoIdOfARequestAnsweredOrForgotten) {
+    ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+    const Ref<Inbox> inbox = SceneObject::Create("Inbox")->AddComponent<Inbox>();
+    inbox->Host().MakePersistent();
+    KavriFramework::PendingHttpRequests pending;
+    for (const char* id : {"answered", "awaited"}) pending.emplace(id, {});
+    EXPECT_TRUE(pending.extract("answered"));
+    KavriFramework::PendingHttpRequests().emplace("forgotten", {});
+    const std::string text = R"({"callbackId":"answered","callbackId":"forgotten","callbackId":"awaited","pad":")" +
+                             std::string(600 << 10, 'x') + R"("})";
+    ASSERT_EQ(kiln_deliver(module, "Inbox", "Take", text.c_str()), KILN_OK);
+    kiln_frame(module, KILN_DRAW_WHEN_CHANGED, nullptr);
+    ASSERT_THAT(inbox->refused, SizeIs(1));
+    EXPECT_THAT(inbox->refused[0].callbackIds, ElementsAre("awaited"));
+}
+
+// A reply that the host hands over on a network thread of its own may arrive as the player leaves. Under the thread
+// sanitizer, any touch of what the module frees, outside the lock that tells that it lives, is reported.
+TEST_F(CApi, ALongTextFromAnotherThreadRacesNoDestroy) {
+    const std::string reply = R"({"callbackId":"awaited","pad":")" + std::string(600 << 10, 'p') + R"("})";
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(kiln_create(&config, &module), KILN_OK);
+        KavriFramework::PendingHttpRequests pending;
+        pending.emplace("awaited", {});
+        std::atomic<int> delivered = 0;
+        std::atomic<bool> isOver = false;
+        std::thread host([&, live = module] {
+            while (!isOver) {
+                kiln_deliver(live, "AppBridge", "OnHttpRequestCallback", reply.c_str());
+                ++delivered;
+            }
+        });
+        while (delivered == 0) std::this_thread::yield();
+        ASSERT_EQ(kiln_destroy(std::exchange(module, nullptr)), KILN_OK);
+        isOver = true;
+        host.join();
+    }
 }
 
 TEST_F(CApi, AFrameReadsAboutHalfAMegabyteOfTextsAndLeavesTheRestInOrderForTheNext) {

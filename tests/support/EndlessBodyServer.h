@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include <fmt/format.h>
@@ -16,7 +18,8 @@
 namespace Kiln::Testing {
 
 /// A loopback HTTP server that answers every request with a body that never ends, for as long as the client reads it,
-/// and counts what it sends. It serves one connection at a time, on a thread of its own.
+/// and counts what it sends; or else with a short body and trailers. It serves one connection at a time, on a thread of
+/// its own.
 class EndlessBodyServer {
 public:
     enum class Framing {
@@ -29,6 +32,8 @@ public:
         Framing framing = Framing::Chunked;
         /// When set, the reply is a redirect there, whose body is the endless one.
         std::string location;
+        /// When set, the body is a short chunked one, which these trailer lines, each with its line end, follow.
+        std::optional<std::string> trailers;
     };
 
     EndlessBodyServer() : EndlessBodyServer(Reply{}) {}
@@ -65,6 +70,7 @@ public:
 private:
     static constexpr std::size_t kChunkBytes = 64 << 10;
     static constexpr std::uint64_t kAnnouncedBytes = 1ULL << 40;
+    static constexpr std::string_view kShortBody = "short";
 
     void Serve() {
         while (!isStopping) {
@@ -93,7 +99,7 @@ private:
                                ? "HTTP/1.1 200 OK\r\n"
                                : fmt::format("HTTP/1.1 302 Found\r\nLocation: {}\r\n", reply.location);
         head += "Content-Type: text/plain\r\n";
-        switch (reply.framing) {
+        switch (reply.trailers ? Framing::Chunked : reply.framing) {
             case Framing::Chunked: head += "Transfer-Encoding: chunked\r\n"; break;
             case Framing::Announced: head += fmt::format("Content-Length: {}\r\n", kAnnouncedBytes); break;
             case Framing::UntilClose: head += "Connection: close\r\n"; break;
@@ -103,6 +109,11 @@ private:
 
     void Stream(int connection) {
         if (!SendAll(connection, Head())) return;
+        if (reply.trailers) {
+            SendAll(connection,
+                    fmt::format("{:x}\r\n{}\r\n0\r\n{}\r\n", kShortBody.size(), kShortBody, *reply.trailers));
+            return;
+        }
         const std::string bytes(kChunkBytes, '{');
         const std::string piece =
             reply.framing == Framing::Chunked ? fmt::format("{:x}\r\n{}\r\n", kChunkBytes, bytes) : bytes;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "platform/net/Url.h"
 
@@ -124,8 +125,14 @@ std::string AppServer::ApiHost() const {
 }
 
 bool AppServer::IsKnownHost(const std::string& host) const {
+    const std::optional<Kiln::Url> asked = Kiln::Url::Parse(host);
+    if (!asked) return false;
     return std::ranges::any_of(settings.at("environments"), [&](const Json& hosts) {
-        return std::find(hosts.begin(), hosts.end(), Json(host)) != hosts.end();
+        return std::ranges::any_of(hosts, [&](const Json& known) {
+            const std::optional<Kiln::Url> url =
+                known.is_string() ? Kiln::Url::Parse(known.get<std::string>()) : std::nullopt;
+            return url && url->GetOrigin() == asked->GetOrigin();
+        });
     });
 }
 

@@ -64,6 +64,8 @@ public:
 private:
     std::string Setting(const std::string& pointer) const;
     std::string ApiHost() const;
+    /// Whether `host` is one of the settings file's, by origin: the module writes a scheme in lower case and the host's
+    /// name in any, whatever the file says.
     bool IsKnownHost(const std::string& host) const;
     std::string SignedQuery(const Json& parameters) const;
     HttpRequest Build(const ServerCall& call) const;

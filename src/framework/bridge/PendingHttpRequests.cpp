@@ -21,15 +21,8 @@ struct AwaitedIds {
 
 PerModule<AwaitedIds> awaited;
 
-/// A copy, in order, so that a search compares against it without the lock.
-std::vector<std::string> CopyOfAwaited() {
-    const std::scoped_lock held(awaited->lock);
-    return {awaited->ids.begin(), awaited->ids.end()};
-}
-
 template <class Char>
-std::vector<std::string> FindAwaited(std::basic_string_view<Char> text) {
-    const std::vector<std::string> ids = CopyOfAwaited();
+std::vector<std::string> FindAmong(std::basic_string_view<Char> text, const std::vector<std::string>& ids) {
     if (ids.empty()) return {};
     return BridgeJson::FindCallbackIds(
         text, [&](std::string_view id) { return std::binary_search(ids.begin(), ids.end(), id, std::less<>()); });
@@ -67,12 +60,17 @@ void PendingHttpRequests::clear() {
     requests.clear();
 }
 
-std::vector<std::string> PendingHttpRequests::FindAwaitedIn(std::string_view text) {
-    return FindAwaited(text);
+std::vector<std::string> PendingHttpRequests::Awaited() {
+    const std::scoped_lock held(awaited->lock);
+    return {awaited->ids.begin(), awaited->ids.end()};
 }
 
-std::vector<std::string> PendingHttpRequests::FindAwaitedIn(std::u16string_view text) {
-    return FindAwaited(text);
+std::vector<std::string> PendingHttpRequests::FindIn(std::string_view text, const std::vector<std::string>& ids) {
+    return FindAmong(text, ids);
+}
+
+std::vector<std::string> PendingHttpRequests::FindIn(std::u16string_view text, const std::vector<std::string>& ids) {
+    return FindAmong(text, ids);
 }
 
 }  // namespace KavriFramework

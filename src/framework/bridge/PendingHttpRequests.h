@@ -16,7 +16,7 @@ using BridgedHttpHandler = Kiln::Delegate<void(bool success, const std::string& 
                                                std::int64_t serverTimeMs)>;
 
 /// The bridge's HTTP requests that wait for their replies, by request id, each until its reply comes; a request that
-/// the host never answers stays. Main thread only, but for `FindAwaitedIn`.
+/// the host never answers stays. Main thread only, but for `Awaited` and `FindIn`.
 ///
 /// Their ids are also kept where any thread may read them, so that a text refused unread where it was delivered can be
 /// searched there, while it is whole, for the request that it answers.
@@ -34,11 +34,15 @@ public:
     std::optional<BridgedHttpHandler> extract(std::string_view id);
     void clear();
 
-    /// The ids that `BridgeJson::FindCallbackIds` finds in `text` of the requests pending as the search begins (a
-    /// reply never comes before its request), each once. What it keeps does not grow with the text: the ids that it
-    /// passes over are compared and forgotten. Any thread.
-    static std::vector<std::string> FindAwaitedIn(std::string_view text);
-    static std::vector<std::string> FindAwaitedIn(std::u16string_view text);
+    /// The ids of the requests pending now, in order. It reads the module's state, which `kiln_destroy` frees: any
+    /// thread, but only where the module cannot end meanwhile, as under the lock by which the C API knows it lives.
+    static std::vector<std::string> Awaited();
+
+    /// The ids that `BridgeJson::FindCallbackIds` finds in `text` among `awaited` (from `Awaited`, taken before the
+    /// search: a reply never comes before its request), each once. What it keeps does not grow with the text: the ids
+    /// that it passes over are compared and forgotten. Any thread; it reads nothing of the module's.
+    static std::vector<std::string> FindIn(std::string_view text, const std::vector<std::string>& awaited);
+    static std::vector<std::string> FindIn(std::u16string_view text, const std::vector<std::string>& awaited);
 
 private:
     struct TextHash {

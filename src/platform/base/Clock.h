@@ -10,8 +10,11 @@ namespace Kiln {
 using Seconds = double;
 
 /// Times are sums of frame lengths, which can fall short of a round time by a rounding error: whatever waits for a
-/// moment takes one this close to it as reached, lest it slip by a whole frame (a fifth of a second in the lobby).
-inline constexpr Seconds kTimeRounding = 1e-7;
+/// moment takes one this close to it as reached, lest it slip by a whole frame (a fifth of a second in the lobby), and
+/// times this close count as one. A frame's scaled length is a float (`FrameTime::Delta`), so a tween's sum of
+/// hundreds of them may be off by a microsecond or more. A timer may run this early, which a count over a window of
+/// time allows for.
+inline constexpr Seconds kTimeRounding = 1e-5;
 
 /// A clock that the host supplies in place of the real one. It must be readable from any thread.
 class TimeSource {

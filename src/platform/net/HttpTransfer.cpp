@@ -1,10 +1,10 @@
 #include "platform/net/HttpTransfer.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "platform/base/Threads.h"
 #include "platform/net/NetworkState.h"
+#include "platform/net/RateWindow.h"
 #include "platform/net/TransferTime.h"
 
 namespace Kiln {
@@ -12,40 +12,6 @@ namespace {
 
 constexpr int kChecksPerStallTimeout = 16;
 constexpr int kChecksPerFloorWindow = 16;
-/// A timer may run a little before its time, and a stepped clock sums its frames.
-constexpr Seconds kClockSlack = 1e-3;
-
-/// The bytes that moved, up and down, from `before` to `after`. The next hop of a redirect that repeats the request's
-/// body counts its upload from 0 again.
-std::uint64_t Moved(const HttpProgress& before, const HttpProgress& after) {
-    const auto gain = [](std::uint64_t from, std::uint64_t to) { return to >= from ? to - from : to; };
-    return gain(before.uploadedBytes, after.uploadedBytes) + gain(before.downloadedBytes, after.downloadedBytes);
-}
-
-/// How many bytes a transfer had moved in all at each check, as far back as the floor's window. It spans every hop of
-/// the transfer's redirects, so no hop starts it again.
-class RateWindow {
-public:
-    explicit RateWindow(Seconds start) : samples{{start, 0}} {}
-
-    /// Takes the count at `now`; false once fewer than `TransferTime::kFloorBytes` have moved over a whole window.
-    bool Holds(Seconds now, std::uint64_t moved) {
-        const auto isWindowOld = [now](const Sample& sample) {
-            return now - sample.time >= TransferTime::kFloorWindow - kClockSlack;
-        };
-        samples.push_back({now, moved});
-        while (samples.size() > 1 && isWindowOld(samples[1])) samples.pop_front();
-        const Sample& windowStart = samples.front();
-        return !isWindowOld(windowStart) || moved - windowStart.moved >= TransferTime::kFloorBytes;
-    }
-
-private:
-    struct Sample {
-        Seconds time;
-        std::uint64_t moved;
-    };
-    std::deque<Sample> samples;
-};
 
 }  // namespace
 
@@ -89,11 +55,8 @@ void HttpTransfer::WatchTime(const HttpRequest& request) {
 }
 
 void HttpTransfer::WatchRate() {
-    auto check = [this, window = RateWindow(Clock::Now()), seen = HttpProgress(), moved = std::uint64_t{0}]() mutable {
-        const HttpProgress present = Progress();
-        moved += Moved(seen, present);
-        seen = present;
-        if (!window.Holds(Clock::Now(), moved)) TimeOut();
+    auto check = [this, floor = RateWindow(Clock::Now())]() mutable {
+        if (!floor.Holds(Clock::Now(), Progress())) TimeOut();
     };
     rateWatch = ClockTimer::Every(TransferTime::kFloorWindow / kChecksPerFloorWindow, {this, std::move(check)});
 }

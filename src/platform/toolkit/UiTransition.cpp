@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/base/Clock.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
 #include "platform/base/PerModule.h"
@@ -16,14 +17,12 @@
 namespace Kiln {
 namespace {
 
-constexpr Seconds kTimeTolerance = 1e-5;
-
 /// The starts of transitions so far, which give each its place in the frames.
 PerModule<std::uint64_t> starts;
 
 /// A time in steps of the tolerance, so that times that the frames take for one compare equal.
 long long TickOf(Seconds in) {
-    return std::llround(in / kTimeTolerance);
+    return std::llround(in / kTimeRounding);
 }
 
 /// Beyond 0 and 1, where an ease overshoots, the first and last stretch go on straight.
@@ -222,7 +221,7 @@ void UiTransition::Step() {
         return;
     }
     if (!begun) Begin();
-    if (!IsStill(thisRun) || !RunTo(goal, false) || goal < node->duration - kTimeTolerance) return;
+    if (!IsStill(thisRun) || !RunTo(goal, false) || goal < node->duration - kTimeRounding) return;
     if (!node->loop) return Complete();
 
     Begin();
@@ -231,7 +230,7 @@ void UiTransition::Step() {
 
 bool UiTransition::RunTo(Seconds goal, bool silently) {
     const unsigned thisRun = run;
-    for (size_t i = 0; i < states.size() && node->steps[i].at <= goal + kTimeTolerance; ++i) {
+    for (size_t i = 0; i < states.size() && node->steps[i].at <= goal + kTimeRounding; ++i) {
         const UiStep& step = node->steps[i];
         if (step.kind == UiStep::Kind::Tween || states[i].done) continue;
         if (silently && step.kind != UiStep::Kind::Set) continue;
@@ -246,7 +245,7 @@ bool UiTransition::RunTo(Seconds goal, bool silently) {
 
 void UiTransition::ShowValues(Seconds at) {
     time = at;
-    for (size_t i = 0; i < states.size() && node->steps[i].at <= at + kTimeTolerance; ++i) {
+    for (size_t i = 0; i < states.size() && node->steps[i].at <= at + kTimeRounding; ++i) {
         if (node->steps[i].kind == UiStep::Kind::Tween) ShowTween(node->steps[i], states[i], at);
     }
 }
@@ -254,7 +253,7 @@ void UiTransition::ShowValues(Seconds at) {
 void UiTransition::ShowTween(const UiStep& step, StepState& state, Seconds at) {
     if (state.done || !state.target) return;
     if (!state.start) state.start = step.firstKey ? *step.firstKey : step.attribute->get(*state.target);
-    state.done = at >= step.at + step.duration - kTimeTolerance;
+    state.done = at >= step.at + step.duration - kTimeRounding;
     const float fraction = state.done ? 1 : Eased(step.ease, static_cast<float>((at - step.at) / step.duration));
     step.attribute->set(*state.target, {ValueAt(step, *state.start, fraction)});
 }

@@ -8,8 +8,10 @@
 #include <imgui_internal.h>
 
 #include "host/Window.h"
+#include "host/app/AppServer.h"
 #include "host/app/LineBreaks.h"
 #include "host/app/PhoneScreen.h"
+#include "platform/base/Files.h"
 #include "sandbox/Sandbox.h"
 #include "support/TempFolder.h"
 
@@ -177,6 +179,32 @@ TEST_F(Phone, ARequestIsSignedPerformedAndUnwrapped) {
         EXPECT_EQ(reply["data"]["result"], "eyJ1c2VyIjo3fQ");
         EXPECT_NEAR(reply["data"]["serverTimeMs"].get<double>(), now * 1000, 200);
     }
+}
+
+// The module names a host by its parsed origin, with the scheme in lower case, whatever the settings file writes.
+TEST(AppServerHosts, AreKnownByOriginHoweverTheSettingsFileWritesThem) {
+    const Kiln::Testing::TempFolder folder;
+    const double now = 1'700'000'000;
+    KilnSandbox::Sandbox sandbox{{.dataFolder = folder / "sandbox", .clock = [now] { return now; }}};
+    Json settings = Json::parse(Kiln::Files::Read(sandbox.SettingsFile()));
+    for (auto& [name, hosts] : settings["environments"].items()) {
+        for (auto& [kind, host] : hosts.items())
+            host = "HTTPS://" + host.get<std::string>().substr(sizeof "https://" - 1);
+    }
+    Kiln::Files::Write(folder / "capitals.json", Dump(settings));
+
+    AppServer server(folder / "capitals.json", [now] { return now; });
+    std::optional<ServerReply> reply;
+    server.Call({.path = "/test/api/login", .host = sandbox.GetAddresses().https},
+                [&reply](const ServerReply& given) { reply = given; });
+    for (int round = 0; round < 100 && !reply; ++round) {
+        while (server.Http().Poll() || sandbox.Poll()) {
+        }
+        server.Http().Deliver();
+    }
+    ASSERT_TRUE(reply);
+    EXPECT_THAT(reply->error, Not(HasSubstr("unknown host")));
+    EXPECT_THAT(sandbox.TakeRequests(), ElementsAre(Field(&KilnSandbox::Request::path, "/test/api/login")));
 }
 
 TEST_F(Phone, EveryFailingRequestIsAnsweredOnce) {

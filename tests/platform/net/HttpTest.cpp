@@ -192,6 +192,31 @@ TEST_F(ThreadedNetTest, CutsARedirectsBodyAsTheFinalOneHoweverItIsFramedAndCount
     EXPECT_THAT(TakeLog(), Contains(HasSubstr(R"(scheme "file")")));
 }
 
+// A chunked body's trailers count in its heads, and past their limit refuse the reply as heads past theirs do: asking
+// again would meet the same. Curl itself takes a trailer line of 4 KB at most.
+TEST_F(ThreadedNetTest, TrailersCountInTheHeadsAndOverTheirLimitRefuseTheReply) {
+    std::string manySmall;
+    for (int line = 0; line < 4000; ++line)
+        manySmall += fmt::format("X-Trailer-{}: {}\r\n", line, std::string(80, 't'));
+    const struct {
+        const char* name;
+        std::string trailers;
+        bool isTooLong;
+    } cases[] = {
+        {"a few", "X-Checksum: 1\r\nX-Note: ok\r\n", false},
+        {"many small ones over the heads' limit", manySmall, true},
+        {"one longer than curl takes", "X-Long: " + std::string(5000, 'l') + "\r\n", true},
+    };
+    for (const auto& [name, trailers, isTooLong] : cases) {
+        SCOPED_TRACE(name);
+        const EndlessBodyServer server({.trailers = trailers});
+        const HttpResult result = Fetch({.url = server.Url()});
+        EXPECT_EQ(std::tie(result.ending, result.isTooLong),
+                  std::tuple(isTooLong ? HttpEnding::Broken : HttpEnding::Completed, isTooLong));
+        if (isTooLong) EXPECT_THAT(result.error, HasSubstr("longer than")) << result.error;
+    }
+}
+
 TEST_P(HttpClient, CutsTheSandboxsRedirectingBodiesAndFollowsOneThatFits) {
     const std::string url = Serve("/file", "0123456789");
     sandbox->SetFault({.path = "/file", .kind = FaultKind::HugeRedirect, .value = 100});

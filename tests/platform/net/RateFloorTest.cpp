@@ -1,4 +1,9 @@
+#include <functional>
+#include <optional>
+
 #include "NetTest.h"
+#include "platform/net/RateWindow.h"
+#include "platform/net/TransferTime.h"
 
 namespace Kiln::Testing {
 namespace {
@@ -66,6 +71,48 @@ TEST_F(RateFloor, ALinkAboveTheFloorKeepsItsExchangeForAsLongAsItTakes) {
     const Ending ended = Time({.url = url, .timeout = 1000, .stallTimeout = 10}, 100);
     EXPECT_EQ(std::tie(ended.ending, ended.bodyBytes), std::tuple(HttpEnding::Completed, body.size()));
     EXPECT_THAT(ended.after, AllOf(Gt(60), Lt(70)));
+}
+
+/// Where a transfer stands after its nth check of the floor.
+using Progression = std::function<HttpProgress(int check)>;
+
+/// When the floor, checked as a transfer checks it, first fails; none within a minute.
+std::optional<Seconds> FirstFailure(const Progression& progression) {
+    constexpr Seconds kCheckEvery = TransferTime::kFloorWindow / 16;
+    RateWindow floor(0);
+    for (int check = 1; check * kCheckEvery <= 60; ++check) {
+        if (!floor.Holds(check * kCheckEvery, progression(check))) return check * kCheckEvery;
+    }
+    return std::nullopt;
+}
+
+/// The floor's bytes of each check's share of the window; 1 KB/s.
+constexpr std::uint64_t kShare = TransferTime::kFloorBytes / 16;
+
+// A link exactly at the floor keeps its transfer; what it moves counts up and down alike, and the next hop of a 307,
+// which sends the body again, counts its upload from nothing, as curl does.
+TEST(RateFloorCount, HoldsForALinkAtTheFloorWhicheverWayItsBytesGo) {
+    const auto downloaded = [](std::uint64_t bytes) { return HttpProgress{.downloadedBytes = bytes}; };
+    const auto uploaded = [](std::uint64_t bytes) { return HttpProgress{.uploadedBytes = bytes}; };
+    constexpr int kFirstHopChecks = 8;
+    const struct {
+        const char* name;
+        Progression progression;
+        std::optional<Seconds> failsAt;
+    } cases[] = {
+        {"downloading at the floor", [&](int check) { return downloaded(check * kShare); }, std::nullopt},
+        {"a byte short of it", [&](int check) { return downloaded(check * kShare - 1); }, 20},
+        {"uploading at the floor", [&](int check) { return uploaded(check * kShare); }, std::nullopt},
+        {"up and down, half each",
+         [&](int check) {
+             return HttpProgress{.uploadedBytes = check * kShare / 2, .downloadedBytes = check * kShare / 2};
+         },
+         std::nullopt},
+        {"a 307 that sends its body again",
+         [&](int check) { return uploaded((check <= kFirstHopChecks ? check : check - kFirstHopChecks) * kShare); },
+         std::nullopt},
+    };
+    for (const auto& [name, progression, failsAt] : cases) EXPECT_EQ(FirstFailure(progression), failsAt) << name;
 }
 
 }  // namespace

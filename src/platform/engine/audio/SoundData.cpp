@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -203,6 +204,10 @@ SoundData DecodeStatedLength(SNDFILE* file, const SF_INFO& info, double longest)
 
 using Mp3Decoder = std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)>;
 
+/// The most bytes that the decoder passes over, within a file, to find the next frame: damage of a few sectors is
+/// passed over, and the decoder's own default, a kilobyte, would end a file at 1.5 KB of junk.
+constexpr long kMostJunkBytes = 64 << 10;
+
 /// mpg123 reads frames straight from the bytes in memory, which it can seek in: it holds no copy of the file, skips
 /// tags by seeking, and can count the frames before it decodes them.
 ssize_t ReadMp3Input(void* user, void* target, size_t wanted) {
@@ -220,6 +225,7 @@ Mp3Decoder OpenMp3Decoder(MemoryFile& input) {
     if (!decoder) Refuse(mpg123_plain_strerror(error));
     // ID3v2 tags are skipped: the decoder would otherwise keep each whole.
     mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_SKIP_ID3V2, 0);
+    mpg123_param(decoder.get(), MPG123_RESYNC_LIMIT, kMostJunkBytes, 0);
     // Every rate in 16 bits, which the decoder clips rather than wraps.
     mpg123_format_none(decoder.get());
     const long* rates = nullptr;
@@ -242,15 +248,20 @@ struct Mp3Format {
     bool operator==(const Mp3Format&) const = default;
 };
 
-/// The format of the frame that the decoder has just found. Refuses a file in which it finds none.
-Mp3Format FormatOf(mpg123_handle* decoder) {
+/// The format of the frame that the decoder has just found; nullopt when it has found none.
+std::optional<Mp3Format> CurrentFormat(mpg123_handle* decoder) {
     Mp3Format format;
     int encoding = 0;
-    if (mpg123_getformat(decoder, &format.frequency, &format.channels, &encoding) != MPG123_OK) {
-        Refuse("it is not MP3, Ogg or WAV");
-    }
-    CheckLayout(format.frequency, format.channels);
+    if (mpg123_getformat(decoder, &format.frequency, &format.channels, &encoding) != MPG123_OK) return std::nullopt;
     return format;
+}
+
+/// The format of the file's first frame. Refuses a file in which the decoder finds none.
+Mp3Format FirstFormat(mpg123_handle* decoder) {
+    const std::optional<Mp3Format> format = CurrentFormat(decoder);
+    if (!format) Refuse("it is not MP3, Ogg or WAV");
+    CheckLayout(format->frequency, format->channels);
+    return *format;
 }
 
 /// The unsigned number in the first `width` bytes.
@@ -281,6 +292,64 @@ size_t FirstFrameAt(std::string_view bytes) {
     return at;
 }
 
+uint32_t LittleEndian32(std::string_view bytes) {
+    return Unsigned(bytes, 4, false);
+}
+
+/// The size of the ID3v1 tag that ends `bytes`, or 0: 128 bytes that begin with "TAG".
+size_t Id3v1TagSize(std::string_view bytes) {
+    constexpr size_t kSize = 128;
+    return bytes.size() >= kSize && bytes.substr(bytes.size() - kSize).starts_with("TAG") ? kSize : 0;
+}
+
+/// The size of the APE tag that ends `bytes`, or 0. Its 32-byte footer gives the size of its items and itself, and says
+/// whether a header of the same size comes before the items (as in version 2; version 1 has none).
+size_t ApeTagSize(std::string_view bytes) {
+    constexpr size_t kFooter = 32;
+    constexpr uint32_t kHasHeader = 1U << 31;
+    if (bytes.size() < kFooter) return 0;
+    const std::string_view footer = bytes.substr(bytes.size() - kFooter);
+    if (!footer.starts_with("APETAGEX")) return 0;
+    const size_t size = LittleEndian32(footer.substr(12));
+    const size_t whole = size + ((LittleEndian32(footer.substr(20)) & kHasHeader) != 0 ? kFooter : 0);
+    return size >= kFooter && whole <= bytes.size() ? whole : 0;
+}
+
+/// The size of the Lyrics3 tag that ends `bytes`, or 0. Both versions begin with "LYRICSBEGIN". Version 2 ends with six
+/// digits, the size up to them, and "LYRICS200"; version 1 ends with "LYRICSEND" and holds at most 5100 bytes of text.
+size_t Lyrics3TagSize(std::string_view bytes) {
+    constexpr std::string_view kBegin = "LYRICSBEGIN";
+    constexpr std::string_view kEndTwo = "LYRICS200";
+    constexpr std::string_view kEndOne = "LYRICSEND";
+    constexpr size_t kSizeDigits = 6;
+    constexpr size_t kMostTextOne = 5100;
+    if (bytes.ends_with(kEndTwo) && bytes.size() >= kEndTwo.size() + kSizeDigits) {
+        const std::string_view digits = bytes.substr(bytes.size() - kEndTwo.size() - kSizeDigits, kSizeDigits);
+        size_t size = 0;
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), size).ptr != digits.data() + digits.size()) {
+            return 0;
+        }
+        const size_t whole = size + kSizeDigits + kEndTwo.size();
+        return whole <= bytes.size() && bytes.substr(bytes.size() - whole).starts_with(kBegin) ? whole : 0;
+    }
+    if (bytes.ends_with(kEndOne)) {
+        const size_t begin = bytes.rfind(kBegin);
+        const size_t whole = bytes.size() - begin;
+        return begin != std::string_view::npos && whole <= kBegin.size() + kMostTextOne + kEndOne.size() ? whole : 0;
+    }
+    return 0;
+}
+
+/// Where an MP3's frames end: before the tags that may follow them (APE, Lyrics3 and ID3v1, in any order), which hold
+/// no frames but may hold bytes that pass for them, as a cover picture's do.
+std::string_view WithoutTrailingTags(std::string_view bytes) {
+    for (;;) {
+        const size_t tag = std::max({Id3v1TagSize(bytes), ApeTagSize(bytes), Lyrics3TagSize(bytes)});
+        if (tag == 0) return bytes;
+        bytes.remove_suffix(tag);
+    }
+}
+
 /// Whether the file begins with a table of its frames that gives their count (a Xing or Info header in a layer III
 /// frame of its own), so that its length is stated rather than estimated from the file's size.
 bool StatesItsFrames(std::string_view bytes) {
@@ -309,41 +378,84 @@ std::optional<size_t> CountFrames(mpg123_handle* decoder, size_t mostFrames, dou
     return static_cast<size_t>(frames);
 }
 
+/// What one reading of an MP3 decoded, and where it ended early, if it did.
+struct Mp3Reading {
+    SampleStore store;
+    std::optional<std::string> damage;
+};
+
+/// Decodes the frames of `format` into a store that reserves `reservedFrames` and refuses more than `mostFrames`. Junk
+/// within a file can pass for frames of another format, which are left out; where the decoder finds no frame within
+/// `kMostJunkBytes`, the file ends there with what it decoded, as a file cut short does. Refused only when nothing
+/// decodes.
+Mp3Reading ReadMp3(mpg123_handle* decoder, const Mp3Format& format, size_t reservedFrames, size_t mostFrames,
+                   double longest) {
+    const auto channels = static_cast<size_t>(format.channels);
+    Mp3Reading reading{.store = SampleStore(reservedFrames * channels, mostFrames * channels)};
+    std::vector<unsigned char> chunk(
+        std::max(mpg123_outblock(decoder), static_cast<size_t>(kChunkFrames) * 2 * sizeof(int16_t)));
+    std::optional<Mp3Format> current = format;
+    size_t leftOutBytes = 0;
+    for (;;) {
+        size_t bytes = 0;
+        const int result = mpg123_read(decoder, chunk.data(), chunk.size(), &bytes);
+        // A read that reports a new format gives what was decoded before it, in the format before it.
+        if (current != format) {
+            leftOutBytes += bytes;
+        } else if (!reading.store.Append({reinterpret_cast<const int16_t*>(chunk.data()), bytes / sizeof(int16_t)})) {
+            RefuseAsTooLong(longest);
+        }
+        if (result == MPG123_NEW_FORMAT) {
+            current = CurrentFormat(decoder);
+        } else if (result == MPG123_DONE) {
+            break;
+        } else if (result != MPG123_OK) {
+            if (reading.store.Size() == 0) Refuse(mpg123_strerror(decoder));
+            reading.damage = fmt::format("it ends at {} samples a channel: {}", reading.store.Size() / channels,
+                                         mpg123_strerror(decoder));
+            break;
+        }
+    }
+    if (leftOutBytes > 0) {
+        reading.damage = fmt::format("{} bytes decoded in another format are left out{}", leftOutBytes,
+                                     reading.damage ? ", and " + *reading.damage : "");
+    }
+    return reading;
+}
+
 /// An MP3's length is stated only where it has a table of its frames; without one it can merely be estimated from the
 /// first frame's bit rate and the file's size, which may be many times what it holds or a fraction of it. A stated
 /// length longer than the use allows is refused at once, as for Ogg and WAV; then the frame headers are counted (a
 /// table may be wrong either way), which reserves exactly the samples that decoding gives, frame by frame to the real
-/// end, within the use's limit.
+/// end, within the use's limit. A damaged file decodes to other than its headers count, since junk can pass for frames
+/// that are counted but left out, or for their sizes: it is decoded a second time into exactly what the first decoding
+/// gave, as an Ogg that overstates its length is, so that it too peaks at its samples.
 SoundData DecodeMp3(std::string_view encoded, double longest) {
-    MemoryFile input{encoded};
+    const std::string_view frames = WithoutTrailingTags(encoded);
+    MemoryFile input{frames};
     const Mp3Decoder decoder = OpenMp3Decoder(input);
-    const Mp3Format format = FormatOf(decoder.get());
+    const Mp3Format format = FirstFormat(decoder.get());
     const size_t mostFrames = LimitFrames(longest, format.frequency);
-    const bool isStated = StatesItsFrames(encoded);
+    const bool isStated = StatesItsFrames(frames);
     const off_t statedFrames = isStated ? mpg123_length(decoder.get()) : -1;
     if (statedFrames > 0 && static_cast<size_t>(statedFrames) > mostFrames) RefuseAsTooLong(longest);
-    const std::optional<size_t> frames = CountFrames(decoder.get(), mostFrames, longest);
-    if (isStated && frames && statedFrames >= 0 && static_cast<size_t>(statedFrames) != *frames) {
+    const std::optional<size_t> counted = CountFrames(decoder.get(), mostFrames, longest);
+    if (isStated && counted && statedFrames >= 0 && static_cast<size_t>(statedFrames) != *counted) {
         Log::Info(fmt::format("An MP3's table of frames states {} samples a channel, and it holds {}", statedFrames,
-                              *frames));
+                              *counted));
     }
+    Mp3Reading reading = ReadMp3(decoder.get(), format, counted.value_or(0), mostFrames, longest);
+    if (reading.damage) Log::Info("An MP3 is damaged: " + *reading.damage);
     const auto channels = static_cast<size_t>(format.channels);
-    SampleStore store(frames.value_or(0) * channels, mostFrames * channels);
-    std::vector<unsigned char> chunk(
-        std::max(mpg123_outblock(decoder.get()), static_cast<size_t>(kChunkFrames) * 2 * sizeof(int16_t)));
-    for (;;) {
-        size_t bytes = 0;
-        const int result = mpg123_read(decoder.get(), chunk.data(), chunk.size(), &bytes);
-        if (result == MPG123_NEW_FORMAT && FormatOf(decoder.get()) != format) {
-            Refuse("its sample rate or channels change partway");
-        }
-        if (!store.Append({reinterpret_cast<const int16_t*>(chunk.data()), bytes / sizeof(int16_t)})) {
-            RefuseAsTooLong(longest);
-        }
-        if (result == MPG123_DONE) break;
-        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) Refuse(mpg123_strerror(decoder.get()));
+    if (const size_t held = reading.store.Size() / channels; held != counted.value_or(0)) {
+        reading.store = SampleStore(0, 0);  // freed before the second decoding
+        MemoryFile again{frames};
+        const Mp3Decoder second = OpenMp3Decoder(again);
+        // Counted as the first was: where the decoder trims the sound's end follows from the count.
+        mpg123_scan(second.get());
+        reading = ReadMp3(second.get(), format, held, held, longest);
     }
-    return {std::move(store).Take(), format.channels, static_cast<int>(format.frequency)};
+    return {std::move(reading.store).Take(), format.channels, static_cast<int>(format.frequency)};
 }
 
 bool IsWav(std::string_view bytes) {

@@ -4,17 +4,12 @@
 #include <limits>
 #include <ranges>
 
+#include "platform/base/Clock.h"
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Guard.h"
 #include "platform/base/PerModule.h"
 
 namespace Kiln {
-namespace {
-
-/// Frame times are sums of floats: without this, a tween of a whole number of frames might take one more.
-constexpr Seconds kTimeTolerance = 1e-5;
-
-}  // namespace
 
 struct TweenState {
     struct Part {
@@ -40,9 +35,9 @@ struct TweenState {
     /// Shows the moment `time` after its start. Any callback may kill or rewind it meanwhile.
     void MoveTo(Seconds time) {
         elapsed = time;
-        if (completed || !IsActive() || time < delay - kTimeTolerance) return;
+        if (completed || !IsActive() || time < delay - kTimeRounding) return;
 
-        const bool atEnd = time >= TotalTime() - kTimeTolerance;
+        const bool atEnd = time >= TotalTime() - kTimeRounding;
         const Seconds running = std::max(time - delay, 0.0);
         const int nowCycle = atEnd ? loops - 1 : duration > 0 ? static_cast<int>(running / duration) : 0;
         const unsigned thisRun = run;

@@ -24,6 +24,9 @@ constexpr std::uint64_t kMostRedirectBodyBytes = 16 << 10;
 /// which a real one of a few hundred bytes never nears.
 constexpr std::uint64_t kMostHeadBytes = 300 << 10;
 constexpr long kReceiveBufferBytes = 256 << 10;
+/// The longest trailer line that curl takes. A longer one ends the transfer with curl's own error, as if memory had run
+/// out (`IsCurlsTrailerLimit`).
+constexpr std::size_t kLongestTrailerBytes = 4 << 10;
 
 /// An address that is not fetched is refused as an unreachable host is, so that callers retry and report it alike,
 /// with this one line. Its path may name a local file, and is not repeated.
@@ -55,6 +58,11 @@ HttpEnding EndingOf(CURLcode code) {
         case CURLE_OPERATION_TIMEDOUT: return HttpEnding::ConnectTimedOut;
         default: return HttpEnding::Broken;
     }
+}
+
+/// How curl (7.88.1) ends a chunked body whose trailer line passes `kLongestTrailerBytes`.
+bool IsCurlsTrailerLimit(CURLcode code, std::string_view error) {
+    return code == CURLE_RECV_ERROR && error == "Out of memory in chunked-encoding";
 }
 
 bool IsRedirectStatus(long code) {
@@ -119,6 +127,7 @@ bool CurlEngine::Transfer::Prepare(const std::filesystem::path& extraCaFile) {
 }
 
 bool CurlEngine::Transfer::Finish(CURLcode code) {
+    if (failure.empty() && IsCurlsTrailerLimit(code, curlError)) FailAsTrailerTooLong();
     if (!failure.empty()) {
         End(failureEnding, std::move(failure));
     } else if (code == CURLE_OK && nextAddress) {
@@ -322,6 +331,11 @@ void CurlEngine::Transfer::FailAsTooLong() {
 void CurlEngine::Transfer::FailAsHeadsTooLong() {
     isTooLong = true;
     Fail(fmt::format("The heads of the reply and its redirects are longer than the {} bytes allowed", kMostHeadBytes));
+}
+
+void CurlEngine::Transfer::FailAsTrailerTooLong() {
+    isTooLong = true;
+    Fail(fmt::format("A trailer of the reply is longer than the {} bytes allowed", kLongestTrailerBytes));
 }
 
 void CurlEngine::Transfer::FailAsRefusedTarget(std::string why) {

@@ -61,12 +61,16 @@ private:
     /// An interim reply is followed by another head; a redirect by another hop, whose head is the one published.
     void OnHeadEnd();
     /// Where a reply of that status redirects to, made absolute; nothing when it is no redirect, and nothing when its
-    /// `Location` is empty or no address, which makes it the final reply, as curl takes it.
+    /// `Location` is empty or names no address, which makes it the final reply. Curl takes only an empty one so; one
+    /// that names no address it fails as a malformed URL (7.88.1: error 3). Here that reply reaches the caller as any
+    /// other error status does, a failure of the network, so that a server that mends it is asked again.
     std::optional<std::string> RedirectTarget(long code) const;
     /// Decides at the redirect's head, before any of its body is taken, whether it is followed.
     void BeginRedirect(const std::string& target, long code);
     /// After a 303, and after a 301 or 302 of a POST, the next request is a GET without a body, as curl makes it; a
-    /// 307 or 308 repeats the request as it was.
+    /// 307 or 308 repeats the request as it was. The GET keeps the request's headers, those that described its body
+    /// (`Content-Type`) too, as curl does: they stay within the request's origin, and a server reads no body that a GET
+    /// lacks.
     bool DropsBody(long code) const;
     void FollowRedirect();
 
@@ -83,6 +87,8 @@ private:
     void RefuseIfAnnouncedTooLong(std::optional<std::uint64_t> announced);
     void FailAsTooLong();
     void FailAsHeadsTooLong();
+    /// Curl's own limit on a trailer line, which it reports as memory that ran out.
+    void FailAsTrailerTooLong();
     /// Refuses a target that is never fetched; see `HttpResult::isRefusedTarget`.
     void FailAsRefusedTarget(std::string why);
     /// Ends the transfer at the callback that returns next.

@@ -12,7 +12,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "platform/base/FrameLoop.h"
 #include "platform/base/Log.h"
@@ -251,6 +254,17 @@ std::string EndingAt(std::string bytes, uint64_t frames) {
     return bytes;
 }
 
+/// `seconds` of a steady tone at `frequency`, the same in every channel.
+SoundData Tone(Seconds seconds, int frequency, int channels = 1) {
+    SoundData tone{.samples = std::vector<int16_t>(static_cast<size_t>(seconds * frequency) * channels),
+                   .channels = channels,
+                   .frequency = frequency};
+    for (size_t i = 0; i < tone.samples.size(); ++i) {
+        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i / channels) * 0.05));
+    }
+    return tone;
+}
+
 TEST_F(Sound, AnMp3AfterALargeTagDecodesWithoutHoldingTheTag) {
     const std::string tagged = Id3Tag(15 << 20) + Encoded(kMp3);
     SoundData sound;
@@ -262,10 +276,7 @@ TEST_F(Sound, AnMp3AfterALargeTagDecodesWithoutHoldingTheTag) {
 TEST_F(Sound, AnMp3WhoseTableMisstatesItEitherWayPeaksAtItsSamples) {
     constexpr int kFrequency = 44100;
     constexpr Seconds kPart = 10;
-    SoundData tone{.samples = std::vector<int16_t>(static_cast<size_t>(kPart * kFrequency)), .frequency = kFrequency};
-    for (size_t i = 0; i < tone.samples.size(); ++i) {
-        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05));
-    }
+    const SoundData tone = Tone(kPart, kFrequency);
     const std::string part = Encoded(tone, kMp3);
     std::string repeated;
     for (int copy = 0; copy < 12; ++copy) repeated += part;
@@ -286,10 +297,7 @@ TEST_F(Sound, AnMp3WhoseTableMisstatesItEitherWayPeaksAtItsSamples) {
 TEST_F(Sound, AnOggWhoseHeaderOverstatesItPeaksAtItsSamples) {
     constexpr int kFrequency = 44100;
     constexpr Seconds kLength = 60;
-    SoundData tone{.samples = std::vector<int16_t>(static_cast<size_t>(kLength * kFrequency)), .frequency = kFrequency};
-    for (size_t i = 0; i < tone.samples.size(); ++i) {
-        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i) * 0.05));
-    }
+    const SoundData tone = Tone(kLength, kFrequency);
     const std::string overstated = EndingAt(Encoded(tone, kOgg), 4 * kLength * kFrequency);
     ASSERT_EQ(StatedFrames(overstated), 4 * kLength * kFrequency);
 
@@ -341,6 +349,116 @@ TEST_F(Sound, AnMp3WhoseTableIsWrongLeavesStandardErrorAloneAndTellsTheLog) {
         EXPECT_EQ(sound.Frames(), 270054U);
         EXPECT_THAT(logged, testing::HasSubstr("table of frames states 66150 samples a channel, and it holds 270054"));
     }
+}
+
+/// `count` bytes of a seeded chance, as in a picture or a damaged stretch of a file.
+std::string RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 chance(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(chance());
+    return bytes;
+}
+
+std::string LittleEndian(uint32_t value) {
+    std::string bytes;
+    for (int at = 0; at < 4; ++at) bytes += static_cast<char>(value >> (8 * at));
+    return bytes;
+}
+
+/// An APE tag of one cover picture: version 2, with a header and a footer, or version 1, with only the footer.
+std::string ApeTag(const std::string& picture, int version = 2) {
+    const std::string item = LittleEndian(static_cast<uint32_t>(picture.size())) + LittleEndian(2) +
+                             std::string("Cover Art (Front)", 18) + picture;
+    constexpr uint32_t kHasHeader = 1U << 31, kIsHeader = 1U << 29;
+    const auto frame = [&](uint32_t flags) {
+        return "APETAGEX" + LittleEndian(version * 1000) + LittleEndian(static_cast<uint32_t>(item.size() + 32)) +
+               LittleEndian(1) + LittleEndian(flags) + std::string(8, '\0');
+    };
+    if (version == 1) return item + frame(0);
+    return frame(kHasHeader | kIsHeader) + item + frame(kHasHeader);
+}
+
+std::string Id3v1Tag() {
+    std::string tag = "TAG" + std::string("Bicycle") + std::string(118, '\0');
+    tag.back() = '\x0c';
+    return tag;
+}
+
+std::string Lyrics3Tag(int version) {
+    const std::string lyrics = "[00:01]The wheels go round";
+    if (version == 1) return "LYRICSBEGIN" + lyrics + "LYRICSEND";
+    const std::string fields = fmt::format("LYRICSBEGININD0000210LYR{:05}{}", lyrics.size(), lyrics);
+    return fields + fmt::format("{:06}LYRICS200", fields.size());
+}
+
+TEST_F(Sound, AnMp3EndsWhereItsFramesEndWhateverTagsOrPaddingFollowThem) {
+    const std::string song = Encoded(Tone(10, 44100, 2), kMp3);
+    const SoundData clean = DecodeSound(song);
+    ASSERT_NEAR(static_cast<double>(clean.Frames()) / clean.frequency, 10, 0.06);
+    // A tag may hold any bytes, and some pass for frames of the song's own format. The decoder itself passes over an
+    // APE tag that has a header, but not over one without.
+    const std::string passingForFrames = song.substr(song.size() / 2, 16 << 10);
+    for (const auto& [name, tail] : {
+             std::pair("an ID3v1 tag", Id3v1Tag()),
+             std::pair("an APE tag of 4 KB", ApeTag(RandomBytes(4 << 10, 11))),
+             std::pair("an APE tag of 2 MB", ApeTag(RandomBytes(2 << 20, 12))),
+             std::pair("an APE tag of version 1", ApeTag(passingForFrames, 1)),
+             std::pair("an APE tag, Lyrics3 and ID3v1", ApeTag(passingForFrames, 1) + Lyrics3Tag(2) + Id3v1Tag()),
+             std::pair("an APE tag, Lyrics3 of version 1 and ID3v1",
+                       ApeTag(passingForFrames, 1) + Lyrics3Tag(1) + Id3v1Tag()),
+             std::pair("2 KB of zeros", std::string(2048, '\0')),
+         }) {
+        const SoundData sound = DecodeSound(song + tail, kLongestSnippet);
+        EXPECT_EQ(sound.samples, clean.samples) << name;
+        EXPECT_EQ(sound.samples.capacity(), sound.samples.size()) << name;
+    }
+    EXPECT_THROW(DecodeSound(ApeTag(RandomBytes(4 << 10, 13)) + Id3v1Tag()), std::runtime_error)
+        << "a tag alone holds no sound";
+}
+
+TEST_F(Sound, AnMp3DamagedInItsMiddleResyncsPastTheDamageAndPeaksAtWhatItKeeps) {
+    constexpr int kFrequency = 44100;
+    const std::string song = Encoded(Tone(12, kFrequency), kMp3);
+    const size_t whole = DecodeSound(song).Frames();
+    // Frames of another file, of another rate and channels, spliced in; loud, so that it has large frames.
+    SoundData loud = Tone(1, 48000, 2);
+    for (int16_t& sample : loud.samples) sample = static_cast<int16_t>(sample * 4);
+    const std::string other = Encoded(loud, kMp3);
+
+    for (const auto& [name, junk] :
+         {std::pair("800 bytes of junk", RandomBytes(800, 1)), std::pair("1,500 bytes of junk", RandomBytes(1500, 2)),
+          std::pair("a sector of zeros", std::string(4096, '\0')),
+          std::pair("frames of another format", other.substr(other.size() / 2, 3000))}) {
+        const std::string damaged = song.substr(0, song.size() / 2) + junk + song.substr(song.size() / 2);
+        SoundData sound;
+        const size_t peak = PeakGrowthOf([&] { sound = DecodeSound(damaged, kLongestSong); });
+        EXPECT_NEAR(static_cast<double>(sound.Frames()), static_cast<double>(whole), 0.25 * kFrequency) << name;
+        EXPECT_LE(sound.Frames(), whole) << name << ": what decodes in another format is left out";
+        EXPECT_EQ(sound.samples.capacity(), sound.samples.size()) << name;
+        if (!kFreedMemoryStays) {
+            EXPECT_LT(static_cast<double>(peak), 1.25 * static_cast<double>(sound.samples.size() * sizeof(int16_t)))
+                << name;
+        }
+    }
+}
+
+TEST_F(Sound, AnMp3DamagedBeyondResyncKeepsWhatItDecodedBeforeTheDamage) {
+    const std::string song = Encoded(Tones({300, 500, 700, 400}, 1), kMp3);
+    const std::string before = song.substr(0, song.size() / 2);
+    const size_t cut = DecodeSound(before).Frames();
+    const SoundData sound = DecodeSound(before + std::string(100'000, '\0') + song.substr(song.size() / 2));
+    // The frame that the damage cuts decodes whole or not at all: 576 samples at this rate.
+    EXPECT_NEAR(static_cast<double>(sound.Frames()), static_cast<double>(cut), 576) << "as a file cut at the damage";
+    EXPECT_EQ(sound.samples.capacity(), sound.samples.size());
+}
+
+TEST_F(Sound, AnMp3WhoseFramesCountPastItsUseIsRefusedBeforeItDecodes) {
+    // Its table states a twelfth of what it holds, which is within the use; its frames count past it.
+    const std::string part = Encoded(Tones({300, 500, 700, 400, 600, 800, 350, 450, 550, 650}, 1), kMp3);
+    std::string repeated;
+    for (int copy = 0; copy < 12; ++copy) repeated += part;
+    const size_t peak = PeakGrowthOf([&] { EXPECT_THROW(DecodeSound(repeated, kLongestSnippet), std::runtime_error); });
+    EXPECT_LT(peak, 1U << 20) << "decoding the minute that the use allows takes 2.6 MB";
 }
 
 TEST_F(Sound, VolumeAndMuteAreHeardAtOnceAndOneShotsLieOverTheClip) {

@@ -342,6 +342,34 @@ std::string Lists(std::string_view item, std::size_t count) {
     return "[" + fmt::format("{}", fmt::join(lists, ",")) + "]";
 }
 
+/// Objects that each begin with `head` and hold up to 65,536 of `count` copies of `item` in their list `member`,
+/// separated by commas.
+std::string Grouped(std::string_view head, std::string_view member, std::string_view item, std::size_t count) {
+    constexpr std::size_t kListLength = 65'536;
+    std::vector<std::string> objects;
+    for (std::size_t first = 0; first < count; first += kListLength) {
+        objects.push_back(
+            fmt::format(R"({{{}"{}":[{}]}})", head, member, Repeated(item, std::min(kListLength, count - first))));
+    }
+    return fmt::format("{}", fmt::join(objects, ","));
+}
+
+/// The square moved by `channels` channels of `keys` keys of that path and interpolation, all zeros of the same two
+/// accessors, which cost the file nothing.
+std::string WithKeys(std::size_t channels, std::size_t keys, const std::string& path,
+                     const std::string& interpolation) {
+    GlbWriter glb = AnimatedModel(path, interpolation, std::vector<float>(8, 0));
+    const std::size_t values = interpolation == "CUBICSPLINE" ? 3 * keys : keys;
+    glb.description["animations"][0]["samplers"][0].update(
+        {{"input", glb.Add("accessors", {{"componentType", 5126}, {"count", keys}, {"type", "SCALAR"}})},
+         {"output",
+          glb.Add("accessors",
+                  {{"componentType", 5126}, {"count", values}, {"type", path == "rotation" ? "VEC4" : "VEC3"}})}});
+    nlohmann::json& list = glb.description["animations"][0]["channels"];
+    list.insert(list.end(), channels - 1, list[0]);
+    return glb.Finish();
+}
+
 /// The square, drawn by `primitives` primitives of mesh 0 and by `meshes` more meshes, all of which read the positions
 /// of one accessor of 20,000 elements, 240 KB: the square's corners again and again.
 GlbWriter SharedPositions(int primitives, int meshes) {
@@ -509,8 +537,32 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {WithText(plain, "/accessors/2", Repeated(accessor, 65'000)), square},
         {WithText(plain, "/accessors/2", Repeated(sparse, 47'000)),
          "the model's description holds too much in its sparse accessors"},
+        // A list's records, while it grows, take up to twice their room.
+        {WithText(plain, "/materials/1", Repeated("{}", 33'000)),
+         "the model's description holds too much in its materials"},
+        // The parser's records of items within items.
+        {WithText(plain, "/meshes/1", Grouped("", "primitives", R"({"attributes":{}})", 80'000)),
+         square + "; Not drawn: 80000 of a model's primitives, which have no positions"},
+        {WithText(plain, "/meshes/1", Grouped("", "primitives", R"({"attributes":{}})", 130'000)),
+         "the model's description holds too much in its meshes"},
+        {WithText(plain, "/meshes/1", Repeated(R"({"primitives":[{"attributes":{}}]})", 65'535)),
+         "the model's description holds too much in its meshes"},
+        {WithText(plain, "/meshes/1",
+                  R"({"primitives":[)" + Grouped(R"("attributes":{},)", "targets", "{}", 560'000) + "]}"),
+         "the model's description holds too much in its meshes"},
+        {WithText(plain, "/animations/0", Grouped("", "samplers", R"({"input":0,"output":0})", 120'000)),
+         "the model's description holds too much in its animations"},
+        // Each written for the parser with all of its 19 digits.
+        {WithText(plain, "/meshes/1", Grouped("", "weights", "1e18", 1'600'000)),
+         "the model's description holds too much in its meshes"},
         {SharedPositions(1, 60).Finish(), "1220000 vertices, 122 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
-        {SharedPositions(1, 199).Finish(), "the model has too many vertices"},
+        {SharedPositions(1, 80).Finish(), "the model has too many vertices"},
+        // A key as built and as read; only one track is read at a time.
+        {WithKeys(1, 1'450'000, "translation", "LINEAR"), square},
+        {WithKeys(1, 1'500'000, "translation", "LINEAR"), "the model has too many animation keys"},
+        {WithKeys(1, 950'000, "rotation", "CUBICSPLINE"), square},
+        {WithKeys(1, 1'000'000, "rotation", "CUBICSPLINE"), "the model has too many animation keys"},
+        {WithKeys(20, 80'000, "scale", "LINEAR"), square},
         {triangles.Finish(), "the model has too many triangles"},
         {largePicture.Finish(), "the model has too many texture pixels"},
     };

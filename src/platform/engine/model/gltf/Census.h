@@ -16,7 +16,9 @@ struct Tally {
     std::size_t textBytes = 0;   ///< Of the texts and of the members' names.
     std::size_t containers = 0;  ///< Objects and lists.
     std::size_t members = 0;
-    std::size_t items = 0;  ///< Of a list of the description, or sparse accessors.
+    std::size_t items = 0;     ///< Of a list of the description, or sparse accessors.
+    std::size_t widening = 0;  ///< Bytes that the numbers gain in the text written for the parser.
+    std::size_t records = 0;   ///< Bytes of the parser's records, and of their entries, of the values.
 };
 
 /// What a description holds, counted in one pass over its text before any tree is built of it.

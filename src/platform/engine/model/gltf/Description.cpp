@@ -8,16 +8,10 @@ namespace Kiln::Gltf {
 namespace {
 
 constexpr std::size_t kMaxQuotedVersion = 32;
-/// Whole numbers below this in magnitude fit the integers of the description.
-constexpr double kLargestInteger = 0x1p63;
 
 /// The version that this reader implements. A file of a later minor version is read too, as the format asks, unless
 /// its `minVersion` says that it needs more.
 constexpr std::pair<int, int> kReadVersion{2, 0};
-
-bool IsExtension(const std::string& name) {
-    return name == "extras" || name == "extensions";
-}
 
 /// Readies the checked description for the parser. The format asks for integers in many places, and a JSON number of
 /// a whole value is one however it is written: 1.0 and 10e-1 are 1. The parser takes only those written as integers,
@@ -26,7 +20,7 @@ bool IsExtension(const std::string& name) {
 void ReadyForParser(nlohmann::json& value) {
     if (value.is_number_float()) {
         const double number = value.get<double>();
-        if (std::trunc(number) != number || std::abs(number) >= kLargestInteger) return;
+        if (!IsWholeNumber(number)) return;
         if (number < 0) {
             value = static_cast<std::int64_t>(number);
         } else {
@@ -34,7 +28,7 @@ void ReadyForParser(nlohmann::json& value) {
         }
     } else if (value.is_object()) {
         for (auto member = value.begin(); member != value.end();) {
-            if (IsExtension(member.key())) {
+            if (IsExtrasOrExtensions(member.key())) {
                 member = value.erase(member);
             } else {
                 ReadyForParser(*member++);

@@ -340,24 +340,37 @@ std::optional<GltfFile::Replacements> GltfFile::ReplacementsOf(const Elements& b
     return replacements;
 }
 
-std::vector<Vec4> GltfFile::ReadVectors(int accessor, int least, int most) {
+template <class T, class Put>
+std::vector<T> GltfFile::ReadElements(int accessor, int least, int most, std::size_t width, Put put) {
     const Elements source = Locate(accessor, least, most);
     Require(std::ranges::count(kVectorComponentTypes, source.accessor.componentType) == 1,
             "an accessor has an unfit component type");
     const std::optional<Replacements> replacements = ReplacementsOf(source);
-    const auto vector = [](const Elements& from, std::size_t element) {
+    std::vector<T> items(source.accessor.count * width);
+    const auto read = [&](const Elements& from, std::size_t element, std::size_t index) {
         float numbers[4] = {0, 0, 0, 1};
         for (int component = 0; component < from.components; ++component) {
             numbers[component] = from.first ? Sane(LoadComponent(from.At(element, component), from.accessor)) : 0;
         }
-        return Vec4(numbers[0], numbers[1], numbers[2], numbers[3]);
+        put(&items[index * width], numbers);
     };
-    std::vector<Vec4> vectors(source.accessor.count);
-    for (std::size_t index = 0; index < vectors.size(); ++index) vectors[index] = vector(source, index);
+    for (std::size_t index = 0; index < source.accessor.count; ++index) read(source, index, index);
     for (std::size_t index = 0; replacements && index < replacements->targets.size(); ++index) {
-        vectors[replacements->targets[index]] = vector(replacements->values, index);
+        read(replacements->values, index, replacements->targets[index]);
     }
-    return vectors;
+    return items;
+}
+
+std::vector<Vec4> GltfFile::ReadVectors(int accessor, int least, int most) {
+    return ReadElements<Vec4>(accessor, least, most, 1, [](Vec4* vector, const float(&numbers)[4]) {
+        *vector = Vec4(numbers[0], numbers[1], numbers[2], numbers[3]);
+    });
+}
+
+std::vector<float> GltfFile::ReadNumbers(int accessor, int components) {
+    return ReadElements<float>(
+        accessor, components, components, components,
+        [components](float* element, const float(&numbers)[4]) { std::copy_n(numbers, components, element); });
 }
 
 std::vector<std::uint32_t> GltfFile::ReadIndices(int accessor) {

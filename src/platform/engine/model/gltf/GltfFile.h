@@ -4,9 +4,11 @@
 #include <tiny_gltf.h>
 #include <nlohmann/json_fwd.hpp>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <span>
+#include <string_view>
 
 #include "platform/engine/model/ModelData.h"
 
@@ -70,8 +72,15 @@ inline constexpr std::size_t kSurfaceCost = 1200;
 /// it reaches the GL context.
 inline constexpr std::size_t kPixelCost = 10;
 
-/// What an animation key costs: its time and value as read, and the key that is built of them.
-inline constexpr std::size_t kKeyCost = 56;
+/// What an animation key costs once it is built.
+inline constexpr std::size_t kKeyCost = sizeof(Keyframe);
+
+/// What a key costs while its track is built: its time and values as read, of which a cubic key has three, each of
+/// four numbers for a rotation and of three for the rest. Only one track is read at a time.
+inline constexpr std::size_t KeyReadingCost(KeyInterpolation interpolation, int components) {
+    const std::size_t values = interpolation == KeyInterpolation::Cubic ? 3 : 1;
+    return sizeof(float) * (1 + values * components);
+}
 
 /// Bytes of the import budget, spent by what is charged before it is built.
 class MemoryBudget {
@@ -115,6 +124,18 @@ int IndexOf(const nlohmann::json& value);
 /// integers, and extras and extensions go, as nothing reads them after the scenes' animators have been taken.
 void ReadyDescription(nlohmann::json& description);
 
+/// Whether a member of that name holds extras or extensions, which the parser never sees, and so costs less.
+inline bool IsExtrasOrExtensions(std::string_view name) {
+    return name == "extras" || name == "extensions";
+}
+
+/// Whether a number written as a fraction is given to the parser as an integer: the format asks for integers in many
+/// places, and a JSON number of a whole value is one however it is written.
+inline bool IsWholeNumber(double value) {
+    constexpr double kLargestInteger = 0x1p63;  // Whole numbers below this in magnitude fit the integers.
+    return std::trunc(value) == value && std::abs(value) < kLargestInteger;
+}
+
 /// A parsed file, with checked access to its binary data. The parser checks few references, so trust none in `Root`,
 /// whose buffers and images are left empty: the file's own are read here, as the format says.
 class GltfFile {
@@ -127,6 +148,9 @@ public:
     /// An accessor's elements, which must have `least` to `most` components. Missing ones are 0, and a missing w is 1.
     /// An accessor without a buffer view holds zeros, and a sparse one has some of them, or of its view's, replaced.
     std::vector<Vec4> ReadVectors(int accessor, int least, int most);
+    /// An accessor's elements of `components` numbers each, one after the other, as they are read where they are
+    /// fewer than a vector's.
+    std::vector<float> ReadNumbers(int accessor, int components);
     std::vector<std::uint32_t> ReadIndices(int accessor);
     std::string_view ImageBytes(int image) const;
     /// The scene's extras as JSON text, if they hold an animator; else null. The parser sees no extras.
@@ -177,6 +201,9 @@ private:
     Elements Locate(int accessor, int least, int most);
     /// None for an accessor that is not sparse.
     std::optional<Replacements> ReplacementsOf(const Elements& base);
+    /// `width` items for each of an accessor's elements, which `put` sets from the element's numbers.
+    template <class T, class Put>
+    std::vector<T> ReadElements(int accessor, int least, int most, std::size_t width, Put put);
     std::span<const unsigned char> ViewBytes(int view) const;
     /// The first of `count` (at least one) elements of `size` bytes, `stride` apart, at `offset` within a buffer view.
     const unsigned char* Run(int view, std::size_t offset, std::size_t count, std::size_t size,

@@ -114,18 +114,29 @@ Vec4 Mirrored(Vec4 value, AnimatedProperty property) {
     return Vec4(Vec3(property == AnimatedProperty::LocalPosition ? MirrorPoint(value) : value), 0);
 }
 
-void ReadKeys(GltfFile& file, const tinygltf::AnimationSampler& sampler, AnimationTrack& track) {
-    track.interpolation = Meaning(kInterpolations, sampler.interpolation, "interpolation");
-    const bool isCubic = track.interpolation == KeyInterpolation::Cubic;
-    const int components = track.property == AnimatedProperty::LocalRotation ? 4 : 3;
-    const std::vector<Vec4> times = file.ReadVectors(sampler.input, 1, 1);
-    const std::vector<Vec4> values = file.ReadVectors(sampler.output, components, components);
-    Require(values.size() == times.size() * (isCubic ? 3 : 1), "an animation's times and values differ in number");
+/// The numbers of a value of the property.
+int ComponentsOf(AnimatedProperty property) {
+    return property == AnimatedProperty::LocalRotation ? 4 : 3;
+}
 
-    const auto value = [&](std::size_t index) { return Mirrored(values[index], track.property); };
+/// The track's property and interpolation are known.
+void ReadKeys(GltfFile& file, const tinygltf::AnimationSampler& sampler, AnimationTrack& track) {
+    const bool isCubic = track.interpolation == KeyInterpolation::Cubic;
+    const int components = ComponentsOf(track.property);
+    const std::vector<float> times = file.ReadNumbers(sampler.input, 1);
+    const std::vector<float> values = file.ReadNumbers(sampler.output, components);
+    Require(values.size() == times.size() * components * (isCubic ? 3 : 1),
+            "an animation's times and values differ in number");
+
+    const auto value = [&](std::size_t index) {
+        Vec4 read(0);
+        std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(index * components), components, &read[0]);
+        return Mirrored(read, track.property);
+    };
+    track.keys.reserve(times.size());
     for (std::size_t key = 0; key < times.size(); ++key) {
-        const float time = times[key].x;
-        Require(time >= (key == 0 ? 0 : times[key - 1].x), "an animation's times do not ascend");
+        const float time = times[key];
+        Require(time >= (key == 0 ? 0 : times[key - 1]), "an animation's times do not ascend");
         track.keys.push_back(isCubic ? Keyframe{time, value(3 * key + 1), value(3 * key), value(3 * key + 2)}
                                      : Keyframe{time, value(key)});
     }
@@ -184,30 +195,39 @@ private:
 
     /// A channel of the clip that moves a node of the scene, and what it reads.
     struct Channel {
-        const tinygltf::AnimationChannel& channel;
         const tinygltf::AnimationSampler& sampler;
         const std::vector<int>& place;
+        AnimatedProperty property;
+        KeyInterpolation interpolation;
     };
 
     /// Channels that move morph weights, or nodes of other scenes, are left out. The keys of the others are charged
-    /// before any of them is read.
+    /// before any of them is read, and so is reading the largest of them.
     AnimationClip ReadClip(const tinygltf::Animation& animation) {
+        constexpr const char* kComplaint = "the model has too many animation keys";
         std::vector<Channel> channels;
+        std::size_t reading = 0;
         for (const tinygltf::AnimationChannel& channel : animation.channels) {
             if (channel.target_node == -1 || channel.target_path == "weights") continue;
             At(file.Root().nodes, channel.target_node, "node");
             const auto place = places.find(channel.target_node);
             if (place == places.end()) continue;
             const tinygltf::AnimationSampler& sampler = At(animation.samplers, channel.sampler, "animation sampler");
-            budget.Spend(At(file.Root().accessors, sampler.input, "accessor").count, kKeyCost,
-                         "the model has too many animation keys");
-            channels.push_back({channel, sampler, place->second});
+            const Channel read{sampler, place->second, Meaning(kProperties, channel.target_path, "animated property"),
+                               Meaning(kInterpolations, sampler.interpolation, "interpolation")};
+            const std::size_t keys = At(file.Root().accessors, sampler.input, "accessor").count;
+            budget.Spend(keys, kKeyCost, kComplaint);
+            reading = std::max(reading, keys * KeyReadingCost(read.interpolation, ComponentsOf(read.property)));
+            channels.push_back(read);
         }
+        budget.Spend(reading, 1, kComplaint);
         AnimationClip clip{animation.name};
+        clip.tracks.reserve(channels.size());
         for (const Channel& channel : channels) {
             AnimationTrack& track = clip.tracks.emplace_back();
             track.childIndices = channel.place;
-            track.property = Meaning(kProperties, channel.channel.target_path, "animated property");
+            track.property = channel.property;
+            track.interpolation = channel.interpolation;
             ReadKeys(file, channel.sampler, track);
         }
         return clip;

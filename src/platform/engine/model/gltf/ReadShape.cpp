@@ -152,6 +152,22 @@ void DeriveNormals(MeshData& mesh, const VertexRun& run) {
     }
 }
 
+/// Makes room at once for what the mesh's primitives append to it, so that none of its lists moves as it grows.
+void ReserveFor(const tinygltf::Model& root, const tinygltf::Mesh& source, MeshData& mesh) {
+    std::set<VertexSource> sources;
+    std::size_t vertices = 0;
+    std::size_t triangles = 0;
+    for (const tinygltf::Primitive& primitive : source.primitives) {
+        if (!IsBuilt(primitive)) continue;
+        triangles += TriangleCount(root, primitive);
+        const VertexSource vertexSource = SourceOf(root, primitive);
+        if (sources.insert(vertexSource).second)
+            vertices += At(root.accessors, vertexSource.positions, "accessor").count;
+    }
+    mesh.vertices.reserve(vertices);
+    mesh.indices.reserve(3 * triangles);
+}
+
 }  // namespace
 
 void ChargeShapes(GltfFile& file, MemoryBudget& budget) {
@@ -190,6 +206,7 @@ ModelData::Shape ReadShape(GltfFile& file, const tinygltf::Mesh& source, const s
                            LeftOut& leftOut) {
     const auto mesh = std::make_shared<MeshData>();
     ModelData::Shape shape{mesh};
+    ReserveFor(file.Root(), source, *mesh);
     std::map<VertexSource, VertexRun> runs;
     for (const tinygltf::Primitive& primitive : source.primitives) {
         if (!IsOfTriangles(primitive)) {
