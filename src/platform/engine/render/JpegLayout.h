@@ -23,6 +23,10 @@ struct JpegLayout {
     /// whatever follows the end of the picture are not counted, since they hold none.
     size_t entropyBytes = 0;
     size_t fileBytes = 0;
+    /// Whether a scan begins coefficients that an earlier scan began, as no encoder writes them. The decoder lays the
+    /// later values over the earlier, so that the data of both would count for the same coefficients, and a dense
+    /// file would buy itself a share by repeating a scan: such a file is refused, as one of too many scans is.
+    bool sendsCoefficientsAgain = false;
 };
 
 /// Any thread.

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -99,6 +101,9 @@ public:
             throw std::runtime_error(
                 fmt::format("Bad JPEG picture: it has {} scans, more than {}", layout.scans, kMaxJpegScans));
         }
+        if (layout.sendsCoefficientsAgain) {
+            throw std::runtime_error("Bad JPEG picture: its scans send the same coefficients twice");
+        }
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale. Their share follows the coding that the decoder itself has read from the frame.
         if (jpeg_has_multiple_scans(&info)) {
@@ -177,6 +182,45 @@ bool IsParameterless(unsigned char code) {
     return code == Marker::kTemporary || IsRestart(code);
 }
 
+/// The coefficients of each component, by its id, that the scans so far have begun. A first scan of a coefficient (one
+/// that refines nothing, as every scan of a sequential file, which spans 0 to 63) sends its value but for the low bits
+/// left to refine; a refinement scan adds one bit, and the decoder takes each bit once, in order.
+class SentCoefficients {
+public:
+    /// Counts in the scan that `header` starts; false where it begins a coefficient that an earlier scan began.
+    bool Add(std::string_view header) {
+        // The length, the number of components, two bytes for each, the first and last coefficient, and the bits.
+        constexpr size_t kComponentsAt = 2, kFirstComponentAt = 3, kBytesAComponent = 2, kBytesAfterThem = 3;
+        if (header.size() <= kComponentsAt) return true;
+        const size_t components = static_cast<unsigned char>(header[kComponentsAt]);
+        const size_t rangeAt = kFirstComponentAt + components * kBytesAComponent;
+        if (header.size() < rangeAt + kBytesAfterThem) return true;
+        const auto at = [&](size_t place) { return static_cast<unsigned>(static_cast<unsigned char>(header[place])); };
+        const bool refines = at(rangeAt + 2) >> 4 != 0;
+        if (refines) return true;
+        const uint64_t begun = Range(at(rangeAt), at(rangeAt + 1));
+        bool isNew = true;
+        for (size_t component = 0; component < components; ++component) {
+            uint64_t& sent = byId[at(kFirstComponentAt + component * kBytesAComponent)];
+            isNew = isNew && (sent & begun) == 0;
+            sent |= begun;
+        }
+        return isNew;
+    }
+
+private:
+    /// The coefficients from `first` to `last` in zigzag order; the decoder refuses a range beyond the last.
+    static uint64_t Range(unsigned first, unsigned last) {
+        constexpr unsigned kLast = DCTSIZE2 - 1;
+        first = std::min(first, kLast);
+        last = std::clamp(last, first, kLast);
+        const uint64_t upToLast = last == kLast ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1;
+        return upToLast & ~((uint64_t{1} << first) - 1);
+    }
+
+    std::array<uint64_t, 256> byId{};
+};
+
 /// Reads a JPEG file's bytes as the decoder does.
 class MarkerWalk {
 public:
@@ -184,13 +228,16 @@ public:
 
     JpegLayout Read() {
         JpegLayout layout{.fileBytes = bytes.size()};
+        SentCoefficients sent;
         place = 2;  // past the start of the picture
         while (std::optional<unsigned char> code = NextMarker()) {
             if (IsParameterless(*code)) continue;
             if (*code == Marker::kEndOfPicture || *code == Marker::kStuffedZero) break;
+            const size_t segment = place;
             if (!SkipSegment()) break;
             if (*code != Marker::kStartOfScan) continue;
             ++layout.scans;
+            if (!sent.Add(bytes.substr(segment, place - segment))) layout.sendsCoefficientsAgain = true;
             layout.entropyBytes += ReadEntropyCoded();
         }
         return layout;

@@ -411,6 +411,57 @@ TEST_F(Pictures, WhatTheDecoderPassesOverLeavesTheLayoutAsItsTwinsAndDecodes) {
     }
 }
 
+/// `file` with its `which`th scan, from its start of scan to the end of its data, once more after it.
+std::string WithAScanRepeated(const std::string& file, int which) {
+    size_t begin = file.find("\xFF\xDA");
+    for (int scan = 0; scan < which; ++scan) begin = file.find("\xFF\xDA", begin + 1);
+    const size_t length =
+        static_cast<unsigned char>(file[begin + 2]) << 8 | static_cast<unsigned char>(file[begin + 3]);
+    // The data ends at the first marker that is neither a stuffed zero nor a restart.
+    size_t end = begin + 2 + length;
+    while ((end = file.find('\xFF', end)) != std::string::npos) {
+        const auto code = static_cast<unsigned char>(file[end + 1]);
+        if (code != 0 && (code < 0xD0 || code > 0xD7)) break;
+        end += 2;
+    }
+    return file.substr(0, end) + file.substr(begin, end - begin) + file.substr(end);
+}
+
+TEST_F(Pictures, AFileWhoseScansBeginTheSameCoefficientsTwiceIsRefused) {
+    // A start of scan of `components`, of the coefficients from `first` to `last`, refining `bits`.
+    const auto scan = [](std::string_view components, int first, int last, int refines = 0) {
+        std::string header("\xFF\xDA", 2);
+        header += {'\0', static_cast<char>(6 + 2 * components.size()), static_cast<char>(components.size())};
+        for (const char component : components) header += {component, '\0'};
+        header += {static_cast<char>(first), static_cast<char>(last), static_cast<char>(refines << 4)};
+        return header + "ab";
+    };
+    struct Case {
+        const char* what;
+        std::string scans;
+        bool again;
+    };
+    const Case cases[] = {
+        {"the coefficients of each component once, and refined",
+         scan("\1\2", 0, 0) + scan("\1", 1, 5) + scan("\2", 1, 5) + scan("\1", 6, 63) + scan("\1", 1, 63, 1) +
+             scan("\1\2", 0, 0, 1),
+         false},
+        {"a component's coefficients twice", scan("\1", 1, 5) + scan("\2", 1, 5) + scan("\1", 1, 5), true},
+        {"ranges that overlap", scan("\1", 1, 5) + scan("\1", 5, 63), true},
+        {"the first coefficient of a component again", scan("\1\2", 0, 0) + scan("\2", 0, 0), true},
+        {"a sequential scan of a component twice", scan("\1", 0, 63) + scan("\2", 0, 63) + scan("\1", 0, 63), true},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(ReadJpegLayout("\xFF\xD8" + test.scans + "\xFF\xD9").sendsCoefficientsAgain, test.again) << test.what;
+    }
+
+    // The decoder takes a repeated scan, whose data would count twice for the same coefficients.
+    const std::string file = EncodeJpeg(Gradients(64, 48), {.scans = JpegScans::Many, .coefficientsPerScan = 21});
+    EXPECT_EQ(DecodeImage(file, {32, 24}).Size(), PictureSize(32, 24));
+    EXPECT_THAT([&] { DecodeImage(WithAScanRepeated(file, 1), {32, 24}); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("send the same coefficients twice")));
+}
+
 TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCoding) {
     constexpr long kMB = 1L << 20;
     constexpr PictureSize kCard{640, 480};
@@ -477,7 +528,9 @@ std::string CameraPhoto(int noise, int quality, bool arithmetic = false, int den
         std::vector<int> wave(static_cast<size_t>(length) * kChannels);
         for (size_t place = 0; place < wave.size(); ++place) {
             const auto channel = static_cast<int>(place % kChannels) + 1;
-            wave[place] = static_cast<int>(std::lround(amplitude * std::sin(place / kChannels * frequency * channel)));
+            const size_t pixel = place / kChannels;
+            wave[place] =
+                static_cast<int>(std::lround(amplitude * std::sin(static_cast<double>(pixel) * frequency * channel)));
         }
         return wave;
     };
