@@ -278,6 +278,19 @@ void DamagedMp3s() {
                                      std::pair("2 KB of zeros", std::string(2048, '\0'))}) {
         KeptRow(fmt::format("MP3 of 30 s, then {}: frames kept / its own", name), song + tail, songFrames, 1);
     }
+    // Junk after the frames passes for frames now and then, which the decoder would count, and its trimming of the
+    // encoder's silence at the song's ends would follow that count.
+    const std::vector<int16_t> songSamples = DecodeSound(song).samples;
+    constexpr int kTails = 40;
+    int keptAsItIs = 0;
+    std::mt19937 tailChance(3);
+    for (int tail = 0; tail < kTails; ++tail) {
+        std::string junk(2048, '\0');
+        for (char& byte : junk) byte = static_cast<char>(tailChance());
+        keptAsItIs += DecodeSound(song + junk).samples == songSamples ? 1 : 0;
+    }
+    Bench::AtLeast("MP3 of 30 s, then 2 KB of chance: samples unchanged / tails",
+                   static_cast<double>(keptAsItIs) / kTails, 1, "x", fmt::format("{} of {}", keptAsItIs, kTails));
 
     const std::string twelve = EncodeMp3Tone(12, 2);
     const size_t twelveFrames = DecodeSound(twelve).Frames();
