@@ -356,6 +356,10 @@ struct Layer3Frame {
     /// The MPEG version, the sample rate and whether it is mono, as the header's bits give them.
     unsigned format = 0;
     size_t length = 0;
+    bool isMpeg1 = false;
+    bool isMono = false;
+    /// Whether a checksum of two bytes follows the header.
+    bool hasChecksum = false;
 };
 
 /// The layer III frame whose header stands at `at`; nullopt where none does, or one of a free bit rate, whose length
@@ -384,7 +388,10 @@ std::optional<Layer3Frame> Layer3FrameAt(std::string_view bytes, size_t at) {
     // A frame holds 1152 samples in MPEG 1 and 576 in the others, an eighth of a byte each at its bit rate.
     const size_t samples = isMpeg1 ? 1152 : 576;
     return Layer3Frame{.format = version << 3 | rate << 1 | (isMono ? 1 : 0),
-                       .length = samples / 8 * kilobits * 1000 / frequency + padding};
+                       .length = samples / 8 * kilobits * 1000 / frequency + padding,
+                       .isMpeg1 = isMpeg1,
+                       .isMono = isMono,
+                       .hasChecksum = (header(1) & 1) == 0};
 }
 
 /// Follows an MP3's layer III frames, each from where the one before ends, as the frames of one song follow each other.
@@ -450,16 +457,12 @@ std::string_view WithoutTrailingJunk(std::string_view bytes) {
 /// Whether the file begins with a table of its frames that gives their count (a Xing or Info header in a layer III
 /// frame of its own), so that its length is stated rather than estimated from the file's size.
 bool StatesItsFrames(std::string_view bytes) {
-    const std::string_view frame = bytes.substr(FirstFrameAt(bytes));
-    if (frame.size() < 4) return false;
-    const auto header = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(frame[at])); };
-    const bool isLayerThree = header(0) == 0xff && (header(1) & 0xe6) == 0xe2;
-    if (!isLayerThree) return false;
-    const bool isMpeg1 = (header(1) & 0x18) == 0x18;
-    const bool isMono = (header(3) >> 6) == 3;
-    const bool hasChecksum = (header(1) & 1) == 0;
-    const size_t sideInfo = isMpeg1 ? (isMono ? 17 : 32) : (isMono ? 9 : 17);
-    const std::string_view table = frame.substr(std::min(frame.size(), 4 + (hasChecksum ? 2 : 0) + sideInfo));
+    const size_t first = FirstFrameAt(bytes);
+    const std::optional<Layer3Frame> frame = Layer3FrameAt(bytes, first);
+    if (!frame) return false;
+    const size_t sideInfo = frame->isMpeg1 ? (frame->isMono ? 17 : 32) : (frame->isMono ? 9 : 17);
+    const std::string_view table =
+        bytes.substr(std::min(bytes.size(), first + 4 + (frame->hasChecksum ? 2 : 0) + sideInfo));
     constexpr uint32_t kHasFrameCount = 1;
     return (table.starts_with("Xing") || table.starts_with("Info")) && table.size() >= 12 &&
            (BigEndian32(table.substr(4)) & kHasFrameCount) != 0;
