@@ -35,12 +35,21 @@ JpegLayout ReadJpegLayout(std::string_view bytes);
 /// How a file's coefficients are coded, as its start of frame says.
 enum class JpegCoding { Huffman, Arithmetic };
 
+/// What the decoder reads from a file's frame that the share of its coefficients follows.
+struct JpegFrame {
+    JpegCoding coding = JpegCoding::Huffman;
+    /// The blocks of all its components as the decoder keeps them, each of which takes a mask when packed.
+    long blocks = 0;
+};
+
 /// What the coefficients of a JPEG file in several scans may take, packed, while it decodes: the larger of two shares,
 /// but never less than 16 MB, which a smooth picture of the largest size keeps under. One follows the size it is drawn
 /// at: 24 bytes a drawn pixel, which is what a picture twice as wide and as tall as drawn takes at full colour with
 /// every coefficient nonzero. The other follows what the file's entropy-coded data can hold, byte for byte. Huffman's
-/// codes spend at least two bits on a nonzero coefficient, which takes two bytes packed, so 8 bytes a byte of data is
-/// the most that such a file can need, where a camera's photo packs into 3 to 4.5. Arithmetic coding has no such floor
+/// codes spend at least two bits on a nonzero coefficient, which takes two bytes packed, but for a block's first one,
+/// coded as its difference from the block before, which may take one bit; so 8 bytes a byte of data, and for every
+/// block its mask and that first coefficient, are the most that such a file can need, where a camera's photo packs
+/// into 3 to 4.5 bytes a byte with all of that. Arithmetic coding has no such floor
 /// (it may spend less than a bit on a coefficient, so that the most it could need, some 32 bytes a byte, would let a
 /// file of 3 MB take all that the largest picture may); its share is set from what photos need: coded so, one packs
 /// into a tenth more than its Huffman twin, 3.8 to 4.9 bytes a byte wherever the file share passes 16 MB, so 6 bytes a
@@ -48,12 +57,13 @@ enum class JpegCoding { Huffman, Arithmetic };
 /// more than a phone camera's 12-megapixel photo, has the second share: a larger one comes from no download.
 inline constexpr long kCoefficientBytesPerDrawnPixel = 24;
 inline constexpr long kCoefficientBytesPerHuffmanByte = 8;
+inline constexpr long kCoefficientBytesPerHuffmanBlock = 10;
 inline constexpr long kCoefficientBytesPerArithmeticByte = 6;
 inline constexpr size_t kMostJpegBytesCounted = 8u << 20;
 inline constexpr long kLeastCoefficientBytes = 16L << 20;
 
-/// The larger share of `drawn` and of `file`, coded by `coding`, from `kLeastCoefficientBytes` up to what the largest
-/// picture needs; that largest for an unknown drawn size.
-long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, JpegCoding coding);
+/// The larger share of `drawn` and of `file`, of `frame`, from `kLeastCoefficientBytes` up to what the largest picture
+/// needs; that largest for an unknown drawn size.
+long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, const JpegFrame& frame);
 
 }  // namespace Kiln

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace Kiln {
 namespace {
 
 static_assert(JumpingDecoder::kMessageLength >= JMSG_LENGTH_MAX);
+static_assert(kCoefficientBytesPerHuffmanBlock == kPackedMaskBytes + static_cast<long>(sizeof(JCOEF)));
 
 /// The decoder's own memory apart from the coefficients of a file in several scans: its tables and the buffers of a
 /// few rows, which even the widest picture keeps well under this.
@@ -107,8 +109,9 @@ public:
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale. Their share follows the coding that the decoder itself has read from the frame.
         if (jpeg_has_multiple_scans(&info)) {
-            const JpegCoding coding = info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman;
-            coefficients.emplace(JpegCoefficientBudget(drawn, layout, coding));
+            const JpegFrame frame{.coding = info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman,
+                                  .blocks = KeptBlocks()};
+            coefficients.emplace(JpegCoefficientBudget(drawn, layout, frame));
             turn.emplace(whole);
             PackCoefficients(info, *coefficients);
         }
@@ -131,6 +134,19 @@ public:
     }
 
 private:
+    /// The blocks of every component as the decoder keeps them, in whole units of its sampling.
+    long KeptBlocks() const {
+        const auto inWholeUnits = [](JDIMENSION blocks, int unit) {
+            return (static_cast<long>(blocks) + unit - 1) / unit * unit;
+        };
+        long blocks = 0;
+        for (const jpeg_component_info& component : std::span(info.comp_info, info.num_components)) {
+            blocks += inWholeUnits(component.width_in_blocks, component.h_samp_factor) *
+                      inWholeUnits(component.height_in_blocks, component.v_samp_factor);
+        }
+        return blocks;
+    }
+
     static JpegReader& Of(j_common_ptr common) {
         return static_cast<JpegReader&>(*static_cast<PackingDecoder*>(common->client_data));
     }
@@ -303,12 +319,15 @@ JpegLayout ReadJpegLayout(std::string_view bytes) {
     return MarkerWalk(bytes).Read();
 }
 
-long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, JpegCoding coding) {
+long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, const JpegFrame& frame) {
     if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
     const long drawnShare = static_cast<long>(drawn.width) * drawn.height * kCoefficientBytesPerDrawnPixel;
-    const long perByte =
-        coding == JpegCoding::Arithmetic ? kCoefficientBytesPerArithmeticByte : kCoefficientBytesPerHuffmanByte;
-    const long fileShare = file.fileBytes <= kMostJpegBytesCounted ? static_cast<long>(file.entropyBytes) * perByte : 0;
+    const bool isHuffman = frame.coding == JpegCoding::Huffman;
+    // The arithmetic share is set from what photos take, masks and all.
+    const long dataShare = static_cast<long>(file.entropyBytes) *
+                               (isHuffman ? kCoefficientBytesPerHuffmanByte : kCoefficientBytesPerArithmeticByte) +
+                           (isHuffman ? frame.blocks * kCoefficientBytesPerHuffmanBlock : 0);
+    const long fileShare = file.fileBytes <= kMostJpegBytesCounted ? dataShare : 0;
     return std::clamp(std::max(drawnShare, fileShare), kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -471,6 +472,7 @@ TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCod
         JpegLayout file;
         long huffman;
         long arithmetic;
+        long blocks = 0;
     };
     const Case cases[] = {
         {"3 MB of data on a card", kCard, {.entropyBytes = 3 * kMB, .fileBytes = 4 * kMB}, 24 * kMB, 18 * kMB},
@@ -480,10 +482,21 @@ TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCod
         {"1024 x 1024 drawn", {1024, 1024}, {.entropyBytes = kMB, .fileBytes = kMB}, 24 * kMB, 24 * kMB},
         {"the whole of the largest picture drawn", {4096, 4096}, {}, 96 * kMB, 96 * kMB},
         {"an unknown drawn size", {}, {}, 96 * kMB, 96 * kMB},
+        {"3 MB of data in 1 M blocks, whose masks and first coefficients the Huffman share holds",
+         kCard,
+         {.entropyBytes = 3 * kMB, .fileBytes = 4 * kMB},
+         34 * kMB,
+         18 * kMB,
+         kMB},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Huffman), test.huffman) << test.what;
-        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Arithmetic), test.arithmetic) << test.what;
+        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, {.coding = JpegCoding::Huffman, .blocks = test.blocks}),
+                  test.huffman)
+            << test.what;
+        EXPECT_EQ(
+            JpegCoefficientBudget(test.drawn, test.file, {.coding = JpegCoding::Arithmetic, .blocks = test.blocks}),
+            test.arithmetic)
+            << test.what;
     }
 }
 
@@ -576,6 +589,54 @@ Bitmap RepeatedBlock(int side) {
     return bitmap;
 }
 
+/// `side` x `side` at full colour, in scans of the DC coefficients and then of each component's AC coefficients, coded
+/// as Huffman codes pack the most: every AC coefficient 1 or -1, on which its codes spend two bits, so that with the
+/// mask of each block it packs into more than 8 bytes a byte of data. Its coefficients are written as they are, since
+/// no picture gives them.
+std::string EveryCoefficientOneOrMinusOne(int side) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    constexpr int kComponents = 3, kLast = DCTSIZE2 - 1;
+    info.image_width = info.image_height = static_cast<JDIMENSION>(side);
+    info.input_components = kComponents;
+    info.in_color_space = JCS_YCbCr;
+    jpeg_set_defaults(&info);
+    for (int component = 0; component < kComponents; ++component)
+        info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
+    std::vector<jpeg_scan_info> scans{{.comps_in_scan = kComponents, .component_index = {0, 1, 2}, .Ss = 0, .Se = 0}};
+    for (int component = 0; component < kComponents; ++component)
+        scans.push_back({.comps_in_scan = 1, .component_index = {component}, .Ss = 1, .Se = kLast});
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    const auto blocks = static_cast<JDIMENSION>(side / DCTSIZE);
+    std::array<jvirt_barray_ptr, kComponents> arrays{};
+    for (jvirt_barray_ptr& array : arrays) {
+        array =
+            info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, blocks, blocks, 1);
+    }
+    jpeg_write_coefficients(&info, arrays.data());
+    std::minstd_rand chance(5);
+    for (jvirt_barray_ptr array : arrays) {
+        for (JDIMENSION row = 0; row < blocks; ++row) {
+            JBLOCKROW blockRow =
+                info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), array, row, 1, TRUE)[0];
+            for (JDIMENSION block = 0; block < blocks; ++block) {
+                for (int place = 1; place <= kLast; ++place) blockRow[block][place] = (chance() & 1) != 0 ? 1 : -1;
+            }
+        }
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string file(reinterpret_cast<const char*>(bytes), size);
+    std::free(bytes);
+    return file;
+}
+
 TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDrawnSizeAllow) {
     const PictureSize thumbnail{322, 322}, card{640, 480}, wholeScreen{2048, 2048};
     const std::string photo4 = CameraPhoto(19, 92);
@@ -585,6 +646,8 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     // Packed, its coefficients take some 21 MB, 7 bytes for each byte of its data: more than its coding's share
     // allows, but no more than Huffman's would.
     const std::string denserPhoto = CameraPhoto(3, 100, true, 1800);
+    // Packed, its coefficients take 26 MB, 8.4 bytes for each byte of its 3 MB of data, masks and all.
+    const std::string huffmanAtItsDensest = EveryCoefficientOneOrMinusOne(2048);
     // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
@@ -615,6 +678,7 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
         {"the same coded arithmetically, on a card", arithmeticPhoto5, card, kDecodes},
         {"an arithmetic file denser than its share, on a card", denserPhoto, card, kTooLarge},
+        {"a file as dense as Huffman coding can be, on a card", huffmanAtItsDensest, card, kDecodes},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
