@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <random>
 
 #include "pack/GlbWriter.h"
 #include "platform/base/Device.h"
@@ -68,13 +69,14 @@ int TimeFrames(const Path& file) {
     return 0;
 }
 
-/// In the child: shows the model and prints "peak MB" or "refused after peak MB: why".
-int Measure(const Path& file) {
+/// In the child: shows the model and prints "peak MB" or "refused after peak MB: why". Behind the camera, unless
+/// `inView`, the meshes are uploaded as for drawing, but not drawn, so that what the import takes is seen apart from
+/// what drawing takes: the desktop's software rasterizer bins every triangle that it draws, as a phone's tiling GPU
+/// does.
+int Measure(const Path& file, bool inView) {
     const Runtime runtime({.seed = 1});
     const Ref<Camera> camera = SetUpViewer();
     // The viewer has its programs once it has shown a model.
-    // Behind the camera, the meshes are uploaded as for drawing, but not drawn: the desktop's software rasterizer bins
-    // every triangle that it draws, up to about 60 MB for a large mesh over the screen, which a phone's GPU does not.
     const auto show = [](Ref<ModelPackage> package, Vec3 place) {
         const Ref<SceneObject> model = Instantiate(package->LoadTemplate("orvik"));
         model->GetTransform()->SetLocalPosition(place);
@@ -90,7 +92,7 @@ int Measure(const Path& file) {
     std::ofstream("/proc/self/clear_refs") << "5";
     const double level = StatusMb("VmRSS:");
     try {
-        show(ModelPackage::LoadFromFile(file), Vec3(0, 0, 100));
+        show(ModelPackage::LoadFromFile(file), inView ? Vec3(0) : Vec3(0, 0, 100));
     } catch (const ModelError& error) {
         fmt::print("refused after {:.1f} MB: {}\n", StatusMb("VmHWM:") - level, error.what());
         return 0;
@@ -112,11 +114,12 @@ std::string MeasureInChild(const Path& file, std::string_view mode = "--measure"
     return answer;
 }
 
-/// A file that is refused shows the peak until it was, without a bound.
-void Row(const Path& folder, std::string_view what, const std::string& bytes) {
+/// A file that is refused shows the peak until it was, without a bound. `mode` is `--measure`, or `--drawn` to draw
+/// the model in view.
+void Row(const Path& folder, std::string_view what, const std::string& bytes, std::string_view mode = "--measure") {
     const Path file = folder / "model";
     std::ofstream(file, std::ios::binary) << bytes;
-    const std::string answer = MeasureInChild(file);
+    const std::string answer = MeasureInChild(file, mode);
     const std::string size = fmt::format("a file of {:.1f} MB", static_cast<double>(bytes.size()) / (1 << 20));
     if (answer.empty()) {
         Bench::PrintRow(what, 0, "MB", "", "MISS", fmt::format("{}, no answer", size));
@@ -265,16 +268,45 @@ GlbWriter WithUsedMaterials(int count) {
     return glb;
 }
 
+/// The square drawn once for each picture, by a primitive whose material has it as its texture; and `unread` bytes in a
+/// buffer view that nothing reads.
+GlbWriter WithPictures(const std::vector<std::string>& pictures, std::size_t unread = 0) {
+    GlbWriter glb = Testing::SquareModel();
+    const int uvs = glb.AddFloats(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}, 2);
+    glb.description["meshes"][0]["primitives"] = nlohmann::json::array();
+    glb.description["materials"] = nlohmann::json::array();
+    for (const std::string& picture : pictures) {
+        const char* type = picture.starts_with("\x89PNG") ? "image/png" : "image/jpeg";
+        const int image = glb.Add("images", {{"bufferView", glb.AddView(picture)}, {"mimeType", type}});
+        const int texture = glb.Add("textures", {{"source", image}});
+        const int material =
+            glb.Add("materials", {{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", texture}}}}}});
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", uvs}}}, {"indices", 1}, {"material", material}});
+    }
+    if (unread > 0) glb.AddView(std::string(unread, '\0'));
+    return glb;
+}
+
 /// The square with a texture of `side` x `side` pixels.
 GlbWriter WithTexture(int side) {
-    GlbWriter glb =
-        Testing::With(Testing::SquareModel(), "/materials/0/pbrMetallicRoughness/baseColorTexture/index", "0");
-    glb.description["meshes"][0]["primitives"][0]["attributes"]["TEXCOORD_0"] =
-        glb.AddFloats(std::vector<float>{0, 1, 1, 1, 1, 0, 0, 0}, 2);
-    glb.Add("images", {{"bufferView", glb.AddView(EncodePng(Bitmap(side, side, {200, 100, 50, 255})))},
-                       {"mimeType", "image/png"}});
-    glb.Add("textures", {{"source", 0}});
-    return glb;
+    return WithPictures({EncodePng(Bitmap(side, side, {200, 100, 50, 255}))});
+}
+
+/// A quality at which a JPEG file of noise of 4,096 x 4,096 takes 4.4 MB, and so fits in a file beside 55 MB of other
+/// data, and one of 2,800 x 2,800 leaves the budget room for its pixels.
+constexpr int kSmallerJpegQuality = 20;
+
+/// A JPEG file of `side` x `side` pixels of noise, in several scans and at full colour, so that it keeps most of its
+/// coefficients while it decodes.
+std::string NoisyJpeg(int side, int quality = 95) {
+    std::minstd_rand random(1);
+    std::vector<unsigned char> row(static_cast<std::size_t>(side) * 3);
+    const JpegPixels pixels{.width = side, .height = side, .channels = 3, .row = [&](int) {
+                                for (unsigned char& channel : row) channel = static_cast<unsigned char>(random());
+                                return row.data();
+                            }};
+    return EncodeJpeg(pixels, {.quality = quality, .scans = JpegScans::Progressive, .fullColour = true});
 }
 
 /// The square's mesh with `count` triangles, each of the first corner thrice.
@@ -284,6 +316,36 @@ GlbWriter WithTriangles(std::size_t count) {
                                        {"componentType", 5121},
                                        {"count", 3 * count},
                                        {"type", "SCALAR"}};
+    return glb;
+}
+
+/// The model with its first mesh shown by no node, which still builds it: the node shows the square in its place.
+GlbWriter Unshown(GlbWriter glb) {
+    const int square = glb.AddIndices(std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3});
+    glb.description["nodes"][1]["mesh"] =
+        glb.Add("meshes", {{"primitives", {{{"attributes", {{"POSITION", 0}}}, {"indices", square}}}}});
+    return glb;
+}
+
+/// The square's mesh with `count` copies of one of its triangles, as 16-bit indices; as one strip over its corners
+/// 0, 1, 2, 0, 1, 2 ... if `strip`.
+GlbWriter WithRepeatedTriangle(std::size_t count, bool strip = false) {
+    GlbWriter glb = Testing::SquareModel();
+    const std::size_t indices = strip ? count + 2 : 3 * count;
+    std::string bytes(2 * indices, '\0');
+    for (std::size_t index = 0; index < indices; ++index) bytes[2 * index] = static_cast<char>(index % 3);
+    glb.description["accessors"][1] = {
+        {"bufferView", glb.AddView(bytes)}, {"componentType", 5123}, {"count", indices}, {"type", "SCALAR"}};
+    if (strip) glb.description["meshes"][0]["primitives"][0]["mode"] = 5;
+    return glb;
+}
+
+/// The square's mesh with `triangles` copies of one of its triangles, shown by `nodes` nodes in all.
+GlbWriter WithMeshShownBy(std::size_t nodes, std::size_t triangles) {
+    GlbWriter glb = WithRepeatedTriangle(triangles);
+    for (std::size_t node = 1; node < nodes; ++node) {
+        glb.description["nodes"][0]["children"].push_back(glb.Add("nodes", {{"name", "part"}, {"mesh", 0}}));
+    }
     return glb;
 }
 
@@ -364,7 +426,8 @@ std::string ReadSample() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--measure") return Measure(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--measure") return Measure(argv[2], false);
+    if (argc == 3 && std::string_view(argv[1]) == "--drawn") return Measure(argv[2], true);
     if (argc == 3 && std::string_view(argv[1]) == "--frames") return TimeFrames(argv[2]);
 
     char pattern[] = "/tmp/kiln-model-memory-XXXXXX";
@@ -396,8 +459,8 @@ int main(int argc, char** argv) {
     // The largest files that the import's budget admits, each of one kind.
     Row(folder, "Peak above the viewer's level: the sample model", ReadSample());
     Row(folder, "  69 meshes of 20,000 vertices", WithSharedVertices(69, 20'000).Finish());
-    Row(folder, "  a grid of 670 x 670 vertices", WithGrid(670).Finish());
-    Row(folder, "  2 million triangles", WithTriangles(2'000'000).Finish());
+    Row(folder, "  a grid of 670 x 670 vertices in a mesh that no node shows", Unshown(WithGrid(670)).Finish());
+    Row(folder, "  2 million triangles in a mesh that no node shows", Unshown(WithTriangles(2'000'000)).Finish());
     Row(folder, "  1,750 channels of 1,000 keys", WithKeys(1750, 1000).Finish());
     Row(folder, "  4 million numbers in extras", WithExtraNumbers(4'000'000, "/extras/numbers").Finish());
     Row(folder, "  2.1 million numbers in the asset", WithExtraNumbers(2'100'000, "/asset/numbers").Finish());
@@ -415,11 +478,19 @@ int main(int argc, char** argv) {
     Row(folder, "  474,000 empty morph targets", WithMorphTargets(474'000).Finish());
     Row(folder, "  52,700 unshown meshes of an empty primitive", meshes(52'700));
     Row(folder, "  1,395,000 mesh weights written 1e18", weights(1'395'000));
+    Row(folder, "  a progressive JPEG texture of noise, 2,800 x 2,800", WithPictures({NoisyJpeg(2800)}).Finish());
+    // What drawing costs: the model in view, with every triangle over the same pixels.
+    Row(folder, "  drawn: 8,190 nodes showing a mesh of 20 triangles", WithMeshShownBy(8190, 20).Finish(), "--drawn");
+    Row(folder, "  drawn: one triangle 200,000 times", WithRepeatedTriangle(200'000).Finish(), "--drawn");
+    Row(folder, "  drawn: a strip of 200,000 triangles over 3 corners", WithRepeatedTriangle(200'000, true).Finish(),
+        "--drawn");
+    Row(folder, "  drawn: 1,900 textures of a pixel", WithPictures(std::vector(1900, EncodePng(Bitmap(1, 1)))).Finish(),
+        "--drawn");
     // Files that were admitted before the budget, and are refused now.
     Row(folder, "Refused: 62,000 unused materials", WithMany("materials", nlohmann::json::object(), 62'000).Finish());
     Row(folder, "  47,000 sparse accessors", WithMany("accessors", sparse, 47'000).Finish());
     Row(folder, "  199 meshes of 20,000 vertices", WithSharedVertices(199, 20'000).Finish());
-    Row(folder, "  a grid of 1,000 x 1,000 vertices", WithGrid(1000).Finish());
+    Row(folder, "  a grid of 1,000 x 1,000 vertices in a mesh that no node shows", Unshown(WithGrid(1000)).Finish());
     Row(folder, "  2 million empty lists in extras", WithExtraLists(2'000'000).Finish());
     Row(folder, "  a texture of 4,096 x 4,096", WithTexture(4096).Finish());
     Row(folder, "  a mesh of 3 primitives of 400,400 vertices each", WithVertexRuns(3, 400'400).Finish());
@@ -430,6 +501,24 @@ int main(int argc, char** argv) {
     Row(folder, "  477,000 empty morph targets", WithMorphTargets(477'000).Finish());
     Row(folder, "  53,000 unshown meshes of an empty primitive", meshes(53'000));
     Row(folder, "  1,397,000 mesh weights written 1e18", weights(1'397'000));
+    Row(folder, "  a progressive JPEG texture of noise, 2,850 x 2,850", WithPictures({NoisyJpeg(2850)}).Finish());
+    Row(folder, "  one of 4,096 x 4,096", WithPictures({NoisyJpeg(4096)}).Finish());
+    Row(folder, "  one of 2,800 x 2,800 and one of 4,096 x 4,096, at a lower quality",
+        WithPictures({NoisyJpeg(2800, kSmallerJpegQuality), NoisyJpeg(4096, kSmallerJpegQuality)}).Finish());
+    Row(folder, "  55 MB of unread data and one of 4,096 x 4,096",
+        WithPictures({NoisyJpeg(4096, kSmallerJpegQuality)}, 55 << 20).Finish());
+    Row(folder, "  drawn: 8,190 nodes showing a mesh of 21 triangles", WithMeshShownBy(8190, 21).Finish(), "--drawn");
+    Row(folder, "  drawn: 8,190 nodes showing a mesh of 488 triangles", WithMeshShownBy(8190, 488).Finish(), "--drawn");
+    Row(folder, "  drawn: one triangle 200,001 times", WithRepeatedTriangle(200'001).Finish(), "--drawn");
+    Row(folder, "  drawn: one triangle 1,800,000 times", WithRepeatedTriangle(1'800'000).Finish(), "--drawn");
+    Row(folder, "  drawn: a strip of 200,001 triangles over 3 corners", WithRepeatedTriangle(200'001, true).Finish(),
+        "--drawn");
+    Row(folder, "  drawn: a strip of 1,900,000 triangles over 3 corners",
+        WithRepeatedTriangle(1'900'000, true).Finish(), "--drawn");
+    Row(folder, "  drawn: 1,950 textures of a pixel", WithPictures(std::vector(1950, EncodePng(Bitmap(1, 1)))).Finish(),
+        "--drawn");
+    Row(folder, "  drawn: 10,000 textures of a pixel",
+        WithPictures(std::vector(10'000, EncodePng(Bitmap(1, 1)))).Finish(), "--drawn");
     FramesRow(folder, "A frame of 2,047 parameters of 500 bytes and 1,023 transitions / the square's",
               WithLongNamedAnimator(2047, 1023, 500).Finish());
     std::filesystem::remove_all(folder);

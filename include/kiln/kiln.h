@@ -120,8 +120,9 @@ KILN_API kiln_result kiln_key(kiln_module* module, int key, int is_down);
 KILN_API kiln_result kiln_text(kiln_module* module, const char* text);
 
 /* Queues `text` for the method of the named object, usually "AppBridge". Any thread, and inside callbacks, also while
- * another thread destroys the module. A text of more than 512 KB is not read: the module logs an error line that gives
- * its length in its place. */
+ * another thread destroys the module: a text that comes while it ends is dropped unread, and once kiln_destroy has
+ * returned the call gives KILN_INVALID_ARGUMENT. A text of more than 512 KB is not read: the module logs an error line
+ * that gives its length in its place. */
 KILN_API kiln_result kiln_deliver(kiln_module* module, const char* object, const char* method, const char* text);
 
 /* Gives {"scene", "counters"} as JSON, and the visible "objects" if asked. The text is valid until the next call. */

@@ -33,7 +33,7 @@ struct Failing {
     std::size_t requests;
 };
 
-TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenThePlayerTapsStart) {
+TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAnewWhenItsLevelShowsAgainOrThePlayerTapsStart) {
     const Failing failures[] = {
         {"500", kSong, FaultKind::Status, {}, 9},
         {"404", kSongText, FaultKind::Status, 404, 9},
@@ -59,6 +59,16 @@ TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenT
         EXPECT_EQ(RequestsOf(failing.path), 0u) << "asked for again in the rest of the minute";
         EXPECT_EQ(driver->Scene(), "Start");
 
+        // The player turns to another style and back, which shows the start page's level again.
+        for (const char* style : {"T_00", "T_90"}) {
+            driver->Tap("btn_style_change");
+            driver->Wait(1);
+            driver->Tap(style);
+            driver->Wait(1);
+        }
+        driver->Wait(20);
+        EXPECT_EQ(RequestsOf(failing.path), failing.requests) << "asked for anew when the level shows again";
+
         // The level's own download, which the player waits for.
         driver->Tap("btn_start");
         driver->Wait(10);
@@ -69,30 +79,43 @@ TEST_F(AskingAgain, AFileThatFailsOnTheStartPageIsAskedForAFewTimesAndAgainWhenT
     }
 }
 
-/// A card received from a friend, whose picture and snippet fail while it first shows.
+/// How a card received from a friend first shows: its picture and snippet fail while it shows, or its snippet comes
+/// only after the player has closed it.
+struct FirstShowing {
+    const char* how;
+    std::string path;
+    FaultKind kind;
+    std::optional<double> value;
+    std::size_t requests;
+    /// Seconds for which the card shows.
+    double shown;
+};
+
 TEST_F(AskingAgain, ACardReopenedAsksForItsSnippetAnewAndPlaysIt) {
     const std::string picture = kPictures + "104.jpg";
     const std::string snippet = kPictures + "104_snippet.mp3";
-    const Failing failures[] = {
-        {"500", "", FaultKind::Status, {}, 3},
-        {"huge redirect", "", FaultKind::HugeRedirect, {}, 3},
+    const FirstShowing showings[] = {
+        {"500", kPictures + "104", FaultKind::Status, {}, 3, 15},
+        {"huge redirect", kPictures + "104", FaultKind::HugeRedirect, {}, 3, 15},
+        {"late", snippet, FaultKind::Delay, 3, 1, 1},
     };
-    for (const Failing& failing : failures) {
-        SCOPED_TRACE(failing.how);
+    for (const FirstShowing& showing : showings) {
+        SCOPED_TRACE(showing.how);
         Receive({104});
-        Fault(kPictures + "104", failing.kind, failing.value);
+        Fault(showing.path, showing.kind, showing.value);
         OpenAlbum();
         Sandbox().TakeRequests();
-        TapCell("receiveList", 0, {}, 15);
+        TapCell("receiveList", 0, {}, showing.shown);
         const std::vector<std::string> firstShowing = TakeRequestPaths(kPictures + "104");
-        EXPECT_EQ(std::ranges::count(firstShowing, picture), failing.requests);
-        EXPECT_EQ(std::ranges::count(firstShowing, snippet), failing.requests);
+        EXPECT_EQ(std::ranges::count(firstShowing, picture), showing.requests);
+        EXPECT_EQ(std::ranges::count(firstShowing, snippet), showing.requests);
 
-        Fault(kPictures + "104", FaultKind::None);
+        Fault(showing.path, FaultKind::None);
         Tap("closeButton");
+        driver->Wait(5);
         TapCell("receiveList", 0, {}, 0.5);
         const double loudness = Kiln::Testing::Hear([&] { driver->Wait(2); }).Level();
-        RecordProperty(fmt::format("snippet loudness after {}", failing.how), std::to_string(loudness));
+        RecordProperty(fmt::format("snippet loudness after {}", showing.how), std::to_string(loudness));
         EXPECT_EQ(RequestsOf(snippet), 1u) << "asked for anew";
         EXPECT_GT(loudness, 0.01) << "and played";
         EXPECT_TRUE(Part<UiImage>("ReceivePostcard.card1.LoadSuccess")->IsVisible());

@@ -52,6 +52,7 @@ TEST_F(CApi, WrongAndOutOfOrderCallsGiveErrorCodes) {
 
     EXPECT_EQ(kiln_destroy(module), KILN_OK);
     EXPECT_EQ(kiln_frame(module, KILN_DRAW_ALWAYS, nullptr), KILN_INVALID_ARGUMENT);
+    std::thread([&] { EXPECT_EQ(kiln_deliver(module, "AppBridge", "M", "{}"), KILN_INVALID_ARGUMENT); }).join();
 }
 
 TEST_F(CApi, ABadSettingsFileIsNamedAndLeavesNoModuleBehind) {

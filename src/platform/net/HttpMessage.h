@@ -22,6 +22,8 @@ struct HttpRequest {
     /// percent-encoded; nothing else is touched.
     std::string url;
     std::string method = "GET";
+    /// Sent in order, but for those that would frame a body (`Content-Length`, `Transfer-Encoding`): the transfer
+    /// frames the body that it sends, and a redirect that drops the body sends none.
     HttpFields headers;
     std::string body;
     /// Seconds on `Clock` for the whole exchange; 0 for no limit. Whatever the two time-outs are, an exchange that

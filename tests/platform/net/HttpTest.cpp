@@ -255,6 +255,23 @@ TEST_F(NetTest, FollowsRedirectsWithTheMethodAndBodyThatEachStatusCallsFor) {
         EXPECT_EQ(std::tie(result.status, result.body), std::tuple(200, arrives)) << status << " " << method;
     }
 
+    // The GET keeps what described the body, as curl does, but a body's framing is curl's own on every hop: a length
+    // that the POST gave would have its server wait for a body that the GET never sends.
+    Route("/described", [](const Request& request) {
+        return Response{.body = fmt::format("{} {} {}", request.method, request.Header("Content-Type").value_or("-"),
+                                            request.Header("Content-Length").value_or("-"))};
+    });
+    const std::pair<std::string, std::string> framings[] = {{"Content-Length", "4"}, {"Transfer-Encoding", "chunked"}};
+    for (const auto& framing : framings) {
+        const std::string url = Route("/seen/", [](const Request&) {
+            return Response{.status = 303, .headers = {{"Location", "../described"}}};
+        });
+        const HttpResult result = Fetch(
+            {.url = url + "x", .method = "POST", .headers = {{"Content-Type", "text/plain"}, framing}, .body = "note"});
+        EXPECT_EQ(std::tie(result.ending, result.body), std::tuple(HttpEnding::Completed, "GET text/plain -"))
+            << framing.first;
+    }
+
     // A bundle's limit is its exact size: a redirect's page of its own does not count against it.
     const std::string bundle(100'000, 'b');
     const std::string withPage = Route("/mirror", [target = Serve("/bundle", bundle)](const Request&) {

@@ -73,6 +73,22 @@ TEST_F(RateFloor, ALinkAboveTheFloorKeepsItsExchangeForAsLongAsItTakes) {
     EXPECT_THAT(ended.after, AllOf(Gt(60), Lt(70)));
 }
 
+// The floor reads what a transfer reports that it has moved: what it sends counts as what it receives does, and the
+// next hop of a 307, which sends the body again, reports its upload from nothing, as the floor's count takes it.
+TEST_F(RateFloor, ATransferReportsWhatItSendsOnEachHop) {
+    const std::string body(300 << 10, 'u');
+    const std::string sent =
+        Route("/sent", [](const Request& request) { return Response{.body = std::to_string(request.body.size())}; });
+    const std::string again =
+        Route("/again", [](const Request&) { return Response{.status = 307, .headers = {{"Location", "/sent"}}}; });
+    for (const std::string& url : {sent, again}) {
+        HttpTransfer transfer({.url = url, .method = "POST", .body = body});
+        ASSERT_TRUE(RunToTheEnd(transfer));
+        EXPECT_EQ(transfer.Result().body, std::to_string(body.size())) << url;
+        EXPECT_EQ(transfer.Progress().uploadedBytes, body.size()) << url;
+    }
+}
+
 /// Where a transfer stands after its nth check of the floor.
 using Progression = std::function<HttpProgress(int check)>;
 

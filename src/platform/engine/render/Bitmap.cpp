@@ -16,9 +16,6 @@ namespace {
 
 static_assert(sizeof(Color32) == 4);
 
-constexpr std::string_view kPngMagic = "\x89PNG";
-constexpr std::string_view kJpegMagic = "\xFF\xD8\xFF";
-
 /// The test hook of `SetPictureHook`.
 struct Seam {
     std::mutex mutex;

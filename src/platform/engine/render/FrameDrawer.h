@@ -34,6 +34,11 @@ public:
     /// Into the camera's target texture.
     void DrawOffScreen(const Camera& camera);
 
+    /// Waits for the GPU on the software driver alone (see `FinishDrawing`), whose threads would otherwise take the
+    /// processor from the passes that follow, or keep what a pass drawn only now and then used. A hardware driver
+    /// orders the passes itself, and a wait would only keep the processor from the next frame.
+    void AwaitSoftwareDriver();
+
     int drawCalls = 0;
     double glSeconds = 0;
 
@@ -56,8 +61,6 @@ private:
     bool Prepare(const MultisampleTarget::Shape& shape);
     /// The picture of a stack that is drawn over its destination, of that size.
     RenderTarget& Picture(int width, int height);
-    /// On the software driver, whose threads would otherwise take the processor from the passes that follow.
-    void AwaitSoftwareDriver();
     /// Blends the `share` of a picture over `viewport` of the bound framebuffer.
     void DrawPicture(RenderTarget& picture, const Rect& share, Vec2 size, PixelArea viewport);
     void DrawPass(const Camera* camera, const Mat4& viewProjection, Vec2 size, PixelArea viewport);

@@ -51,6 +51,12 @@ void Draw(FunctionRef<void(FrameDrawer&)> passes) {
     }
 }
 
+/// Before a pass into a target that is drawn only now and then.
+void AwaitSoftwareDriver() {
+    if (!state->drawer) state->drawer.emplace();
+    state->drawer->AwaitSoftwareDriver();
+}
+
 void DrawFrame() {
     if (!Screen::HasGraphics() || !Screen::TakeDrawRequest()) return;
     Draw([](FrameDrawer& drawer) { drawer.DrawScreen(); });
@@ -127,7 +133,7 @@ Event<void()>& ReleasingKept() {
 
 Bitmap CaptureScreen() {
     if (!Screen::HasGraphics()) return Bitmap(Screen::Width(), Screen::Height(), Color32::From(Color::Black()));
-    FinishDrawing();
+    AwaitSoftwareDriver();
     RenderTarget picture(Screen::Width(), Screen::Height());
     const FramebufferBinding binding(picture.Framebuffer());
     Draw([](FrameDrawer& drawer) { drawer.DrawScreen(); });
@@ -153,7 +159,7 @@ void Clear(Color color) {
 
 void Render(const Camera& camera) {
     if (!Screen::HasGraphics() || !camera.TargetTexture()) return;
-    FinishDrawing();
+    AwaitSoftwareDriver();
     Draw([&](FrameDrawer& drawer) { drawer.DrawOffScreen(camera); });
     Screen::RequestRedraw();
 }

@@ -69,6 +69,14 @@ bool IsRedirectStatus(long code) {
     return code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
 }
 
+/// Whether a request's header would tell how its body is framed. Curl frames every body itself, from the body that it
+/// sends, so that no header announces one that is not sent: a server would wait for it, as on the GET that a 303 makes
+/// of a POST, or read the next request on the connection as its rest.
+bool FramesABody(std::string_view name) {
+    return Strings::EqualsIgnoringCase(name, "Content-Length") ||
+           Strings::EqualsIgnoringCase(name, "Transfer-Encoding");
+}
+
 std::optional<std::string> FieldOf(const HttpFields& fields, std::string_view name) {
     const auto match =
         std::ranges::find_if(fields, [&](const auto& field) { return Strings::EqualsIgnoringCase(field.first, name); });
@@ -172,7 +180,8 @@ void CurlEngine::Transfer::SetMethodAndBody() {
 void CurlEngine::Transfer::SetHeaders() {
     curl_slist* list = nullptr;
     for (const auto& [name, value] : Request().headers) {
-        list = curl_slist_append(list, (value.empty() ? name + ";" : name + ": " + value).c_str());
+        if (!FramesABody(name))
+            list = curl_slist_append(list, (value.empty() ? name + ";" : name + ": " + value).c_str());
     }
     // A bare name stops curl from adding that header of its own accord.
     for (const char* unwanted : {"Content-Type:", "Expect:"}) list = curl_slist_append(list, unwanted);

@@ -70,7 +70,8 @@ private:
     /// After a 303, and after a 301 or 302 of a POST, the next request is a GET without a body, as curl makes it; a
     /// 307 or 308 repeats the request as it was. The GET keeps the request's headers, those that described its body
     /// (`Content-Type`) too, as curl does: they stay within the request's origin, and a server reads no body that a GET
-    /// lacks.
+    /// lacks. Only a body's framing (`Content-Length`, `Transfer-Encoding`) is never the request's own, on any hop:
+    /// curl frames what it sends, so that a GET announces no body.
     bool DropsBody(long code) const;
     void FollowRedirect();
 

@@ -16,6 +16,7 @@ namespace {
 
 using Pack::GlbWriter;
 using testing::HasSubstr;
+using namespace std::string_view_literals;
 
 constexpr const char* kTooth = "orvik/lower_teeth.1";
 constexpr const char* kPrimitive = "/meshes/0/primitives/0";
@@ -146,7 +147,6 @@ TEST_F(Models, AnyIndexWidthStrideAndTopologyGivesTheSameSquare) {
     interleaved.description["accessors"][0].update({{"bufferView", 2}, {"byteOffset", 4}});
 
     AddCamera();
-    using namespace std::string_view_literals;
     for (const GlbWriter& glb : {interleaved, indexed("\0\1\2\0\2\3"sv, 5121, 6, 4),
                                  indexed("\0\0\1\0\3\0\2\0"sv, 5123, 4, 5), indexed("\0\1\2\3"sv, 5121, 4, 6)}) {
         Show(glb);
@@ -385,6 +385,34 @@ GlbWriter SharedPositions(int primitives, int meshes) {
     return glb;
 }
 
+/// The square drawn once for each of `count` textures of a pixel, each by a primitive of a material of its own.
+GlbWriter WithTextures(int count) {
+    GlbWriter glb = SquareModel();
+    const int picture = glb.AddView(EncodePng(Bitmap(1, 1)));
+    glb.description["meshes"][0]["primitives"] = nlohmann::json::array();
+    for (int texture = 0; texture < count; ++texture) {
+        glb.Add("images", {{"bufferView", picture}, {"mimeType", "image/png"}});
+        glb.Add("textures", {{"source", texture}});
+        glb.description["materials"][texture] = {
+            {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", texture}}}}}};
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", texture}});
+    }
+    return glb;
+}
+
+/// The square's mesh as 1,000 copies of one triangle, shown by `nodes` nodes.
+GlbWriter WithThousandTrianglesShownBy(int nodes, GlbWriter glb = SquareModel()) {
+    std::string corners;
+    for (int corner = 0; corner < 3000; ++corner) corners += static_cast<char>(corner % 3);
+    glb.description["accessors"][1] = {
+        {"bufferView", glb.AddView(corners)}, {"componentType", 5121}, {"count", 3000}, {"type", "SCALAR"}};
+    for (int node = 1; node < nodes; ++node) {
+        glb.description["nodes"][0]["children"].push_back(glb.Add("nodes", {{"name", "part"}, {"mesh", 0}}));
+    }
+    return glb;
+}
+
 /// The file with a chunk of an unknown type after its description.
 std::string WithUnknownChunk(const GlbWriter& glb) {
     std::string bytes = glb.Finish();
@@ -395,7 +423,6 @@ std::string WithUnknownChunk(const GlbWriter& glb) {
 }
 
 TEST(ModelFiles, AreReadAsTheFormatSaysOrRefusedWithTheReason) {
-    using namespace std::string_view_literals;
     const GlbWriter plain = SquareModel();
     const GlbWriter textured = TexturedModel();
     const std::string square = "4 vertices, 2 triangles (0 2 1, 0 3 2), 0 pictures, within (-1 -1 0) (1 1 0)";
@@ -524,6 +551,20 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
 
     GlbWriter largePicture = TexturedModel();
     largePicture.description["images"][0]["bufferView"] = largePicture.AddView(EncodePng(Bitmap(3300, 3300)));
+    // A picture is charged from its header: one whose header claims 4096 x 4096 pixels, over a body that its decoder
+    // would find damaged, is refused before it is decoded.
+    const auto claimingLargeSize = [](std::string picture, std::size_t sizeAt, std::string_view size) {
+        picture.replace(sizeAt, size.size(), size);
+        GlbWriter glb = TexturedModel();
+        glb.description["images"][0]["bufferView"] = glb.AddView(picture);
+        return glb.Finish();
+    };
+    const std::string pngHeader = EncodePng(Bitmap(1, 1)).substr(0, 33);
+    const std::string progressiveJpeg = EncodeJpeg(Bitmap(8, 8), {.scans = JpegScans::Progressive});
+    const std::size_t jpegFrame = progressiveJpeg.find("\xFF\xC2"sv);
+    // What a frame holds of the triangles that it draws is charged with the rest.
+    GlbWriter mediumPicture = TexturedModel();
+    mediumPicture.description["images"][0]["bufferView"] = mediumPicture.AddView(EncodePng(Bitmap(1600, 1600)));
 
     const std::pair<std::string, std::string> cases[] = {
         {WithText(plain, "/extras/numbers", Lists("1", 4'000'000)), square},
@@ -565,6 +606,16 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {WithKeys(20, 80'000, "scale", "LINEAR"), square},
         {triangles.Finish(), "the model has too many triangles"},
         {largePicture.Finish(), "the model has too many texture pixels"},
+        {claimingLargeSize(pngHeader, 16, "\0\0\x10\0\0\0\x10\0"sv), "the model has too many texture pixels"},
+        {claimingLargeSize(progressiveJpeg, jpegFrame + 5, "\x10\0\x10\0"sv), "the model has too many texture pixels"},
+        {WithTextures(1900).Finish(), "4 vertices, 3800 triangles, 1900 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithTextures(2100).Finish(), "the model has too many textures"},
+        {WithThousandTrianglesShownBy(200).Finish(),
+         "4 vertices, 1000 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithThousandTrianglesShownBy(201).Finish(), "the model has too many drawn triangles"},
+        {WithThousandTrianglesShownBy(100, mediumPicture).Finish(),
+         "4 vertices, 1000 triangles, 1 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithThousandTrianglesShownBy(200, mediumPicture).Finish(), "the model has too many drawn triangles"},
     };
     for (std::size_t index = 0; index < std::size(cases); ++index) {
         EXPECT_EQ(OutcomeOf(cases[index].first), cases[index].second) << "case " << index;

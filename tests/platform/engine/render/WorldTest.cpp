@@ -210,6 +210,26 @@ TEST_F(World, SamplesThatTheDriverRefusesMakeNoCompleteTarget) {
     }
 }
 
+TEST_F(World, SamplesThatTheDriverRefusesAreLeftOutAfterOneLine) {
+    // No renderbuffer holds samples of a screen wider than the widest renderbuffer; the surface shows its left part.
+    GLint widest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &widest);
+    Screen::Resize(widest + 1, 400);
+    const float leftEdge = -static_cast<float>(widest + 1) / 200;
+    AddSquare("#f00", {leftEdge + 1, 0, 0});
+    camera->SetBackgroundColor(Color::Parse("#00f").value());
+    camera->allowMsaa = true;
+    for (int frame = 0; frame < 2; ++frame) {
+        Screen::RequestRedraw();
+        ASSERT_TRUE(FrameDraws());
+    }
+    const Screenshot shot(ReadFramebuffer(200, 400));
+    EXPECT_THAT(shot.At(100, 200), IsColor("#f00"));
+    EXPECT_THAT(shot.At(10, 10), IsColor("#00f"));
+    EXPECT_THAT(shot.At(190, 200), IsColor("#00f"));
+    EXPECT_THAT(TakeLog(), ElementsAre(HasSubstr("Drawing without multisampling: the driver refused")));
+}
+
 /// A framebuffer of the screen's size whose colour has `format`, as a host's surface may have.
 class ScreenOfFormat {
 public:

@@ -16,8 +16,8 @@ constexpr std::uint32_t kBinaryChunk = 0x004E4942;       // "BIN\0"
 constexpr std::size_t kMaxJsonSize = 8U << 20;
 constexpr std::size_t kMaxElements = 16'000'000;
 /// An element without a buffer view costs the file no bytes, so a file of a few hundred bytes could otherwise ask for
-/// the whole allowance above. A closed mesh at the triangle limit has half as many vertices as this.
-constexpr std::size_t kMaxElementsWithoutView = kMaxDrawnTriangles;
+/// the whole allowance above. A closed mesh of 8 million triangles has as many vertices as this.
+constexpr std::size_t kMaxElementsWithoutView = 4'000'000;
 constexpr double kMaxMagnitude = 1e9;
 
 constexpr int kVectorComponentTypes[] = {TINYGLTF_COMPONENT_TYPE_BYTE, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,

@@ -45,13 +45,17 @@ private:
     const char* what;
 };
 
-/// The most triangles that the nodes of a file may draw.
-inline constexpr std::size_t kMaxDrawnTriangles = 4'000'000;
+/// The most triangles that the nodes of a file may draw, in every frame that shows it, counted once for each node that
+/// shows a mesh: 12 million a second at 60 frames, which leaves even a small phone's GPU most of its time for the
+/// pixels, and what a frame holds of them (`kDrawnTriangleCost`) within the import's budget. The sample head draws
+/// 32,000.
+inline constexpr std::size_t kMaxDrawnTriangles = 200'000;
 
 /// The bytes that importing a file may take beyond what the program holds without it, until it has been drawn once. A
 /// phone ends an app at 300 to 500 MB, of which the app itself takes a part. What grows with what a file holds is
 /// charged to one budget of this before it is built, so that no share can take what another has been granted: the file
-/// itself, the trees of its description, its meshes, its textures and the keys of its animations.
+/// itself, the trees of its description, its meshes, its textures, the keys of its animations, its nodes, and what a
+/// frame that draws it holds of its triangles.
 inline constexpr std::size_t kImportBudget = 96U << 20;
 
 /// What a vertex costs on its way through the import, in bytes, as measured in the release build: its attributes as
@@ -68,9 +72,23 @@ inline constexpr std::size_t kTriangleCost = 46;
 inline constexpr std::size_t kSurfaceCost = 1200;
 
 /// What a texture's pixel costs: the decoded picture, and the GL context's copy with its smaller levels, which are held
-/// together while it is uploaded. A picture is charged once it is decoded, within the decoder's own limits, and before
-/// it reaches the GL context.
+/// together while it is uploaded. A picture is charged from its file's header, before it is decoded; a JPEG file in
+/// several scans may cost more while it decodes (see `PictureHeader::decodingBytes`).
 inline constexpr std::size_t kPixelCost = 10;
+
+/// What a texture costs beyond its pixels once it has been drawn: the engine's texture, the GL context's object, and
+/// what a frame that draws with it holds of it; measured with the desktop's software driver, where a texture of one
+/// pixel takes about 20 KB once drawn, and 40 KB when each of them is drawn over the same part of the screen.
+inline constexpr std::size_t kTextureCost = 40U << 10;
+
+/// What a node costs once it is built: its scene object and transform, and the renderer and collider of what it shows.
+inline constexpr std::size_t kNodeCost = 2700;
+
+/// What a drawn triangle costs in a frame that draws it, once for each node that shows its mesh. A phone's GPU tiles:
+/// before it shades a pixel, it writes every triangle of the frame to memory, with its corners as transformed, and
+/// sorts it into the tiles that it covers. The desktop's software rasterizer does the same, at 390 bytes a triangle
+/// with multisampling, measured with every triangle over the same pixels.
+inline constexpr std::size_t kDrawnTriangleCost = 400;
 
 /// What an animation key costs once it is built.
 inline constexpr std::size_t kKeyCost = sizeof(Keyframe);

@@ -1,5 +1,6 @@
 #include "platform/base/Log.h"
 #include "platform/engine/model/gltf/GltfFile.h"
+#include "platform/engine/render/PictureHeader.h"
 
 namespace Kiln {
 namespace Gltf {
@@ -112,15 +113,27 @@ private:
         const auto [known, isNew] = pictures.try_emplace(index, model.pictures.size());
         if (!isNew) return known->second;
 
-        const std::string_view bytes = file.ImageBytes(texture.source);
-        ModelData::Picture& picture = model.pictures.emplace_back(ModelData::Picture{DecodeImage(bytes)});
-        budget.Spend(picture.pixels.Pixels().size(), kPixelCost, "the model has too many texture pixels");
+        ModelData::Picture& picture =
+            model.pictures.emplace_back(ModelData::Picture{DecodeCharged(file.ImageBytes(texture.source))});
         if (texture.sampler != -1) {
             const tinygltf::Sampler& sampler = At(root.samplers, texture.sampler, "sampler");
             if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) picture.filter = TextureFilter::Point;
             if (sampler.wrapS == TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) picture.wrap = TextureWrap::Clamp;
         }
         return known->second;
+    }
+
+    /// Charges a texture's object, and its picture from the file's header before any of it is decoded, at what the
+    /// picture costs at the larger of two moments: while it decodes, the picture and what its decoder holds beside it
+    /// (no more than `PictureHeader::decodingBytes`); while it reaches the GL context, the picture and the context's
+    /// copy. Then decodes it at the header's size, so that a damaged or lying file costs no more than was charged.
+    Bitmap DecodeCharged(std::string_view bytes) {
+        const PictureHeader header = ReadPictureHeader(bytes);
+        const auto pixels = static_cast<std::size_t>(header.size.width) * header.size.height;
+        const std::size_t decoding = pixels * sizeof(Color32) + header.decodingBytes;
+        budget.Spend(1, kTextureCost, "the model has too many textures");
+        budget.Spend(1, std::max(pixels * kPixelCost, decoding), "the model has too many texture pixels");
+        return DecodeImage(bytes, header.size);
     }
 
     ModelData::Scene ReadScene(int index) {
@@ -134,6 +147,7 @@ private:
     std::vector<ModelData::Node> ReadNodes(const std::vector<int>& indices, std::vector<int> place,
                                            NodePlaces& places) {
         nodes.Spend(indices.size());
+        budget.Spend(indices.size(), kNodeCost, "the model has too many nodes");
         std::vector<ModelData::Node> siblings;
         place.push_back(0);
         for (const int index : indices) {
@@ -150,7 +164,9 @@ private:
         if (node.mesh == -1) return std::nullopt;
         const MeshData& mesh = *At(model.shapes, node.mesh, "mesh").mesh;
         drawnParts.Spend(mesh.parts.size());
-        drawnTriangles.Spend(mesh.indices.size() / 3);
+        const std::size_t triangles = mesh.indices.size() / 3;
+        drawnTriangles.Spend(triangles);
+        budget.Spend(triangles, kDrawnTriangleCost, "the model has too many drawn triangles");
         return node.mesh;
     }
 
@@ -163,7 +179,7 @@ private:
     std::map<int, std::size_t> pictures;  ///< By the file's texture index.
     Allowance nodes{kMaxNodes, "nodes"};
     Allowance drawnParts{kMaxDrawnParts, "primitives"};
-    Allowance drawnTriangles{kMaxDrawnTriangles, "triangles"};
+    Allowance drawnTriangles{kMaxDrawnTriangles, "drawn triangles"};
     Allowance tracks{kMaxTracks, "animation channels"};
 };
 

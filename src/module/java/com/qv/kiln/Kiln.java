@@ -46,6 +46,10 @@ public final class Kiln {
 
     public static native void text(String text);
 
-    /** Queues a text for a method of the named object, usually "AppBridge". Any thread. */
+    /**
+     * Queues a text for a method of the named object, usually "AppBridge". Any thread, also while another thread
+     * destroys the module: a text that comes while it ends is dropped unread, and once {@link #destroy} has returned the
+     * call throws {@link IllegalStateException}.
+     */
     public static native void deliver(String object, String method, String text);
 }
