@@ -237,8 +237,8 @@ enum class ApeHeader { Kept, Dropped };
 /// make it, its header; without the header, as version 1 and some writers make it, the decoder cannot pass over it.
 std::string ApeTag(size_t pictureBytes, ApeHeader header = ApeHeader::Kept) {
     std::mt19937 chance(9);
-    std::string item =
-        LittleEndian32(static_cast<uint32_t>(pictureBytes)) + LittleEndian32(2) + std::string("Cover Art (Front)", 18);
+    std::string item = LittleEndian32(static_cast<uint32_t>(pictureBytes)) + LittleEndian32(2) +
+                       std::string("Cover Art (Front)\0", 18);
     for (size_t at = 0; at < pictureBytes; ++at) item += static_cast<char>(chance());
     constexpr uint32_t kHasHeader = 1U << 31, kIsHeader = 1U << 29;
     const uint32_t flags = header == ApeHeader::Kept ? kHasHeader : 0;
@@ -278,6 +278,19 @@ void DamagedMp3s() {
                                      std::pair("2 KB of zeros", std::string(2048, '\0'))}) {
         KeptRow(fmt::format("MP3 of 30 s, then {}: frames kept / its own", name), song + tail, songFrames, 1);
     }
+    // Junk after the frames passes for frames now and then, which the decoder would count, and its trimming of the
+    // encoder's silence at the song's ends would follow that count.
+    const std::vector<int16_t> songSamples = DecodeSound(song).samples;
+    constexpr int kTails = 40;
+    int keptAsItIs = 0;
+    std::mt19937 tailChance(3);
+    for (int tail = 0; tail < kTails; ++tail) {
+        std::string junk(2048, '\0');
+        for (char& byte : junk) byte = static_cast<char>(tailChance());
+        keptAsItIs += DecodeSound(song + junk).samples == songSamples ? 1 : 0;
+    }
+    Bench::AtLeast("MP3 of 30 s, then 2 KB of chance: samples unchanged / tails",
+                   static_cast<double>(keptAsItIs) / kTails, 1, "x", fmt::format("{} of {}", keptAsItIs, kTails));
 
     const std::string twelve = EncodeMp3Tone(12, 2);
     const size_t twelveFrames = DecodeSound(twelve).Frames();
@@ -304,8 +317,11 @@ const std::string& Verdict(bool refused) {
 constexpr PictureSize kCard{640, 480};
 
 /// One block of faint noise repeated over `kSide` x `kSide`, at full colour, coded arithmetically: every coefficient of
-/// every block in play, packed into far fewer bytes than they take, 13.6 bytes for each.
-std::string RepeatedNoiseBlock() {
+/// every block in play, packed into far fewer bytes than they take, 13.6 bytes for each. In the library's progressive
+/// scans, or in `JpegScans::Many`: the DC coefficients, then each component's AC coefficients whole in a scan of its
+/// own.
+std::string RepeatedNoiseBlock(JpegScans scans = JpegScans::Progressive) {
+    constexpr int kAcCoefficients = 63;
     constexpr int kSide = 3072;
     std::mt19937 chance(7);
     std::array<std::array<unsigned char, 3>, 64> block{};
@@ -318,7 +334,11 @@ std::string RepeatedNoiseBlock() {
         return row.data();
     };
     return EncodeJpeg({.width = kSide, .height = kSide, .channels = 3, .row = rowAt},
-                      {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
+                      {.quality = 100,
+                       .scans = scans,
+                       .coefficientsPerScan = kAcCoefficients,
+                       .fullColour = true,
+                       .arithmetic = true});
 }
 
 /// The growth of the peak memory while `file` decodes for a card, and what came of it: "decoded", or why not.
@@ -345,24 +365,44 @@ std::string RestartMarkersBeforeItsEnd(const std::string& file, size_t count) {
     return file.substr(0, file.size() - 2) + markers + file.substr(file.size() - 2);
 }
 
-/// Each padding, of bytes that hold no coefficients, leaves the picture refused as its twin is.
+/// `file` with the scan of its first component's AC coefficients, the second of a file in `JpegScans::Many`, `times`
+/// more after it: the decoder lays each copy's values over the last.
+std::string WithItsSecondScanRepeated(const std::string& file, int times) {
+    const size_t begin = file.find("\xFF\xDA", file.find("\xFF\xDA") + 1);
+    // Up to the next scan, with whatever stands between them.
+    const size_t end = file.find("\xFF\xDA", begin + 1);
+    std::string copies;
+    for (int copy = 0; copy < times; ++copy) copies += file.substr(begin, end - begin);
+    return file.substr(0, end) + copies + file.substr(end);
+}
+
+/// Each padding, of bytes that hold no coefficients more, leaves the picture refused as its twin is.
 void PaddedPictures() {
     const std::string picture = RepeatedNoiseBlock();
+    // The scans of the first component's AC coefficients hold a third of it, so that five more copies take the file
+    // past the data that the picture's coefficients need.
+    const std::string inFourScans = RepeatedNoiseBlock(JpegScans::Many);
     // Up to the largest file whose bytes count.
     const size_t room = kMostJpegBytesCounted - picture.size();
-    const std::pair<const char*, std::string> paddings[] = {
-        {"zeros after its end", picture + std::string(room, '\0')},
-        {"restart markers before its end", RestartMarkersBeforeItsEnd(picture, room / 2)},
-        {"a restart marker after its start", picture.substr(0, 2) + "\xFF\xD0" + picture.substr(2)},
+    struct Padding {
+        const char* what;
+        std::string padded;
+        const std::string& twin;
+    };
+    const Padding paddings[] = {
+        {"zeros after its end", picture + std::string(room, '\0'), picture},
+        {"restart markers before its end", RestartMarkersBeforeItsEnd(picture, room / 2), picture},
+        {"a restart marker after its start", picture.substr(0, 2) + "\xFF\xD0" + picture.substr(2), picture},
+        {"a scan repeated 5 times", WithItsSecondScanRepeated(inFourScans, 5), inFourScans},
     };
     // The first decode also makes what every later one reuses.
     CardDecode(picture);
-    for (const auto& [padding, padded] : paddings) {
+    for (const auto& [padding, padded, twin] : paddings) {
         const auto [paddedMb, paddedOutcome] = CardDecode(padded);
-        const auto [twinMb, twinOutcome] = CardDecode(picture);
+        const auto [twinMb, twinOutcome] = CardDecode(twin);
         Bench::AtMost(fmt::format("Card of 3072² noise, {}: memory / twin", padding), paddedMb / twinMb, 1.2, "x",
                       fmt::format("{:.1f} / {:.1f} MB file, {:.0f} / {:.0f} MB, {} / {}", padded.size() / 1048576.0,
-                                  picture.size() / 1048576.0, paddedMb, twinMb, paddedOutcome, twinOutcome));
+                                  twin.size() / 1048576.0, paddedMb, twinMb, paddedOutcome, twinOutcome));
     }
 }
 

@@ -7,8 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
-
 #include <ctime>
 #include <fstream>
 #include <stdexcept>
@@ -113,6 +114,33 @@ double ChildProcess::ResidentMb() const {
     double pages = 0, residentPages = 0;
     std::ifstream(fmt::format("/proc/{}/statm", id)) >> pages >> residentPages;
     return residentPages * getpagesize() / (1 << 20);
+}
+
+namespace {
+
+/// A mapping's line begins with its range of addresses, "start-end" in hexadecimal; its figures begin with a name.
+bool IsMappingLine(std::string_view line) {
+    const std::string_view range = line.substr(0, line.find(' '));
+    return range.find('-') != range.npos &&
+           std::ranges::all_of(range, [](char c) { return c == '-' || std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+double ChildProcess::ResidentMbOf(std::string_view file) const {
+    // Each mapping's line names its file last, and a line of its figures "Rss:" follows it.
+    std::ifstream maps(fmt::format("/proc/{}/smaps", id));
+    bool inFile = false;
+    double kilobytes = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.starts_with("Rss:")) {
+            if (inFile) kilobytes += std::stod(line.substr(4));
+        } else if (IsMappingLine(line)) {
+            const auto path = line.find('/');
+            inFile = path != line.npos && std::string_view(line).substr(path).find(file) != std::string_view::npos;
+        }
+    }
+    return kilobytes / 1024;
 }
 
 }  // namespace Kiln::Bench

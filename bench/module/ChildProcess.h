@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kiln::Bench {
@@ -38,6 +39,8 @@ public:
     /// Of all its threads, since it started.
     double CpuSeconds() const;
     double ResidentMb() const;
+    /// What it holds resident of the files whose paths contain `file`, such as a library's code.
+    double ResidentMbOf(std::string_view file) const;
 
 private:
     void Reap(int status);

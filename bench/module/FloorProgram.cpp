@@ -2,10 +2,13 @@
 // whole of it. For each count on standard input it draws that many frames, and answers with their median in
 // milliseconds. With `--samples N` it draws them as the viewer's camera draws on a driver that offers only multisampled
 // renderbuffers: into N samples of colour and of depth and stencil, resolved by a blit, invalidated, and waited for.
+// The line "let go" then deletes the samples, and later frames are drawn without them, as the lobby draws after the
+// viewer.
 
 #include <iostream>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <GLES3/gl3.h>
@@ -89,6 +92,14 @@ public:
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+    Samples(const Samples&) = delete;
+    Samples& operator=(const Samples&) = delete;
+    /// Waits for the drawing that used them, which the software driver needs before it lets go of them.
+    ~Samples() {
+        glFinish();
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(2, buffers);
+    }
 
     void Draw() const {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -121,8 +132,15 @@ int main(int count, char** arguments) try {
     UseTexture();
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    const std::optional<Samples> samples = asked ? std::optional<Samples>(std::in_place, *asked) : std::nullopt;
-    for (int frames = 0; std::cin >> frames;) {
+    std::optional<Samples> samples;
+    if (asked) samples.emplace(*asked);
+    for (std::string line; std::getline(std::cin, line);) {
+        if (line == "let go") {
+            samples.reset();
+            std::cout << "let go" << std::endl;
+            continue;
+        }
+        const int frames = std::stoi(line);
         const double seconds = Kiln::Bench::MedianSeconds(frames, [&] { samples ? samples->Draw() : Draw(); });
         if (glGetError() != GL_NO_ERROR) throw std::runtime_error("the driver refused a call");
         std::cout << seconds * 1000 << std::endl;

@@ -1,7 +1,9 @@
 // libkiln.so as a user meets it: inside kiln-host, on the real clock, with the servers in another process (this one).
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -87,7 +89,8 @@ private:
 struct Game {
     const char* name;
     const char* firstSight;
-    double frameBound;
+    /// Against the plain floor, where its camera draws without samples.
+    std::optional<double> frameBound;
     /// Against the floor that draws with the same samples, where its camera draws with samples.
     std::optional<double> multisampledFrameBound;
     /// From the first screen, through others, to the busiest.
@@ -105,8 +108,8 @@ const Game kGames[] = {
          host.Wait(4);
      },
      "dragging over the largest board", [](Host& host) { host.DragAbout(4); }},
-    {"Orvik", "lower_teeth.001", 4, 3, [](Host& host) { host.Tap("lower_teeth.004", 1); }, "turning the model",
-     [](Host& host) { host.DragAbout(4); }},
+    {"Orvik", "lower_teeth.001", std::nullopt, 3, [](Host& host) { host.Tap("lower_teeth.004", 1); },
+     "turning the model", [](Host& host) { host.DragAbout(4); }},
     {"Zambo", "Ya_pair", 3, std::nullopt,
      [](Host& host) {
          host.Tap("Ya_pair", 0.5);
@@ -149,11 +152,27 @@ void MeasureStart(const Path& data, const Path& settings) {
 /// buffers take 8 bytes a sample, colour and depth with stencil; the driver adds what its blit needs.
 void MeasureSamples(Floors& floors) {
     constexpr double kBuffersMb = 750.0 * 1624 * kViewerSamples * 8 / (1 << 20);
+    // What the driver's blit adds, on top of the buffers.
+    constexpr double kBlitMb = 8;
     floors.plain.MedianMs(1);
     floors.multisampled.MedianMs(1);
     AtMost(fmt::format("Floor: resident memory of {} samples, with against without", kViewerSamples),
-           floors.multisampled.ResidentMb() - floors.plain.ResidentMb(), kBuffersMb + 8, "MB",
+           floors.multisampled.ResidentMb() - floors.plain.ResidentMb(), std::ceil(kBuffersMb + kBlitMb), "MB",
            fmt::format("buffers {:.1f} MB", kBuffersMb));
+}
+
+/// What drawing with the viewer's samples leaves resident on this driver once they are let go, which every row measured
+/// after a launch of the viewer holds: the code of the driver's compiler that its multisampled programs and its resolve
+/// ran, and what the driver keeps for multisampled drawing while its context lives.
+void MeasureSamplesLeftBehind(const Floor& plain) {
+    Floor once(kViewerSamples);
+    once.MedianMs(1);
+    once.Ask("let go");
+    once.MedianMs(1);
+    constexpr std::string_view kCompiler = "libLLVM";
+    AtMost(fmt::format("Floor: resident memory once {} samples were drawn and let go, against none", kViewerSamples),
+           once.ResidentMb() - plain.ResidentMb(), 5, "MB",
+           fmt::format("the compiler's code {:.1f} MB", once.ResidentMbOf(kCompiler) - plain.ResidentMbOf(kCompiler)));
 }
 
 void Enter(Host& host, const Game& game) {
@@ -181,8 +200,15 @@ void MeasureGame(Host& host, Floors& floors, const Game& game) {
         for (const Json& stage : stages) greatest = std::max<double>(greatest, stage.at(Json::json_pointer(figure)));
         return greatest;
     };
-    AtMost(row(fmt::format("median frame, {}", game.busiestScreen)), frameMs / floorMs, game.frameBound, "x",
-           fmt::format("{:.2f} ms, floor {:.2f} ms", frameMs, floorMs));
+    const std::string plain = fmt::format("{:.2f} ms, floor {:.2f} ms", frameMs, floorMs);
+    if (game.frameBound) {
+        AtMost(row(fmt::format("median frame, {}", game.busiestScreen)), frameMs / floorMs, *game.frameBound, "x",
+               plain);
+    } else {
+        // On a processor every sample is drawn and blended: the frame is bounded against the floor that does so too.
+        Figure(row(fmt::format("median frame, {}", game.busiestScreen)), frameMs / floorMs, "x",
+               fmt::format("{}; drawn with {} samples", plain, kViewerSamples));
+    }
     if (game.multisampledFrameBound) {
         const double sampledFloorMs = floors.multisampled.MedianMs();
         AtMost(row(fmt::format("median frame, against the floor of {} samples", kViewerSamples)),
@@ -287,6 +313,7 @@ void Measure(const Path& folder) {
 
     Floors floors;
     MeasureSamples(floors);
+    MeasureSamplesLeftBehind(floors.plain);
     Host host(folder / "host", sandbox.SettingsFile());
     // The first visits fill the caches. The card table's minute begins here, and runs while the others are measured.
     for (const Game& game : kGames) {

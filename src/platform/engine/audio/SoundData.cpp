@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -350,19 +351,118 @@ std::string_view WithoutTrailingTags(std::string_view bytes) {
     }
 }
 
+/// What a layer III frame's header says of it: the format that frames of one song share, and its length.
+struct Layer3Frame {
+    /// The MPEG version, the sample rate and whether it is mono, as the header's bits give them.
+    unsigned format = 0;
+    size_t length = 0;
+    bool isMpeg1 = false;
+    bool isMono = false;
+    /// Whether a checksum of two bytes follows the header.
+    bool hasChecksum = false;
+};
+
+/// The layer III frame whose header stands at `at`; nullopt where none does, or one of a free bit rate, whose length
+/// its header does not give.
+std::optional<Layer3Frame> Layer3FrameAt(std::string_view bytes, size_t at) {
+    if (bytes.size() - std::min(at, bytes.size()) < 4) return std::nullopt;
+    const auto header = [&](size_t place) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[at + place]));
+    };
+    const bool isLayerThree = header(0) == 0xff && (header(1) & 0xe6) == 0xe2;
+    const unsigned version = (header(1) >> 3) & 3, bitRate = header(2) >> 4, rate = (header(2) >> 2) & 3;
+    constexpr unsigned kReservedVersion = 1, kMpeg1 = 3, kFreeBitRate = 0, kBadBitRate = 15, kReservedRate = 3;
+    if (!isLayerThree || version == kReservedVersion || bitRate == kFreeBitRate || bitRate == kBadBitRate ||
+        rate == kReservedRate) {
+        return std::nullopt;
+    }
+    constexpr std::array<unsigned, 15> kMpeg1Kilobits{0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320};
+    constexpr std::array<unsigned, 15> kMpeg2Kilobits{0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160};
+    constexpr std::array<unsigned, 3> kMpeg1Rates{44100, 48000, 32000};
+    const bool isMpeg1 = version == kMpeg1;
+    // MPEG 2 halves the rates of MPEG 1, and MPEG 2.5 halves them again.
+    const unsigned frequency = kMpeg1Rates[rate] >> (isMpeg1 ? 0 : version == 2 ? 1 : 2);
+    const unsigned kilobits = (isMpeg1 ? kMpeg1Kilobits : kMpeg2Kilobits)[bitRate];
+    const unsigned padding = (header(2) >> 1) & 1;
+    const bool isMono = (header(3) >> 6) == 3;
+    // A frame holds 1152 samples in MPEG 1 and 576 in the others, an eighth of a byte each at its bit rate.
+    const size_t samples = isMpeg1 ? 1152 : 576;
+    return Layer3Frame{.format = version << 3 | rate << 1 | (isMono ? 1 : 0),
+                       .length = samples / 8 * kilobits * 1000 / frequency + padding,
+                       .isMpeg1 = isMpeg1,
+                       .isMono = isMono,
+                       .hasChecksum = (header(1) & 1) == 0};
+}
+
+/// Follows an MP3's layer III frames, each from where the one before ends, as the frames of one song follow each other.
+class FrameWalk {
+public:
+    explicit FrameWalk(std::string_view bytes) : bytes(bytes) {}
+
+    /// Where the frames end: after the last frame of the song's format that frames follow, from its first frame on and
+    /// wherever damage lies between them; nullopt where its frames' lengths are not given, as for a free bit rate.
+    std::optional<size_t> End() const {
+        size_t at = NextFrames(FirstFrameAt(bytes));
+        if (at == std::string_view::npos) return std::nullopt;
+        const unsigned format = Layer3FrameAt(bytes, at)->format;
+        size_t end = at;
+        while (at != std::string_view::npos) {
+            if (const std::optional<Layer3Frame> frame = FrameAt(at, format)) {
+                // A frame that the file cuts short still holds what the decoder can make of it.
+                end = at = std::min(at + frame->length, bytes.size());
+                if (at == bytes.size()) break;
+            } else {
+                at = NextFrames(at + 1, format);
+            }
+        }
+        return end;
+    }
+
+private:
+    /// As many frames in step as a chance match of junk never gives, or fewer up to the file's end.
+    static constexpr int kFramesInStep = 3;
+
+    std::optional<Layer3Frame> FrameAt(size_t at, std::optional<unsigned> format) const {
+        const std::optional<Layer3Frame> frame = Layer3FrameAt(bytes, at);
+        return frame && (!format || frame->format == *format) ? frame : std::nullopt;
+    }
+
+    bool BeginsFrames(size_t at, std::optional<unsigned> format) const {
+        for (int count = 0; count < kFramesInStep && at != bytes.size(); ++count) {
+            const std::optional<Layer3Frame> frame = FrameAt(at, format);
+            if (!frame || frame->length > bytes.size() - at) return false;
+            format = frame->format;
+            at += frame->length;
+        }
+        return true;
+    }
+
+    /// The first place from `from` where frames of `format` (of any, when none is given) begin; npos where none do.
+    size_t NextFrames(size_t from, std::optional<unsigned> format = std::nullopt) const {
+        size_t at = bytes.find('\xff', from);
+        while (at != std::string_view::npos && !BeginsFrames(at, format)) at = bytes.find('\xff', at + 1);
+        return at;
+    }
+
+    std::string_view bytes;
+};
+
+/// An MP3 without what follows its last frame. Junk there holds no sound, but some of it passes for frames, which would
+/// be decoded and counted, and a count that way past the song's own puts the decoder's trimming of the song's two ends
+/// out of step: the song would begin with the encoder's silence, or lose its first samples.
+std::string_view WithoutTrailingJunk(std::string_view bytes) {
+    return bytes.substr(0, FrameWalk(bytes).End().value_or(bytes.size()));
+}
+
 /// Whether the file begins with a table of its frames that gives their count (a Xing or Info header in a layer III
 /// frame of its own), so that its length is stated rather than estimated from the file's size.
 bool StatesItsFrames(std::string_view bytes) {
-    const std::string_view frame = bytes.substr(FirstFrameAt(bytes));
-    if (frame.size() < 4) return false;
-    const auto header = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(frame[at])); };
-    const bool isLayerThree = header(0) == 0xff && (header(1) & 0xe6) == 0xe2;
-    if (!isLayerThree) return false;
-    const bool isMpeg1 = (header(1) & 0x18) == 0x18;
-    const bool isMono = (header(3) >> 6) == 3;
-    const bool hasChecksum = (header(1) & 1) == 0;
-    const size_t sideInfo = isMpeg1 ? (isMono ? 17 : 32) : (isMono ? 9 : 17);
-    const std::string_view table = frame.substr(std::min(frame.size(), 4 + (hasChecksum ? 2 : 0) + sideInfo));
+    const size_t first = FirstFrameAt(bytes);
+    const std::optional<Layer3Frame> frame = Layer3FrameAt(bytes, first);
+    if (!frame) return false;
+    const size_t sideInfo = frame->isMpeg1 ? (frame->isMono ? 17 : 32) : (frame->isMono ? 9 : 17);
+    const std::string_view table =
+        bytes.substr(std::min(bytes.size(), first + 4 + (frame->hasChecksum ? 2 : 0) + sideInfo));
     constexpr uint32_t kHasFrameCount = 1;
     return (table.starts_with("Xing") || table.starts_with("Info")) && table.size() >= 12 &&
            (BigEndian32(table.substr(4)) & kHasFrameCount) != 0;
@@ -431,7 +531,7 @@ Mp3Reading ReadMp3(mpg123_handle* decoder, const Mp3Format& format, size_t reser
 /// that are counted but left out, or for their sizes: it is decoded a second time into exactly what the first decoding
 /// gave, as an Ogg that overstates its length is, so that it too peaks at its samples.
 SoundData DecodeMp3(std::string_view encoded, double longest) {
-    const std::string_view frames = WithoutTrailingTags(encoded);
+    const std::string_view frames = WithoutTrailingJunk(WithoutTrailingTags(encoded));
     MemoryFile input{frames};
     const Mp3Decoder decoder = OpenMp3Decoder(input);
     const Mp3Format format = FirstFormat(decoder.get());

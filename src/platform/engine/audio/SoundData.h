@@ -32,10 +32,10 @@ inline constexpr double kLongestSound = kLongestSong;
 /// gives holds exactly the samples decoded. A header that states a length longer than `longest` (an Ogg or WAV header,
 /// an MP3's table of frames) is refused before anything is decoded. An Ogg or WAV header states the exact length, which
 /// is reserved once; an MP3's frames are counted first, whatever its table says, and that is reserved, so a sound peaks
-/// at about its samples. A damaged MP3 keeps what decodes of it, and ends where its frames end, before any tags that
-/// follow them. Nothing is written to standard error. Any thread. Throws std::runtime_error for other formats, for a
-/// damaged Ogg or WAV, for a sound from which nothing decodes, and for one that decodes to more than `longest` or than
-/// its header states.
+/// at about its samples. A damaged MP3 keeps what decodes of it, and ends where its frames end, before any tags or
+/// junk that follow them. Nothing is written to standard error. Any thread. Throws std::runtime_error for other
+/// formats, for a damaged Ogg or WAV, for a sound from which nothing decodes, and for one that decodes to more than
+/// `longest` or than its header states.
 SoundData DecodeSound(std::string_view encoded, double longest = kLongestSound);
 
 /// The seam for tests: told of each sound that `DecodeSound` has decoded, before it is returned, on the thread that

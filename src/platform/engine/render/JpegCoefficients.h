@@ -20,6 +20,9 @@ namespace Kiln {
 inline constexpr long kMaxJpegCoefficientBytes =
     3L * kMaxPictureSide * kMaxPictureSide * static_cast<long>(sizeof(JCOEF));
 
+/// What a block takes packed besides its nonzero coefficients: the mask of which they are.
+inline constexpr long kPackedMaskBytes = sizeof(uint64_t);
+
 /// Thrown when the packed coefficients of a file would take more than its budget.
 struct OverBudget {};
 
@@ -65,7 +68,7 @@ public:
         static constexpr JDIMENSION kRowsPastTheEnd = MAX_SAMP_FACTOR;
 
         /// The mask of a block's nonzero coefficients comes first, in as many coefficients as it takes.
-        static constexpr size_t kMaskLength = sizeof(uint64_t) / sizeof(JCOEF);
+        static constexpr size_t kMaskLength = kPackedMaskBytes / sizeof(JCOEF);
 
         void Pack(const JBLOCK* blocks, std::vector<JCOEF>& into);
         /// A row that was never written is all zero.

@@ -3,8 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +22,7 @@ namespace Kiln {
 namespace {
 
 static_assert(JumpingDecoder::kMessageLength >= JMSG_LENGTH_MAX);
+static_assert(kCoefficientBytesPerHuffmanBlock == kPackedMaskBytes + static_cast<long>(sizeof(JCOEF)));
 
 /// The decoder's own memory apart from the coefficients of a file in several scans: its tables and the buffers of a
 /// few rows, which even the widest picture keeps well under this.
@@ -92,17 +96,7 @@ public:
     }
 
     /// Reads the header alone, and what it says of the blocks that the decoder keeps.
-    JpegFrame ReadFrame(std::string_view bytes) {
-        JpegFrame frame{.size = ReadSize(bytes)};
-        frame.severalScans = jpeg_has_multiple_scans(&info) != FALSE;
-        frame.coding = CodingOf(info);
-        for (int index = 0; index < info.num_components; ++index) {
-            const jpeg_component_info& component = info.comp_info[index];
-            frame.blocks += RoundedUp(component.width_in_blocks, component.h_samp_factor) *
-                            RoundedUp(component.height_in_blocks, component.v_samp_factor);
-        }
-        return frame;
-    }
+    JpegFrame ReadFrame(std::string_view bytes) { return FrameOf(ReadSize(bytes)); }
 
     /// `layout` is the file's, whose share of the coefficient budget follows it.
     Bitmap Read(std::string_view bytes, PictureSize drawn, const JpegLayout& layout) {
@@ -112,10 +106,13 @@ public:
             throw std::runtime_error(
                 fmt::format("Bad JPEG picture: it has {} scans, more than {}", layout.scans, kMaxJpegScans));
         }
+        if (layout.sendsCoefficientsAgain) {
+            throw std::runtime_error("Bad JPEG picture: its scans send the same coefficients twice");
+        }
         // A progressive file, or any of several scans, keeps the coefficients of every block until the last scan,
         // whatever the scale. Their share follows the coding that the decoder itself has read from the frame.
         if (jpeg_has_multiple_scans(&info)) {
-            coefficients.emplace(JpegCoefficientBudget(drawn, layout, CodingOf(info)));
+            coefficients.emplace(JpegCoefficientBudget(drawn, layout, FrameOf(whole)));
             turn.emplace(whole);
             PackCoefficients(info, *coefficients);
         }
@@ -138,13 +135,25 @@ public:
     }
 
 private:
-    static JpegCoding CodingOf(const jpeg_decompress_struct& info) {
-        return info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman;
+    /// What the decoder has read of the frame of a picture of that size.
+    JpegFrame FrameOf(PictureSize whole) {
+        return {.size = whole,
+                .severalScans = jpeg_has_multiple_scans(&info) != FALSE,
+                .coding = info.arith_code != FALSE ? JpegCoding::Arithmetic : JpegCoding::Huffman,
+                .blocks = KeptBlocks()};
     }
 
-    static size_t RoundedUp(JDIMENSION count, int unit) {
-        const auto step = static_cast<size_t>(unit);
-        return (count + step - 1) / step * step;
+    /// The blocks of every component as the decoder keeps them, in whole units of its sampling.
+    long KeptBlocks() const {
+        const auto inWholeUnits = [](JDIMENSION blocks, int unit) {
+            return (static_cast<long>(blocks) + unit - 1) / unit * unit;
+        };
+        long blocks = 0;
+        for (const jpeg_component_info& component : std::span(info.comp_info, info.num_components)) {
+            blocks += inWholeUnits(component.width_in_blocks, component.h_samp_factor) *
+                      inWholeUnits(component.height_in_blocks, component.v_samp_factor);
+        }
+        return blocks;
     }
 
     static JpegReader& Of(j_common_ptr common) {
@@ -198,6 +207,45 @@ bool IsParameterless(unsigned char code) {
     return code == Marker::kTemporary || IsRestart(code);
 }
 
+/// The coefficients of each component, by its id, that the scans so far have begun. A first scan of a coefficient (one
+/// that refines nothing, as every scan of a sequential file, which spans 0 to 63) sends its value but for the low bits
+/// left to refine; a refinement scan adds one bit, and the decoder takes each bit once, in order.
+class SentCoefficients {
+public:
+    /// Counts in the scan that `header` starts; false where it begins a coefficient that an earlier scan began.
+    bool Add(std::string_view header) {
+        // The length, the number of components, two bytes for each, the first and last coefficient, and the bits.
+        constexpr size_t kComponentsAt = 2, kFirstComponentAt = 3, kBytesAComponent = 2, kBytesAfterThem = 3;
+        if (header.size() <= kComponentsAt) return true;
+        const size_t components = static_cast<unsigned char>(header[kComponentsAt]);
+        const size_t rangeAt = kFirstComponentAt + components * kBytesAComponent;
+        if (header.size() < rangeAt + kBytesAfterThem) return true;
+        const auto at = [&](size_t place) { return static_cast<unsigned>(static_cast<unsigned char>(header[place])); };
+        const bool refines = at(rangeAt + 2) >> 4 != 0;
+        if (refines) return true;
+        const uint64_t begun = Range(at(rangeAt), at(rangeAt + 1));
+        bool isNew = true;
+        for (size_t component = 0; component < components; ++component) {
+            uint64_t& sent = byId[at(kFirstComponentAt + component * kBytesAComponent)];
+            isNew = isNew && (sent & begun) == 0;
+            sent |= begun;
+        }
+        return isNew;
+    }
+
+private:
+    /// The coefficients from `first` to `last` in zigzag order; the decoder refuses a range beyond the last.
+    static uint64_t Range(unsigned first, unsigned last) {
+        constexpr unsigned kLast = DCTSIZE2 - 1;
+        first = std::min(first, kLast);
+        last = std::clamp(last, first, kLast);
+        const uint64_t upToLast = last == kLast ? ~uint64_t{0} : (uint64_t{1} << (last + 1)) - 1;
+        return upToLast & ~((uint64_t{1} << first) - 1);
+    }
+
+    std::array<uint64_t, 256> byId{};
+};
+
 /// Reads a JPEG file's bytes as the decoder does.
 class MarkerWalk {
 public:
@@ -205,13 +253,16 @@ public:
 
     JpegLayout Read() {
         JpegLayout layout{.fileBytes = bytes.size()};
+        SentCoefficients sent;
         place = 2;  // past the start of the picture
         while (std::optional<unsigned char> code = NextMarker()) {
             if (IsParameterless(*code)) continue;
             if (*code == Marker::kEndOfPicture || *code == Marker::kStuffedZero) break;
+            const size_t segment = place;
             if (!SkipSegment()) break;
             if (*code != Marker::kStartOfScan) continue;
             ++layout.scans;
+            if (!sent.Add(bytes.substr(segment, place - segment))) layout.sendsCoefficientsAgain = true;
             layout.entropyBytes += ReadEntropyCoded();
         }
         return layout;
@@ -277,12 +328,15 @@ JpegLayout ReadJpegLayout(std::string_view bytes) {
     return MarkerWalk(bytes).Read();
 }
 
-long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, JpegCoding coding) {
+long JpegCoefficientBudget(PictureSize drawn, const JpegLayout& file, const JpegFrame& frame) {
     if (!drawn.IsKnown()) return kMaxJpegCoefficientBytes;
     const long drawnShare = static_cast<long>(drawn.width) * drawn.height * kCoefficientBytesPerDrawnPixel;
-    const long perByte =
-        coding == JpegCoding::Arithmetic ? kCoefficientBytesPerArithmeticByte : kCoefficientBytesPerHuffmanByte;
-    const long fileShare = file.fileBytes <= kMostJpegBytesCounted ? static_cast<long>(file.entropyBytes) * perByte : 0;
+    const bool isHuffman = frame.coding == JpegCoding::Huffman;
+    // The arithmetic share is set from what photos take, masks and all.
+    const long dataShare = static_cast<long>(file.entropyBytes) *
+                               (isHuffman ? kCoefficientBytesPerHuffmanByte : kCoefficientBytesPerArithmeticByte) +
+                           (isHuffman ? frame.blocks * kCoefficientBytesPerHuffmanBlock : 0);
+    const long fileShare = file.fileBytes <= kMostJpegBytesCounted ? dataShare : 0;
     return std::clamp(std::max(drawnShare, fileShare), kLeastCoefficientBytes, kMaxJpegCoefficientBytes);
 }
 

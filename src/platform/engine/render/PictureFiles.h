@@ -26,17 +26,6 @@ Bitmap DecodeJpegFile(std::string_view bytes, PictureSize drawn);
 /// As `JpegSize`, for a file known by its magic.
 PictureSize ReadJpegSize(std::string_view bytes);
 
-/// What the decoder reads of a JPEG file's frame before its first scan.
-struct JpegFrame {
-    PictureSize size;
-    /// Whether the decoder keeps the coefficients of every block until the last scan, as for a progressive file.
-    bool severalScans = false;
-    JpegCoding coding = JpegCoding::Huffman;
-    /// The blocks of all its components, each component's rows and columns of blocks rounded up to whole units, as the
-    /// decoder keeps their coefficients.
-    size_t blocks = 0;
-};
-
 /// Reads the header alone, as `ReadJpegSize` does, for a file known by its magic.
 JpegFrame ReadJpegFrame(std::string_view bytes);
 

@@ -45,10 +45,11 @@ constexpr std::size_t kPackedBlockBytes = kPackedMaskBytes + 64 * kCoefficientBy
 std::size_t JpegDecodingBytes(std::string_view bytes, const JpegFrame& frame) {
     if (!frame.severalScans) return 0;
     const JpegLayout layout = ReadJpegLayout(bytes);
-    std::size_t most = std::min(frame.blocks * kPackedBlockBytes,
-                                static_cast<std::size_t>(JpegCoefficientBudget(frame.size, layout, frame.coding)));
+    const auto blocks = static_cast<std::size_t>(frame.blocks);
+    std::size_t most = std::min(blocks * kPackedBlockBytes,
+                                static_cast<std::size_t>(JpegCoefficientBudget(frame.size, layout, frame)));
     if (frame.coding == JpegCoding::Huffman) {
-        most = std::min(most, frame.blocks * (kPackedMaskBytes + kCoefficientBytes) +
+        most = std::min(most, blocks * static_cast<std::size_t>(kCoefficientBytesPerHuffmanBlock) +
                                   layout.entropyBytes * static_cast<std::size_t>(kCoefficientBytesPerHuffmanByte));
     }
     return most;

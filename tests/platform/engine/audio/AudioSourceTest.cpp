@@ -260,7 +260,8 @@ SoundData Tone(Seconds seconds, int frequency, int channels = 1) {
                    .channels = channels,
                    .frequency = frequency};
     for (size_t i = 0; i < tone.samples.size(); ++i) {
-        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i / channels) * 0.05));
+        const size_t frame = i / channels;
+        tone.samples[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(frame) * 0.05));
     }
     return tone;
 }
@@ -368,7 +369,7 @@ std::string LittleEndian(uint32_t value) {
 /// An APE tag of one cover picture: version 2, with a header and a footer, or version 1, with only the footer.
 std::string ApeTag(const std::string& picture, int version = 2) {
     const std::string item = LittleEndian(static_cast<uint32_t>(picture.size())) + LittleEndian(2) +
-                             std::string("Cover Art (Front)", 18) + picture;
+                             std::string("Cover Art (Front)\0", 18) + picture;
     constexpr uint32_t kHasHeader = 1U << 31, kIsHeader = 1U << 29;
     const auto frame = [&](uint32_t flags) {
         return "APETAGEX" + LittleEndian(version * 1000) + LittleEndian(static_cast<uint32_t>(item.size() + 32)) +
@@ -411,6 +412,11 @@ TEST_F(Sound, AnMp3EndsWhereItsFramesEndWhateverTagsOrPaddingFollowThem) {
         const SoundData sound = DecodeSound(song + tail, kLongestSnippet);
         EXPECT_EQ(sound.samples, clean.samples) << name;
         EXPECT_EQ(sound.samples.capacity(), sound.samples.size()) << name;
+    }
+    // Junk passes for frames as well, of the song's own format or another, and for a song that ends later, which the
+    // decoder would take to trim the song's encoder silence at other places.
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        EXPECT_EQ(DecodeSound(song + RandomBytes(2048, seed)).samples, clean.samples) << "2 KB of junk, seed " << seed;
     }
     EXPECT_THROW(DecodeSound(ApeTag(RandomBytes(4 << 10, 13)) + Id3v1Tag()), std::runtime_error)
         << "a tag alone holds no sound";

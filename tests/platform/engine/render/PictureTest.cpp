@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -437,6 +438,57 @@ TEST_F(Pictures, WhatTheDecoderPassesOverLeavesTheLayoutAsItsTwinsAndDecodes) {
     }
 }
 
+/// `file` with its `which`th scan, from its start of scan to the end of its data, once more after it.
+std::string WithAScanRepeated(const std::string& file, int which) {
+    size_t begin = file.find("\xFF\xDA");
+    for (int scan = 0; scan < which; ++scan) begin = file.find("\xFF\xDA", begin + 1);
+    const size_t length =
+        static_cast<unsigned char>(file[begin + 2]) << 8 | static_cast<unsigned char>(file[begin + 3]);
+    // The data ends at the first marker that is neither a stuffed zero nor a restart.
+    size_t end = begin + 2 + length;
+    while ((end = file.find('\xFF', end)) != std::string::npos) {
+        const auto code = static_cast<unsigned char>(file[end + 1]);
+        if (code != 0 && (code < 0xD0 || code > 0xD7)) break;
+        end += 2;
+    }
+    return file.substr(0, end) + file.substr(begin, end - begin) + file.substr(end);
+}
+
+TEST_F(Pictures, AFileWhoseScansBeginTheSameCoefficientsTwiceIsRefused) {
+    // A start of scan of `components`, of the coefficients from `first` to `last`, refining `bits`.
+    const auto scan = [](std::string_view components, int first, int last, int refines = 0) {
+        std::string header("\xFF\xDA", 2);
+        header += {'\0', static_cast<char>(6 + 2 * components.size()), static_cast<char>(components.size())};
+        for (const char component : components) header += {component, '\0'};
+        header += {static_cast<char>(first), static_cast<char>(last), static_cast<char>(refines << 4)};
+        return header + "ab";
+    };
+    struct Case {
+        const char* what;
+        std::string scans;
+        bool again;
+    };
+    const Case cases[] = {
+        {"the coefficients of each component once, and refined",
+         scan("\1\2", 0, 0) + scan("\1", 1, 5) + scan("\2", 1, 5) + scan("\1", 6, 63) + scan("\1", 1, 63, 1) +
+             scan("\1\2", 0, 0, 1),
+         false},
+        {"a component's coefficients twice", scan("\1", 1, 5) + scan("\2", 1, 5) + scan("\1", 1, 5), true},
+        {"ranges that overlap", scan("\1", 1, 5) + scan("\1", 5, 63), true},
+        {"the first coefficient of a component again", scan("\1\2", 0, 0) + scan("\2", 0, 0), true},
+        {"a sequential scan of a component twice", scan("\1", 0, 63) + scan("\2", 0, 63) + scan("\1", 0, 63), true},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(ReadJpegLayout("\xFF\xD8" + test.scans + "\xFF\xD9").sendsCoefficientsAgain, test.again) << test.what;
+    }
+
+    // The decoder takes a repeated scan, whose data would count twice for the same coefficients.
+    const std::string file = EncodeJpeg(Gradients(64, 48), {.scans = JpegScans::Many, .coefficientsPerScan = 21});
+    EXPECT_EQ(DecodeImage(file, {32, 24}).Size(), PictureSize(32, 24));
+    EXPECT_THAT([&] { DecodeImage(WithAScanRepeated(file, 1), {32, 24}); },
+                testing::ThrowsMessage<std::runtime_error>(HasSubstr("send the same coefficients twice")));
+}
+
 TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCoding) {
     constexpr long kMB = 1L << 20;
     constexpr PictureSize kCard{640, 480};
@@ -446,6 +498,7 @@ TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCod
         JpegLayout file;
         long huffman;
         long arithmetic;
+        long blocks = 0;
     };
     const Case cases[] = {
         {"3 MB of data on a card", kCard, {.entropyBytes = 3 * kMB, .fileBytes = 4 * kMB}, 24 * kMB, 18 * kMB},
@@ -455,10 +508,21 @@ TEST_F(Pictures, AFileInSeveralScansMayTakeEightOrSixBytesAByteOfItsDataByItsCod
         {"1024 x 1024 drawn", {1024, 1024}, {.entropyBytes = kMB, .fileBytes = kMB}, 24 * kMB, 24 * kMB},
         {"the whole of the largest picture drawn", {4096, 4096}, {}, 96 * kMB, 96 * kMB},
         {"an unknown drawn size", {}, {}, 96 * kMB, 96 * kMB},
+        {"3 MB of data in 1 M blocks, whose masks and first coefficients the Huffman share holds",
+         kCard,
+         {.entropyBytes = 3 * kMB, .fileBytes = 4 * kMB},
+         34 * kMB,
+         18 * kMB,
+         kMB},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Huffman), test.huffman) << test.what;
-        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, JpegCoding::Arithmetic), test.arithmetic) << test.what;
+        EXPECT_EQ(JpegCoefficientBudget(test.drawn, test.file, {.coding = JpegCoding::Huffman, .blocks = test.blocks}),
+                  test.huffman)
+            << test.what;
+        EXPECT_EQ(
+            JpegCoefficientBudget(test.drawn, test.file, {.coding = JpegCoding::Arithmetic, .blocks = test.blocks}),
+            test.arithmetic)
+            << test.what;
     }
 }
 
@@ -551,6 +615,54 @@ Bitmap RepeatedBlock(int side) {
     return bitmap;
 }
 
+/// `side` x `side` at full colour, in scans of the DC coefficients and then of each component's AC coefficients, coded
+/// as Huffman codes pack the most: every AC coefficient 1 or -1, on which its codes spend two bits, so that with the
+/// mask of each block it packs into more than 8 bytes a byte of data. Its coefficients are written as they are, since
+/// no picture gives them.
+std::string EveryCoefficientOneOrMinusOne(int side) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* bytes = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &bytes, &size);
+    constexpr int kComponents = 3, kLast = DCTSIZE2 - 1;
+    info.image_width = info.image_height = static_cast<JDIMENSION>(side);
+    info.input_components = kComponents;
+    info.in_color_space = JCS_YCbCr;
+    jpeg_set_defaults(&info);
+    for (int component = 0; component < kComponents; ++component)
+        info.comp_info[component].h_samp_factor = info.comp_info[component].v_samp_factor = 1;
+    std::vector<jpeg_scan_info> scans{{.comps_in_scan = kComponents, .component_index = {0, 1, 2}, .Ss = 0, .Se = 0}};
+    for (int component = 0; component < kComponents; ++component)
+        scans.push_back({.comps_in_scan = 1, .component_index = {component}, .Ss = 1, .Se = kLast});
+    info.scan_info = scans.data();
+    info.num_scans = static_cast<int>(scans.size());
+    const auto blocks = static_cast<JDIMENSION>(side / DCTSIZE);
+    std::array<jvirt_barray_ptr, kComponents> arrays{};
+    for (jvirt_barray_ptr& array : arrays) {
+        array =
+            info.mem->request_virt_barray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, TRUE, blocks, blocks, 1);
+    }
+    jpeg_write_coefficients(&info, arrays.data());
+    std::minstd_rand chance(5);
+    for (jvirt_barray_ptr array : arrays) {
+        for (JDIMENSION row = 0; row < blocks; ++row) {
+            JBLOCKROW blockRow =
+                info.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&info), array, row, 1, TRUE)[0];
+            for (JDIMENSION block = 0; block < blocks; ++block) {
+                for (int place = 1; place <= kLast; ++place) blockRow[block][place] = (chance() & 1) != 0 ? 1 : -1;
+            }
+        }
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string file(reinterpret_cast<const char*>(bytes), size);
+    std::free(bytes);
+    return file;
+}
+
 TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDrawnSizeAllow) {
     const PictureSize thumbnail{322, 322}, card{640, 480}, wholeScreen{2048, 2048};
     const std::string photo4 = CameraPhoto(19, 92);
@@ -560,6 +672,8 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
     // Packed, its coefficients take some 21 MB, 7 bytes for each byte of its data: more than its coding's share
     // allows, but no more than Huffman's would.
     const std::string denserPhoto = CameraPhoto(3, 100, true, 1800);
+    // Packed, its coefficients take 26 MB, 8.4 bytes for each byte of its 3 MB of data, masks and all.
+    const std::string huffmanAtItsDensest = EveryCoefficientOneOrMinusOne(2048);
     // Packed, its coefficients take some 28 MB, over 13 bytes for each of its own.
     const std::string dense = EncodeJpeg(
         RepeatedBlock(3072), {.quality = 100, .scans = JpegScans::Progressive, .fullColour = true, .arithmetic = true});
@@ -590,6 +704,7 @@ TEST_F(Pictures, TheCoefficientsOfAFileInSeveralScansMayTakeWhatItsBytesOrItsDra
         {"a camera's photo of 5 MB, on a card", photo5, card, kDecodes},
         {"the same coded arithmetically, on a card", arithmeticPhoto5, card, kDecodes},
         {"an arithmetic file denser than its share, on a card", denserPhoto, card, kTooLarge},
+        {"a file as dense as Huffman coding can be, on a card", huffmanAtItsDensest, card, kDecodes},
         {"a file denser than Huffman coding can be, on a card", dense, card, kTooLarge},
         {"the same with zeros after its end", paddedAfterItsEnd, card, kTooLarge},
         {"the same with zeros in application segments", paddedInSegments, card, kTooLarge},
