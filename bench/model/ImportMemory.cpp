@@ -69,6 +69,23 @@ int TimeFrames(const Path& file) {
     return 0;
 }
 
+/// In the child: shows the model and prints the median seconds of its animation phase alone, which is the animators'
+/// share of a frame without the drawing that would hide it. Each sample runs the phase a few times, since one takes
+/// microseconds.
+int TimeAnimation(const Path& file) {
+    constexpr int kPhasesASample = 10;
+    const Runtime runtime({.seed = 1});
+    const Ref<Camera> camera = SetUpViewer();
+    const Ref<SceneObject> model = Instantiate(ModelPackage::LoadFromFile(file)->LoadTemplate("orvik"));
+    Screen::BeginFrame(Screen::DrawPolicy::Always);
+    FrameLoop::RunFrame();
+    fmt::print("{}\n", Bench::MedianSeconds(kTimedFrames, [] {
+                           for (int phase = 0; phase < kPhasesASample; ++phase)
+                               FrameLoop::On(FramePhase::Animation).Raise();
+                       }) / kPhasesASample);
+    return 0;
+}
+
 /// In the child: shows the model and prints "peak MB" or "refused after peak MB: why". Behind the camera, unless
 /// `inView`, the meshes are uploaded as for drawing, but not drawn, so that what the import takes is seen apart from
 /// what drawing takes: the desktop's software rasterizer bins every triangle that it draws, as a phone's tiling GPU
@@ -93,7 +110,8 @@ int Measure(const Path& file, bool inView) {
     const double level = StatusMb("VmRSS:");
     try {
         show(ModelPackage::LoadFromFile(file), inView ? Vec3(0) : Vec3(0, 0, 100));
-    } catch (const ModelError& error) {
+    } catch (const std::exception& error) {
+        // As the viewer refuses the file: a picture's decoder, for one, throws errors of its own.
         fmt::print("refused after {:.1f} MB: {}\n", StatusMb("VmHWM:") - level, error.what());
         return 0;
     }
@@ -101,7 +119,8 @@ int Measure(const Path& file, bool inView) {
     return 0;
 }
 
-/// Runs this program on the file in a child, in the mode `--measure` or `--frames`, and gives its answer.
+/// Runs this program on the file in a child, in the mode `--measure`, `--drawn`, `--frames` or `--animation`, and gives
+/// its answer.
 std::string MeasureInChild(const Path& file, std::string_view mode = "--measure") {
     const std::string command =
         fmt::format("'{}' {} '{}'", std::filesystem::read_symlink("/proc/self/exe").string(), mode, file.string());
@@ -132,18 +151,28 @@ void Row(const Path& folder, std::string_view what, const std::string& bytes, st
     }
 }
 
+/// The median seconds that the child gives in `mode` for the model of `bytes`.
+double SecondsInChild(const Path& folder, const std::string& bytes, std::string_view mode) {
+    const Path file = folder / "model";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::string answer = MeasureInChild(file, mode);
+    return answer.empty() ? 0.0 : std::stod(answer);
+}
+
 /// How much longer a frame of the model of `bytes` takes than one of the square.
 void FramesRow(const Path& folder, std::string_view what, const std::string& bytes) {
-    const auto secondsOf = [&](const std::string& model) {
-        const Path file = folder / "model";
-        std::ofstream(file, std::ios::binary) << model;
-        const std::string answer = MeasureInChild(file, "--frames");
-        return answer.empty() ? 0.0 : std::stod(answer);
-    };
-    const double square = secondsOf(Testing::SquareModel().Finish());
-    const double model = secondsOf(bytes);
+    const double square = SecondsInChild(folder, Testing::SquareModel().Finish(), "--frames");
+    const double model = SecondsInChild(folder, bytes, "--frames");
     Bench::AtMost(what, model / square, 2, "x",
                   fmt::format("{:.3f} ms a frame against {:.3f} ms", model * 1000, square * 1000));
+}
+
+/// How much longer the animation phase of the model of `bytes` takes than that of `reference`.
+void AnimationRow(const Path& folder, std::string_view what, const std::string& bytes, const std::string& reference) {
+    const double plain = SecondsInChild(folder, reference, "--animation");
+    const double model = SecondsInChild(folder, bytes, "--animation");
+    Bench::AtMost(what, model / plain, 2, "x",
+                  fmt::format("{:.1f} us a phase against {:.1f} us", model * 1e6, plain * 1e6));
 }
 
 /// The square, with an animator of `parameters` parameters and `transitions` transitions from its first state, each
@@ -429,6 +458,7 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--measure") return Measure(argv[2], false);
     if (argc == 3 && std::string_view(argv[1]) == "--drawn") return Measure(argv[2], true);
     if (argc == 3 && std::string_view(argv[1]) == "--frames") return TimeFrames(argv[2]);
+    if (argc == 3 && std::string_view(argv[1]) == "--animation") return TimeAnimation(argv[2]);
 
     char pattern[] = "/tmp/kiln-model-memory-XXXXXX";
     const Path folder = mkdtemp(pattern);
@@ -521,5 +551,9 @@ int main(int argc, char** argv) {
         WithPictures(std::vector(10'000, EncodePng(Bitmap(1, 1)))).Finish(), "--drawn");
     FramesRow(folder, "A frame of 2,047 parameters of 500 bytes and 1,023 transitions / the square's",
               WithLongNamedAnimator(2047, 1023, 500).Finish());
+    // The same transitions on one parameter of a short name: what a frame checks is the same, and only what the
+    // names would cost to find differs.
+    AnimationRow(folder, "Its animation phase / that of one parameter of 9 bytes and as many transitions",
+                 WithLongNamedAnimator(2047, 1023, 500).Finish(), WithLongNamedAnimator(1, 1023, 9).Finish());
     std::filesystem::remove_all(folder);
 }

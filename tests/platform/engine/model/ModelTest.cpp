@@ -401,6 +401,22 @@ GlbWriter WithTextures(int count) {
     return glb;
 }
 
+/// The square drawn by `materials` primitives, each of a material of its own, whose textures are taken in turn from
+/// `textures` textures of one picture of `side` x `side` pixels.
+GlbWriter WithSharedPicture(int materials, int textures, int side) {
+    GlbWriter glb = SquareModel();
+    glb.Add("images", {{"bufferView", glb.AddView(EncodePng(Bitmap(side, side)))}, {"mimeType", "image/png"}});
+    for (int texture = 0; texture < textures; ++texture) glb.Add("textures", {{"source", 0}});
+    glb.description["meshes"][0]["primitives"] = nlohmann::json::array();
+    for (int material = 0; material < materials; ++material) {
+        glb.description["materials"][material] = {
+            {"pbrMetallicRoughness", {{"baseColorTexture", {{"index", material % textures}}}}}};
+        glb.description["meshes"][0]["primitives"].push_back(
+            {{"attributes", {{"POSITION", 0}}}, {"indices", 1}, {"material", material}});
+    }
+    return glb;
+}
+
 /// The square's mesh as 1,000 copies of one triangle, shown by `nodes` nodes.
 GlbWriter WithThousandTrianglesShownBy(int nodes, GlbWriter glb = SquareModel()) {
     std::string corners;
@@ -610,6 +626,10 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {claimingLargeSize(progressiveJpeg, jpegFrame + 5, "\x10\0\x10\0"sv), "the model has too many texture pixels"},
         {WithTextures(1900).Finish(), "4 vertices, 3800 triangles, 1900 pictures, within (-1 -1 0) (1 1 0)"},
         {WithTextures(2100).Finish(), "the model has too many textures"},
+        // A texture is decoded and charged once however many materials use it, but each texture of a picture is an
+        // object of its own, with its own pixels.
+        {WithSharedPicture(8, 1, 1600).Finish(), "4 vertices, 16 triangles, 1 pictures, within (-1 -1 0) (1 1 0)"},
+        {WithSharedPicture(8, 8, 1600).Finish(), "the model has too many texture pixels"},
         {WithThousandTrianglesShownBy(200).Finish(),
          "4 vertices, 1000 triangles, 0 pictures, within (-1 -1 0) (1 1 0)"},
         {WithThousandTrianglesShownBy(201).Finish(), "the model has too many drawn triangles"},
