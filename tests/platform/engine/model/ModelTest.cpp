@@ -626,6 +626,8 @@ TEST(ModelFiles, AreRefusedBeforeTheyWouldBuildMoreThanTheImportCanAfford) {
         {claimingLargeSize(progressiveJpeg, jpegFrame + 5, "\x10\0\x10\0"sv), "the model has too many texture pixels"},
         {WithTextures(1900).Finish(), "4 vertices, 3800 triangles, 1900 pictures, within (-1 -1 0) (1 1 0)"},
         {WithTextures(2100).Finish(), "the model has too many textures"},
+        // The triangles that draw them come last, but the textures take the most.
+        {WithTextures(1995).Finish(), "the model has too many textures"},
         // A texture is decoded and charged once however many materials use it, but each texture of a picture is an
         // object of its own, with its own pixels.
         {WithSharedPicture(8, 1, 1600).Finish(), "4 vertices, 16 triangles, 1 pictures, within (-1 -1 0) (1 1 0)"},

@@ -1,5 +1,7 @@
 #include "platform/engine/model/gltf/GltfFile.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -178,6 +180,20 @@ Vec4 VectorOf(const std::vector<double>& numbers, std::size_t count, Vec4 fallba
 Color DisplayColor(Vec4 linear) {
     return {DisplayChannel(linear.r), DisplayChannel(linear.g), DisplayChannel(linear.b),
             std::clamp(linear.a, 0.0f, 1.0f)};
+}
+
+void MemoryBudget::Spend(std::size_t count, std::size_t bytesEach, const std::string& complaint) {
+    auto share = std::ranges::find(shares, complaint, &Share::complaint);
+    if (share == shares.end()) share = shares.insert(share, Share{complaint});
+    if (count <= left / bytesEach) {
+        left -= count * bytesEach;
+        share->bytes += count * bytesEach;
+        return;
+    }
+    const std::size_t asked = count > SIZE_MAX / bytesEach ? SIZE_MAX : count * bytesEach;
+    share->bytes = asked > SIZE_MAX - share->bytes ? SIZE_MAX : share->bytes + asked;
+    // The first of equal shares: the one charged first.
+    throw ModelError(std::ranges::max(shares, std::ranges::less{}, &Share::bytes).complaint);
 }
 
 GltfFile::GltfFile(std::string_view bytes, MemoryBudget& budget)

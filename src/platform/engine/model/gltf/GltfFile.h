@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/model/ModelData.h"
 
@@ -105,14 +106,20 @@ class MemoryBudget {
 public:
     explicit MemoryBudget(std::size_t bytes) : left(bytes) {}
 
-    /// Throws `ModelError` with the complaint when `count` things of `bytesEach` do not fit.
-    void Spend(std::size_t count, std::size_t bytesEach, const std::string& complaint) {
-        if (count > left / bytesEach) throw ModelError(complaint);
-        left -= count * bytesEach;
-    }
+    /// Throws `ModelError` when `count` things of `bytesEach` do not fit. Its text is the complaint of the largest
+    /// share of the budget, this charge's included, which is what the file holds too much of: whatever comes last, such
+    /// as the triangles of many small textured parts, need not be what takes the most.
+    void Spend(std::size_t count, std::size_t bytesEach, const std::string& complaint);
 
 private:
+    struct Share {
+        std::string complaint;
+        std::size_t bytes = 0;
+    };
+
     std::size_t left;
+    /// By complaint, in the order first charged.
+    std::vector<Share> shares;
 };
 
 /// Refuses what is not a number, or so large that sums and products of it would not be.
