@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <string>
 #include <tuple>
 
 #include <fmt/format.h>
@@ -36,12 +39,44 @@ struct Holdings {
     std::size_t objects = 0;
     /// The network library closes idle connections by the real clock, so these may fall.
     int threads = 0;
+    /// Files and pipes, which no launch may leave open once the caches are warm.
     int openFiles = 0;
+    /// The connections that the network library keeps by the real clock, both ends of those to the sandbox: a launch
+    /// may find one closed that the warm launch had kept, or one still open that it had closed, but none may pile up.
+    int sockets = 0;
 };
+
+/// So many more sockets than once warm are the real clock's: a launch that left one open would pile up far more.
+constexpr int kSocketsOfTheClock = 8;
 
 int EntriesIn(const std::filesystem::path& folder) {
     const std::filesystem::directory_iterator entries(folder);
     return static_cast<int>(std::distance(begin(entries), end(entries)));
+}
+
+bool IsSocket(const std::filesystem::path& link) {
+    std::error_code error;
+    return std::filesystem::read_symlink(link, error).string().starts_with("socket:");
+}
+
+/// The open files of the process, of one kind.
+int OpenFiles(bool sockets) {
+    return static_cast<int>(std::ranges::count_if(
+        std::filesystem::directory_iterator("/proc/self/fd"),
+        [&](const std::filesystem::directory_entry& entry) { return IsSocket(entry) == sockets; }));
+}
+
+/// What the process's open files are, as the system names them: paths, and sockets and pipes by kind.
+std::string OpenFileNames() {
+    std::map<std::string, int> counts;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::string name = std::filesystem::read_symlink(entry.path(), error).string();
+        counts[name.substr(0, name.find(":["))] += 1;
+    }
+    std::string names;
+    for (const auto& [name, count] : counts) names += fmt::format("{} x{}; ", name, count);
+    return names;
 }
 
 class Launches : public JourneyTest {
@@ -82,7 +117,8 @@ protected:
                 .textures = Counter("textures"),
                 .objects = ObjectTable::Count(),
                 .threads = EntriesIn("/proc/self/task"),
-                .openFiles = EntriesIn("/proc/self/fd")};
+                .openFiles = OpenFiles(false),
+                .sockets = OpenFiles(true)};
     }
 
     static constexpr Game kGames[] = {{"Quillon", "problem_lyric_1", &Launches::PlayLyrics},
@@ -93,6 +129,7 @@ protected:
 TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
     std::optional<Holdings> first;
     std::optional<Holdings> warm;
+    std::string warmFiles;
     for (int launch = 1; launch <= kLaunches; ++launch) {
         const Game& game = kGames[(launch - 1) % std::size(kGames)];
         SCOPED_TRACE(fmt::format("launch {}, {}", launch, game.name));
@@ -101,12 +138,17 @@ TEST_F(Launches, EachGameEntersAgainAndAgainAndLeavesNothingBehind) {
         Sandbox().TakeRequests();
         const Holdings held = Held();
         if (!first) first = held;
-        if (launch == kWarmLaunches) warm = held;
+        if (launch == kWarmLaunches) {
+            warm = held;
+            warmFiles = OpenFileNames();
+        }
         ASSERT_EQ(held.Lobby(), first->Lobby()) << "scene objects, UI objects, nodes, frame rate and programs";
         if (!warm) continue;
         ASSERT_EQ(held.Objects(), warm->Objects()) << "textures and objects";
         ASSERT_LE(held.threads, warm->threads);
-        ASSERT_LE(held.openFiles, warm->openFiles);
+        ASSERT_LE(held.openFiles, warm->openFiles) << "now " << OpenFileNames() << "once warm " << warmFiles;
+        ASSERT_LE(held.sockets, warm->sockets + kSocketsOfTheClock)
+            << "now " << OpenFileNames() << "once warm " << warmFiles;
     }
 }
 
